@@ -1,0 +1,87 @@
+#include "LatAppDelegate.h"
+
+#include "Core/EngineController.h"
+#include "Core/LatAppearance.h"
+#include "Core/LatApplication.h"
+#include "Core/LatSettingsStore.h"
+#include "Core/LatSetupChecker.h"
+#include "Core/LatUpdater.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Self-pipe: the signal handler only writes the signal number; the event loop does the rest.
+int signalPipe[2] = {-1, -1};
+
+extern "C" void onSignal(int signo)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signo);
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+LatAppDelegate::LatAppDelegate()
+    : updater(LatUpdater::shared())
+{
+    // Installed here rather than when launching has finished: the engine may start during
+    // start-up, and a signal from then on must still stop it before the process ends.
+    installSignalHandlers();
+    LatApplication::setShouldTerminateHandler([this] { return applicationShouldTerminate(); });
+}
+
+LatAppDelegate::~LatAppDelegate() { LatApplication::setShouldTerminateHandler({}); }
+
+void LatAppDelegate::installSignalHandlers()
+{
+    if (signalPipe[0] >= 0)
+        return;
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* source = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(source, &QSocketNotifier::activated, this, &LatAppDelegate::handleSignal);
+    signalSources.append(source);
+    for (int signo : {SIGTERM, SIGINT}) {
+        struct sigaction action = {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(signo, &action, nullptr);
+    }
+}
+
+void LatAppDelegate::handleSignal()
+{
+    unsigned char byte = 0;
+    bool received = false;
+    while (::read(signalPipe[0], &byte, 1) == 1)
+        received = true;
+    if (!received)
+        return;
+    EngineController::shared().stopForTermination();
+    QCoreApplication::exit(0);
+}
+
+void LatAppDelegate::applicationDidFinishLaunching()
+{
+    // Linux has no quit Apple event; the signal handlers are already in place.
+    LatSetupChecker::shared().start();
+    LatAppearance::apply(LatSettingsStore::shared().settings().appearance());
+    appearanceObserver = connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this,
+                                 [] { LatAppearance::apply(LatSettingsStore::shared().settings().appearance()); });
+}
+
+bool LatAppDelegate::applicationShouldTerminate()
+{
+    EngineController::shared().stopForTermination();
+    return true;
+}

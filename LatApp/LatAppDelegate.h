@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+
+class LatUpdater;
+class QSocketNotifier;
+
+// The application's delegate: quitting, SIGTERM and SIGINT, the set-up checker's start and
+// the appearance that follows the settings.
+class LatAppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    LatAppDelegate();
+    ~LatAppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    // Stops the engine; the application then quits at once.
+    bool applicationShouldTerminate();
+    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+
+private:
+    void installSignalHandlers();
+    void handleSignal();
+
+    QList<QSocketNotifier*> signalSources;
+    QMetaObject::Connection appearanceObserver;
+    LatUpdater& updater;
+};

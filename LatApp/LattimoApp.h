@@ -1,0 +1,22 @@
+#pragma once
+
+#include "LatAppDelegate.h"
+
+class EngineController;
+
+// The application: its start-up sequence and its scenes.
+class LattimoApp
+{
+public:
+    // The start-up sequence; runs once, before any scene exists.
+    LattimoApp();
+    // Builds the scenes, in order: the menu bar, then the settings, onboarding, About and
+    // feedback windows (registered by identifier, opened only when asked).
+    void body();
+
+    LatAppDelegate& delegate() { return appDelegate; }
+
+private:
+    LatAppDelegate appDelegate;
+    EngineController& engine;
+};

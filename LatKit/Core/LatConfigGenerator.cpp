@@ -1,0 +1,3 @@
+#include "Core/LatConfigGenerator.h"
+
+void LatConfigGenerator::startObserving() {}

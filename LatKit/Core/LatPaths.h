@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Every file and folder the application owns. Each location is worked out afresh at every
+// read, so a change of HOME or XDG_DATA_HOME takes effect at once.
+struct LatPaths
+{
+    // <data home>/Lattimo, usually ~/.local/share/Lattimo.
+    static QString appSupportDir();
+    static QString settingsFile();
+    static QString engineConfigFile();
+    static QString engineStateDir();
+    // ~/.local/state/Lattimo: fixed relative to HOME, so the engine finds it from HOME alone.
+    static QString logsDir();
+
+    // Creates the support folder, the engine-state folder and the logs folder, in that order.
+    // Errors are ignored: a folder that can't be made doesn't stop the others.
+    static void ensureDirs();
+};

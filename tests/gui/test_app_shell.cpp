@@ -1,0 +1,34 @@
+// The application object built in-process: scenes, accessory behaviour.
+#include "LattimoApp.h"
+#include "Core/LatPaths.h"
+#include "Core/LatWindowId.h"
+#include "LatWindowRouter.h"
+#include "support/LatTestEnv.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(LattimoApp, StartUpMakesTheFoldersAndClosingEveryWindowKeepsItRunning)
+{
+    LatTestEnv::isolateHome();
+    LattimoApp app;
+    app.body();
+    app.delegate().applicationDidFinishLaunching();
+
+    EXPECT_TRUE(QFileInfo(LatPaths::appSupportDir()).isDir());
+    EXPECT_TRUE(QFileInfo(LatPaths::engineStateDir()).isDir());
+    EXPECT_TRUE(QFileInfo(LatPaths::logsDir()).isDir());
+    EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+
+    auto& router = LatWindowRouter::shared();
+    for (const QString& id : router.sceneIds())
+        router.open(id);
+    for (const QString& id : router.sceneIds())
+        router.window(id)->close();
+
+    // Still running: only our own exit code ends the loop.
+    QTimer::singleShot(300, [] { QCoreApplication::exit(42); });
+    EXPECT_EQ(QCoreApplication::exec(), 42);
+}

@@ -1,0 +1,97 @@
+// The real lattimo as a process: first launch, signals, single instance, bad surroundings.
+#include "Core/LatInstanceLock.h"
+#include "Core/LatPaths.h"
+#include "support/LatProcess.h"
+#include "support/LatTestEnv.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using LatProcess::waitUntil;
+
+namespace {
+
+// Started and running once its lock file exists.
+void startAndWaitForLock(QProcess& app)
+{
+    LatProcess::startApp(app);
+    ASSERT_TRUE(app.waitForStarted(10000));
+    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(LatInstanceLock::lockFilePath()); }, 15000))
+        << app.readAllStandardError().toStdString();
+}
+
+} // namespace
+
+class AppSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(AppSignal, FirstLaunchMakesTheFoldersAndTheSignalEndsItWithStatusZero)
+{
+    LatTestEnv::isolateHome();
+    QProcess app;
+    startAndWaitForLock(app);
+    EXPECT_TRUE(waitUntil([] { return QFileInfo(LatPaths::logsDir()).isDir(); }, 5000));
+    EXPECT_TRUE(QFileInfo(LatPaths::engineStateDir()).isDir());
+
+    QElapsedTimer timer;
+    timer.start();
+    LatProcess::sendSignal(app, GetParam());
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    EXPECT_LT(timer.elapsed(), 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(TermAndInt, AppSignal, ::testing::Values(SIGTERM, SIGINT));
+
+TEST(AppInstance, ASecondInstanceExitsAtOnceAndSaysWhy)
+{
+    LatTestEnv::isolateHome();
+    QProcess first;
+    startAndWaitForLock(first);
+
+    QProcess second;
+    LatProcess::startApp(second);
+    ASSERT_TRUE(second.waitForFinished(15000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains("already running"));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    LatProcess::sendSignal(first, SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(10000));
+}
+
+TEST(AppEnvironment, BadSurroundingsGiveAClearMessageNotACrash)
+{
+    const QString home = LatTestEnv::isolateHome();
+    QFile blocker(home + "/not-a-folder");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    struct Case
+    {
+        QStringList env;
+        QString says;
+    };
+    const Case cases[] = {
+        // A home that can't hold folders (a file stands in the way, even for root).
+        {{"HOME=" + home + "/not-a-folder/home", "XDG_DATA_HOME=" + home + "/not-a-folder/share"}, "can't start"},
+        // No display at all.
+        {{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, "no display"},
+        // A display that isn't there.
+        {{"QT_QPA_PLATFORM", "DISPLAY=:987", "WAYLAND_DISPLAY"}, "can't open the display"},
+    };
+    for (const auto& c : cases) {
+        QProcess app;
+        LatProcess::startApp(app, c.env);
+        ASSERT_TRUE(app.waitForFinished(15000));
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << c.says.toStdString();
+        EXPECT_EQ(app.exitCode(), 1) << c.says.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(app.readAllStandardError()).contains(c.says)) << c.says.toStdString();
+    }
+}

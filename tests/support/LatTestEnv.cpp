@@ -1,0 +1,41 @@
+#include "support/LatTestEnv.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+namespace {
+std::vector<std::unique_ptr<QTemporaryDir>>& homes()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> all;
+    return all;
+}
+} // namespace
+
+QString LatTestEnv::isolateHome()
+{
+    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lattimo-test-XXXXXX"));
+    const QString path = dir->path();
+    homes().push_back(std::move(dir));
+    qputenv("HOME", path.toUtf8());
+    qputenv("XDG_DATA_HOME", (path + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (path + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_STATE_HOME", (path + QStringLiteral("/.local/state")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (path + QStringLiteral("/.cache")).toUtf8());
+    qunsetenv("LAT_ENGINE_PATH");
+    return path;
+}
+
+QString LatTestEnv::home() { return qEnvironmentVariable("HOME"); }
+
+QString LatTestEnv::appPath() { return QStringLiteral(LAT_TEST_BIN_DIR "/lattimo"); }
+QString LatTestEnv::enginePath() { return QStringLiteral(LAT_TEST_BIN_DIR "/lat-engine"); }
+
+QProcessEnvironment LatTestEnv::processEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LAT_SYSTEM_APPEARANCE"), QStringLiteral("light"));
+    return env;
+}
