@@ -56,6 +56,13 @@ LAT_RAW_VALUE_CASES(AppearanceMode, kAppearanceModes);
 
 #undef LAT_RAW_VALUE_CASES
 
+QList<double> LatSettings::defaultPresetColumnWidths()
+{
+    // One shared list: every default value copies it without allocating.
+    static const QList<double> widths{0.5, 0.66, 1.0};
+    return widths;
+}
+
 QString LatSettings::ModKey::engineModifier() const
 {
     switch (m_value) {

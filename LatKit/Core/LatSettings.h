@@ -221,11 +221,14 @@ struct LatSettings
     // Action identifier → its key combinations; an empty list switches the action off.
     using ShortcutOverrides = QMap<QString, QList<LatKeyCombo>>;
 
+    // 0.5, 0.66, 1.0.
+    static QList<double> defaultPresetColumnWidths();
+
     bool focusFollowsMouse = false;
     bool mouseFollowsFocus = false;
     std::optional<bool> focusVerticalSwitchesWorkspace;
     std::optional<LayoutMode> layout;
-    QList<double> presetColumnWidths{0.5, 0.66, 1.0};
+    QList<double> presetColumnWidths = defaultPresetColumnWidths();
     double defaultColumnWidth = 0.5;
     bool autoCenter = false;
     PaddingPreset padding = PaddingPreset::comfy;
