@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QRegularExpression>
@@ -79,9 +80,9 @@ void drawRectangleHalf(QPainter& p, qreal s, bool left)
     p.setPen(strokePen(s));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(2, 4, 20, 16), 3, 3);
-    const QRectF inset = left ? QRectF(5.5, 7.5, 6, 9) : QRectF(12.5, 7.5, 6, 9);
+    const QRectF inset = left ? QRectF(5, 7, 7, 10) : QRectF(12, 7, 7, 10);
     QPainterPath half;
-    half.addRoundedRect(inset, 1.25, 1.25);
+    half.addRoundedRect(inset, 1.5, 1.5);
     p.fillPath(half, Qt::black);
 }
 
@@ -334,7 +335,10 @@ QPixmap LatSymbols::pixmap(const QString& name, qreal pointSize, QFont::Weight w
 void LatSymbols::paint(QPainter& painter, const QRectF& rect, const QString& name, qreal pointSize,
                        QFont::Weight weight, const QColor& color)
 {
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // The device actually painted on: a widget rendered into an image paints through to the
+    // image, whose scale may differ from the widget's screen.
+    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : painter.device();
+    const qreal dpr = device ? device->devicePixelRatioF() : 1.0;
     const QPixmap pm = pixmap(name, pointSize, weight, color, dpr);
     if (pm.isNull())
         return;

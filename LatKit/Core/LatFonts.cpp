@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
@@ -26,6 +27,13 @@ QFont::Weight supportedWeight(QFont::Weight weight)
         return weight;
     }
     return QFont::Normal;
+}
+
+// By its glyphs: font databases don't always mark monospaced faces as fixed pitch.
+bool monospaced(const QFont& font)
+{
+    const QFontMetricsF fm(font);
+    return qFuzzyCompare(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('M')));
 }
 
 } // namespace
@@ -80,7 +88,7 @@ QFont LatFonts::font(const QString& family, qreal size, QFont::Weight weight)
 
     const bool mono = family == QLatin1String("Geist Mono");
     QFont system = QFontDatabase::systemFont(mono ? QFontDatabase::FixedFont : QFontDatabase::GeneralFont);
-    if (mono && !QFontInfo(system).fixedPitch()) {
+    if (mono && !monospaced(system)) {
         system.setFamilies({QStringLiteral("monospace")});
         system.setStyleHint(QFont::Monospace);
     }
