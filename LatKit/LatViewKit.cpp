@@ -111,7 +111,10 @@ public:
             m_border->show();
         }
         view->installEventFilter(this);
-        repaintOnAppearanceChange(view);
+        connect(&LatAppearance::shared(), &LatAppearance::changed, this, [this] {
+            if (m_view)
+                m_view->update();
+        });
         view->update();
     }
 
@@ -209,6 +212,7 @@ LatText::LatText(const QString& text, const QFont& font, const LatColor& color, 
 {
     setFont(font);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(text);
     repaintOnAppearanceChange(this);
 }
 
@@ -217,6 +221,7 @@ void LatText::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    setAccessibleName(text);
     updateGeometry();
     update();
 }
@@ -300,6 +305,7 @@ LatKeycap::LatKeycap(const QString& label, QWidget* parent) : QWidget(parent), m
 {
     setFont(LatTheme::keycapFont());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(label);
     repaintOnAppearanceChange(this);
 }
 

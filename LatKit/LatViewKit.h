@@ -72,7 +72,8 @@ class LatTitle : public LatText
     Q_OBJECT
 public:
     LatTitle(const QString& text, qreal size, QWidget* parent = nullptr);
-    qreal size() const { return m_size; }
+    // The font size (QWidget::size() stays the widget's size).
+    qreal titleSize() const { return m_size; }
 
     // The font of a title of `size`, with its tracking.
     static QFont fontFor(qreal size);
