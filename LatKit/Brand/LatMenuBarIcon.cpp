@@ -17,13 +17,13 @@ constexpr qreal kBarHeight = 13;
 constexpr qreal kBarRadius = 1.21875;
 constexpr qreal kLeft = 1;
 
-struct BarSpec
+struct Bar
 {
     qreal x; // within the mark
     qreal width;
     qreal alpha;
 };
-constexpr BarSpec kBars[] = {
+constexpr Bar kBars[] = {
     {0, 4.0625, 0.5},
     {5.6875, 6.5, 1.0},
     {13.8125, 4.0625, 0.5},
@@ -89,7 +89,7 @@ void LatMenuBarImage::draw(QPainter& p) const
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (const BarSpec& bar : kBars) {
+    for (const Bar& bar : kBars) {
         QPainterPath path;
         path.addRoundedRect(rect(kLeft + bar.x, kBarBottom, bar.width, kBarHeight), kBarRadius, kBarRadius);
         p.fillPath(path, black(bar.alpha));

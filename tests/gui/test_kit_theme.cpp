@@ -106,21 +106,40 @@ TEST(LatTheme, EveryTokenPaintsItsLightAndDarkValue)
 TEST(LatTheme, AppearanceChangeRepaintsTheSameWidgets)
 {
     kit::Appearance appearance(false);
-    Swatches swatches({&LatTheme::bg, &LatTheme::ink});
-    QWidget* const before = &swatches;
-    swatches.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&swatches));
-    QTRY_VERIFY(swatches.paints > 0);
-    const int paints = swatches.paints;
+    QWidget window;
+    window.resize(200, 80);
+    latWindowBackground(&window);
+    auto* cap = new LatKeycap("K", &window);
+    cap->move(20, 20);
+    int capPaints = 0;
+    struct Counter : QObject
+    {
+        int* count;
+        explicit Counter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } counter(&capPaints);
+    cap->installEventFilter(&counter);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(capPaints > 0);
+    const int before = capPaints;
+    const QImage light = window.grab().toImage();
+    EXPECT_TRUE(kit::sameColor(light.pixelColor(5, 5), rgb(0xF5F4F2)));
+    EXPECT_TRUE(kit::sameColor(light.pixelColor(23, 31), rgb(0xE8E6E2)));
 
     appearance.set(true);
-    QTRY_VERIFY_WITH_TIMEOUT(swatches.paints > paints, 5000);
-    const QImage image = swatches.grab().toImage();
-    EXPECT_EQ(&swatches, before);
-    EXPECT_TRUE(kit::sameColor(image.pixelColor(5, 2), rgb(0x121110)));
-    EXPECT_TRUE(kit::sameColor(image.pixelColor(5, 6), rgb(0xF5F4F2)));
+    QTRY_VERIFY_WITH_TIMEOUT(capPaints > before, 5000);
+    const QImage dark = window.grab().toImage();
+    EXPECT_EQ(window.findChild<LatKeycap*>(), cap);
+    EXPECT_TRUE(kit::sameColor(dark.pixelColor(5, 5), rgb(0x121110)));
+    EXPECT_TRUE(kit::sameColor(dark.pixelColor(23, 31), rgb(0x2A2826)));
 
-    // The desktop's preference counts while the setting follows the system.
+    // While the setting follows the system, the desktop's preference decides.
     LatScopedFake<LatSystemAppearanceService, FakeSystemAppearance> system;
     LatAppearance::apply(LatSettings::AppearanceMode::system);
     EXPECT_TRUE(kit::sameColor(LatTheme::bg, rgb(0xF5F4F2)));

@@ -67,6 +67,13 @@ TEST(LatViewKit, CardAndPanelFillsAndInsideBordersInBothAppearances)
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
         EXPECT_EQ(image.pixelColor(199, 99).alpha(), 0);
     }
+
+    QWidget card, glass;
+    for (QWidget* w : {&card, &glass})
+        w->resize(160, 90);
+    latCard(&card, 18);
+    latGlassCard(&glass, 18);
+    EXPECT_EQ(kit::render(card), kit::render(glass));
 }
 
 TEST(LatViewKit, CardBorderStaysOverContentAddedLater)
