@@ -1,0 +1,142 @@
+#include "LatPillButtonStyle.h"
+#include "test_kit_support.h"
+
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QColor rgb(int r, int g, int b, qreal a = 1)
+{
+    QColor c(r, g, b);
+    c.setAlphaF(float(a));
+    return c;
+}
+
+// A shown window holding one pill, so pointer events reach it.
+struct PillWindow
+{
+    explicit PillWindow(const LatPillButtonStyle& style, const QString& text = QStringLiteral("Continue"))
+    {
+        auto* layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(20, 20, 20, 20);
+        pill = new LatPillButton(style, text);
+        layout->addWidget(pill);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void hover() { QTest::mouseMove(pill, QPoint(pill->width() / 2, pill->height() / 2)); }
+    void leave() { QTest::mouseMove(&window, QPoint(2, 2)); }
+    // A point of the fill away from the label.
+    QColor fill() { return kit::render(*pill).pixelColor(8, pill->height() / 2); }
+
+    QWidget window;
+    LatPillButton* pill = nullptr;
+};
+
+} // namespace
+
+TEST(LatPillButton, SizeFontAndPaddingOfBothKinds)
+{
+    for (const auto* style : {&LatPillButtonStyle::latPrimary, &LatPillButtonStyle::latSecondary}) {
+        LatPillButton pill(*style, "Open System Settings");
+        const QFontInfo info(pill.font());
+        EXPECT_EQ(info.family(), "Geist");
+        EXPECT_EQ(info.pixelSize(), 13);
+        EXPECT_EQ(info.weight(), QFont::Medium);
+        const qreal text = QFontMetricsF(pill.font()).horizontalAdvance(pill.text());
+        EXPECT_NEAR(pill.sizeHint().width(), text + 36, 1);
+        EXPECT_EQ(pill.sizeHint().height(), 34);
+    }
+    // A symbol beside the text widens the pill by itself and its spacing.
+    LatPillButton plain(LatPillButtonStyle::latPrimary, "Next");
+    LatPillButton arrow(LatPillButtonStyle::latPrimary, "Next");
+    arrow.setSymbol("arrow.right", 11, QFont::Medium, Qt::RightEdge, 7);
+    EXPECT_NEAR(arrow.sizeHint().width() - plain.sizeHint().width(), 7 + 11 * 1.2, 1);
+}
+
+TEST(LatPillButton, PrimaryFillsAndFadesToHoverWithEase)
+{
+    kit::Appearance appearance(false);
+    PillWindow w(LatPillButtonStyle::latPrimary);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0, 0, 0)));
+
+    w.hover();
+    EXPECT_TRUE(w.pill->isHovering());
+    // The fade has only begun: nothing has run the animation yet.
+    EXPECT_LT(w.pill->hoverProgress(), 0.5);
+    QTRY_COMPARE_WITH_TIMEOUT(w.pill->hoverProgress(), 1.0, 5000);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x2A, 0x29, 0x27)));
+
+    appearance.set(true);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(255, 255, 255)));
+
+    w.leave();
+    EXPECT_FALSE(w.pill->isHovering());
+    QTRY_COMPARE_WITH_TIMEOUT(w.pill->hoverProgress(), 0.0, 5000);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0xF5, 0xF4, 0xF2)));
+}
+
+TEST(LatPillButton, PressingDrawsAtPointEightAtOnce)
+{
+    kit::Appearance appearance(false);
+    PillWindow w(LatPillButtonStyle::latPrimary);
+    QSignalSpy clicked(w.pill, &QAbstractButton::clicked);
+    const QPoint centre(w.pill->width() / 2, w.pill->height() / 2);
+
+    QTest::mousePress(w.pill, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0, 0, 0, 0.8)));
+    QTest::mouseRelease(w.pill, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0, 0, 0)));
+    EXPECT_EQ(clicked.count(), 1);
+
+    // The capsule's rounded ends don't take clicks.
+    QTest::mouseClick(w.pill, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(LatPillButton, DisabledStaysAtPointFourHoveredOrPressed)
+{
+    kit::Appearance appearance(false);
+    PillWindow w(LatPillButtonStyle::latPrimary);
+    w.pill->setEnabled(false);
+    QSignalSpy clicked(w.pill, &QAbstractButton::clicked);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0, 0, 0, 0.4)));
+
+    w.hover();
+    QTRY_COMPARE_WITH_TIMEOUT(w.pill->hoverProgress(), 1.0, 5000);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x2A, 0x29, 0x27, 0.4)));
+
+    QTest::mousePress(w.pill, Qt::LeftButton, {}, QPoint(w.pill->width() / 2, w.pill->height() / 2));
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x2A, 0x29, 0x27, 0.4)));
+    QTest::mouseRelease(w.pill, Qt::LeftButton, {}, QPoint(w.pill->width() / 2, w.pill->height() / 2));
+    EXPECT_EQ(clicked.count(), 0);
+}
+
+TEST(LatPillButton, SecondaryIsClearWithALineBorderAndFillsOnHover)
+{
+    kit::Appearance appearance(false);
+    PillWindow w(LatPillButtonStyle::latSecondary, "Back");
+    const int mid = w.pill->height() / 2;
+    QImage image = kit::render(*w.pill);
+    EXPECT_EQ(image.pixelColor(8, mid).alpha(), 0);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(w.pill->width() / 2, 0), rgb(0x14, 0x14, 0x13, 0.12)));
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(w.pill->width() / 2, w.pill->height() - 1), rgb(0x14, 0x14, 0x13, 0.12)));
+    // The label is ink.
+    QColor darkest(255, 255, 255);
+    for (int x = 18; x < w.pill->width() - 18; ++x)
+        for (int y = 8; y < w.pill->height() - 8; ++y)
+            if (image.pixelColor(x, y).alpha() > 200 && image.pixelColor(x, y).lightness() < darkest.lightness())
+                darkest = image.pixelColor(x, y);
+    EXPECT_TRUE(kit::sameColor(darkest, rgb(0x14, 0x14, 0x13, darkest.alphaF()), 6));
+
+    w.hover();
+    QTRY_COMPARE_WITH_TIMEOUT(w.pill->hoverProgress(), 1.0, 5000);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x14, 0x14, 0x13, 0.06)));
+    image = kit::render(*w.pill);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(w.pill->width() / 2, 0),
+                               kit::over(rgb(0x14, 0x14, 0x13, 0.12), rgb(0x14, 0x14, 0x13, 0.06))));
+}

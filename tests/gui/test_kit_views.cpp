@@ -1,0 +1,192 @@
+#include "Core/LatFonts.h"
+#include "LatPillButtonStyle.h"
+#include "LatViewKit.h"
+#include "test_kit_support.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A child that paints its whole area, as row content reaching the card's edge would.
+class Filler : public QWidget
+{
+public:
+    explicit Filler(QWidget* parent, QColor color) : QWidget(parent), m_color(color) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
+
+private:
+    QColor m_color;
+};
+
+QColor red() { return QColor(200, 30, 30); }
+
+} // namespace
+
+TEST(LatViewKit, CardAndPanelFillsAndInsideBordersInBothAppearances)
+{
+    kit::Appearance appearance(false);
+    struct Case
+    {
+        const char* name;
+        QWidget* (*apply)(QWidget*, qreal);
+        bool dark;
+        QColor fill;
+        QColor border;
+    };
+    auto rgb = [](int r, int g, int b, qreal a = 1) {
+        QColor c(r, g, b);
+        c.setAlphaF(float(a));
+        return c;
+    };
+    const Case cases[] = {
+        {"card", latCard, false, rgb(0xFB, 0xFA, 0xF8), rgb(0x14, 0x14, 0x13, 0.12)},
+        {"card", latCard, true, rgb(0x1A, 0x19, 0x17), rgb(255, 255, 255, 0.10)},
+        {"glass card", latGlassCard, true, rgb(0x1A, 0x19, 0x17), rgb(255, 255, 255, 0.10)},
+        {"panel", latPanel, false, rgb(0x14, 0x14, 0x13), rgb(255, 255, 255, 0.10)},
+        {"panel", latPanel, true, rgb(0x0C, 0x0B, 0x0A), rgb(255, 255, 255, 0.10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.dark ? " dark" : " light"));
+        appearance.set(c.dark);
+        QWidget view;
+        view.resize(200, 100);
+        c.apply(&view, 14);
+        const QImage image = kit::render(view);
+        EXPECT_TRUE(kit::sameColor(image.pixelColor(100, 50), c.fill));
+        // The 1-pixel border lies inside the edge, over the fill, on all four sides.
+        const QColor edge = kit::over(c.border, c.fill);
+        for (const QPoint p : {QPoint(100, 0), QPoint(100, 99), QPoint(0, 50), QPoint(199, 50)})
+            EXPECT_TRUE(kit::sameColor(image.pixelColor(p), edge)) << p.x() << "," << p.y();
+        EXPECT_TRUE(kit::sameColor(image.pixelColor(100, 1), c.fill));
+        // Continuous corners: nothing in the very corner.
+        EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+        EXPECT_EQ(image.pixelColor(199, 99).alpha(), 0);
+    }
+
+    QWidget card, glass;
+    for (QWidget* w : {&card, &glass})
+        w->resize(160, 90);
+    latCard(&card, 18);
+    latGlassCard(&glass, 18);
+    EXPECT_EQ(kit::render(card), kit::render(glass));
+}
+
+TEST(LatViewKit, CardBorderStaysOverContentAddedLater)
+{
+    kit::Appearance appearance(false);
+    QWidget view;
+    view.resize(120, 60);
+    latCard(&view, 10);
+    auto* content = new Filler(&view, red());
+    content->setGeometry(view.rect());
+    content->show();
+    const QImage image = kit::render(view);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(60, 30), red()));
+    QColor line(0x14, 0x14, 0x13);
+    line.setAlphaF(0.12f);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(60, 0), kit::over(line, red())));
+
+    // A second surface replaces the first rather than drawing two borders.
+    latPanel(&view, 10);
+    latPanel(&view, 10);
+    QColor panelLine(255, 255, 255);
+    panelLine.setAlphaF(0.10f);
+    EXPECT_TRUE(kit::sameColor(kit::render(view).pixelColor(60, 0), kit::over(panelLine, red())));
+}
+
+TEST(LatViewKit, WindowBackgroundFollowsTheAppearance)
+{
+    kit::Appearance appearance(false);
+    QWidget window;
+    window.resize(50, 40);
+    latWindowBackground(&window);
+    EXPECT_TRUE(kit::sameColor(kit::render(window).pixelColor(0, 0), QColor(0xF5, 0xF4, 0xF2)));
+    appearance.set(true);
+    EXPECT_TRUE(kit::sameColor(kit::render(window).pixelColor(49, 39), QColor(0x12, 0x11, 0x10)));
+}
+
+TEST(LatViewKit, KeycapIsAtLeast24By22AndGrowsWithItsLabel)
+{
+    for (const QString& label : {QStringLiteral("A"), QStringLiteral("⌥"), QStringLiteral("1")})
+        EXPECT_EQ(LatKeycap(label).sizeHint(), QSize(24, 22)) << qPrintable(label);
+
+    const QString long_ = QStringLiteral("Space");
+    const qreal text = QFontMetricsF(LatTheme::keycapFont()).horizontalAdvance(long_);
+    const QSize size = LatKeycap(long_).sizeHint();
+    EXPECT_GT(size.width(), 24);
+    EXPECT_NEAR(size.width(), text + 14, 1);
+    EXPECT_EQ(size.height(), 22);
+}
+
+TEST(LatViewKit, KeycapPaintsChipBorderAndInkLabel)
+{
+    kit::Appearance appearance(false);
+    LatKeycap cap("Space");
+    const QImage image = kit::render(cap);
+    const QColor chip(0xE8, 0xE6, 0xE2);
+    QColor lineSoft(0x14, 0x14, 0x13);
+    lineSoft.setAlphaF(0.07f);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(3, 11), chip));
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(cap.width() / 2, 0), kit::over(lineSoft, chip)));
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    // The darkest label pixel is ink.
+    int darkest = 255;
+    for (int x = 7; x < cap.width() - 7; ++x)
+        for (int y = 2; y < 20; ++y)
+            darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+    EXPECT_LT(darkest, 0x30);
+}
+
+TEST(LatViewKit, TextPiecesUseTheirFontsAndTokens)
+{
+    kit::Appearance appearance(false);
+    LatTitle title("Arrange", 40);
+    // Qt keeps letter spacing in 64ths of a pixel.
+    EXPECT_NEAR(title.font().letterSpacing(), -1.2, 1 / 64.0);
+    EXPECT_EQ(title.font().letterSpacingType(), QFont::AbsoluteSpacing);
+    EXPECT_EQ(QFontInfo(title.font()).family(), "Geist");
+    EXPECT_EQ(title.font().weight(), QFont::Medium);
+    EXPECT_NEAR(LatTitle("x", 22).font().letterSpacing(), -0.66, 1 / 64.0);
+
+    LatEyebrow eyebrow("Step one");
+    EXPECT_EQ(QFontInfo(eyebrow.font()).pixelSize(), 13);
+    EXPECT_EQ(eyebrow.font().weight(), QFont::Medium);
+
+    // The most opaque pixels carry the token colour.
+    auto strongest = [](const QImage& image) {
+        QColor best(0, 0, 0, 0);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).alpha() > best.alpha())
+                    best = image.pixelColor(x, y);
+        return best;
+    };
+    EXPECT_TRUE(kit::sameColor(strongest(kit::render(eyebrow)), QColor(0xA4, 0x3A, 0x0A), 6));
+    EXPECT_TRUE(kit::sameColor(strongest(kit::render(title)), QColor(0x14, 0x14, 0x13), 6));
+    appearance.set(true);
+    EXPECT_TRUE(kit::sameColor(strongest(kit::render(eyebrow)), QColor(0xE0, 0x7A, 0x4A), 6));
+
+    // Given less width than one line needs, a text wraps and grows taller.
+    LatTitle wrapping("Let Lattimo arrange your windows.", 30);
+    const int oneLine = wrapping.heightForWidth(wrapping.sizeHint().width());
+    EXPECT_GT(wrapping.heightForWidth(wrapping.sizeHint().width() / 2), oneLine);
+}
+
+TEST(LatViewKit, HairlineIsOnePixelOfLineAsWideAsOffered)
+{
+    kit::Appearance appearance(true);
+    LatHairline hairline;
+    EXPECT_EQ(hairline.sizeHint().height(), 1);
+    EXPECT_EQ(hairline.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    hairline.resize(300, 1);
+    QColor white(255, 255, 255);
+    white.setAlphaF(0.10f);
+    const QImage image = kit::render(hairline);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(0, 0), white));
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(299, 0), white));
+}
