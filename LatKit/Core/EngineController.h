@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Core/LatEngineJson.h"
 #include "Core/LatEngineLineBuffer.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -121,15 +120,16 @@ public:
     static std::optional<QString> lastEngineError(quint64 since);
     static std::optional<QString> lastErrorLine(const QString& text);
 
-    // The event stream and the state query's answer.
+    // The event stream and the state query's answer. A line that is not one JSON object,
+    // without a string "event", or with an event the app doesn't follow gives nothing.
     static std::optional<StateUpdate> parseEvent(QByteArrayView line);
     static std::optional<StateUpdate> parseActive(QByteArrayView output);
-    static StateUpdate activeUpdate(const QJsonObject& active);
+    static StateUpdate activeUpdate(const LatEngineJson::StateObject& active);
     // A JSON number as an int (true and false are 1 and 0, fractions are cut towards zero);
     // anything else, or a number out of range, is nothing.
-    static std::optional<int> intValue(const QJsonValue& value);
+    static std::optional<int> intValue(const LatEngineJson::Value& value);
     // A JSON string that is not empty; anything else is nothing.
-    static std::optional<QString> stringValue(const QJsonValue& value);
+    static std::optional<QString> stringValue(const LatEngineJson::Value& value);
 
     // The subscriber's output, as it is read. Public so that the stream can be fed without a
     // process (benchmarks, tests).

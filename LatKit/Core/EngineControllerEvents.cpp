@@ -5,9 +5,7 @@
 #include "Core/LatEngineProcess.h"
 #include "Platform/RunningApplications.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
-#include <QLatin1StringView>
+#include "Core/LatEngineJson.h"
 
 #include <cmath>
 #include <limits>
@@ -16,86 +14,62 @@ namespace {
 
 int toMs(double seconds) { return int(seconds * 1000); }
 
-std::optional<QJsonObject> parseObject(QByteArrayView bytes)
-{
-    // No copy: the document reads straight from the caller's bytes.
-    const QByteArray raw = QByteArray::fromRawData(bytes.data(), bytes.size());
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(raw, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
 } // namespace
 
 // ---- reading values ----
 
-std::optional<int> EngineController::intValue(const QJsonValue& value)
+using LatEngineJson::Value;
+
+std::optional<int> EngineController::intValue(const Value& value)
 {
-    if (value.isBool())
-        return value.toBool() ? 1 : 0;
-    if (!value.isDouble())
+    if (value.kind == Value::Kind::boolean)
+        return value.boolean ? 1 : 0;
+    if (value.kind != Value::Kind::number || !value.numberInRange)
         return std::nullopt;
-    const double number = std::trunc(value.toDouble());
+    const double number = std::trunc(value.number);
     // Numbers that don't fit are as good as absent.
-    if (!std::isfinite(number) || number < double(std::numeric_limits<int>::min())
-        || number > double(std::numeric_limits<int>::max()))
+    if (number < double(std::numeric_limits<int>::min()) || number > double(std::numeric_limits<int>::max()))
         return std::nullopt;
     return int(number);
 }
 
-std::optional<QString> EngineController::stringValue(const QJsonValue& value)
+std::optional<QString> EngineController::stringValue(const Value& value)
 {
-    if (!value.isString())
+    if (!value.isString() || value.raw.isEmpty())
         return std::nullopt;
-    QString text = value.toString();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
+    return value.text();
 }
 
-EngineController::StateUpdate EngineController::activeUpdate(const QJsonObject& active)
+EngineController::StateUpdate EngineController::activeUpdate(const LatEngineJson::StateObject& active)
 {
-    return {intValue(active.value(QLatin1StringView("virtual_workspace_number"))),
-            stringValue(active.value(QLatin1StringView("focused_app_name"))),
-            stringValue(active.value(QLatin1StringView("focused_bundle_id")))};
+    return {intValue(active.workspace), stringValue(active.appName), stringValue(active.bundleId)};
 }
 
 std::optional<EngineController::StateUpdate> EngineController::parseEvent(QByteArrayView line)
 {
-    const auto object = parseObject(line);
-    if (!object)
+    LatEngineJson::Fields f;
+    if (!LatEngineJson::read(line, f) || !f.event.isString())
         return std::nullopt;
-    const QJsonValue event = object->value(QLatin1StringView("event"));
-    if (!event.isString())
-        return std::nullopt;
-    const QString name = event.toString();
-    const QJsonValue topLevelNumber = object->value(QLatin1StringView("virtual_workspace_number"));
 
-    if (name == QLatin1StringView("virtual_workspace_changed") || name == QLatin1StringView("windows_changed")) {
-        const QJsonValue active = object->value(QLatin1StringView("active"));
-        if (!active.isObject())
-            return StateUpdate{intValue(topLevelNumber), std::nullopt, std::nullopt};
-        StateUpdate update = activeUpdate(active.toObject());
+    if (f.event.equals("virtual_workspace_changed") || f.event.equals("windows_changed")) {
+        if (f.active.kind != Value::Kind::object)
+            return StateUpdate{intValue(f.top.workspace), std::nullopt, std::nullopt};
+        StateUpdate update = activeUpdate(f.activeState);
         if (!update.workspace)
-            update.workspace = intValue(topLevelNumber);
+            update.workspace = intValue(f.top.workspace);
         return update;
     }
-    if (name == QLatin1StringView("window_focused")) {
-        return StateUpdate{intValue(topLevelNumber), stringValue(object->value(QLatin1StringView("app_name"))),
-                           stringValue(object->value(QLatin1StringView("bundle_id")))};
-    }
+    if (f.event.equals("window_focused"))
+        return StateUpdate{intValue(f.top.workspace), stringValue(f.appName), stringValue(f.bundleId)};
     return std::nullopt;
 }
 
 std::optional<EngineController::StateUpdate> EngineController::parseActive(QByteArrayView output)
 {
-    const auto object = parseObject(output);
-    if (!object)
+    LatEngineJson::Fields f;
+    if (!LatEngineJson::read(output, f))
         return std::nullopt;
-    const QJsonValue active = object->value(QLatin1StringView("active"));
-    return activeUpdate(active.isObject() ? active.toObject() : *object);
+    return activeUpdate(f.active.kind == Value::Kind::object ? f.activeState : f.top);
 }
 
 // ---- publishing ----
