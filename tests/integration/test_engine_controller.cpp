@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 using namespace LatEngineTest;
@@ -385,6 +386,40 @@ TEST_F(EngineControllerTest, AKilledSubscriberIsRestartedAfterOneSecondAndFollow
     EXPECT_NEAR((subscribers[1].t - killedAt) / 1000.0, 1.0, 0.7);
     EXPECT_GE(queries[1].t, subscribers[1].t - 200);
     EXPECT_EQ(engine->state().kind, Kind::running) << "the subscriber's death is not the engine's";
+}
+
+TEST_F(EngineControllerTest, ASubscriberThatCannotBeLaunchedIsTriedAgainEveryTwoSeconds)
+{
+    // The engine's file is swapped for one that can't be executed right after the launch.
+    const QString path = LatTestEnv::home() + "/engine";
+    ASSERT_TRUE(QFile::copy(LatTestEnv::enginePath(), path));
+    ScopedEnv env({{"LAT_ENGINE_PATH", path}});
+    auto swap = [&](const QByteArray& contents) {
+        QFile::remove(path + ".new");
+        QFile file(path + ".new");
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(contents);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return ::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()) == 0;
+    };
+    QFile original(LatTestEnv::enginePath());
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray program = original.readAll();
+
+    engine->start();
+    ASSERT_EQ(engine->state().kind, Kind::running);
+    ASSERT_TRUE(swap("not a program"));
+    QTest::qWait(3000); // the first try at 0.5 s and a retry at 2.5 s both fail
+    EXPECT_TRUE(invocations({"subscribe", "--json"}).isEmpty());
+    EXPECT_EQ(engine->state().kind, Kind::running) << "the subscriber's trouble is not the engine's";
+
+    ASSERT_TRUE(swap(program));
+    const qint64 restoredAt = nowMs();
+    ASSERT_TRUE(waitUntil([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 6000));
+    EXPECT_LE(invocations({"subscribe", "--json"})[0].t - restoredAt, 2700) << "the next try is at most 2 s away";
+    ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 1; }, 5000)) << "followed by the query";
 }
 
 TEST_F(EngineControllerTest, CommandsAndQueriesHaveTimeLimits)
