@@ -116,10 +116,12 @@ TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
     EXPECT_NEAR((launches()[1].t - killedAt) / 1000.0, 1.0, 0.7);
 
     // The log keeps every run, the earlier one included.
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QByteArray text = log.readAll();
-    EXPECT_TRUE(text.startsWith("Error: from an earlier run\n"));
-    EXPECT_EQ(text.count("lat-engine: running"), 2) << text.toStdString();
+    auto logText = [&] {
+        QFile file(EngineController::logFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(waitUntil([&] { return logText().count("lat-engine: running") == 2; }, 10000)) << logText().toStdString();
+    EXPECT_TRUE(logText().startsWith("Error: from an earlier run\n"));
 }
 
 TEST(EngineApp, SigtermStopsTheEngineFirstAndExitsWithStatusZero)
