@@ -2,10 +2,9 @@
 // that follows each of its starts, and the published workspace and focused application.
 #include "Core/EngineController.h"
 
+#include "Core/LatEngineJson.h"
 #include "Core/LatEngineProcess.h"
 #include "Platform/RunningApplications.h"
-
-#include "Core/LatEngineJson.h"
 
 #include <cmath>
 #include <limits>
