@@ -7,6 +7,8 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 bool LatProcess::waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -21,7 +23,7 @@ bool LatProcess::waitUntil(const std::function<bool()>& condition, int timeoutMs
     return true;
 }
 
-void LatProcess::startApp(QProcess& process, const QStringList& extraEnv)
+void LatProcess::startApp(QProcess& process, const QStringList& extraEnv, const QString& program)
 {
     QProcessEnvironment env = LatTestEnv::processEnvironment();
     for (const QString& entry : extraEnv) {
@@ -32,7 +34,14 @@ void LatProcess::startApp(QProcess& process, const QStringList& extraEnv)
             env.insert(entry.left(eq), entry.mid(eq + 1));
     }
     process.setProcessEnvironment(env);
-    process.start(LatTestEnv::appPath(), {});
+    // A test that dies mid-way takes the app, and with it the app's engine, along.
+    const pid_t test = ::getpid();
+    process.setChildProcessModifier([test] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != test)
+            ::_exit(1);
+    });
+    process.start(program.isEmpty() ? LatTestEnv::appPath() : program, {});
 }
 
 void LatProcess::sendSignal(const QProcess& process, int signo) { ::kill(pid_t(process.processId()), signo); }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QString>
 #include <QStringList>
 #include <functional>
 
@@ -11,8 +12,9 @@ namespace LatProcess {
 // Waits, while processing events, until the condition holds or the time runs out.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
 
-// Starts lattimo in the current private HOME, offscreen, with the extra environment.
-void startApp(QProcess& process, const QStringList& extraEnv = {});
+// Starts lattimo (or a copy of it at `program`) in the current private HOME, offscreen, with
+// the extra environment ("NAME=value" sets, "NAME" alone removes). The app dies with the test.
+void startApp(QProcess& process, const QStringList& extraEnv = {}, const QString& program = {});
 
 // Sends a signal to a running process.
 void sendSignal(const QProcess& process, int signo);

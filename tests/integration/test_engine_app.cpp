@@ -1,0 +1,204 @@
+// The real lattimo and the stand-in engine as processes: the engine's start at launch, its
+// restarts, and every way the app ends taking the engine with it.
+#include "Core/EngineController.h"
+#include "Core/LatPaths.h"
+#include "support/LatEngineTestSupport.h"
+#include "support/LatProcess.h"
+#include "support/LatTestEnv.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace LatEngineTest;
+using LatProcess::waitUntil;
+
+namespace {
+
+// The app as a process, with its standard error collected as it comes.
+class App
+{
+public:
+    explicit App(QStringList env = {}, const QString& program = {})
+    {
+        env << "LAT_ENGINE_TEST_JOURNAL=" + journalPath();
+        LatProcess::startApp(process, env, program);
+        started = process.waitForStarted(10000);
+    }
+    ~App()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            LatProcess::sendSignal(process, SIGTERM);
+            process.waitForFinished(15000);
+        }
+    }
+
+    const QString& stderrText()
+    {
+        stderrSoFar += QString::fromUtf8(process.readAllStandardError());
+        return stderrSoFar;
+    }
+    bool waitForStderr(const QString& text, int timeoutMs)
+    {
+        return waitUntil([&] { return stderrText().contains(text); }, timeoutMs);
+    }
+
+    QProcess process;
+    bool started = false;
+
+private:
+    QString stderrSoFar;
+};
+
+qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+QList<JournalEntry> launches() { return invocations({"launch"}); }
+
+// A new home in which onboarding is done and the engine has a configuration of its own.
+void onboardedHome()
+{
+    LatTestEnv::isolateHome();
+    markOnboardingCompleted();
+    writeEngineConfig(4);
+}
+
+} // namespace
+
+TEST(EngineApp, AnEngineThatKeepsFailingIsLaunchedFourTimesThenLeftCrashed)
+{
+    onboardedHome();
+    App app({"LAT_ENGINE_TEST_EXIT_AFTER=0", "LAT_ENGINE_TEST_EXIT_STATUS=2", "LAT_ENGINE_TEST_ERROR_LINES=Error: boom"});
+    ASSERT_TRUE(app.started);
+    ASSERT_TRUE(app.waitForStderr("crashed: Engine exited with status 2: Error: boom", 30000)) << app.stderrText().toStdString();
+
+    QTest::qWait(1500); // no fifth launch follows
+    const auto runs = launches();
+    ASSERT_EQ(runs.size(), 4);
+    const double gaps[] = {1, 2, 5};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR((runs[i + 1].t - runs[i].t) / 1000.0, gaps[i], 0.8) << "gap " << i + 1;
+    EXPECT_EQ(app.stderrText().count("Engine exited with status 2: Error: boom; restarting in"), 3);
+
+    LatProcess::sendSignal(app.process, SIGTERM);
+    ASSERT_TRUE(app.process.waitForFinished(10000));
+    EXPECT_EQ(app.process.exitCode(), 0);
+}
+
+TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
+{
+    onboardedHome();
+    // An error line from an earlier run must not be blamed on this one.
+    LatPaths::ensureDirs();
+    QFile log(EngineController::logFile());
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write("Error: from an earlier run\n");
+    log.close();
+
+    App app;
+    ASSERT_TRUE(app.started);
+    ASSERT_TRUE(waitUntil([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 15000));
+    const qint64 pid = launches()[0].pid;
+
+    const qint64 killedAt = nowMs();
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(app.waitForStderr("Engine exited with signal 9", 10000)) << app.stderrText().toStdString();
+    EXPECT_TRUE(app.stderrText().contains("Engine exited with signal 9: lat-engine: running, workspace 1 of 4; restarting in 1 s"))
+        << app.stderrText().toStdString();
+    EXPECT_FALSE(app.stderrText().contains("earlier run"));
+
+    ASSERT_TRUE(waitUntil([] { return launches().size() == 2; }, 10000));
+    EXPECT_NEAR((launches()[1].t - killedAt) / 1000.0, 1.0, 0.7);
+
+    // The log keeps every run, the earlier one included.
+    auto logText = [&] {
+        QFile file(EngineController::logFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(waitUntil([&] { return logText().count("lat-engine: running") == 2; }, 10000)) << logText().toStdString();
+    EXPECT_TRUE(logText().startsWith("Error: from an earlier run\n"));
+}
+
+TEST(EngineApp, SigtermStopsTheEngineFirstAndExitsWithStatusZero)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList env;
+        qint64 atLeastMs, atMostMs;
+    };
+    const Case cases[] = {
+        {"an engine that obeys the quit command", {}, 0, 3000},
+        // 2 s after the quit command SIGTERM, 2 s later SIGKILL: about 5 s at most in all.
+        {"an engine that ignores the quit command and SIGTERM",
+         {"LAT_ENGINE_TEST_IGNORE_QUIT=1", "LAT_ENGINE_TEST_IGNORE_TERM=1"}, 3500, 8000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        onboardedHome();
+        App app(c.env);
+        ASSERT_TRUE(app.started);
+        ASSERT_TRUE(waitUntil([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 15000));
+        const qint64 pid = launches()[0].pid;
+
+        QElapsedTimer timer;
+        timer.start();
+        LatProcess::sendSignal(app.process, SIGTERM);
+        ASSERT_TRUE(app.process.waitForFinished(15000));
+        EXPECT_GE(timer.elapsed(), c.atLeastMs);
+        EXPECT_LE(timer.elapsed(), c.atMostMs);
+        EXPECT_EQ(app.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.process.exitCode(), 0);
+
+        EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
+        EXPECT_FALSE(processAlive(pid));
+        EXPECT_TRUE(waitUntil(noEngineLeft, 3000)) << "no engine process, subscriber or command is left";
+    }
+}
+
+TEST(EngineApp, TheEngineStartsAtLaunchOnlyOnceOnboardingIsComplete)
+{
+    LatTestEnv::isolateHome();
+    {
+        App app;
+        ASSERT_TRUE(app.started);
+        QTest::qWait(2000);
+        EXPECT_TRUE(launches().isEmpty());
+    }
+    markOnboardingCompleted();
+    App app;
+    ASSERT_TRUE(app.started);
+    EXPECT_TRUE(waitUntil([] { return launches().size() == 1; }, 15000));
+}
+
+TEST(EngineApp, WithoutAnEngineExecutableTheStateIsCrashedAtOnceAndNeverRetried)
+{
+    onboardedHome();
+    // A copy of the app in a folder of its own has no engine beside it.
+    const QString appCopy = LatTestEnv::home() + "/app/lattimo";
+    QDir().mkpath(LatTestEnv::home() + "/app");
+    ASSERT_TRUE(QFile::copy(LatTestEnv::appPath(), appCopy));
+    {
+        App app({"LAT_ENGINE_PATH"}, appCopy);
+        ASSERT_TRUE(app.started);
+        ASSERT_TRUE(app.waitForStderr("crashed: Engine binary not found", 15000)) << app.stderrText().toStdString();
+        EXPECT_FALSE(app.stderrText().contains("restarting"));
+    }
+
+    // The engine vanishes while a restart waits: the restart finds nothing and gives up.
+    QFile::remove(journalPath());
+    const QString engineCopy = LatTestEnv::home() + "/app/engine-copy";
+    ASSERT_TRUE(QFile::copy(LatTestEnv::enginePath(), engineCopy));
+    App app({"LAT_ENGINE_PATH=" + engineCopy, "LAT_ENGINE_TEST_EXIT_AFTER=0.2"}, appCopy);
+    ASSERT_TRUE(app.started);
+    ASSERT_TRUE(app.waitForStderr("restarting in 1 s", 15000)) << app.stderrText().toStdString();
+    QFile::remove(engineCopy);
+    ASSERT_TRUE(app.waitForStderr("crashed: Engine binary not found", 10000)) << app.stderrText().toStdString();
+    QTest::qWait(2500);
+    EXPECT_EQ(launches().size(), 1);
+}

@@ -1,0 +1,40 @@
+// The application object in this process with the real stand-in engine: the start at
+// launch and the stop that the quit runs before the app ends.
+#include "Core/EngineController.h"
+#include "Core/LatApplication.h"
+#include "Core/LatOnboarding.h"
+#include "LattimoApp.h"
+#include "support/LatEngineTestSupport.h"
+#include "support/LatProcess.h"
+#include "support/LatTestEnv.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+using namespace LatEngineTest;
+using LatProcess::waitUntil;
+
+TEST(EngineQuit, QuittingStopsTheEngineFirstAndTheWillTerminateStopFindsNothingToDo)
+{
+    LatTestEnv::isolateHome();
+    ScopedEnv env({{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
+    LatOnboarding::setCompleted(true);
+
+    LattimoApp app; // start-up: the engine starts before any scene exists
+    auto& engine = EngineController::shared();
+    ASSERT_TRUE(engine.isRunning());
+    ASSERT_TRUE(waitUntil([&] { return engine.currentWorkspace().has_value(); }, 10000));
+    const qint64 pid = *engine.enginePID();
+
+    // The menu's quit: the delegate's should-terminate stops the engine, synchronously.
+    LatApplication::terminate();
+    EXPECT_FALSE(processAlive(pid));
+    EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
+
+    QElapsedTimer timer;
+    timer.start();
+    engine.stopForTermination();
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
+    EXPECT_TRUE(waitUntil(noEngineLeft, 5000));
+}

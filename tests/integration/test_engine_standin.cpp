@@ -1,0 +1,189 @@
+// The stand-in engine on its own: its configuration, its socket clients, its events and
+// its test controls, which every other engine test relies on.
+#include "Core/EngineController.h"
+#include "Core/LatEngineProcess.h"
+#include "Core/LatPaths.h"
+#include "support/LatEngineTestSupport.h"
+#include "support/LatProcess.h"
+#include "support/LatTestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace LatEngineTest;
+using LatProcess::waitUntil;
+
+namespace {
+
+// lat-engine with the app's engine environment; it dies with the test.
+void startEngine(QProcess& process, const QStringList& args)
+{
+    LatEngineProcess::configure(process, LatTestEnv::enginePath(), args);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+}
+
+struct Result
+{
+    int status = -1;
+    QByteArray out, err;
+};
+
+Result runEngine(const QStringList& args)
+{
+    QProcess process;
+    LatEngineProcess::configure(process, LatTestEnv::enginePath(), args);
+    process.start();
+    Result r;
+    if (!process.waitForFinished(15000))
+        return r;
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput();
+    r.err = process.readAllStandardError();
+    return r;
+}
+
+void writeConfigText(const QByteArray& text)
+{
+    LatPaths::ensureDirs();
+    // Replaced, not rewritten in place, as the app does.
+    QSaveFile file(LatPaths::engineConfigFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    ASSERT_TRUE(file.commit());
+}
+
+bool stopWithSigterm(QProcess& process)
+{
+    process.terminate();
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(StandInEngine, ReadsItsConfigurationAndFailsOnlyOnOneItCannotParse)
+{
+    LatTestEnv::isolateHome();
+    struct Case
+    {
+        const char* what;
+        std::optional<QByteArray> config;
+        QByteArray says;
+    };
+    const Case cases[] = {
+        {"no file: defaults", std::nullopt, "no configuration at"},
+        {"a file without the count", "[options]\nfocus_follows_mouse = true\n", "1 workspace(s)"},
+        {"the count", "[options]\ndefault_workspaces = 4\n", "4 workspace(s)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(LatPaths::engineConfigFile());
+        if (c.config)
+            writeConfigText(*c.config);
+        QProcess engine;
+        startEngine(engine, {"launch"});
+        ASSERT_TRUE(waitUntil([&] { return engine.peek(4096).contains("running"); }, 10000));
+        EXPECT_TRUE(engine.readAllStandardOutput().contains(c.says));
+        EXPECT_TRUE(stopWithSigterm(engine)) << "SIGTERM ends it with status 0";
+    }
+
+    writeConfigText("[options\ndefault_workspaces = 4\n");
+    const Result bad = runEngine({"launch"});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_TRUE(bad.err.startsWith("Error: ")) << bad.err.toStdString();
+}
+
+TEST(StandInEngine, StreamsEventsAnswersQueriesAndFollowsAReplacedConfiguration)
+{
+    LatTestEnv::isolateHome();
+    writeConfigText("[options]\ndefault_workspaces = 4\n");
+    QProcess engine, subscriber;
+    startEngine(engine, {"launch"});
+    startEngine(subscriber, {"subscribe", "--json"});
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(LatPaths::engineStateDir() + "/lat-engine.sock"); }, 10000));
+    QTest::qWait(300); // the subscriber is connected
+
+    QList<QJsonObject> events;
+    auto nextEvent = [&]() -> QJsonObject {
+        if (!waitUntil([&] { return subscriber.canReadLine(); }, 10000))
+            return {};
+        return QJsonDocument::fromJson(subscriber.readLine()).object();
+    };
+
+    EXPECT_EQ(runEngine({"send-cmd", "window", "virtualnum", "3"}).status, 0);
+    QJsonObject event = nextEvent();
+    EXPECT_EQ(event.value("event").toString(), "virtual_workspace_changed");
+    EXPECT_EQ(event.value("active").toObject().value("virtual_workspace_number").toInt(), 3);
+
+    EXPECT_EQ(runEngine({"send-cmd", "app", "focus", "Files", "org.gnome.Nautilus"}).status, 0);
+    event = nextEvent();
+    EXPECT_EQ(event.value("event").toString(), "window_focused");
+    EXPECT_EQ(event.value("app_name").toString(), "Files");
+    EXPECT_EQ(event.value("virtual_workspace_number").toInt(), 3);
+
+    const Result outside = runEngine({"send-cmd", "window", "virtualnum", "9"});
+    EXPECT_EQ(outside.status, 1);
+    EXPECT_TRUE(outside.err.startsWith("Error: "));
+
+    const QJsonObject active = QJsonDocument::fromJson(runEngine({"query", "active", "--json"}).out).object();
+    EXPECT_EQ(active.value("active").toObject().value("virtual_workspace_number").toInt(), 3);
+    EXPECT_EQ(active.value("active").toObject().value("focused_bundle_id").toString(), "org.gnome.Nautilus");
+
+    // Fewer workspaces now: the current one moves into range and the engine says so.
+    writeConfigText("[options]\ndefault_workspaces = 2\n");
+    event = nextEvent();
+    EXPECT_EQ(event.value("event").toString(), "windows_changed");
+    EXPECT_EQ(event.value("virtual_workspace_number").toInt(), 2);
+
+    // "quit" ends the engine, and with it the subscriber.
+    EXPECT_EQ(runEngine({"send-cmd", "quit"}).status, 0);
+    ASSERT_TRUE(engine.waitForFinished(10000));
+    EXPECT_EQ(engine.exitCode(), 0);
+    ASSERT_TRUE(subscriber.waitForFinished(10000));
+    EXPECT_EQ(subscriber.exitCode(), 0);
+
+    // Without an engine the clients say so.
+    for (const QStringList& args : {QStringList{"send-cmd", "quit"}, QStringList{"query", "active", "--json"}}) {
+        const Result r = runEngine(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.err.startsWith("Error: the engine is not running")) << r.err.toStdString();
+    }
+}
+
+TEST(StandInEngine, TestControlsFailLaunchesAndEndRunsOnRequest)
+{
+    LatTestEnv::isolateHome();
+    QFile journalFile(journalPath());
+    {
+        ScopedEnv env({{"LAT_ENGINE_TEST_FAIL_LAUNCHES", "2"},
+                       {"LAT_ENGINE_TEST_EXIT_STATUS", "4"},
+                       {"LAT_ENGINE_TEST_ERROR_LINES", "Error: not yet"},
+                       {"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
+        for (int i = 0; i < 2; ++i) {
+            const Result r = runEngine({"launch"});
+            EXPECT_EQ(r.status, 4);
+            EXPECT_EQ(r.err, "Error: not yet\n");
+        }
+        QProcess third;
+        startEngine(third, {"launch"});
+        EXPECT_FALSE(third.waitForFinished(1000)) << "the third launch runs";
+        EXPECT_TRUE(stopWithSigterm(third));
+        EXPECT_EQ(invocations({"launch"}).size(), 3);
+    }
+    {
+        ScopedEnv env({{"LAT_ENGINE_TEST_EXIT_AFTER", "0.2"}, {"LAT_ENGINE_TEST_EXIT_SIGNAL", "9"}});
+        QProcess engine;
+        startEngine(engine, {"launch"});
+        ASSERT_TRUE(engine.waitForFinished(10000));
+        EXPECT_EQ(engine.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(engine.exitCode(), 9);
+    }
+    // The engine's own log sits in the app's logs folder.
+    EXPECT_TRUE(QFile::exists(LatPaths::logsDir() + "/engine.log"));
+}
