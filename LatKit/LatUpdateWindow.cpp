@@ -137,7 +137,8 @@ void LatUpdateWindow::showUpdateFound(const LatUpdateItem& update, const QString
     m_reply = std::move(reply);
     m_downloadUrl = update.downloadUrl;
     m_heading->setText(tr_("A new version of %1 is available.").arg(LatApp::name()));
-    m_message->setText(tr_("%1 %2 is available; you have %3.").arg(LatApp::name(), update.displayVersion, currentVersion));
+    m_message->setText(
+        tr_("%1 %2 is available; you have %3.").arg(LatApp::name(), update.displayVersion, currentVersion));
     m_message->show();
     if (!update.notes.trimmed().isEmpty()) {
         m_notes->setPlainText(update.notes);

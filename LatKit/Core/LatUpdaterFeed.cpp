@@ -104,7 +104,8 @@ std::chrono::milliseconds LatUpdateFeed::nextCheckDelay(const std::optional<QDat
 std::optional<QDateTime> LatUpdateFeed::lastCheckTime()
 {
     const QSettings defaults(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"));
-    const QDateTime time = QDateTime::fromString(defaults.value(QLatin1String(lastCheckKey)).toString(), Qt::ISODateWithMs);
+    const QString stored = defaults.value(QLatin1String(lastCheckKey)).toString();
+    const QDateTime time = QDateTime::fromString(stored, Qt::ISODateWithMs);
     if (!time.isValid())
         return std::nullopt;
     return time;

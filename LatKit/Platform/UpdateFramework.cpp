@@ -14,6 +14,9 @@ std::function<LatUpdateUserInterface*()>& provider()
 
 LatUpdateFrameworkService& LatUpdateFrameworkService::shared() { return LatService<LatUpdateFrameworkService>::get(); }
 
-void LatUpdateUserInterface::setProvider(std::function<LatUpdateUserInterface*()> make) { provider() = std::move(make); }
+void LatUpdateUserInterface::setProvider(std::function<LatUpdateUserInterface*()> make)
+{
+    provider() = std::move(make);
+}
 
 LatUpdateUserInterface* LatUpdateUserInterface::current() { return provider() ? provider()() : nullptr; }

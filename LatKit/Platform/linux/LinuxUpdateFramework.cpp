@@ -169,10 +169,11 @@ private:
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         dropReply();
 
-        if (error != QNetworkReply::NoError)
-            complete(LatUpdateFeed::Failure{errorText});
-        else if (status < 200 || status > 299)
+        // An HTTP answer other than success says more than the network error Qt derives from it.
+        if (status != 0 && (status < 200 || status > 299))
             complete(LatUpdateFeed::Failure{text("The update server answered with status %1.").arg(status)});
+        else if (error != QNetworkReply::NoError)
+            complete(LatUpdateFeed::Failure{errorText});
         else
             complete(LatUpdateFeed::parse(m_body));
     }
@@ -275,7 +276,8 @@ private:
 } // namespace
 
 std::unique_ptr<LatUpdaterController>
-LinuxUpdateFramework::makeStandardUpdaterController(bool startingUpdater, LatUpdateUserDriverDelegate* userDriverDelegate)
+LinuxUpdateFramework::makeStandardUpdaterController(bool startingUpdater,
+                                                    LatUpdateUserDriverDelegate* userDriverDelegate)
 {
     return std::make_unique<LinuxUpdaterController>(startingUpdater, userDriverDelegate, m_timing);
 }
