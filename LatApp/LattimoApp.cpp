@@ -9,6 +9,7 @@
 #include "Core/LatPaths.h"
 #include "LatFeedbackWindow.h"
 #include "LatMenuBar.h"
+#include "LatUpdateWindow.h"
 #include "LatWindowRouter.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Settings/AboutWindow.h"
@@ -37,4 +38,6 @@ void LattimoApp::body()
     router.registerScene(latOnboardingWindow());
     router.registerScene(latAboutWindow());
     router.registerScene(latFeedbackWindow());
+    // The update framework's own window; it opens only when a check has something to say.
+    LatUpdateWindow::install();
 }

@@ -1,0 +1,288 @@
+#include "Platform/linux/LinuxUpdateFramework.h"
+
+#include "Core/LatApp.h"
+#include "Core/LatUpdaterFeed.h"
+#include "Platform/InfoList.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QString text(const char* english) { return QCoreApplication::translate("LatUpdater", english); }
+
+// One update session runs at a time: a check, then, when it found an update, that update
+// until the user is done with it. A new check starts only when no session is open.
+class LinuxUpdaterController final : public LatUpdaterController
+{
+public:
+    LinuxUpdaterController(bool startingUpdater, LatUpdateUserDriverDelegate* delegate, LatUpdateTiming timing)
+        : m_delegate(delegate), m_timing(timing)
+    {
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this,
+                [this] { abortCheck(text("The update server didn't answer in time.")); });
+        m_schedule.setSingleShot(true);
+        connect(&m_schedule, &QTimer::timeout, this, &LinuxUpdaterController::scheduledCheckDue);
+        if (!startingUpdater)
+            return;
+
+        const QJsonObject info = LatInfoListService::shared().dictionary();
+        const QJsonValue feed = info.value(QLatin1String(LatInfoListService::feedUrlKey));
+        if (feed.isString())
+            m_feedUrl = QUrl(feed.toString().trimmed(), QUrl::StrictMode);
+        m_currentVersion = LatApp::versionFrom(info);
+        m_started = true;
+        m_schedule.start(LatUpdateFeed::nextCheckDelay(LatUpdateFeed::lastCheckTime(), QDateTime::currentDateTimeUtc(),
+                                                       m_timing.firstCheckDelay, m_timing.interval));
+    }
+
+    ~LinuxUpdaterController() override
+    {
+        // The reply dies with the network manager, after this object's own members are gone:
+        // it must not report back into them.
+        if (m_reply) {
+            m_reply->disconnect(this);
+            m_reply->abort();
+        }
+    }
+
+    bool canCheckForUpdates() const override { return m_started && m_session != Session::checking; }
+
+    void checkForUpdates() override
+    {
+        if (!canCheckForUpdates())
+            return;
+        switch (m_session) {
+        case Session::none:
+            startCheck(true);
+            break;
+        case Session::pendingReminder:
+            // The user asks after the update that the menu offered: show it, no need to fetch.
+            m_session = Session::showingUpdate;
+            presentUpdate();
+            m_delegate->didReceiveUserAttention(*m_update);
+            break;
+        case Session::showingUpdate:
+            presentUpdate(); // brings the window back
+            break;
+        case Session::checking:
+            break;
+        }
+    }
+
+private:
+    enum class Session { none, checking, pendingReminder, showingUpdate };
+
+    static LatUpdateUserInterface* window() { return LatUpdateUserInterface::current(); }
+
+    void scheduledCheckDue()
+    {
+        // An open session (a check, or an update waiting for the user) already says what a
+        // check would say; look again a day later.
+        if (m_session != Session::none) {
+            m_schedule.start(m_timing.interval);
+            return;
+        }
+        startCheck(false);
+    }
+
+    void startCheck(bool userInitiated)
+    {
+        m_userInitiated = userInitiated;
+        m_session = Session::checking;
+        const quint64 session = ++m_sessionId;
+        emit canCheckForUpdatesChanged(false);
+        if (userInitiated) {
+            if (auto* ui = window())
+                ui->showChecking([self = QPointer(this), session] {
+                    if (self && self->m_sessionId == session && self->m_session == Session::checking)
+                        self->cancelCheck();
+                });
+        }
+        if (!LatUpdateFeed::isAllowedUrl(m_feedUrl)) {
+            // Checked before anything is sent: the feed decides what the user is told to
+            // download, so it must not travel in the clear.
+            complete(LatUpdateFeed::Failure{text("The update feed's address isn't a secure (HTTPS) address.")});
+            return;
+        }
+
+        QNetworkRequest request(m_feedUrl);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+        request.setMaximumRedirectsAllowed(5);
+        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        request.setHeader(QNetworkRequest::UserAgentHeader, LatApp::name() + QLatin1Char('/') + m_currentVersion);
+        m_body.clear();
+        m_reply = m_network.get(request);
+        connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
+            if (LatUpdateFeed::isAllowedUrl(target))
+                emit m_reply->redirectAllowed();
+            else
+                abortCheck(text("The update feed redirected to an address that isn't secure (HTTPS)."));
+        });
+        connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+            m_body += m_reply->readAll();
+            if (m_body.size() > LatUpdateFeed::maxSize)
+                abortCheck(text("The update information is too large."));
+        });
+        connect(m_reply, &QNetworkReply::finished, this, &LinuxUpdaterController::replyFinished);
+        m_deadline.start(m_timing.timeout);
+    }
+
+    // Takes the running reply out of service, so that nothing it still says reaches us.
+    void dropReply()
+    {
+        m_deadline.stop();
+        if (!m_reply)
+            return;
+        QNetworkReply* reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+
+    void abortCheck(const QString& reason)
+    {
+        dropReply();
+        complete(LatUpdateFeed::Failure{reason});
+    }
+
+    void cancelCheck()
+    {
+        dropReply();
+        emit canCheckForUpdatesChanged(true);
+        endSession();
+    }
+
+    void replyFinished()
+    {
+        QNetworkReply* reply = m_reply;
+        m_body += reply->readAll();
+        const QNetworkReply::NetworkError error = reply->error();
+        const QString errorText = reply->errorString();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        dropReply();
+
+        // An HTTP answer other than success says more than the network error Qt derives from it.
+        if (status != 0 && (status < 200 || status > 299))
+            complete(LatUpdateFeed::Failure{text("The update server answered with status %1.").arg(status)});
+        else if (error != QNetworkReply::NoError)
+            complete(LatUpdateFeed::Failure{errorText});
+        else
+            complete(LatUpdateFeed::parse(m_body));
+    }
+
+    void complete(const std::variant<LatUpdateItem, LatUpdateFeed::Failure>& result)
+    {
+        m_session = Session::none;
+        emit canCheckForUpdatesChanged(true);
+        // Any check that ran to an end counts, failed or not, so a feed that is down isn't
+        // asked again at every start.
+        LatUpdateFeed::setLastCheckTime(QDateTime::currentDateTimeUtc());
+        m_schedule.start(m_timing.interval);
+
+        if (const auto* failure = std::get_if<LatUpdateFeed::Failure>(&result)) {
+            fail(failure->reason);
+            return;
+        }
+        const LatUpdateItem& update = std::get<LatUpdateItem>(result);
+        const std::optional<int> order = LatUpdateFeed::compareVersions(update.displayVersion, m_currentVersion);
+        if (!order) {
+            fail(text("This copy's version (%1) can't be compared with the update's.").arg(m_currentVersion));
+            return;
+        }
+        if (*order <= 0) {
+            if (m_userInitiated)
+                if (auto* ui = window())
+                    ui->showUpToDate(m_currentVersion);
+            endSession();
+            return;
+        }
+
+        m_update = update;
+        if (m_userInitiated) {
+            m_session = Session::showingUpdate;
+            m_delegate->willHandleShowingUpdate(true, update, LatUserUpdateState{true});
+            presentUpdate();
+            m_delegate->didReceiveUserAttention(update);
+        } else if (m_delegate->supportsGentleScheduledUpdateReminders()) {
+            // The application reminds the user; the update waits here until they ask.
+            m_session = Session::pendingReminder;
+            m_delegate->willHandleShowingUpdate(false, update, LatUserUpdateState{false});
+        } else {
+            m_session = Session::showingUpdate;
+            m_delegate->willHandleShowingUpdate(true, update, LatUserUpdateState{false});
+            presentUpdate();
+        }
+    }
+
+    void fail(const QString& reason)
+    {
+        if (m_userInitiated) {
+            if (auto* ui = window())
+                ui->showCheckFailed(reason);
+        } else {
+            qInfo().noquote() << "Lattimo: the scheduled update check failed:" << reason;
+        }
+        endSession();
+    }
+
+    void presentUpdate()
+    {
+        auto* ui = window();
+        if (!ui || !m_update)
+            return;
+        ui->showUpdateFound(*m_update, m_currentVersion,
+                            [self = QPointer(this), session = m_sessionId](LatUpdateUserInterface::Choice) {
+                                // Download or later, the session is over: the app never
+                                // installs anything, the browser takes it from here.
+                                if (self && self->m_sessionId == session && self->m_session == Session::showingUpdate)
+                                    self->endSession();
+                            });
+    }
+
+    void endSession()
+    {
+        m_session = Session::none;
+        m_update.reset();
+        ++m_sessionId; // answers from the window about this session no longer count
+        m_delegate->willFinishUpdateSession();
+    }
+
+    LatUpdateUserDriverDelegate* m_delegate;
+    LatUpdateTiming m_timing;
+    bool m_started = false;
+    QUrl m_feedUrl;
+    QString m_currentVersion;
+
+    Session m_session = Session::none;
+    quint64 m_sessionId = 0;
+    bool m_userInitiated = false;
+    std::optional<LatUpdateItem> m_update;
+
+    QNetworkAccessManager m_network;
+    QNetworkReply* m_reply = nullptr;
+    QByteArray m_body;
+    QTimer m_deadline;
+    QTimer m_schedule;
+};
+
+} // namespace
+
+std::unique_ptr<LatUpdaterController>
+LinuxUpdateFramework::makeStandardUpdaterController(bool startingUpdater,
+                                                    LatUpdateUserDriverDelegate* userDriverDelegate)
+{
+    return std::make_unique<LinuxUpdaterController>(startingUpdater, userDriverDelegate, m_timing);
+}
+
+std::unique_ptr<LatUpdateFrameworkService> LatUpdateFrameworkService::makeDefault()
+{
+    return std::make_unique<LinuxUpdateFramework>();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/UpdateFramework.h"
+
+#include <chrono>
+
+// When the live updater checks. The defaults are the product's; tests shorten them.
+struct LatUpdateTiming
+{
+    // The first scheduled check waits this long after start, so start-up stays quiet.
+    std::chrono::milliseconds firstCheckDelay = std::chrono::minutes(1);
+    // Scheduled checks are a day apart; the time of the last check survives restarts.
+    std::chrono::milliseconds interval = std::chrono::hours(24);
+    // A feed that hasn't arrived whole by then is a failed check.
+    std::chrono::milliseconds timeout = std::chrono::seconds(30);
+};
+
+// This machine's update framework: fetches the feed that the information list names with
+// QtNetwork and compares its version with the app's own (see Core/LatUpdaterFeed.h).
+class LinuxUpdateFramework final : public LatUpdateFrameworkService
+{
+public:
+    explicit LinuxUpdateFramework(LatUpdateTiming timing = {}) : m_timing(timing) {}
+
+    std::unique_ptr<LatUpdaterController>
+    makeStandardUpdaterController(bool startingUpdater, LatUpdateUserDriverDelegate* userDriverDelegate) override;
+
+private:
+    LatUpdateTiming m_timing;
+};
