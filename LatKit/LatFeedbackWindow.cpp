@@ -1,16 +1,495 @@
 #include "LatFeedbackWindow.h"
 
+#include "Core/LatApp.h"
+#include "Core/LatAppearance.h"
+#include "Core/LatDiagnostics.h"
+#include "Core/LatFonts.h"
 #include "Core/LatWindowId.h"
+#include "LatPillButtonStyle.h"
+#include "LatViewKit.h"
+#include "Platform/Workspace.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QString tr_(const char* english) { return QCoreApplication::translate("LatFeedbackWindow", english); }
+
+QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
+
+constexpr qreal kDimmedOpacity = 0.45;
+
+void setTextColor(QWidget* widget, QPalette::ColorRole role, const LatColor& color)
+{
+    QPalette p = widget->palette();
+    const QColor c = color.resolve();
+    p.setColor(QPalette::Active, role, c);
+    p.setColor(QPalette::Inactive, role, c);
+    p.setColor(QPalette::Disabled, role, c);
+    widget->setPalette(p);
+}
+
+// A plain-text area that draws no background or frame of its own: the surface around it does.
+void makeBare(QPlainTextEdit* edit)
+{
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setBackgroundVisible(false);
+    edit->viewport()->setAutoFillBackground(false);
+    edit->setAutoFillBackground(false);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    edit->setPalette(p);
+    edit->document()->setDocumentMargin(0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// LatSegmentedPicker
+
+namespace {
+constexpr int kSegmentHeight = 24;
+constexpr int kSegmentPadding = 14;
+constexpr qreal kTrackRadius = 7;
+constexpr qreal kThumbInset = 2;
+QFont segmentFont() { return geist(13, QFont::Normal); }
+} // namespace
+
+LatSegmentedPicker::LatSegmentedPicker(const QStringList& segments, QWidget* parent)
+    : QWidget(parent)
+    , m_segments(segments)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+void LatSegmentedPicker::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count() || index == m_current)
+        return;
+    m_current = index;
+    update();
+    emit currentIndexChanged(index);
+}
+
+int LatSegmentedPicker::segmentWidth() const
+{
+    const QFontMetricsF fm(segmentFont());
+    qreal widest = 0;
+    for (const QString& s : m_segments)
+        widest = std::max(widest, fm.horizontalAdvance(s));
+    return int(std::ceil(widest)) + 2 * kSegmentPadding;
+}
+
+QSize LatSegmentedPicker::sizeHint() const { return {segmentWidth() * count(), kSegmentHeight}; }
+
+QRect LatSegmentedPicker::segmentRect(int index) const
+{
+    const int w = segmentWidth();
+    return QRect(index * w, 0, w, height());
+}
+
+void LatSegmentedPicker::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect());
+    p.fillPath(LatTheme::continuousRect(track, kTrackRadius), QColor(LatTheme::fillStrong));
+
+    // The separators between two segments that are both unchosen.
+    for (int i = 1; i < count(); ++i) {
+        if (i == m_current || i - 1 == m_current)
+            continue;
+        const qreal x = segmentRect(i).left();
+        p.fillRect(QRectF(x - 0.5, 6, 1, height() - 12), QColor(LatTheme::line));
+    }
+
+    if (m_current >= 0 && m_current < count()) {
+        const QRectF thumb = QRectF(segmentRect(m_current)).adjusted(kThumbInset, kThumbInset, -kThumbInset, -kThumbInset);
+        LatSurface::fill(p, thumb, kTrackRadius - kThumbInset, LatTheme::raised);
+        LatSurface::strokeBorder(p, thumb, kTrackRadius - kThumbInset, LatTheme::line);
+    }
+
+    p.setFont(segmentFont());
+    for (int i = 0; i < count(); ++i) {
+        p.setPen(QColor(i == m_current ? LatTheme::ink : LatTheme::muted));
+        p.drawText(segmentRect(i), Qt::AlignCenter, m_segments[i]);
+    }
+    if (hasFocus()) {
+        QPen focus(QColor(palette().color(QPalette::Highlight)), 2);
+        p.setPen(focus);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(LatTheme::continuousRect(track.adjusted(1, 1, -1, -1), kTrackRadius - 1));
+    }
+}
+
+void LatSegmentedPicker::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    for (int i = 0; i < count(); ++i) {
+        if (segmentRect(i).contains(event->position().toPoint())) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void LatSegmentedPicker::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Left)
+        setCurrentIndex(m_current - 1);
+    else if (event->key() == Qt::Key_Right)
+        setCurrentIndex(m_current + 1);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// LatCheckBox
+
+namespace {
+constexpr qreal kBoxSide = 14;
+constexpr qreal kBoxRadius = 4;
+constexpr int kBoxGap = 7;
+} // namespace
+
+LatCheckBox::LatCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent)
+{
+    setFont(geist(13, QFont::Normal));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSize LatCheckBox::sizeHint() const
+{
+    const QFontMetricsF fm(font());
+    return {int(std::ceil(kBoxSide + kBoxGap + fm.horizontalAdvance(text()))) + 1,
+            int(std::ceil(std::max(kBoxSide, fm.height())))};
+}
+
+bool LatCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void LatCheckBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(kDimmedOpacity);
+    const QRectF box(0.5, (height() - kBoxSide) / 2, kBoxSide, kBoxSide);
+    if (isChecked()) {
+        LatSurface::fill(p, box, kBoxRadius, LatTheme::buttonBg);
+        QPainterPath check;
+        check.moveTo(box.left() + 3.5, box.center().y() + 0.2);
+        check.lineTo(box.left() + 6, box.bottom() - 3.8);
+        check.lineTo(box.right() - 3.2, box.top() + 4);
+        QPen pen(QColor(LatTheme::buttonInk), 1.7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.strokePath(check, pen);
+    } else {
+        LatSurface::fill(p, box, kBoxRadius, LatTheme::raised);
+        LatSurface::strokeBorder(p, box, kBoxRadius, LatTheme::muted, 1);
+    }
+    if (isDown())
+        LatSurface::fill(p, box, kBoxRadius, LatTheme::fillStrong);
+    if (hasFocus()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(LatTheme::continuousRect(box.adjusted(-1.5, -1.5, 1.5, 1.5), kBoxRadius + 1.5));
+    }
+    p.setFont(font());
+    p.setPen(QColor(LatTheme::ink));
+    p.drawText(QRectF(kBoxSide + kBoxGap, 0, width() - kBoxSide - kBoxGap, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// LatDisclosureButton
+
+namespace {
+constexpr qreal kChevronBox = 10;
+constexpr int kChevronGap = 5;
+QFont disclosureFont() { return geist(12, QFont::Normal); }
+} // namespace
+
+LatDisclosureButton::LatDisclosureButton(const QString& text, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(text);
+    setCheckable(true);
+    setFont(disclosureFont());
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+QSize LatDisclosureButton::sizeHint() const
+{
+    const QFontMetricsF fm(font());
+    return {int(std::ceil(kChevronBox + kChevronGap + fm.horizontalAdvance(text()))) + 1,
+            int(std::ceil(std::max(kChevronBox, fm.height())))};
+}
+
+void LatDisclosureButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(kDimmedOpacity);
+    const QColor color = LatTheme::muted;
+    const QPointF c(kChevronBox / 2, height() / 2.0);
+    QPainterPath chevron;
+    if (isChecked()) { // pointing down
+        chevron.moveTo(c.x() - 3.5, c.y() - 1.75);
+        chevron.lineTo(c.x(), c.y() + 1.75);
+        chevron.lineTo(c.x() + 3.5, c.y() - 1.75);
+    } else { // pointing right
+        chevron.moveTo(c.x() - 1.75, c.y() - 3.5);
+        chevron.lineTo(c.x() + 1.75, c.y());
+        chevron.lineTo(c.x() - 1.75, c.y() + 3.5);
+    }
+    p.strokePath(chevron, QPen(color, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (hasFocus()) {
+        QFont f = font();
+        f.setUnderline(true);
+        p.setFont(f);
+    } else {
+        p.setFont(font());
+    }
+    p.setPen(color);
+    p.drawText(QRectF(kChevronBox + kChevronGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+// ---------------------------------------------------------------------------------------------
+// LatFeedbackView
+
+LatFeedbackView::LatFeedbackView(QWidget* parent)
+    : QWidget(parent)
+    , m_compose(&LatFeedback::compose)
+    , m_diagnosticsSource([] { return LatDiagnostics::current().text(); })
+{
+    setWindowTitle(tr_("Send feedback"));
+    setFixedSize(contentSize);
+    latWindowBackground(this);
+
+    // 1. Title; the texts inside the form are plain, not looked up.
+    m_title = new LatTitle(QStringLiteral("Send feedback"), 22);
+
+    // 2. Kind.
+    QStringList kinds;
+    for (const LatFeedbackKind k : LatFeedbackKind::allCases())
+        kinds << k.rawValue();
+    m_kindPicker = new LatSegmentedPicker(kinds);
+    m_kindPicker->setObjectName(QStringLiteral("feedbackKind"));
+
+    // 3. The message.
+    m_prompt = new QLabel;
+    m_prompt->setTextFormat(Qt::PlainText);
+    m_prompt->setFont(geist(13, QFont::Medium));
+    m_editor = new QPlainTextEdit;
+    m_editor->setObjectName(QStringLiteral("feedbackMessage"));
+    m_editor->setFont(geist(13, QFont::Normal));
+    m_editor->setTabChangesFocus(true);
+    makeBare(m_editor);
+    m_editorCard = new QWidget;
+    auto* cardLayout = new QVBoxLayout(m_editorCard);
+    cardLayout->setContentsMargins(8, 8, 8, 8);
+    cardLayout->addWidget(m_editor);
+    m_editorCard->setMinimumHeight(110);
+    latCard(m_editorCard, 10);
+
+    auto* messageBlock = new QVBoxLayout;
+    messageBlock->setSpacing(6);
+    messageBlock->addWidget(m_prompt);
+    messageBlock->addWidget(m_editorCard, 1);
+
+    // 4. Diagnostics.
+    m_includeToggle = new LatCheckBox(tr_("Include diagnostics and logs"));
+    m_includeToggle->setObjectName(QStringLiteral("includeDiagnostics"));
+    m_includeToggle->setChecked(true);
+    m_disclosure = new LatDisclosureButton(tr_("What's included"));
+    m_disclosure->setObjectName(QStringLiteral("whatsIncluded"));
+    m_preview = new QPlainTextEdit;
+    m_preview->setObjectName(QStringLiteral("diagnosticsPreview"));
+    m_preview->setReadOnly(true);
+    m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_preview->setFont(LatFonts::font(QStringLiteral("Geist Mono"), 10, QFont::Normal));
+    m_preview->setFixedHeight(90);
+    m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    makeBare(m_preview);
+    m_preview->hide();
+
+    auto* diagnosticsBlock = new QVBoxLayout;
+    diagnosticsBlock->setSpacing(6);
+    diagnosticsBlock->addWidget(m_includeToggle);
+    diagnosticsBlock->addWidget(m_disclosure);
+    diagnosticsBlock->addWidget(m_preview);
+
+    // 5. The outcome of the last send, when it needs saying.
+    m_statusRow = new QWidget;
+    auto* statusLayout = new QHBoxLayout(m_statusRow);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(8);
+    m_statusText = new QLabel;
+    m_statusText->setObjectName(QStringLiteral("feedbackStatus"));
+    m_statusText->setTextFormat(Qt::PlainText);
+    m_statusText->setWordWrap(true);
+    m_statusText->setFont(geist(12, QFont::Normal));
+    m_reveal = new LatPillButton(LatPillButtonStyle::latSecondary, tr_("Logs: Reveal in Finder"));
+    m_reveal->setObjectName(QStringLiteral("revealLog"));
+    statusLayout->addWidget(m_statusText, 1);
+    statusLayout->addWidget(m_reveal, 0, Qt::AlignVCenter);
+    m_statusRow->hide();
+
+    // 7. Buttons.
+    m_cancel = new LatPillButton(LatPillButtonStyle::latSecondary, tr_("Cancel"));
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_send = new LatPillButton(LatPillButtonStyle::latPrimary, tr_("Open email"));
+    m_send->setObjectName(QStringLiteral("openEmail"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_send);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(24, 24, 24, 24);
+    root->setSpacing(14);
+    root->addWidget(m_title);
+    root->addWidget(m_kindPicker, 0, Qt::AlignLeft);
+    root->addLayout(messageBlock, 1);
+    root->addLayout(diagnosticsBlock);
+    root->addWidget(m_statusRow);
+    // 6. Whatever room is left sits above the buttons (the message box takes it first).
+    root->addStretch(0);
+    root->addLayout(buttons);
+
+    connect(m_kindPicker, &LatSegmentedPicker::currentIndexChanged, this,
+            [this](int index) { setKind(LatFeedbackKind::allCases().value(index)); });
+    connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_send->setEnabled(canSend()); });
+    connect(m_includeToggle, &QCheckBox::toggled, this, &LatFeedbackView::updateDiagnosticsBlock);
+    connect(m_disclosure, &QAbstractButton::toggled, m_preview, &QWidget::setVisible);
+    connect(m_reveal, &QAbstractButton::clicked, this, [this] {
+        if (m_fallbackLog)
+            LatWorkspaceService::shared().revealFile(*m_fallbackLog);
+    });
+    connect(m_cancel, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(m_send, &QAbstractButton::clicked, this, &LatFeedbackView::send);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, &LatFeedbackView::applyColors);
+
+    setKind(m_kind);
+    m_send->setEnabled(false);
+    updateDiagnosticsBlock();
+    updateStatus();
+    applyColors();
+}
+
+QString LatFeedbackView::message() const { return m_editor->toPlainText(); }
+bool LatFeedbackView::includeDiagnostics() const { return m_includeToggle->isChecked(); }
+bool LatFeedbackView::showDetails() const { return m_disclosure->isChecked(); }
+bool LatFeedbackView::canSend() const { return !message().trimmed().isEmpty(); }
+
+QString LatFeedbackView::previewText() const
+{
+    return m_diagnostics + QStringLiteral("\n\nPlus the last ") + QString::number(LatFeedback::logLineLimit)
+        + QStringLiteral(" lines of engine.log as an attachment.");
+}
+
+void LatFeedbackView::setKind(LatFeedbackKind kind)
+{
+    m_kind = kind;
+    m_kindPicker->setCurrentIndex(int(LatFeedbackKind::allCases().indexOf(kind)));
+    m_prompt->setText(kind.prompt());
+}
+
+void LatFeedbackView::updateDiagnosticsBlock()
+{
+    // The group keeps whether it is open; it only can't be opened or closed while nothing
+    // would be included.
+    m_disclosure->setEnabled(includeDiagnostics());
+    m_preview->setEnabled(includeDiagnostics());
+}
+
+void LatFeedbackView::updateStatus()
+{
+    if (m_fellBack) {
+        m_statusText->setText(m_fallbackLog ? tr_("Opened your email app. Attach the log yourself.")
+                                            : tr_("Opened your email app."));
+        m_statusText->setTextInteractionFlags(Qt::NoTextInteraction);
+        m_reveal->setVisible(m_fallbackLog.has_value());
+    } else if (m_failed) {
+        m_statusText->setText(tr_("Couldn't open an email app. Write to %1.").arg(LatApp::feedbackEmail()));
+        // The address is there to be copied.
+        m_statusText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        m_reveal->hide();
+    }
+    m_statusRow->setVisible(m_fellBack || m_failed);
+    applyColors();
+}
+
+void LatFeedbackView::applyColors()
+{
+    setTextColor(m_prompt, QPalette::WindowText, LatTheme::ink);
+    setTextColor(m_editor, QPalette::Text, LatTheme::ink);
+    setTextColor(m_preview, QPalette::Text, LatTheme::muted);
+    setTextColor(m_statusText, QPalette::WindowText, m_fellBack || !m_failed ? LatTheme::muted : LatTheme::warning);
+}
+
+void LatFeedbackView::send()
+{
+    if (!canSend())
+        return;
+    const LatFeedback::ComposeResult result = m_compose(m_kind, message(), includeDiagnostics());
+    switch (result.kind) {
+    case LatFeedback::ComposeResult::Kind::mail:
+        m_editor->clear();
+        close();
+        return;
+    case LatFeedback::ComposeResult::Kind::mailto:
+        // The window stays, with the message, so it can be copied or sent again.
+        m_fallbackLog = result.logCopy;
+        m_fellBack = true;
+        m_failed = false;
+        break;
+    case LatFeedback::ComposeResult::Kind::failed:
+        m_failed = true;
+        break;
+    }
+    updateStatus();
+}
+
+void LatFeedbackView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A window coming back from the minimised state is not a new showing.
+    if (event->spontaneous())
+        return;
+    m_diagnostics = m_diagnosticsSource();
+    m_preview->setPlainText(previewText());
+    m_fellBack = false;
+    m_failed = false;
+    updateStatus();
+}
 
 LatWindowScene latFeedbackWindow()
 {
-    return {LatWindowId::feedback, [] {
-                auto* w = new QWidget;
-                w->setWindowTitle(QCoreApplication::translate("Lattimo", "Send feedback"));
-                w->setFixedSize(460, 420);
-                w->setAutoFillBackground(true);
-                return w;
-            }};
+    return {LatWindowId::feedback, [] { return new LatFeedbackView; }};
 }

@@ -1,8 +1,84 @@
 #pragma once
 
+#include "Brand/LatMenuBarIcon.h"
+
 #include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 class EngineController;
+class LatMenuContent;
+class LatMenuEngine;
+class LatMenuSetup;
+class LatUpdater;
+class QSystemTrayIcon;
 
-// The status item in the system tray and its menu. Returns the object that owns them.
+// The status item's label: the tray icon shows the current workspace and, while a required
+// set-up item is missing, the badge; its tooltip is the picture's description. Both follow
+// the engine and the checker at once.
+class LatMenuBarLabel : public QObject
+{
+    Q_OBJECT
+public:
+    LatMenuBarLabel(LatMenuEngine& engine, LatMenuSetup& setup, QSystemTrayIcon& tray, QObject* parent = nullptr);
+
+    // The picture the tray shows now.
+    LatMenuBarImage image() const;
+
+    // The label's first appearance, once at launch: while onboarding has not been completed
+    // the onboarding window opens (and comes to the front).
+    void appeared();
+
+    // Trays here can't tint a template image, and the app can't see the panel's colour, so
+    // the picture takes the ink of the desktop's own appearance, which panels follow: dark on
+    // a light desktop, light on a dark one. The app's own appearance setting plays no part.
+    static QColor ink();
+
+private:
+    void refresh();
+
+    LatMenuEngine& m_engine;
+    LatMenuSetup& m_setup;
+    QSystemTrayIcon& m_tray;
+};
+
+// The status item: a tray icon whose menu is the one LatMenuContent. Without a system tray
+// the settings window opens at launch so the app stays reachable, and the icon appears as soon
+// as a tray host does: availability is polled every few seconds, which costs one query of
+// the tray selection (or of the status-notifier watcher) each time, until the tray is there.
+class LatMenuBar : public QObject
+{
+    Q_OBJECT
+public:
+    using TrayProbe = std::function<bool()>;
+
+    static constexpr int trayPollMs = 3000;
+
+    // `trayAvailable` says whether a tray host is there (tests give their own).
+    LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, TrayProbe trayAvailable,
+               QObject* parent = nullptr);
+    ~LatMenuBar() override;
+
+    QSystemTrayIcon& tray() const { return *m_tray; }
+    LatMenuContent& content() const { return *m_content; }
+    LatMenuBarLabel& label() const { return *m_label; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void launched();
+    void pollTray();
+    void placeMenu();
+
+    TrayProbe m_trayAvailable;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+    std::unique_ptr<LatMenuContent> m_content;
+    std::unique_ptr<LatMenuBarLabel> m_label;
+    QTimer m_trayPoll;
+};
+
+// The status item of the application, over the shared engine controller, updater, set-up
+// checker and settings store. Returns the object that owns it all.
 QObject* latMenuBar(EngineController& engine);
