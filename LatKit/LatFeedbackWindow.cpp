@@ -55,6 +55,21 @@ void makeBare(QPlainTextEdit* edit)
     edit->document()->setDocumentMargin(0);
 }
 
+// A thin scroll bar without arrows or track, like the overlay bars of the original: the
+// Fusion bar with its arrows overwhelms a text box a few lines high.
+void styleScrollBar(QScrollBar* bar)
+{
+    QColor handle = LatTheme::muted;
+    handle.setAlphaF(0.45f);
+    bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+                                      "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
+                                      " min-height: 20px; margin: 1px 1px 1px 1px; }"
+                                      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                                      " { background: transparent; }")
+                           .arg(handle.name(QColor::HexArgb)));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -120,7 +135,9 @@ void LatSegmentedPicker::paintEvent(QPaintEvent*)
 
     if (m_current >= 0 && m_current < count()) {
         const QRectF thumb = QRectF(segmentRect(m_current)).adjusted(kThumbInset, kThumbInset, -kThumbInset, -kThumbInset);
-        LatSurface::fill(p, thumb, kTrackRadius - kThumbInset, LatTheme::raised);
+        // Raised: lighter than the track in both appearances.
+        LatSurface::fill(p, thumb, kTrackRadius - kThumbInset,
+                         LatAppearance::shared().isDark() ? LatTheme::chip : LatTheme::raised);
         LatSurface::strokeBorder(p, thumb, kTrackRadius - kThumbInset, LatTheme::line);
     }
 
@@ -304,12 +321,14 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_editor->setObjectName(QStringLiteral("feedbackMessage"));
     m_editor->setFont(geist(13, QFont::Normal));
     m_editor->setTabChangesFocus(true);
+    // At least a line; the card around it sets the box's own least height.
+    m_editor->setMinimumHeight(QFontMetrics(m_editor->font()).lineSpacing());
     makeBare(m_editor);
     m_editorCard = new QWidget;
     auto* cardLayout = new QVBoxLayout(m_editorCard);
-    cardLayout->setContentsMargins(8, 8, 8, 8);
+    cardLayout->setContentsMargins(messagePadding, messagePadding, messagePadding, messagePadding);
     cardLayout->addWidget(m_editor);
-    m_editorCard->setMinimumHeight(110);
+    m_editorCard->setMinimumHeight(messageMinimumHeight);
     latCard(m_editorCard, 10);
 
     auto* messageBlock = new QVBoxLayout;
@@ -384,7 +403,13 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
             [this](int index) { setKind(LatFeedbackKind::allCases().value(index)); });
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_send->setEnabled(canSend()); });
     connect(m_includeToggle, &QCheckBox::toggled, this, &LatFeedbackView::updateDiagnosticsBlock);
-    connect(m_disclosure, &QAbstractButton::toggled, m_preview, &QWidget::setVisible);
+    connect(m_disclosure, &QAbstractButton::toggled, this, [this](bool open) {
+        // The window doesn't grow: the open preview takes its room from the message box, as
+        // far as needed. It keeps at least a line, so that with the status row shown too the
+        // form still fits the window whole.
+        m_editorCard->setMinimumHeight(open ? m_editor->minimumHeight() + 2 * messagePadding : messageMinimumHeight);
+        m_preview->setVisible(open);
+    });
     connect(m_reveal, &QAbstractButton::clicked, this, [this] {
         if (m_fallbackLog)
             LatWorkspaceService::shared().revealFile(*m_fallbackLog);
@@ -442,7 +467,7 @@ void LatFeedbackView::updateStatus()
         m_reveal->hide();
     }
     m_statusRow->setVisible(m_fellBack || m_failed);
-    applyColors();
+    setTextColor(m_statusText, QPalette::WindowText, m_fellBack || !m_failed ? LatTheme::muted : LatTheme::warning);
 }
 
 void LatFeedbackView::applyColors()
@@ -451,6 +476,8 @@ void LatFeedbackView::applyColors()
     setTextColor(m_editor, QPalette::Text, LatTheme::ink);
     setTextColor(m_preview, QPalette::Text, LatTheme::muted);
     setTextColor(m_statusText, QPalette::WindowText, m_fellBack || !m_failed ? LatTheme::muted : LatTheme::warning);
+    styleScrollBar(m_editor->verticalScrollBar());
+    styleScrollBar(m_preview->verticalScrollBar());
 }
 
 void LatFeedbackView::send()
@@ -487,6 +514,7 @@ void LatFeedbackView::showEvent(QShowEvent* event)
     m_fellBack = false;
     m_failed = false;
     updateStatus();
+    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 LatWindowScene latFeedbackWindow()

@@ -90,6 +90,10 @@ public:
     using DiagnosticsSource = std::function<QString()>;
 
     static constexpr QSize contentSize{460, 420};
+    // The message box's least height; while "What's included" is open it may shrink to one
+    // line and its padding.
+    static constexpr int messageMinimumHeight = 110;
+    static constexpr int messagePadding = 8;
 
     explicit LatFeedbackView(QWidget* parent = nullptr);
 

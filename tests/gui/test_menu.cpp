@@ -1,0 +1,418 @@
+// The status item's menu over stand-ins for the engine and the set-up checker, the real
+// updater over the fake update framework, and the real settings store.
+#include "Core/LatApplication.h"
+#include "Core/LatSettingsStore.h"
+#include "Core/LatUpdater.h"
+#include "Core/LatWindowId.h"
+#include "LatMenuContent.h"
+#include "LatMenuShortcuts.h"
+#include "LatWindowRouter.h"
+#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeUpdateFramework.h"
+#include "Settings/SettingsSection.h"
+#include "support/FakeMenuSources.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = EngineController::State;
+
+// What the menu draws: the visible entries, "---" for a divider.
+QStringList drawn(const QMenu& menu)
+{
+    QStringList out;
+    for (QAction* a : menu.actions()) {
+        if (a->isVisible())
+            out << (a->isSeparator() ? QStringLiteral("---") : a->text());
+    }
+    return out;
+}
+
+QStringList enabledTitles(const QMenu& menu)
+{
+    QStringList out;
+    for (QAction* a : menu.actions()) {
+        if (a->isVisible() && !a->isSeparator() && a->isEnabled())
+            out << a->text();
+    }
+    return out;
+}
+
+void registerScenes()
+{
+    auto& router = LatWindowRouter::shared();
+    for (const QString& id : {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
+        router.registerScene({id, [] { return new QWidget; }});
+}
+
+// The menu with everything it observes.
+struct Menu
+{
+    explicit Menu(bool feed = true)
+        : info(feed ? QJsonObject{{LatInfoListService::feedUrlKey, "https://lattimo.example/feed.json"}} : QJsonObject{})
+    {
+    }
+
+    LatScopedFake<LatInfoListService, FakeInfoList> info;
+    LatScopedFake<LatUpdateFrameworkService, FakeUpdateFramework> framework;
+    LatUpdater updates;
+    FakeMenuEngine engine;
+    FakeMenuSetup setup;
+    LatMenuContent content{engine, updates, setup, LatSettingsStore::shared()};
+
+    QMenu& menu() const { return *content.menu(); }
+    void findUpdate(const QString& version)
+    {
+        framework->delegate->willHandleShowingUpdate(false, {version, "1", QUrl("https://lattimo.example/d"), {}},
+                                                     LatUserUpdateState{false});
+    }
+};
+
+const QStringList kCommands = {"Settings…",  "Shortcuts",
+                               "Show Onboarding", "Copy Window Rule",
+                               "Report a Bug or Send Feedback…", "Check for Updates…",
+                               "---",        "About Lattimo",
+                               "Quit Lattimo"};
+
+} // namespace
+
+TEST(MenuContent, TitlesInOrderFollowEveryEngineAndCheckerState)
+{
+    struct Case
+    {
+        const char* what;
+        State state;
+        bool failure;
+        QStringList top; // what comes before "Settings…"
+    };
+    const Case cases[] = {
+        {"running", State::running(), false, {"Pause Tiling", "---"}},
+        {"stopped", State::stopped(), false, {"Resume Tiling", "---"}},
+        {"crashed", State::crashed("Engine exited with status 2"), false,
+         {"Engine stopped: Engine exited with status 2", "---", "Resume Tiling", "---"}},
+        {"running, set-up failure", State::running(), true,
+         {"⚠ Setup needs attention…", "---", "Pause Tiling", "---"}},
+        {"crashed, set-up failure", State::crashed("boom"), true,
+         {"⚠ Setup needs attention…", "---", "Engine stopped: boom", "---", "Resume Tiling", "---"}},
+        {"stopped, set-up failure", State::stopped(), true,
+         {"⚠ Setup needs attention…", "---", "Resume Tiling", "---"}},
+        {"running again, set-up fixed", State::running(), false, {"Pause Tiling", "---"}},
+    };
+    // One menu for all: it must follow each change as it happens.
+    Menu m;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.engine.setState(c.state);
+        m.setup.setFailure(c.failure);
+        EXPECT_EQ(drawn(m.menu()), c.top + kCommands);
+    }
+}
+
+TEST(MenuContent, WhatIsEnabledWhileRunningStoppedAndCrashed)
+{
+    Menu m;
+    const QStringList always = {"Settings…", "Shortcuts", "Show Onboarding", "Report a Bug or Send Feedback…",
+                                "Check for Updates…", "About Lattimo", "Quit Lattimo"};
+    m.setup.setFailure(true);
+    m.engine.setState(State::running());
+    EXPECT_EQ(enabledTitles(m.menu()), QStringList({"⚠ Setup needs attention…", "Pause Tiling", "Settings…", "Shortcuts",
+                                                    "Show Onboarding", "Copy Window Rule",
+                                                    "Report a Bug or Send Feedback…", "Check for Updates…",
+                                                    "About Lattimo", "Quit Lattimo"}));
+    for (const State& state : {State::stopped(), State::crashed("boom")}) {
+        m.engine.setState(state);
+        // The crash line is text, and nothing goes to an engine that doesn't run.
+        EXPECT_EQ(enabledTitles(m.menu()), QStringList({"⚠ Setup needs attention…", "Resume Tiling"}) + always);
+        EXPECT_FALSE(m.content.copyWindowRuleAction()->isEnabled());
+    }
+    EXPECT_FALSE(m.content.crashLine()->isEnabled());
+}
+
+TEST(MenuContent, KeyEquivalentsOfTheAppsOwnCommands)
+{
+    Menu m;
+    EXPECT_EQ(m.content.tilingAction()->shortcut(), QKeySequence("Ctrl+P"));
+    EXPECT_EQ(m.content.settingsAction()->shortcut(), QKeySequence("Ctrl+,"));
+    EXPECT_EQ(m.content.quitAction()->shortcut(), QKeySequence("Ctrl+Q"));
+    for (QAction* a : {m.content.setupAction(), m.content.onboardingAction(), m.content.copyWindowRuleAction(),
+                       m.content.feedbackAction(), m.content.updateAction(), m.content.aboutAction()})
+        EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+}
+
+TEST(MenuContent, EachItemDoesItsAction)
+{
+    registerScenes();
+    Menu m;
+    auto& router = LatWindowRouter::shared();
+    auto& navigation = LatSettingsNavigation::shared();
+    QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
+    auto lastOpened = [&] { return opened.isEmpty() ? QString() : opened.takeLast().at(0).toString(); };
+
+    // Settings… opens the window on the section it was left at.
+    navigation.setSelection(SettingsSection::layout);
+    m.content.settingsAction()->trigger();
+    EXPECT_EQ(lastOpened(), LatWindowId::settings);
+    EXPECT_EQ(navigation.selection(), SettingsSection::layout);
+
+    // The set-up warning switches to the Mac set-up section, even with the window open.
+    m.setup.setFailure(true);
+    m.content.setupAction()->trigger();
+    EXPECT_EQ(lastOpened(), LatWindowId::settings);
+    EXPECT_EQ(navigation.selection(), SettingsSection::setup);
+    EXPECT_TRUE(router.window(LatWindowId::settings)->isVisible());
+
+    const std::pair<QAction*, QString> windows[] = {
+        {m.content.onboardingAction(), LatWindowId::onboarding},
+        {m.content.feedbackAction(), LatWindowId::feedback},
+        {m.content.aboutAction(), LatWindowId::about},
+    };
+    for (const auto& [action, id] : windows) {
+        action->trigger();
+        EXPECT_EQ(lastOpened(), id);
+    }
+
+    // Pause while running; resume from stopped and from crashed.
+    m.content.tilingAction()->trigger();
+    EXPECT_EQ(m.engine.stops, 1);
+    EXPECT_EQ(m.engine.starts, 0);
+    for (const State& state : {State::stopped(), State::crashed("boom")}) {
+        m.engine.setState(state);
+        m.content.tilingAction()->trigger();
+    }
+    EXPECT_EQ(m.engine.starts, 2);
+    EXPECT_EQ(m.engine.stops, 1);
+
+    m.engine.setState(State::running());
+    m.content.copyWindowRuleAction()->trigger();
+    EXPECT_EQ(m.engine.sent, QList<QStringList>({{"window", "copyrule"}}));
+
+    m.content.updateAction()->trigger();
+    EXPECT_EQ(m.framework->controller->checkRequests, 1);
+
+    int quitAsked = 0;
+    LatApplication::setShouldTerminateHandler([&] {
+        ++quitAsked;
+        return false; // the test goes on
+    });
+    m.content.quitAction()->trigger();
+    LatApplication::setShouldTerminateHandler({});
+    EXPECT_EQ(quitAsked, 1);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(MenuContent, UpdateItemWithAndWithoutAKnownVersion)
+{
+    Menu m;
+    QAction* item = m.content.updateAction();
+    EXPECT_EQ(item->text(), "Check for Updates…");
+    EXPECT_TRUE(item->isEnabled());
+
+    m.findUpdate("2.0");
+    EXPECT_EQ(item->text(), "● Update available: 2.0…");
+    // Either title is disabled while no check can start.
+    m.framework->controller->setCanCheck(false);
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_EQ(item->text(), "● Update available: 2.0…");
+
+    m.framework->delegate->willFinishUpdateSession();
+    EXPECT_EQ(item->text(), "Check for Updates…");
+    EXPECT_FALSE(item->isEnabled());
+    m.framework->controller->setCanCheck(true);
+    EXPECT_TRUE(item->isEnabled());
+
+    // A version is the feed's text: shown as written.
+    m.findUpdate("2.0 & beta");
+    EXPECT_EQ(item->text(), "● Update available: 2.0 && beta…");
+
+    // Without a feed no check can ever start.
+    Menu noFeed(false);
+    EXPECT_FALSE(noFeed.content.updateAction()->isEnabled());
+    EXPECT_EQ(noFeed.content.updateAction()->text(), "Check for Updates…");
+}
+
+TEST(MenuContent, TheCrashMessageIsShownAsPlainText)
+{
+    Menu m;
+    QAction* line = m.content.crashLine();
+    struct Case
+    {
+        QString message;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Engine exited with status 1: Error: a & b", "Engine stopped: Engine exited with status 1: Error: a && b"},
+        // A tab would start the shortcut column; line breaks have no place in a title.
+        {"col1\tcol2\r\nnext", "Engine stopped: col1 col2  next"},
+        {"%1 <b>bold</b>", "Engine stopped: %1 <b>bold</b>"},
+    };
+    for (const auto& c : cases) {
+        m.engine.setState(State::crashed(c.message));
+        EXPECT_EQ(line->text(), c.shown);
+        EXPECT_FALSE(line->toolTip().startsWith("<qt>")) << "short lines need no tooltip of their own";
+    }
+
+    // The engine's last error line can be long: the line is cut, the tooltip has all of it.
+    const QString longMessage = "Engine exited with status 1: " + QString("x & y ").repeated(60);
+    m.engine.setState(State::crashed(longMessage));
+    EXPECT_TRUE(line->text().startsWith("Engine stopped: Engine exited with status 1: x && y"));
+    EXPECT_TRUE(line->text().endsWith("…"));
+    EXPECT_LT(line->text().size(), longMessage.size());
+    EXPECT_TRUE(line->toolTip().contains(("Engine stopped: " + longMessage).toHtmlEscaped())) << line->toolTip().toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The "Shortcuts" submenu
+
+namespace {
+
+struct Row
+{
+    const char* title;
+    const char* key; // as QKeySequence writes it, without modifiers
+    bool shift;
+    QStringList command;
+    bool columnsOnly;
+};
+
+// The rows as the user sees them, in groups.
+const QList<QList<Row>> kRows = {
+    {
+        {"Focus Left", "Left", false, {"window", "focus", "west"}, false},
+        {"Focus Right", "Right", false, {"window", "focus", "east"}, false},
+        {"Move Left", "Left", true, {"window", "swap", "west"}, false},
+        {"Move Right", "Right", true, {"window", "swap", "east"}, false},
+        {"Centre", "C", false, {"window", "center"}, true},
+    },
+    {
+        {"Cycle Width", "R", false, {"window", "resize"}, true},
+        {"Narrower", "R", true, {"window", "shrink"}, true},
+        {"Full Width", "F", false, {"window", "fullwidth"}, true},
+    },
+    {
+        {"Stack Left", "[", false, {"window", "stack", "west"}, true},
+        {"Stack Right", "]", false, {"window", "stack", "east"}, true},
+        {"Pop Out Left", "[", true, {"window", "unstack", "west"}, true},
+        {"Pop Out Right", "]", true, {"window", "unstack", "east"}, true},
+        {"Tabs", "T", true, {"window", "tabbeddisplay"}, true},
+    },
+    {
+        {"Float", "T", false, {"window", "manage"}, false},
+        {"Other Display", "N", false, {"window", "nextdisplay"}, false},
+    },
+};
+
+void setLayoutAndModifiers(std::optional<LatSettings::LayoutMode> layout, LatSettings::ModKey modKey)
+{
+    LatSettingsStore::shared().update([&](LatSettings& s) {
+        s.layout = layout;
+        s.modKey = modKey;
+    });
+}
+
+} // namespace
+
+TEST(ShortcutsMenu, RowsUnderEachLayoutAndModifierSet)
+{
+    Menu m;
+    const LatShortcutsMenu& shortcuts = m.content.shortcuts();
+    EXPECT_EQ(shortcuts.menu()->title(), "Shortcuts");
+
+    struct Modifiers
+    {
+        LatSettings::ModKey modKey;
+        const char* prefix;
+        const char* switchLine;
+        const char* moveLine;
+    };
+    // The engine's "cmd" is the Super key, which Qt calls Meta.
+    const Modifiers modifierSets[] = {
+        {LatSettings::ModKey::alt, "Alt+", "⌥1–9  Switch Workspace", "⌥⇧1–9  Move to Workspace"},
+        {LatSettings::ModKey::ctrlAlt, "Ctrl+Alt+", "⌃⌥1–9  Switch Workspace", "⌃⌥⇧1–9  Move to Workspace"},
+        {LatSettings::ModKey::cmdAlt, "Meta+Alt+", "⌘⌥1–9  Switch Workspace", "⌘⌥⇧1–9  Move to Workspace"},
+    };
+    struct Layout
+    {
+        const char* what;
+        std::optional<LatSettings::LayoutMode> layout;
+        bool canvas;
+    };
+    const Layout layouts[] = {
+        {"no layout stored", std::nullopt, false},
+        {"columns", LatSettings::LayoutMode::columns, false},
+        {"canvas", LatSettings::LayoutMode::canvas, true},
+    };
+
+    for (const auto& mods : modifierSets) {
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(std::string(mods.prefix) + " " + layout.what);
+            setLayoutAndModifiers(layout.layout, mods.modKey);
+
+            QStringList expected;
+            QList<QKeySequence> keys;
+            QStringList enabled;
+            for (int g = 0; g < kRows.size(); ++g) {
+                if (g > 0)
+                    expected << "---";
+                for (const Row& row : kRows[g]) {
+                    const QString title = QString(row.title) + (row.columnsOnly && layout.canvas ? " (not used in Canvas)" : "");
+                    expected << title;
+                    keys << QKeySequence(QString(mods.prefix) + (row.shift ? "Shift+" : "") + row.key);
+                    if (!(row.columnsOnly && layout.canvas))
+                        enabled << title;
+                }
+            }
+            expected << "---" << mods.switchLine << mods.moveLine;
+            EXPECT_EQ(drawn(*shortcuts.menu()), expected);
+            EXPECT_EQ(enabledTitles(*shortcuts.menu()), enabled);
+            QList<QKeySequence> shown;
+            for (QAction* a : shortcuts.rowActions())
+                shown << a->shortcut();
+            EXPECT_EQ(shown, keys);
+        }
+    }
+}
+
+TEST(ShortcutsMenu, RowsSendTheirCommandsOnlyToARunningEngine)
+{
+    setLayoutAndModifiers(LatSettings::LayoutMode::columns, LatSettings::ModKey::ctrlAlt);
+    Menu m;
+    const auto& rows = m.content.shortcuts().rowActions();
+    QList<QStringList> expected;
+    for (const auto& group : kRows) {
+        for (const Row& row : group)
+            expected << row.command;
+    }
+    for (QAction* row : rows)
+        row->trigger();
+    EXPECT_EQ(m.engine.sent, expected);
+
+    for (const State& state : {State::stopped(), State::crashed("boom")}) {
+        m.engine.setState(state);
+        for (QAction* row : rows)
+            EXPECT_FALSE(row->isEnabled()) << row->text().toStdString();
+        EXPECT_FALSE(m.content.shortcuts().switchWorkspaceLine()->isEnabled());
+    }
+    m.engine.setState(State::running());
+    EXPECT_TRUE(rows.first()->isEnabled());
+}
+
+TEST(ShortcutsMenu, AnOverrideInTheShortcutEditorDoesNotChangeTheKeysShown)
+{
+    setLayoutAndModifiers(LatSettings::LayoutMode::columns, LatSettings::ModKey::cmdAlt);
+    Menu m;
+    QAction* moveRight = m.content.shortcuts().rowActions().at(3);
+    ASSERT_EQ(moveRight->text(), "Move Right");
+    EXPECT_EQ(moveRight->shortcut(), QKeySequence(Qt::META | Qt::ALT | Qt::SHIFT | Qt::Key_Right));
+
+    LatSettingsStore::shared().update([](LatSettings& s) {
+        LatKeyCombo combo;
+        combo.ctrl = true;
+        combo.key = QStringLiteral("l");
+        s.shortcutOverrides = LatSettings::ShortcutOverrides{{QStringLiteral("window_swap_east"), {combo}}};
+    });
+    EXPECT_EQ(moveRight->shortcut(), QKeySequence(Qt::META | Qt::ALT | Qt::SHIFT | Qt::Key_Right));
+}

@@ -1,0 +1,174 @@
+// The status item: its picture and tooltip, its first appearance, and a desktop without a tray.
+#include "Core/LatAppearance.h"
+#include "Core/LatOnboarding.h"
+#include "Core/LatUpdater.h"
+#include "Core/LatWindowId.h"
+#include "LatMenuBar.h"
+#include "LatMenuContent.h"
+#include "LatWindowRouter.h"
+#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeUpdateFramework.h"
+#include "support/FakeMenuSources.h"
+#include "support/LatProcess.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void registerScenes()
+{
+    auto& router = LatWindowRouter::shared();
+    for (const QString& id : {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
+        router.registerScene({id, [] { return new QWidget; }});
+}
+
+struct Bar
+{
+    explicit Bar(std::function<bool()> tray = [] { return true; }) : bar(engine, updates, setup, std::move(tray)) {}
+
+    LatScopedFake<LatSystemAppearanceService, FakeSystemAppearance> desktop;
+    LatScopedFake<LatUpdateFrameworkService, FakeUpdateFramework> framework;
+    LatUpdater updates;
+    FakeMenuEngine engine;
+    FakeMenuSetup setup;
+    LatMenuBar bar;
+
+    QImage icon() const { return bar.tray().icon().pixmap(QSize(64, 18)).toImage(); }
+};
+
+// The colour of the picture's most opaque pixel: its ink.
+QColor inkOf(const QImage& image)
+{
+    QColor best(0, 0, 0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > best.alpha())
+                best = image.pixelColor(x, y);
+    return best;
+}
+
+} // namespace
+
+TEST(MenuBarLabel, PictureAndTooltipFollowTheWorkspaceAndTheSetUpState)
+{
+    Bar b;
+    EXPECT_EQ(b.bar.tray().contextMenu(), b.bar.content().menu());
+    struct Case
+    {
+        std::optional<int> workspace;
+        bool badge;
+        QString tooltip;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, "Lattimo"},
+        {2, false, "Lattimo, workspace 2"},
+        {2, true, "Lattimo, workspace 2, setup needs attention"},
+        {12, true, "Lattimo, workspace 12, setup needs attention"},
+        {std::nullopt, true, "Lattimo, setup needs attention"},
+        {0, false, "Lattimo, workspace 0"},
+    };
+    QImage previous;
+    for (const auto& c : cases) {
+        b.engine.setWorkspace(c.workspace);
+        b.setup.setFailure(c.badge);
+        EXPECT_EQ(b.bar.tray().toolTip(), c.tooltip);
+        const QImage now = b.icon();
+        EXPECT_FALSE(now.isNull());
+        EXPECT_NE(now, previous) << c.tooltip.toStdString();
+        // The tray gets the status-item picture itself, in the tray's ink.
+        const LatMenuBarImage expected = LatMenuBarIcon::image(c.workspace, c.badge);
+        EXPECT_EQ(b.bar.label().image().accessibilityDescription(), expected.accessibilityDescription());
+        EXPECT_EQ(b.bar.tray().icon().actualSize(QSize(200, 18)), expected.size().toSize());
+        previous = now;
+    }
+}
+
+TEST(MenuBarLabel, TheInkFollowsTheDesktopsAppearanceNotTheAppSetting)
+{
+    Bar b;
+    b.engine.setWorkspace(3);
+    EXPECT_LT(inkOf(b.icon()).lightness(), 60);
+    b.desktop->setDark(true);
+    EXPECT_GT(inkOf(b.icon()).lightness(), 200);
+    LatAppearance::apply(LatSettings::AppearanceMode::light);
+    EXPECT_GT(inkOf(b.icon()).lightness(), 200);
+    LatAppearance::apply(LatSettings::AppearanceMode::system);
+}
+
+TEST(MenuBarLabel, ASmallTraySlotGetsTheWholePictureScaledDown)
+{
+    Bar b;
+    b.engine.setWorkspace(7);
+    const QSize natural = b.bar.label().image().size().toSize();
+    ASSERT_GT(natural.width(), 22);
+    // A square slot of 22, as XEmbed trays give: the number must not be cut off.
+    QImage slot(22, 22, QImage::Format_ARGB32_Premultiplied);
+    slot.fill(Qt::transparent);
+    QPainter p(&slot);
+    b.bar.tray().icon().paint(&p, slot.rect());
+    p.end();
+    int rightmost = -1, top = 22, bottom = -1;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 22; ++x)
+            if (slot.pixelColor(x, y).alpha() > 40) {
+                rightmost = std::max(rightmost, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_GE(rightmost, 17) << "the number is drawn at the right";
+    EXPECT_LE(rightmost, 21);
+    // Proportions kept: bars of 13 at this scale, not squashed or stretched to the slot.
+    const qreal k = 22.0 / natural.width();
+    EXPECT_NEAR(bottom - top + 1, 13 * k, 2);
+}
+
+TEST(MenuBar, FirstAppearanceOpensTheOnboardingUntilItIsCompleted)
+{
+    registerScenes();
+    for (const bool completed : {false, true}) {
+        LatOnboarding::setCompleted(completed);
+        QSignalSpy opened(&LatWindowRouter::shared(), &LatWindowRouter::windowOpened);
+        Bar b;
+        EXPECT_TRUE(opened.isEmpty()) << "nothing opens before the event loop runs";
+        QTest::qWait(50);
+        QStringList ids;
+        for (const auto& args : opened)
+            ids << args.at(0).toString();
+        EXPECT_EQ(ids, completed ? QStringList() : QStringList{LatWindowId::onboarding});
+        EXPECT_TRUE(b.bar.tray().isVisible());
+    }
+}
+
+TEST(MenuBar, WithoutATrayTheSettingsWindowOpensAndTheIconAppearsWithTheTray)
+{
+    registerScenes();
+    LatOnboarding::setCompleted(true);
+    bool trayThere = false;
+    int asked = 0;
+    QSignalSpy opened(&LatWindowRouter::shared(), &LatWindowRouter::windowOpened);
+    Bar b([&] {
+        ++asked;
+        return trayThere;
+    });
+    QTest::qWait(50);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.at(0).at(0).toString(), LatWindowId::settings);
+    EXPECT_FALSE(b.bar.tray().isVisible());
+
+    // The picture keeps up while it waits.
+    b.engine.setWorkspace(4);
+    EXPECT_EQ(b.bar.tray().toolTip(), "Lattimo, workspace 4");
+
+    trayThere = true;
+    EXPECT_TRUE(LatProcess::waitUntil([&] { return b.bar.tray().isVisible(); }, LatMenuBar::trayPollMs + 5000));
+    // Found once, it stops asking.
+    const int askedWhenFound = asked;
+    QTest::qWait(LatMenuBar::trayPollMs + 500);
+    EXPECT_EQ(asked, askedWhenFound);
+    EXPECT_EQ(opened.size(), 1);
+}
