@@ -32,13 +32,17 @@ QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLit
 
 constexpr qreal kDimmedOpacity = 0.45;
 
+// The token's colour for the widget's text; dimmed, like the rest of a disabled group, while
+// the widget is disabled.
 void setTextColor(QWidget* widget, QPalette::ColorRole role, const LatColor& color)
 {
     QPalette p = widget->palette();
     const QColor c = color.resolve();
+    QColor dimmed = c;
+    dimmed.setAlphaF(float(c.alphaF() * kDimmedOpacity));
     p.setColor(QPalette::Active, role, c);
     p.setColor(QPalette::Inactive, role, c);
-    p.setColor(QPalette::Disabled, role, c);
+    p.setColor(QPalette::Disabled, role, dimmed);
     widget->setPalette(p);
 }
 

@@ -127,13 +127,12 @@ public:
     LatPillButton* cancelButton() const { return m_cancel; }
     LatPillButton* sendButton() const { return m_send; }
 
-    // "Open email".
-    void send();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // "Open email".
+    void send();
     void setKind(LatFeedbackKind kind);
     void updateDiagnosticsBlock();
     void updateStatus();
