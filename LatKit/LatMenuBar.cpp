@@ -15,10 +15,10 @@
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QIconEngine>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <algorithm>
 #include <cmath>
@@ -185,7 +185,7 @@ void LatMenuBar::placeMenu()
     const QScreen* screen = QGuiApplication::screenAt(icon.center());
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry().united(screen->geometry());
+    const QRect area = screen->geometry();
     const QSize size = menu->sizeHint();
     int x = std::clamp(icon.left(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
     int y = icon.bottom() + 1;
