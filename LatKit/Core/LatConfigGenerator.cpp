@@ -16,27 +16,144 @@
 namespace {
 
 // ---- Rendering helpers ------------------------------------------------------------------
+// The text is built in one string, appending in place: no value goes through a temporary
+// string of its own.
 
 QLatin1StringView boolText(bool value) { return value ? QLatin1StringView("true") : QLatin1StringView("false"); }
 
-// Appends `key = value` and the line feed.
-void keyLine(QString& text, QLatin1StringView key, QStringView value)
+// Writes `value` in fixed-point with four decimals, trailing zeros removed but one decimal
+// kept. std::to_chars never looks at the locale (printf's "%.4f" would write "0,5" under a
+// decimal-comma locale, which Qt sets for the process). The largest double has 309 digits
+// before the point.
+void appendNumber(QString& text, double value)
+{
+    if (!std::isfinite(value)) {
+        text += QLatin1StringView("0.0");
+        return;
+    }
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    qsizetype length = result.ptr - buffer;
+    while (buffer[length - 1] == '0')
+        --length;
+    if (buffer[length - 1] == '.')
+        ++length; // keep one zero
+    text += QLatin1StringView(buffer, length);
+}
+
+void appendInteger(QString& text, qint64 value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text += QLatin1StringView(buffer, result.ptr - buffer);
+}
+
+// The inside of a TOML basic string: quotes, backslashes and control characters escaped,
+// everything else as itself. Runs of characters that need no escape are copied whole.
+void appendEscaped(QString& text, QStringView value)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    const qsizetype size = value.size();
+    qsizetype run = 0; // start of the characters not yet copied
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = value[i].unicode();
+        if (c >= 0x20 && c != u'"' && c != u'\\' && c != 0x7F && !QChar::isSurrogate(c))
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(value[i + 1].unicode())) {
+            ++i; // a whole pair is one character like any other
+            continue;
+        }
+        text += value.sliced(run, i - run);
+        run = i + 1;
+        switch (c) {
+        case u'\t': text += QLatin1StringView("\\t"); break;
+        case u'\n': text += QLatin1StringView("\\n"); break;
+        case u'\r': text += QLatin1StringView("\\r"); break;
+        case u'"': text += QLatin1StringView("\\\""); break;
+        case u'\\': text += QLatin1StringView("\\\\"); break;
+        default:
+            if (QChar::isSurrogate(c)) {
+                // Half a pair has no UTF-8 form; the file must stay valid UTF-8.
+                text += QChar(QChar::ReplacementCharacter);
+            } else {
+                text += QLatin1StringView("\\u00");
+                text += QLatin1Char(hexDigits[c >> 4]);
+                text += QLatin1Char(hexDigits[c & 0xF]);
+            }
+        }
+    }
+    text += value.sliced(run);
+}
+
+void appendQuoted(QString& text, QStringView value)
+{
+    text += QLatin1Char('"');
+    appendEscaped(text, value);
+    text += QLatin1Char('"');
+}
+
+// A key combination's engine text (as LatKeyCombo::engineString() gives it) as a string. The
+// key may come from the settings file and is escaped like every other string.
+void appendQuotedCombo(QString& text, const LatKeyCombo& combo)
+{
+    text += QLatin1Char('"');
+    const struct
+    {
+        bool set;
+        QLatin1StringView name;
+    } modifiers[] = {{combo.ctrl, QLatin1StringView("ctrl")},
+                     {combo.cmd, QLatin1StringView("cmd")},
+                     {combo.alt, QLatin1StringView("alt")},
+                     {combo.shift, QLatin1StringView("shift")}};
+    bool any = false;
+    for (const auto& modifier : modifiers) {
+        if (!modifier.set)
+            continue;
+        if (any)
+            text += QLatin1StringView(" + ");
+        text += modifier.name;
+        any = true;
+    }
+    if (any)
+        text += QLatin1StringView(" - ");
+    appendEscaped(text, combo.key);
+    text += QLatin1Char('"');
+}
+
+// Appends `key = ` and leaves the value to the caller.
+void keyStart(QString& text, QLatin1StringView key)
 {
     text += key;
     text += QLatin1StringView(" = ");
-    text += value;
-    text += QLatin1Char('\n');
 }
 
 void keyLine(QString& text, QLatin1StringView key, QLatin1StringView value)
 {
-    text += key;
-    text += QLatin1StringView(" = ");
+    keyStart(text, key);
     text += value;
     text += QLatin1Char('\n');
 }
 
-void keyLine(QString& text, QLatin1StringView key, qint64 value) { keyLine(text, key, QString::number(value)); }
+void integerLine(QString& text, QLatin1StringView key, qint64 value)
+{
+    keyStart(text, key);
+    appendInteger(text, value);
+    text += QLatin1Char('\n');
+}
+
+void numberLine(QString& text, QLatin1StringView key, double value)
+{
+    keyStart(text, key);
+    appendNumber(text, value);
+    text += QLatin1Char('\n');
+}
+
+void stringLine(QString& text, QLatin1StringView key, QStringView value)
+{
+    keyStart(text, key);
+    appendQuoted(text, value);
+    text += QLatin1Char('\n');
+}
 
 // Every section after the first: an empty line, then the header.
 void section(QString& text, QLatin1StringView header)
@@ -113,54 +230,16 @@ WriterState& state()
 
 QString LatConfigGenerator::float_(double value)
 {
-    if (!std::isfinite(value))
-        return QStringLiteral("0.0");
-    // std::to_chars never looks at the locale (printf's "%.4f" would write "0,5" under a
-    // decimal-comma locale, which Qt sets for the process). The largest double needs 309
-    // digits before the point.
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-    qsizetype length = result.ptr - buffer;
-    while (length > 0 && buffer[length - 1] == '0')
-        --length;
-    QString text = QString::fromLatin1(buffer, length);
-    if (text.endsWith(QLatin1Char('.')))
-        text += QLatin1Char('0');
+    QString text;
+    appendNumber(text, value);
     return text;
 }
 
 QString LatConfigGenerator::quote(const QString& text)
 {
-    static const char hexDigits[] = "0123456789ABCDEF";
     QString quoted;
     quoted.reserve(text.size() + 2);
-    quoted += QLatin1Char('"');
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        switch (c) {
-        case u'\t': quoted += QLatin1StringView("\\t"); continue;
-        case u'\n': quoted += QLatin1StringView("\\n"); continue;
-        case u'\r': quoted += QLatin1StringView("\\r"); continue;
-        case u'"': quoted += QLatin1StringView("\\\""); continue;
-        case u'\\': quoted += QLatin1StringView("\\\\"); continue;
-        default: break;
-        }
-        if (c < 0x20 || c == 0x7F) {
-            quoted += QLatin1StringView("\\u00");
-            quoted += QLatin1Char(hexDigits[c >> 4]);
-            quoted += QLatin1Char(hexDigits[c & 0xF]);
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            quoted += text[i];
-            quoted += text[++i];
-        } else if (QChar::isSurrogate(c)) {
-            // Half a pair has no UTF-8 form; the file must stay valid UTF-8 for the engine.
-            quoted += QChar(QChar::ReplacementCharacter);
-        } else {
-            quoted += QChar(c);
-        }
-    }
-    quoted += QLatin1Char('"');
+    appendQuoted(quoted, text);
     return quoted;
 }
 
@@ -210,8 +289,8 @@ QList<LatConfigGenerator::Binding> LatConfigGenerator::bindings(const LatSetting
 
 void LatConfigGenerator::padding(qint64 h, QString& text)
 {
-    keyLine(text, QLatin1StringView("horizontal_padding"), h);
-    keyLine(text, QLatin1StringView("vertical_padding"), h);
+    integerLine(text, QLatin1StringView("horizontal_padding"), h);
+    integerLine(text, QLatin1StringView("vertical_padding"), h);
 }
 
 QString LatConfigGenerator::safeName(const QString& bundleId)
@@ -249,48 +328,49 @@ QString LatConfigGenerator::toml(const LatSettings& s, bool pausingBindings)
     const qint64 h = s.padding.points() / 2;
 
     QString text;
-    text.reserve(4096);
+    text.reserve(2560 + 256 * s.appRules.size());
     text += L("# Generated by Lattimo. Edits are overwritten; enable custom config mode to edit by hand.\n");
     section(text, L("[options]"));
     if (s.layoutMode() == LatSettings::LayoutMode::canvas)
-        keyLine(text, L("layout"), quote(QStringLiteral("canvas")));
+        stringLine(text, L("layout"), u"canvas");
     keyLine(text, L("focus_follows_mouse"), boolText(s.focusFollowsMouse));
     keyLine(text, L("mouse_follows_focus"), boolText(s.mouseFollowsFocus));
-    text += L("preset_column_widths = [");
+    keyStart(text, L("preset_column_widths"));
+    text += QLatin1Char('[');
     for (qsizetype i = 0; i < s.presetColumnWidths.size(); ++i) {
         if (i > 0)
             text += L(", ");
-        text += float_(s.presetColumnWidths[i]);
+        appendNumber(text, s.presetColumnWidths[i]);
     }
     text += L("]\n");
     keyLine(text, L("auto_center"), boolText(s.autoCenter));
     if (const auto speed = s.animation.engineValue())
-        keyLine(text, L("animation_speed"), float_(*speed));
+        numberLine(text, L("animation_speed"), *speed);
     keyLine(text, L("create_virtual_workspace_automatically"), boolText(vw && s.createWorkspacesAutomatically));
     keyLine(text, L("focus_vertical_switches_workspace"), boolText(vw && s.upDownMovesBetweenRows()));
     if (vw && s.upDownMovesBetweenRows() && s.virtualWorkspaceCount >= 2)
-        keyLine(text, L("default_workspaces"), std::min<qint64>(s.virtualWorkspaceCount, 9));
+        integerLine(text, L("default_workspaces"), std::min<qint64>(s.virtualWorkspaceCount, 9));
 
     section(text, L("[padding]"));
     const ScreenEdges edges = s.screenEdges();
     const auto edge = [h](qint64 value) { return std::clamp<qint64>(value, 0, ScreenEdges::maximum) + h; };
-    keyLine(text, L("top"), edge(edges.top));
-    keyLine(text, L("bottom"), edge(edges.bottom));
-    keyLine(text, L("left"), edge(edges.left));
-    keyLine(text, L("right"), edge(edges.right));
+    integerLine(text, L("top"), edge(edges.top));
+    integerLine(text, L("bottom"), edge(edges.bottom));
+    integerLine(text, L("left"), edge(edges.left));
+    integerLine(text, L("right"), edge(edges.right));
 
     section(text, L("[swipe]"));
-    keyLine(text, L("sensitivity"), float_(clamped(s.swipeSensitivity, 0.1, 2.0)));
+    numberLine(text, L("sensitivity"), clamped(s.swipeSensitivity, 0.1, 2.0));
 
     section(text, L("[swipe.gesture]"));
     if (s.swipeEnabled)
-        keyLine(text, L("fingers_count"), s.swipeFingers < 4 ? 3 : s.swipeFingers);
-    keyLine(text, L("direction"), quote(s.swipeDirection.rawValue()));
+        integerLine(text, L("fingers_count"), s.swipeFingers < 4 ? 3 : s.swipeFingers);
+    stringLine(text, L("direction"), s.swipeDirection.rawValue());
     keyLine(text, L("vertical"), boolText(vw));
 
     section(text, L("[swipe.scroll]"));
     if (!s.scrollModifier.isEmpty())
-        keyLine(text, L("modifier"), quote(s.scrollModifier));
+        stringLine(text, L("modifier"), s.scrollModifier);
 
     section(text, L("[decorations]"));
     keyLine(text, L("workspace_menu_status"), L("false"));
@@ -303,37 +383,45 @@ QString LatConfigGenerator::toml(const LatSettings& s, bool pausingBindings)
         const bool glow = ring == LatSettings::ActiveHighlight::glow;
         const double w = clamped(s.highlightWidth(), 1.0, 8.0);
         keyLine(text, L("enabled"), L("true"));
-        keyLine(text, L("color"), quote(highlightHex(s)));
-        keyLine(text, L("width"), float_(glow ? w * 2 + 2 : w));
-        keyLine(text, L("opacity"), float_(glow ? 0.45 : 1.0));
-        keyLine(text, L("radius"), quote(QStringLiteral("auto")));
+        stringLine(text, L("color"), highlightHex(s));
+        numberLine(text, L("width"), glow ? w * 2 + 2 : w);
+        numberLine(text, L("opacity"), glow ? 0.45 : 1.0);
+        stringLine(text, L("radius"), u"auto");
     }
 
     if (s.dimInactiveWindows) {
         section(text, L("[decorations.inactive.dim]"));
-        keyLine(text, L("opacity"), float_(-0.15));
-        keyLine(text, L("opacity_night"), float_(-0.25));
+        numberLine(text, L("opacity"), -0.15);
+        numberLine(text, L("opacity_night"), -0.25);
     }
 
     section(text, L("[bindings]"));
     if (!pausingBindings) {
-        for (const Binding& binding : bindings(s)) {
-            // Identifiers are the catalogue's and the workspaces' own, all bare-key safe.
-            text += binding.id;
+        // The same entries as bindings(), written straight from the combinations. Identifiers
+        // are the catalogue's and the workspaces' own, all safe as bare keys.
+        const auto bindingLine = [&text](QStringView id, const QList<LatKeyCombo>& combos) {
+            text += id;
             text += L(" = ");
-            if (binding.texts.size() == 1) {
-                text += quote(binding.texts.front());
+            if (combos.size() == 1) {
+                appendQuotedCombo(text, combos.front());
             } else {
                 text += QLatin1Char('[');
-                for (qsizetype i = 0; i < binding.texts.size(); ++i) {
+                for (qsizetype i = 0; i < combos.size(); ++i) {
                     if (i > 0)
                         text += L(", ");
-                    text += quote(binding.texts[i]);
+                    appendQuotedCombo(text, combos[i]);
                 }
                 text += QLatin1Char(']');
             }
             text += QLatin1Char('\n');
+        };
+        for (const LatShortcutAction& action : LatShortcuts::actions()) {
+            const QList<LatKeyCombo> combos = LatShortcuts::combos(action, s);
+            if (!combos.isEmpty()) // an empty override switches the action off
+                bindingLine(action.id, combos);
         }
+        for (const LatShortcuts::WorkspaceBinding& workspace : LatShortcuts::workspaceBindings(s))
+            bindingLine(workspace.id, {workspace.combo});
     }
 
     // Every stored rule counts here, even one the tables below leave out for lack of an
@@ -343,7 +431,7 @@ QString LatConfigGenerator::toml(const LatSettings& s, bool pausingBindings)
     if (s.layoutMode() == LatSettings::LayoutMode::columns && !anyRuleHasWidth) {
         section(text, L("[windows.lat_default_width]"));
         keyLine(text, L("title"), L("\".*\""));
-        keyLine(text, L("width"), float_(s.defaultColumnWidth));
+        numberLine(text, L("width"), s.defaultColumnWidth);
     }
 
     if (s.padding != LatSettings::PaddingPreset::none) {
@@ -360,15 +448,15 @@ QString LatConfigGenerator::toml(const LatSettings& s, bool pausingBindings)
         text += uniqueName(safeName(rule.bundleId), taken);
         text += L("]\n");
         keyLine(text, L("title"), L("\".*\""));
-        keyLine(text, L("bundle_id"), quote(rule.bundleId));
+        stringLine(text, L("bundle_id"), rule.bundleId);
         if (rule.action.isFloat())
             keyLine(text, L("floating"), L("true"));
         if (const auto width = rule.action.widthValue())
-            keyLine(text, L("width"), float_(*width));
+            numberLine(text, L("width"), *width);
         if (rule.stacks() && !rule.action.isFloat()) {
             keyLine(text, L("stack"), L("true"));
             if (rule.height)
-                keyLine(text, L("height"), float_(clamped(*rule.height, 0.1, 1.0)));
+                numberLine(text, L("height"), clamped(*rule.height, 0.1, 1.0));
         }
         if (h != 0)
             padding(h, text);
