@@ -64,6 +64,18 @@ static void BM_RenderLarge(benchmark::State& state)
 }
 BENCHMARK(BM_RenderLarge)->Unit(benchmark::kMicrosecond);
 
+// The store's own share of a change: it saves settings.json (an atomic write of its own)
+// before anyone hears of the change. Registered before the writer starts observing, which
+// can't be undone within the process.
+static void BM_StoreChangeAlone(benchmark::State& state)
+{
+    LatSettingsStore& store = LatSettingsStore::shared();
+    store.setSettings(state.range(0) ? largeSettings() : LatSettings());
+    for (auto _ : state)
+        store.update([](LatSettings& s) { s.autoCenter = !s.autoCenter; });
+}
+BENCHMARK(BM_StoreChangeAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A real change through the store: it saves settings.json, tells the writer, and the writer
 // renders and replaces engine.toml, all before the assignment returns.
 static void BM_SettingsChangeUntilReplaced(benchmark::State& state)

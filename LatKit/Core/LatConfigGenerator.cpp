@@ -12,155 +12,183 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
 // ---- Rendering helpers ------------------------------------------------------------------
-// The text is built in one string, appending in place: no value goes through a temporary
-// string of its own.
+// The text is built as UTF-8 in one std::string, appending in place: values are written
+// straight into it, never through a temporary string of their own.
 
-QLatin1StringView boolText(bool value) { return value ? QLatin1StringView("true") : QLatin1StringView("false"); }
+using Text = std::string;
 
-// Writes `value` in fixed-point with four decimals, trailing zeros removed but one decimal
-// kept. std::to_chars never looks at the locale (printf's "%.4f" would write "0,5" under a
-// decimal-comma locale, which Qt sets for the process). The largest double has 309 digits
-// before the point.
-void appendNumber(QString& text, double value)
+std::string_view boolText(bool value) { return value ? std::string_view("true") : std::string_view("false"); }
+
+// Fixed-point with four decimals, trailing zeros removed but one decimal kept. std::to_chars
+// never looks at the locale (printf's "%.4f" would write "0,5" under a decimal-comma locale,
+// which Qt sets for the process). The largest double has 309 digits before the point.
+void appendNumber(Text& text, double value)
 {
     if (!std::isfinite(value)) {
-        text += QLatin1StringView("0.0");
+        text += "0.0";
         return;
     }
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-    qsizetype length = result.ptr - buffer;
+    std::size_t length = std::size_t(result.ptr - buffer);
     while (buffer[length - 1] == '0')
         --length;
     if (buffer[length - 1] == '.')
         ++length; // keep one zero
-    text += QLatin1StringView(buffer, length);
+    text.append(buffer, length);
 }
 
-void appendInteger(QString& text, qint64 value)
+void appendInteger(Text& text, qint64 value)
 {
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text += QLatin1StringView(buffer, result.ptr - buffer);
+    text.append(buffer, std::size_t(result.ptr - buffer));
+}
+
+void appendUtf8(Text& text, char32_t scalar)
+{
+    if (scalar < 0x80) {
+        text += char(scalar);
+    } else if (scalar < 0x800) {
+        text += char(0xC0 | (scalar >> 6));
+        text += char(0x80 | (scalar & 0x3F));
+    } else if (scalar < 0x10000) {
+        text += char(0xE0 | (scalar >> 12));
+        text += char(0x80 | ((scalar >> 6) & 0x3F));
+        text += char(0x80 | (scalar & 0x3F));
+    } else {
+        text += char(0xF0 | (scalar >> 18));
+        text += char(0x80 | ((scalar >> 12) & 0x3F));
+        text += char(0x80 | ((scalar >> 6) & 0x3F));
+        text += char(0x80 | (scalar & 0x3F));
+    }
+}
+
+// Printable ASCII other than the quote and the backslash: written as it is.
+constexpr bool isPlainAscii(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\'; }
+
+// Copies value[from, to), all plain ASCII, in one step.
+void appendAsciiRun(Text& text, QStringView value, qsizetype from, qsizetype to)
+{
+    const std::size_t at = text.size();
+    text.resize(at + std::size_t(to - from));
+    char* out = text.data() + at;
+    for (qsizetype i = from; i < to; ++i)
+        *out++ = char(value[i].unicode());
 }
 
 // The inside of a TOML basic string: quotes, backslashes and control characters escaped,
-// everything else as itself. Runs of characters that need no escape are copied whole.
-void appendEscaped(QString& text, QStringView value)
+// every other Unicode scalar as itself.
+void appendEscaped(Text& text, QStringView value)
 {
     static const char hexDigits[] = "0123456789ABCDEF";
     const qsizetype size = value.size();
-    qsizetype run = 0; // start of the characters not yet copied
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    while (i < size) {
+        qsizetype run = i;
+        while (run < size && isPlainAscii(value[run].unicode()))
+            ++run;
+        appendAsciiRun(text, value, i, run);
+        if (run == size)
+            break;
+        i = run;
         const char16_t c = value[i].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\' && c != 0x7F && !QChar::isSurrogate(c))
-            continue;
-        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(value[i + 1].unicode())) {
-            ++i; // a whole pair is one character like any other
-            continue;
-        }
-        text += value.sliced(run, i - run);
-        run = i + 1;
         switch (c) {
-        case u'\t': text += QLatin1StringView("\\t"); break;
-        case u'\n': text += QLatin1StringView("\\n"); break;
-        case u'\r': text += QLatin1StringView("\\r"); break;
-        case u'"': text += QLatin1StringView("\\\""); break;
-        case u'\\': text += QLatin1StringView("\\\\"); break;
+        case u'\t': text += "\\t"; break;
+        case u'\n': text += "\\n"; break;
+        case u'\r': text += "\\r"; break;
+        case u'"': text += "\\\""; break;
+        case u'\\': text += "\\\\"; break;
         default:
-            if (QChar::isSurrogate(c)) {
-                // Half a pair has no UTF-8 form; the file must stay valid UTF-8.
-                text += QChar(QChar::ReplacementCharacter);
+            if (c < 0x20 || c == 0x7F) {
+                text += "\\u00";
+                text += hexDigits[c >> 4];
+                text += hexDigits[c & 0xF];
+            } else if (!QChar::isSurrogate(c)) {
+                appendUtf8(text, c);
+            } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(value[i + 1].unicode())) {
+                appendUtf8(text, QChar::surrogateToUcs4(c, value[i + 1].unicode()));
+                ++i;
             } else {
-                text += QLatin1StringView("\\u00");
-                text += QLatin1Char(hexDigits[c >> 4]);
-                text += QLatin1Char(hexDigits[c & 0xF]);
+                // Half a pair has no UTF-8 form; the file must stay valid UTF-8.
+                appendUtf8(text, QChar::ReplacementCharacter);
             }
         }
+        ++i;
     }
-    text += value.sliced(run);
 }
 
-void appendQuoted(QString& text, QStringView value)
+void appendQuoted(Text& text, QStringView value)
 {
-    text += QLatin1Char('"');
+    text += '"';
     appendEscaped(text, value);
-    text += QLatin1Char('"');
+    text += '"';
 }
 
 // A key combination's engine text (as LatKeyCombo::engineString() gives it) as a string. The
 // key may come from the settings file and is escaped like every other string.
-void appendQuotedCombo(QString& text, const LatKeyCombo& combo)
+void appendQuotedCombo(Text& text, const LatKeyCombo& combo)
 {
-    text += QLatin1Char('"');
+    text += '"';
     const struct
     {
         bool set;
-        QLatin1StringView name;
-    } modifiers[] = {{combo.ctrl, QLatin1StringView("ctrl")},
-                     {combo.cmd, QLatin1StringView("cmd")},
-                     {combo.alt, QLatin1StringView("alt")},
-                     {combo.shift, QLatin1StringView("shift")}};
+        std::string_view name;
+    } modifiers[] = {{combo.ctrl, "ctrl"}, {combo.cmd, "cmd"}, {combo.alt, "alt"}, {combo.shift, "shift"}};
     bool any = false;
     for (const auto& modifier : modifiers) {
         if (!modifier.set)
             continue;
         if (any)
-            text += QLatin1StringView(" + ");
+            text += " + ";
         text += modifier.name;
         any = true;
     }
     if (any)
-        text += QLatin1StringView(" - ");
+        text += " - ";
     appendEscaped(text, combo.key);
-    text += QLatin1Char('"');
+    text += '"';
 }
 
-// Appends `key = ` and leaves the value to the caller.
-void keyStart(QString& text, QLatin1StringView key)
+// `key = value` lines; `key` includes the " = ".
+void keyLine(Text& text, std::string_view key, std::string_view value)
 {
     text += key;
-    text += QLatin1StringView(" = ");
-}
-
-void keyLine(QString& text, QLatin1StringView key, QLatin1StringView value)
-{
-    keyStart(text, key);
     text += value;
-    text += QLatin1Char('\n');
+    text += '\n';
 }
 
-void integerLine(QString& text, QLatin1StringView key, qint64 value)
+void integerLine(Text& text, std::string_view key, qint64 value)
 {
-    keyStart(text, key);
+    text += key;
     appendInteger(text, value);
-    text += QLatin1Char('\n');
+    text += '\n';
 }
 
-void numberLine(QString& text, QLatin1StringView key, double value)
+void numberLine(Text& text, std::string_view key, double value)
 {
-    keyStart(text, key);
+    text += key;
     appendNumber(text, value);
-    text += QLatin1Char('\n');
+    text += '\n';
 }
 
-void stringLine(QString& text, QLatin1StringView key, QStringView value)
+void stringLine(Text& text, std::string_view key, QStringView value)
 {
-    keyStart(text, key);
+    text += key;
     appendQuoted(text, value);
-    text += QLatin1Char('\n');
+    text += '\n';
 }
 
-// Every section after the first: an empty line, then the header.
-void section(QString& text, QLatin1StringView header)
+void paddingLines(Text& text, qint64 h)
 {
-    text += QLatin1Char('\n');
-    text += header;
-    text += QLatin1Char('\n');
+    integerLine(text, "horizontal_padding = ", h);
+    integerLine(text, "vertical_padding = ", h);
 }
 
 double clamped(double value, double low, double high) { return std::min(std::max(value, low), high); }
@@ -230,17 +258,17 @@ WriterState& state()
 
 QString LatConfigGenerator::float_(double value)
 {
-    QString text;
+    Text text;
     appendNumber(text, value);
-    return text;
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString LatConfigGenerator::quote(const QString& text)
 {
-    QString quoted;
-    quoted.reserve(text.size() + 2);
+    Text quoted;
+    quoted.reserve(std::size_t(text.size()) + 2);
     appendQuoted(quoted, text);
-    return quoted;
+    return QString::fromUtf8(quoted.data(), qsizetype(quoted.size()));
 }
 
 std::optional<QString> LatConfigGenerator::hex(const QColor& color)
@@ -289,8 +317,9 @@ QList<LatConfigGenerator::Binding> LatConfigGenerator::bindings(const LatSetting
 
 void LatConfigGenerator::padding(qint64 h, QString& text)
 {
-    integerLine(text, QLatin1StringView("horizontal_padding"), h);
-    integerLine(text, QLatin1StringView("vertical_padding"), h);
+    Text lines;
+    paddingLines(lines, h);
+    text += QLatin1StringView(lines.data(), qsizetype(lines.size()));
 }
 
 QString LatConfigGenerator::safeName(const QString& bundleId)
@@ -321,99 +350,102 @@ QString LatConfigGenerator::uniqueName(const QString& name, QSet<QString>& taken
     return chosen;
 }
 
-QString LatConfigGenerator::toml(const LatSettings& s, bool pausingBindings)
+namespace {
+
+// The configuration text as UTF-8, the form in which it is written.
+Text render(const LatSettings& s, bool pausingBindings)
 {
-    using L = QLatin1StringView;
     const bool vw = s.virtualWorkspacesEnabled;
     const qint64 h = s.padding.points() / 2;
 
-    QString text;
-    text.reserve(2560 + 256 * s.appRules.size());
-    text += L("# Generated by Lattimo. Edits are overwritten; enable custom config mode to edit by hand.\n");
-    section(text, L("[options]"));
+    Text text;
+    text.reserve(2560 + 256 * std::size_t(s.appRules.size()));
+    text += "# Generated by Lattimo. Edits are overwritten; enable custom config mode to edit by hand.\n";
+
+    // Every section after the first starts with an empty line.
+    text += "\n[options]\n";
     if (s.layoutMode() == LatSettings::LayoutMode::canvas)
-        stringLine(text, L("layout"), u"canvas");
-    keyLine(text, L("focus_follows_mouse"), boolText(s.focusFollowsMouse));
-    keyLine(text, L("mouse_follows_focus"), boolText(s.mouseFollowsFocus));
-    keyStart(text, L("preset_column_widths"));
-    text += QLatin1Char('[');
+        stringLine(text, "layout = ", u"canvas");
+    keyLine(text, "focus_follows_mouse = ", boolText(s.focusFollowsMouse));
+    keyLine(text, "mouse_follows_focus = ", boolText(s.mouseFollowsFocus));
+    text += "preset_column_widths = [";
     for (qsizetype i = 0; i < s.presetColumnWidths.size(); ++i) {
         if (i > 0)
-            text += L(", ");
+            text += ", ";
         appendNumber(text, s.presetColumnWidths[i]);
     }
-    text += L("]\n");
-    keyLine(text, L("auto_center"), boolText(s.autoCenter));
+    text += "]\n";
+    keyLine(text, "auto_center = ", boolText(s.autoCenter));
     if (const auto speed = s.animation.engineValue())
-        numberLine(text, L("animation_speed"), *speed);
-    keyLine(text, L("create_virtual_workspace_automatically"), boolText(vw && s.createWorkspacesAutomatically));
-    keyLine(text, L("focus_vertical_switches_workspace"), boolText(vw && s.upDownMovesBetweenRows()));
+        numberLine(text, "animation_speed = ", *speed);
+    keyLine(text, "create_virtual_workspace_automatically = ", boolText(vw && s.createWorkspacesAutomatically));
+    keyLine(text, "focus_vertical_switches_workspace = ", boolText(vw && s.upDownMovesBetweenRows()));
     if (vw && s.upDownMovesBetweenRows() && s.virtualWorkspaceCount >= 2)
-        integerLine(text, L("default_workspaces"), std::min<qint64>(s.virtualWorkspaceCount, 9));
+        integerLine(text, "default_workspaces = ", std::min<qint64>(s.virtualWorkspaceCount, 9));
 
-    section(text, L("[padding]"));
+    text += "\n[padding]\n";
     const ScreenEdges edges = s.screenEdges();
     const auto edge = [h](qint64 value) { return std::clamp<qint64>(value, 0, ScreenEdges::maximum) + h; };
-    integerLine(text, L("top"), edge(edges.top));
-    integerLine(text, L("bottom"), edge(edges.bottom));
-    integerLine(text, L("left"), edge(edges.left));
-    integerLine(text, L("right"), edge(edges.right));
+    integerLine(text, "top = ", edge(edges.top));
+    integerLine(text, "bottom = ", edge(edges.bottom));
+    integerLine(text, "left = ", edge(edges.left));
+    integerLine(text, "right = ", edge(edges.right));
 
-    section(text, L("[swipe]"));
-    numberLine(text, L("sensitivity"), clamped(s.swipeSensitivity, 0.1, 2.0));
+    text += "\n[swipe]\n";
+    numberLine(text, "sensitivity = ", clamped(s.swipeSensitivity, 0.1, 2.0));
 
-    section(text, L("[swipe.gesture]"));
+    text += "\n[swipe.gesture]\n";
     if (s.swipeEnabled)
-        integerLine(text, L("fingers_count"), s.swipeFingers < 4 ? 3 : s.swipeFingers);
-    stringLine(text, L("direction"), s.swipeDirection.rawValue());
-    keyLine(text, L("vertical"), boolText(vw));
+        integerLine(text, "fingers_count = ", s.swipeFingers < 4 ? 3 : s.swipeFingers);
+    stringLine(text, "direction = ", s.swipeDirection.rawValue());
+    keyLine(text, "vertical = ", boolText(vw));
 
-    section(text, L("[swipe.scroll]"));
+    text += "\n[swipe.scroll]\n";
     if (!s.scrollModifier.isEmpty())
-        stringLine(text, L("modifier"), s.scrollModifier);
+        stringLine(text, "modifier = ", s.scrollModifier);
 
-    section(text, L("[decorations]"));
-    keyLine(text, L("workspace_menu_status"), L("false"));
+    text += "\n[decorations]\n";
+    text += "workspace_menu_status = false\n";
 
-    section(text, L("[decorations.active.border]"));
+    text += "\n[decorations.active.border]\n";
     const auto ring = s.activeHighlight();
     if (ring == LatSettings::ActiveHighlight::none) {
-        keyLine(text, L("enabled"), L("false"));
+        text += "enabled = false\n";
     } else {
         const bool glow = ring == LatSettings::ActiveHighlight::glow;
         const double w = clamped(s.highlightWidth(), 1.0, 8.0);
-        keyLine(text, L("enabled"), L("true"));
-        stringLine(text, L("color"), highlightHex(s));
-        numberLine(text, L("width"), glow ? w * 2 + 2 : w);
-        numberLine(text, L("opacity"), glow ? 0.45 : 1.0);
-        stringLine(text, L("radius"), u"auto");
+        text += "enabled = true\n";
+        stringLine(text, "color = ", LatConfigGenerator::highlightHex(s));
+        numberLine(text, "width = ", glow ? w * 2 + 2 : w);
+        numberLine(text, "opacity = ", glow ? 0.45 : 1.0);
+        stringLine(text, "radius = ", u"auto");
     }
 
     if (s.dimInactiveWindows) {
-        section(text, L("[decorations.inactive.dim]"));
-        numberLine(text, L("opacity"), -0.15);
-        numberLine(text, L("opacity_night"), -0.25);
+        text += "\n[decorations.inactive.dim]\n";
+        numberLine(text, "opacity = ", -0.15);
+        numberLine(text, "opacity_night = ", -0.25);
     }
 
-    section(text, L("[bindings]"));
+    text += "\n[bindings]\n";
     if (!pausingBindings) {
-        // The same entries as bindings(), written straight from the combinations. Identifiers
-        // are the catalogue's and the workspaces' own, all safe as bare keys.
-        const auto bindingLine = [&text](QStringView id, const QList<LatKeyCombo>& combos) {
-            text += id;
-            text += L(" = ");
+        // The entries of bindings(), written straight from the combinations. Identifiers are
+        // the catalogue's and the workspaces' own (ASCII), all safe as bare keys.
+        const auto bindingLine = [&text](const QString& id, const QList<LatKeyCombo>& combos) {
+            appendAsciiRun(text, id, 0, id.size());
+            text += " = ";
             if (combos.size() == 1) {
                 appendQuotedCombo(text, combos.front());
             } else {
-                text += QLatin1Char('[');
+                text += '[';
                 for (qsizetype i = 0; i < combos.size(); ++i) {
                     if (i > 0)
-                        text += L(", ");
+                        text += ", ";
                     appendQuotedCombo(text, combos[i]);
                 }
-                text += QLatin1Char(']');
+                text += ']';
             }
-            text += QLatin1Char('\n');
+            text += '\n';
         };
         for (const LatShortcutAction& action : LatShortcuts::actions()) {
             const QList<LatKeyCombo> combos = LatShortcuts::combos(action, s);
@@ -429,39 +461,49 @@ QString LatConfigGenerator::toml(const LatSettings& s, bool pausingBindings)
     const bool anyRuleHasWidth = std::any_of(s.appRules.cbegin(), s.appRules.cend(),
                                              [](const AppRule& rule) { return !rule.action.isFloat(); });
     if (s.layoutMode() == LatSettings::LayoutMode::columns && !anyRuleHasWidth) {
-        section(text, L("[windows.lat_default_width]"));
-        keyLine(text, L("title"), L("\".*\""));
-        numberLine(text, L("width"), s.defaultColumnWidth);
+        text += "\n[windows.lat_default_width]\n";
+        text += "title = \".*\"\n";
+        numberLine(text, "width = ", s.defaultColumnWidth);
     }
 
     if (s.padding != LatSettings::PaddingPreset::none) {
-        section(text, L("[windows.lat_gaps]"));
-        keyLine(text, L("title"), L("\".*\""));
-        padding(h, text);
+        text += "\n[windows.lat_gaps]\n";
+        text += "title = \".*\"\n";
+        paddingLines(text, h);
     }
 
     QSet<QString> taken{QStringLiteral("lat_default_width"), QStringLiteral("lat_gaps")};
     for (const AppRule& rule : s.appRules) {
         if (rule.bundleId.isEmpty())
             continue;
-        text += L("\n[windows.");
-        text += uniqueName(safeName(rule.bundleId), taken);
-        text += L("]\n");
-        keyLine(text, L("title"), L("\".*\""));
-        stringLine(text, L("bundle_id"), rule.bundleId);
+        text += "\n[windows.";
+        // Only ASCII letters, digits and "_".
+        const QString name = LatConfigGenerator::uniqueName(LatConfigGenerator::safeName(rule.bundleId), taken);
+        appendAsciiRun(text, name, 0, name.size());
+        text += "]\n";
+        text += "title = \".*\"\n";
+        stringLine(text, "bundle_id = ", rule.bundleId);
         if (rule.action.isFloat())
-            keyLine(text, L("floating"), L("true"));
+            text += "floating = true\n";
         if (const auto width = rule.action.widthValue())
-            numberLine(text, L("width"), *width);
+            numberLine(text, "width = ", *width);
         if (rule.stacks() && !rule.action.isFloat()) {
-            keyLine(text, L("stack"), L("true"));
+            text += "stack = true\n";
             if (rule.height)
-                numberLine(text, L("height"), clamped(*rule.height, 0.1, 1.0));
+                numberLine(text, "height = ", clamped(*rule.height, 0.1, 1.0));
         }
         if (h != 0)
-            padding(h, text);
+            paddingLines(text, h);
     }
     return text;
+}
+
+} // namespace
+
+QString LatConfigGenerator::toml(const LatSettings& settings, bool pausingBindings)
+{
+    const Text text = render(settings, pausingBindings);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // ---- Writing --------------------------------------------------------------------------------
@@ -469,12 +511,12 @@ QString LatConfigGenerator::toml(const LatSettings& s, bool pausingBindings)
 bool LatConfigGenerator::write(const LatSettings& settings)
 {
     LatPaths::ensureDirs();
-    const QByteArray bytes = toml(settings, state().pausesBindings).toUtf8();
+    const Text bytes = render(settings, state().pausesBindings);
     // A temporary file beside the target, renamed over it: the engine never reads half a file.
     QSaveFile file(LatPaths::engineConfigFile());
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
         file.cancelWriting();
         return false;
     }
