@@ -34,7 +34,7 @@ std::optional<int> EngineController::intValue(const Value& value)
 
 std::optional<QString> EngineController::stringValue(const Value& value)
 {
-    if (!value.isString() || value.raw.isEmpty())
+    if (!value.isString() || value.text().isEmpty())
         return std::nullopt;
     return value.text();
 }

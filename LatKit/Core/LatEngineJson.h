@@ -3,15 +3,13 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Reads the engine's JSON lines without building a document. It checks the whole text as
-// JSON (RFC 8259: strict numbers, escapes and UTF-8, nesting up to 512 levels, white space
-// around) and keeps only the members the app reads, so an event costs a single pass and
-// almost no allocation. The stream carries many events a second while windows move; a
-// document per line would cost more than reading it.
+// Reads the engine's JSON lines without building a document: RapidJSON's event reader
+// validates the whole text (strict numbers, escapes and UTF-8) and only the members the app
+// reads are kept, so an event costs a single pass. The stream carries many events a second
+// while windows move; a document per line would cost more than reading it.
 namespace LatEngineJson {
 
-// One member's value. Strings are kept as their raw bytes between the quotes; decode them
-// with text().
+// One member's value.
 struct Value
 {
     enum class Kind { absent, null, boolean, number, string, array, object };
@@ -19,14 +17,11 @@ struct Value
     bool boolean = false;
     double number = 0;
     bool numberInRange = false; // false for a number too large (or too small) for a double
-    QByteArrayView raw;
-    bool escaped = false;
+    QString string;
 
     bool isString() const { return kind == Kind::string; }
-    // The string's text, escapes decoded.
-    QString text() const;
-    // The string's bytes equal these (no escapes involved).
-    bool equals(QByteArrayView bytes) const;
+    const QString& text() const { return string; }
+    bool equals(const char* name) const { return kind == Kind::string && string == QLatin1StringView(name); }
 };
 
 // The members of a state object: "virtual_workspace_number", "focused_app_name" and

@@ -1,11 +1,80 @@
 #include "Core/LatFirstLaunch.h"
 
+#include "Core/LatConfigGenerator.h"
 #include "Core/LatPaths.h"
+#include "Core/LatRegularFile.h"
 #include "Core/LatSettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
 
 void LatFirstLaunch::run()
 {
     LatPaths::ensureDirs();
     // The first reader of the settings creates the store.
-    (void)LatSettingsStore::shared();
+    const LatSettings& settings = LatSettingsStore::shared().settings();
+    if (settings.useCustomConfigFile && QFileInfo::exists(LatPaths::engineConfigFile()))
+        return; // the user's own file
+    // Written with the current pause flag, which is off at launch: the full bindings. A
+    // failed write is not reported; the next settings change tries again.
+    LatConfigGenerator::write(settings);
+}
+
+std::optional<QString> LatFirstLaunch::importableConfig()
+{
+    if (QFileInfo::exists(LatPaths::settingsFile()))
+        return std::nullopt;
+    return existingPaneruConfig(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+}
+
+QStringList LatFirstLaunch::paneruConfigCandidates(const QString& home, const QProcessEnvironment& environment)
+{
+    QString base = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (base.isEmpty())
+        base = home + QStringLiteral("/.config");
+    return {home + QStringLiteral("/.paneru"), home + QStringLiteral("/.paneru.toml"),
+            base + QStringLiteral("/paneru/paneru.toml")};
+}
+
+std::optional<QString> LatFirstLaunch::existingPaneruConfig(const QString& home, const QProcessEnvironment& environment)
+{
+    // A folder, a FIFO or a device under one of the names is no configuration: offering it
+    // would only lead to an import that can't work (or a read that never ends).
+    for (const QString& candidate : paneruConfigCandidates(home, environment)) {
+        if (LatRegularFile::isRegularFile(candidate))
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool LatFirstLaunch::importExisting()
+{
+    const auto source = existingPaneruConfig(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+    if (!source)
+        return false;
+    const auto contents = LatRegularFile::read(*source, importLimit);
+    if (!contents)
+        return false;
+
+    LatPaths::ensureDirs();
+    QSaveFile file(LatPaths::engineConfigFile());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // The source's permissions, so a private configuration stays private; the user keeps
+    // read and write access, since the application replaces the file again once custom mode
+    // is left (and can't replace a file it may not write).
+    if (::fchmod(file.handle(), mode_t(contents->permissions | S_IRUSR | S_IWUSR)) != 0
+        || file.write(contents->bytes) != contents->bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+
+    // Custom mode keeps the writer away from the imported file from now on.
+    LatSettingsStore::shared().update([](LatSettings& s) { s.useCustomConfigFile = true; });
+    return true;
 }

@@ -1,7 +1,35 @@
 #pragma once
 
-// Work done at every launch before the configuration writer starts observing.
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The configuration write at every launch, and the offer and import of an engine
+// configuration that the user already had before this application (a standalone set-up).
 struct LatFirstLaunch
 {
+    // Every launch, before the configuration writer starts observing: makes sure the engine
+    // has a configuration. The file is rewritten from the settings, except in custom mode,
+    // where an existing file is kept and only a missing one is recreated.
     static void run();
+
+    // The configuration to offer for import: nothing once the application has a settings
+    // file, else existingPaneruConfig() for the user's home and environment.
+    static std::optional<QString> importableConfig();
+
+    // The first candidate that is a regular file (links followed); nothing if none is.
+    static std::optional<QString> existingPaneruConfig(const QString& home, const QProcessEnvironment& environment);
+
+    // home/.paneru, home/.paneru.toml, then paneru/paneru.toml under $XDG_CONFIG_HOME (or
+    // home/.config when that is unset or empty), in that order.
+    static QStringList paneruConfigCandidates(const QString& home, const QProcessEnvironment& environment);
+
+    // Copies the existing configuration unchanged to "engine.toml" and switches custom mode
+    // on, so the copy is kept. Only a regular file of at most importLimit bytes is taken; the
+    // copy keeps its permissions (and stays readable and writable for the user). False when
+    // there is nothing to import or any step fails; nothing has changed then.
+    static bool importExisting();
+
+    static constexpr qint64 importLimit = 1024 * 1024;
 };

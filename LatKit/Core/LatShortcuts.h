@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <optional>
 
+struct SystemHotkey;
+
 // One engine action that a shortcut can be bound to.
 struct LatShortcutAction
 {
@@ -65,4 +67,11 @@ struct LatShortcuts
     // Go to and move to workspaces 1 to min(count, 9), in that order, with the default
     // modifiers (shift added for moving); none while workspaces are off or the count is 0.
     static QList<WorkspaceBinding> workspaceBindings(const LatSettings& settings);
+
+    // The bindings that a recorded combination would clash with: other actions, then workspace
+    // bindings, then the system's hotkeys. Defined with the system hotkeys
+    // (Core/LatSystemHotkeys.h).
+    class Conflict;
+    static QList<Conflict> conflicts(const LatKeyCombo& combo, const QString& actionId, const LatSettings& settings,
+                                     const QList<SystemHotkey>& systemHotkeys);
 };

@@ -378,7 +378,9 @@ TEST_F(EngineControllerTest, AKilledSubscriberIsRestartedAfterOneSecondAndFollow
     // Changed while no subscriber listens: only the query that follows the restart tells.
     engine->send({"window", "virtualnum", "4"});
 
-    ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 4; }, 10000));
+    // Under load the command may land after the new subscriber is up, which then reports the
+    // change itself: wait for the query as well as for the workspace.
+    ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 4 && invocations(query).size() == 2; }, 10000));
     const auto subscribers = invocations(subscribe);
     const auto queries = invocations(query);
     ASSERT_EQ(subscribers.size(), 2);

@@ -59,7 +59,8 @@ TEST(EngineEvents, ParseEventReadsTheRecognisedEventsAndIgnoresTheRest)
         {R"({"event":"window_focused","virtual_workspace_number":-2.9})", Update{-2, std::nullopt, std::nullopt}},
         // A number that doesn't fit is as good as absent, not a crash.
         {R"({"event":"window_focused","virtual_workspace_number":1e300,"app_name":"A"})", Update{std::nullopt, "A", std::nullopt}},
-        {R"({"event":"window_focused","virtual_workspace_number":1e400,"app_name":"A"})", Update{std::nullopt, "A", std::nullopt}},
+        // Beyond a double's range the line is no number JSON readers accept: ignored whole.
+        {R"({"event":"window_focused","virtual_workspace_number":1e400,"app_name":"A"})", std::nullopt},
         {R"({"event":"window_focused","virtual_workspace_number":2147483648})", Update{}},
         {R"({"event":"window_focused","virtual_workspace_number":2147483647})", Update{2147483647, std::nullopt, std::nullopt}},
         // A carriage return before the line feed is white space to JSON.

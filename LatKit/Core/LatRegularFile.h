@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// Reading files that other programs or the user put in place. Only a regular file (a link to
+// one is followed) of a bounded size is read: a FIFO, a device or a socket under an expected
+// name must neither hang the application nor feed it endless bytes.
+struct LatRegularFile
+{
+    struct Contents
+    {
+        QByteArray bytes;
+        unsigned permissions = 0; // the file's mode bits (0777 part)
+    };
+
+    // True when `path` names a regular file, after following links. Opens nothing.
+    static bool isRegularFile(const QString& path);
+
+    // The whole file, when it is a regular file of at most `maxBytes`; nothing otherwise or on
+    // any error.
+    static std::optional<Contents> read(const QString& path, qint64 maxBytes);
+};

@@ -1,0 +1,56 @@
+#include "Platform/PreferenceDomains.h"
+
+#include "Core/LatRegularFile.h"
+
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+namespace {
+
+// A domain file is a small JSON object; anything larger is not one.
+constexpr qint64 kMaxDomainFileBytes = 1024 * 1024;
+
+// One JSON file per domain, "<domain>.json", in $LAT_PREFERENCES_DIR, else in the config
+// folder's "Lattimo/preferences". Nothing is cached: each read opens the file again, so an
+// edit shows at once.
+class LinuxPreferenceDomains final : public LatPreferenceDomainsService
+{
+public:
+    std::optional<QJsonValue> value(const QString& key, const QString& domain) const override
+    {
+        // A domain is a reverse-DNS name; one that could leave the folder names no file.
+        if (domain.isEmpty() || domain.startsWith(QLatin1Char('.')) || domain.contains(QLatin1Char('/'))
+            || domain.contains(QChar(0)))
+            return std::nullopt;
+        const auto contents = LatRegularFile::read(folder() + QLatin1Char('/') + domain + QStringLiteral(".json"),
+                                                   kMaxDomainFileBytes);
+        if (!contents)
+            return std::nullopt;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(contents->bytes, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            return std::nullopt;
+        const QJsonObject object = document.object();
+        const auto found = object.constFind(key);
+        if (found == object.constEnd())
+            return std::nullopt;
+        return *found;
+    }
+
+private:
+    static QString folder()
+    {
+        const QString overridden = qEnvironmentVariable("LAT_PREFERENCES_DIR");
+        if (!overridden.isEmpty())
+            return overridden;
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               + QStringLiteral("/Lattimo/preferences");
+    }
+};
+
+} // namespace
+
+std::unique_ptr<LatPreferenceDomainsService> LatPreferenceDomainsService::makeDefault()
+{
+    return std::make_unique<LinuxPreferenceDomains>();
+}

@@ -1,0 +1,115 @@
+// How long the engine configuration takes to render, and what a settings change costs until
+// "engine.toml" has been replaced, next to a plain atomic write of the same bytes. Every
+// settings change, every pause of the bindings and every qualifying accent change pays this.
+#include "Core/LatConfigGenerator.h"
+#include "Core/LatPaths.h"
+#include "Core/LatSettingsStore.h"
+#include "Core/LatShortcuts.h"
+#include "bench_main.h"
+
+#include <QSaveFile>
+
+namespace {
+
+// A heavily customised user: 50 app rules and an override for every one of the 21 actions.
+LatSettings largeSettings()
+{
+    LatSettings s;
+    s.highlight = LatSettings::ActiveHighlight::border;
+    s.highlightWidthPoints = 2.5;
+    s.dimInactiveWindows = true;
+    s.screenEdgeInsets = ScreenEdges{10, 20, 30, 40};
+    s.virtualWorkspaceCount = 9;
+    for (int i = 0; i < 50; ++i) {
+        const QString id = QStringLiteral("org.example.app%1").arg(i);
+        const QString name = QStringLiteral("Application %1").arg(i);
+        if (i % 3 == 0)
+            s.appRules.append(AppRule(id, name, RuleAction::float_()));
+        else
+            s.appRules.append(AppRule(id, name, RuleAction::width(0.25 + (i % 7) * 0.1), i % 2 == 0, 0.5));
+    }
+    for (const LatShortcutAction& action : LatShortcuts::actions()) {
+        QList<LatKeyCombo> combos = action.defaultCombos(LatSettings::ModKey::cmdAlt);
+        combos.append(LatKeyCombo{true, false, false, action.shift, action.keys.front()});
+        LatShortcuts::set(combos, action.id, s);
+    }
+    return s;
+}
+
+bool plainWrite(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+static void BM_RenderDefault(benchmark::State& state)
+{
+    const LatSettings settings;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
+    state.counters["bytes"] = double(LatConfigGenerator::toml(settings, false).toUtf8().size());
+}
+BENCHMARK(BM_RenderDefault)->Unit(benchmark::kMicrosecond);
+
+static void BM_RenderLarge(benchmark::State& state)
+{
+    const LatSettings settings = largeSettings();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
+    state.counters["bytes"] = double(LatConfigGenerator::toml(settings, false).toUtf8().size());
+}
+BENCHMARK(BM_RenderLarge)->Unit(benchmark::kMicrosecond);
+
+// The store's own share of a change: it saves settings.json (an atomic write of its own)
+// before anyone hears of the change. Registered before the writer starts observing, which
+// can't be undone within the process.
+static void BM_StoreChangeAlone(benchmark::State& state)
+{
+    LatSettingsStore& store = LatSettingsStore::shared();
+    store.setSettings(state.range(0) ? largeSettings() : LatSettings());
+    for (auto _ : state)
+        store.update([](LatSettings& s) { s.autoCenter = !s.autoCenter; });
+}
+BENCHMARK(BM_StoreChangeAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A real change through the store: it saves settings.json, tells the writer, and the writer
+// renders and replaces engine.toml, all before the assignment returns.
+static void BM_SettingsChangeUntilReplaced(benchmark::State& state)
+{
+    LatSettingsStore& store = LatSettingsStore::shared();
+    store.setSettings(state.range(0) ? largeSettings() : LatSettings());
+    LatConfigGenerator::startObserving();
+    for (auto _ : state)
+        store.update([](LatSettings& s) { s.autoCenter = !s.autoCenter; });
+    if (QFile(LatPaths::engineConfigFile()).size() != LatConfigGenerator::toml(store.settings(), false).toUtf8().size())
+        state.SkipWithError("engine.toml was not replaced");
+}
+BENCHMARK(BM_SettingsChangeUntilReplaced)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The writer's own share: rendering and replacing the file, without the store's save.
+static void BM_ApplyUntilReplaced(benchmark::State& state)
+{
+    const LatSettings settings = state.range(0) ? largeSettings() : LatSettings();
+    for (auto _ : state)
+        LatConfigGenerator::apply(settings);
+}
+BENCHMARK(BM_ApplyUntilReplaced)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same bytes written atomically with nothing else around them.
+static void BM_PlainSaveFileWrite(benchmark::State& state)
+{
+    LatPaths::ensureDirs();
+    const QByteArray bytes = LatConfigGenerator::toml(state.range(0) ? largeSettings() : LatSettings(), false).toUtf8();
+    const QString path = LatPaths::engineConfigFile();
+    for (auto _ : state) {
+        if (!plainWrite(path, bytes))
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_PlainSaveFileWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+LAT_BENCHMARK_MAIN();

@@ -1,0 +1,212 @@
+// Every configuration the settings can produce must be valid TOML that says what the settings
+// say: seeded random settings, strings full of quotes, escapes, brackets and non-ASCII text,
+// read back with a real TOML parser.
+#include "Core/LatConfigGenerator.h"
+#include "Core/LatShortcuts.h"
+#include "test_config_fixture.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+#include <toml++/toml.h>
+
+namespace {
+
+class RandomSettings
+{
+public:
+    explicit RandomSettings(unsigned seed) : m_random(seed) {}
+
+    LatSettings next()
+    {
+        LatSettings s;
+        s.focusFollowsMouse = coin();
+        s.mouseFollowsFocus = coin();
+        if (coin())
+            s.focusVerticalSwitchesWorkspace = coin();
+        if (coin())
+            s.layout = pick(LatSettings::LayoutMode::allCases());
+        s.presetColumnWidths.clear();
+        for (int i = between(0, 6); i > 0; --i)
+            s.presetColumnWidths.append(number());
+        s.defaultColumnWidth = number();
+        s.autoCenter = coin();
+        s.padding = pick(LatSettings::PaddingPreset::allCases());
+        s.animation = pick(LatSettings::AnimationSpeed::allCases());
+        s.swipeEnabled = coin();
+        s.swipeFingers = between(-5, 12);
+        s.swipeDirection = pick(LatSettings::SwipeDirection::allCases());
+        s.swipeSensitivity = number();
+        s.scrollModifier = coin() ? text() : QStringLiteral("alt");
+        s.virtualWorkspacesEnabled = coin();
+        s.virtualWorkspaceCount = between(-3, 15);
+        s.createWorkspacesAutomatically = coin();
+        s.dimInactiveWindows = coin();
+        if (coin())
+            s.highlight = pick(LatSettings::ActiveHighlight::allCases());
+        if (coin())
+            s.highlightColorChoice = pick(LatSettings::HighlightColor::allCases());
+        if (coin())
+            s.highlightWidthPoints = number();
+        if (coin())
+            s.screenEdgeInsets = ScreenEdges{between(-900, 900), between(-900, 900), between(-900, 900), between(-900, 900)};
+        s.modKey = pick(LatSettings::ModKey::allCases());
+        if (coin()) {
+            LatSettings::ShortcutOverrides overrides;
+            for (int i = between(0, 6); i > 0; --i) {
+                QList<LatKeyCombo> combos;
+                for (int j = between(0, 3); j > 0; --j)
+                    combos.append(LatKeyCombo{coin(), coin(), coin(), coin(), text()});
+                overrides.insert(pick(LatShortcuts::actions()).id, combos);
+            }
+            s.shortcutOverrides = overrides;
+        }
+        QStringList ids;
+        for (int i = between(0, 7); i > 0; --i) {
+            // Some identifiers repeat, some differ only in case, some are empty.
+            const QString id = !ids.isEmpty() && coin() ? pick(ids).toUpper() : text();
+            ids.append(id);
+            AppRule rule(id, text(), coin() ? RuleAction::float_() : RuleAction::width(number()));
+            if (coin())
+                rule.stack = coin();
+            if (coin())
+                rule.height = number();
+            s.appRules.append(rule);
+        }
+        return s;
+    }
+
+    bool coin() { return std::uniform_int_distribution<int>(0, 1)(m_random) == 1; }
+
+private:
+    qint64 between(qint64 low, qint64 high) { return std::uniform_int_distribution<qint64>(low, high)(m_random); }
+
+    template <typename T>
+    T pick(const QList<T>& from)
+    {
+        return from[qsizetype(between(0, from.size() - 1))];
+    }
+
+    double number()
+    {
+        switch (between(0, 3)) {
+        case 0: return std::uniform_real_distribution<double>(0, 1)(m_random);
+        case 1: return std::uniform_real_distribution<double>(-10, 10)(m_random);
+        case 2: return std::uniform_real_distribution<double>(-1e-5, 1e-5)(m_random);
+        default: return std::uniform_real_distribution<double>(-1e12, 1e12)(m_random);
+        }
+    }
+
+    QString text()
+    {
+        static const QStringList pieces{
+            "a", "Z", "0", "_", "-", ".", " ", "\"", "\\", "\n", "\r", "\t", "[", "]", "=", "#", ",",
+            "'", "\"\"\"", "\\u0041", QString(QChar(0)), QString(QChar(1)), QString(QChar(0x1F)),
+            QString(QChar(0x7F)), QString(QChar(0x85)), "é", "日本", "🙂", QString(QChar(0x2028)),
+            QString(QChar(0xFEFF)), QString(QChar(0xFFFD)), "\n[bindings]\nx = \"", "com.example.App",
+        };
+        QString result;
+        for (int i = int(between(0, 8)); i > 0; --i)
+            result += pick(pieces);
+        return result;
+    }
+
+    std::mt19937 m_random;
+};
+
+// Strings are compared as UTF-8 bytes: converting back to QString would drop a leading
+// byte-order mark.
+template <typename View>
+std::string string(const View& node)
+{
+    return node.template value<std::string>().value_or("<not a string>");
+}
+
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The number as the configuration writes it, read back the way any parser reads it.
+double written(double value) { return LatConfigGenerator::float_(value).toDouble(); }
+
+} // namespace
+
+TEST(ConfigToml, RandomSettingsRenderValidTomlThatReadsBackAsTheSettings)
+{
+    RandomSettings random(20240611);
+    for (int round = 0; round < 400; ++round) {
+        const LatSettings s = random.next();
+        const bool paused = random.coin();
+        const QString text = LatConfigGenerator::toml(s, paused);
+        const std::string bytes = utf8(text);
+        SCOPED_TRACE("round " + std::to_string(round) + ":\n" + bytes);
+
+        toml::table doc;
+        try {
+            doc = toml::parse(bytes);
+        } catch (const toml::parse_error& error) {
+            FAIL() << error.description() << " at line " << error.source().begin.line;
+        }
+
+        // Only the engine's own tables, whatever the strings held.
+        for (auto&& [key, node] : doc) {
+            const std::string_view name = key.str();
+            EXPECT_TRUE(name == "options" || name == "padding" || name == "swipe" || name == "decorations"
+                        || name == "bindings" || name == "windows")
+                << name;
+        }
+
+        const auto options = doc["options"];
+        EXPECT_EQ(options["focus_follows_mouse"].value<bool>(), s.focusFollowsMouse);
+        const toml::array* widths = options["preset_column_widths"].as_array();
+        ASSERT_NE(widths, nullptr);
+        ASSERT_EQ(widths->size(), size_t(s.presetColumnWidths.size()));
+        for (size_t i = 0; i < widths->size(); ++i)
+            EXPECT_EQ((*widths)[i].value<double>(), written(s.presetColumnWidths[qsizetype(i)]));
+        const auto sensitivity = doc["swipe"]["sensitivity"].value<double>();
+        ASSERT_TRUE(sensitivity.has_value());
+        EXPECT_GE(*sensitivity, 0.1);
+        EXPECT_LE(*sensitivity, 2.0);
+        if (!s.scrollModifier.isEmpty()) {
+            EXPECT_EQ(string(doc["swipe"]["scroll"]["modifier"]), utf8(s.scrollModifier));
+        }
+
+        // Every binding, with its key texts, exactly once; none while paused.
+        const toml::table* bindings = doc["bindings"].as_table();
+        ASSERT_NE(bindings, nullptr);
+        const QList<LatConfigGenerator::Binding> expected = paused ? QList<LatConfigGenerator::Binding>()
+                                                                   : LatConfigGenerator::bindings(s);
+        EXPECT_EQ(bindings->size(), size_t(expected.size()));
+        for (const auto& binding : expected) {
+            const auto node = (*bindings)[binding.id.toStdString()];
+            std::vector<std::string> texts;
+            if (const toml::array* list = node.as_array()) {
+                for (const toml::node& item : *list)
+                    texts.push_back(item.value<std::string>().value_or("<not a string>"));
+            } else {
+                texts.push_back(string(node));
+            }
+            std::vector<std::string> wantedTexts;
+            for (const QString& t : binding.texts)
+                wantedTexts.push_back(utf8(t));
+            EXPECT_EQ(texts, wantedTexts) << binding.id.toStdString();
+        }
+
+        // One window table per rule with an identifier, carrying that identifier unchanged.
+        std::vector<std::string> wanted;
+        for (const AppRule& rule : s.appRules) {
+            if (!rule.bundleId.isEmpty())
+                wanted.push_back(utf8(rule.bundleId));
+        }
+        std::vector<std::string> found;
+        if (const toml::table* windows = doc["windows"].as_table()) {
+            for (auto&& [key, node] : *windows) {
+                if (key.str().substr(0, 4) == "app_")
+                    found.push_back(string(toml::node_view<const toml::node>(node)["bundle_id"]));
+            }
+        }
+        std::sort(wanted.begin(), wanted.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, wanted);
+    }
+}

@@ -1,0 +1,226 @@
+#include "Core/LatConfigGenerator.h"
+#include "Core/LatPaths.h"
+#include "Core/LatSettingsStore.h"
+#include "support/LatTestEnv.h"
+#include "test_config_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <gtest/gtest.h>
+
+// Each test runs in its own process: the store, the pause flag and the observers start afresh.
+
+using Ring = LatSettings::ActiveHighlight;
+using Color = LatSettings::HighlightColor;
+
+namespace {
+
+QString configFile() { return LatPaths::engineConfigFile(); }
+QByteArray configBytes() { return readBytes(configFile()); }
+QByteArray rendered(bool paused = false)
+{
+    return LatConfigGenerator::toml(LatSettingsStore::shared().settings(), paused).toUtf8();
+}
+
+void writeConfig(const QByteArray& bytes)
+{
+    QDir().mkpath(LatPaths::appSupportDir());
+    QFile file(configFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void setAccent(const QColor& color)
+{
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Highlight, color);
+    QGuiApplication::setPalette(palette);
+}
+
+} // namespace
+
+TEST(ConfigWriter, EveryRealChangeRewritesTheWholeFile)
+{
+    LatTestEnv::isolateHome();
+    LatSettingsStore& store = LatSettingsStore::shared();
+    LatConfigGenerator::startObserving();
+    EXPECT_FALSE(QFileInfo::exists(configFile()));
+
+    // The writer makes its folders itself; it doesn't rely on start-up having made them.
+    store.update([](LatSettings& s) { s.autoCenter = true; });
+    EXPECT_EQ(configBytes(), rendered());
+    EXPECT_TRUE(configBytes().contains("auto_center = true\n"));
+
+    store.update([](LatSettings& s) {
+        s.dimInactiveWindows = true;
+        s.appRules = {AppRule(QStringLiteral("org.gnu.Emacs"), QStringLiteral("Emacs"), RuleAction::float_())};
+    });
+    EXPECT_EQ(configBytes(), rendered());
+    EXPECT_TRUE(configBytes().contains("[windows.app_org_gnu_emacs]\n"));
+
+    // An assignment of an equal value is no change: nothing is written.
+    QFile::remove(configFile());
+    store.setSettings(store.settings());
+    EXPECT_FALSE(QFileInfo::exists(configFile()));
+}
+
+TEST(ConfigWriter, CustomModeKeepsAHandWrittenFileUntilItIsLeft)
+{
+    LatTestEnv::isolateHome();
+    LatSettingsStore& store = LatSettingsStore::shared();
+    LatConfigGenerator::startObserving();
+    const QByteArray hand = "# mine\n[options]\nauto_center = true\n";
+
+    // Turning custom mode on writes nothing: the new settings already say custom mode.
+    writeConfig(hand);
+    store.update([](LatSettings& s) { s.useCustomConfigFile = true; });
+    EXPECT_EQ(configBytes(), hand);
+
+    // Changes, pauses and their end leave the user's file alone, and the user's own bindings
+    // are not paused; the flag itself still follows the recording.
+    store.update([](LatSettings& s) { s.swipeFingers = 3; });
+    store.update([](LatSettings& s) { s.setActiveHighlight(Ring::glow); });
+    LatConfigGenerator::setPausesBindings(true);
+    EXPECT_TRUE(LatConfigGenerator::pausesBindings());
+    store.update([](LatSettings& s) { s.modKey = LatSettings::ModKey::cmdAlt; });
+    LatConfigGenerator::setPausesBindings(false);
+    EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+    LatConfigGenerator::apply(store.settings());
+    EXPECT_EQ(configBytes(), hand);
+
+    // Leaving custom mode is itself a change: the generated file replaces the hand-written one
+    // at once.
+    store.update([](LatSettings& s) { s.useCustomConfigFile = false; });
+    EXPECT_EQ(configBytes(), rendered());
+    EXPECT_TRUE(configBytes().contains("fingers_count = 3\n"));
+}
+
+TEST(ConfigWriter, PausingEmptiesTheBindingsAndWritesOnlyWhenTheFlagChanges)
+{
+    LatTestEnv::isolateHome();
+    LatSettingsStore& store = LatSettingsStore::shared();
+    LatConfigGenerator::startObserving();
+
+    // Ending a recording that never started writes nothing.
+    LatConfigGenerator::setPausesBindings(false);
+    EXPECT_FALSE(QFileInfo::exists(configFile()));
+
+    LatConfigGenerator::setPausesBindings(true);
+    EXPECT_EQ(configBytes(), rendered(true));
+    EXPECT_EQ(sectionLines(QString::fromUtf8(configBytes()), QStringLiteral("[bindings]")), QStringList());
+
+    // A second start writes nothing more.
+    QFile::remove(configFile());
+    LatConfigGenerator::setPausesBindings(true);
+    EXPECT_FALSE(QFileInfo::exists(configFile()));
+
+    // While paused, every change still writes, with the bindings left out.
+    store.update([](LatSettings& s) { s.virtualWorkspaceCount = 6; });
+    EXPECT_EQ(configBytes(), rendered(true));
+    EXPECT_TRUE(configBytes().contains("default_workspaces = 6\n"));
+
+    // The end of the recording brings the full bindings back.
+    LatConfigGenerator::setPausesBindings(false);
+    EXPECT_EQ(configBytes(), rendered(false));
+    EXPECT_TRUE(configBytes().contains("window_virtualmovenum_6 = \"ctrl + alt + shift - 6\"\n"));
+}
+
+TEST(ConfigWriter, AnAccentChangeRewritesOnlyWhileTheRingFollowsTheAccent)
+{
+    LatTestEnv::isolateHome();
+    LatSettingsStore& store = LatSettingsStore::shared();
+    setAccent(QColor(0x11, 0x22, 0x33));
+    LatConfigGenerator::startObserving();
+
+    const struct
+    {
+        std::optional<Ring> ring;
+        std::optional<Color> color;
+        bool rewrites;
+    } cases[] = {
+        {Ring::border, Color::accent, true},
+        {Ring::glow, std::nullopt, true}, // an absent colour is the accent
+        {Ring::border, Color::blue, false},
+        {Ring::none, Color::accent, false},
+        {std::nullopt, Color::accent, false}, // an absent ring is none
+    };
+    int shade = 0x40;
+    for (const auto& c : cases) {
+        store.update([&](LatSettings& s) {
+            s.highlight = c.ring;
+            s.highlightColorChoice = c.color;
+        });
+        QFile::remove(configFile());
+        const QColor accent(shade, 0x80, 0xC0);
+        shade += 0x10;
+        setAccent(accent);
+        EXPECT_EQ(QFileInfo::exists(configFile()), c.rewrites) << int(c.ring.value_or(Ring::none));
+        if (c.rewrites) {
+            EXPECT_TRUE(configBytes().contains("color = \"" + LatConfigGenerator::hex(accent)->toLatin1() + "\"\n"));
+            EXPECT_EQ(configBytes(), rendered());
+        }
+    }
+
+    // A palette change that leaves the accent as it was (light to dark, say) gives the same
+    // text: nothing is written.
+    store.update([](LatSettings& s) { s.setActiveHighlight(Ring::border); });
+    QFile::remove(configFile());
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    QGuiApplication::setPalette(palette);
+    EXPECT_FALSE(QFileInfo::exists(configFile()));
+    setAccent(QColor(0xFE, 0xDC, 0xBA));
+    EXPECT_TRUE(configBytes().contains("color = \"#FEDCBA\"\n"));
+
+    // Custom mode: no accent write either.
+    store.update([](LatSettings& s) { s.useCustomConfigFile = true; });
+    QFile::remove(configFile());
+    setAccent(QColor(0x01, 0x02, 0x03));
+    EXPECT_FALSE(QFileInfo::exists(configFile()));
+}
+
+TEST(ConfigWriter, ASecondStartObservesNothingMore)
+{
+    LatTestEnv::isolateHome();
+    LatSettingsStore& store = LatSettingsStore::shared();
+    LatConfigGenerator::startObserving();
+    // Runs after the first observer; a second observer would write again after it.
+    QObject::connect(&store, &LatSettingsStore::settingsDidChange, [] { QFile::remove(configFile()); });
+    LatConfigGenerator::startObserving();
+    store.update([](LatSettings& s) { s.autoCenter = true; });
+    EXPECT_FALSE(QFileInfo::exists(configFile()));
+}
+
+TEST(ConfigWriter, AFolderThatCantBeWrittenChangesNothingAndTheNextChangeTriesAgain)
+{
+    LatTestEnv::isolateHome();
+    LatSettingsStore& store = LatSettingsStore::shared();
+    LatConfigGenerator::startObserving();
+
+    // The configuration's place is taken by a folder: the write fails and the folder stays
+    // (this holds for root too, unlike file permissions).
+    QDir().mkpath(configFile() + QStringLiteral("/inside"));
+    store.update([](LatSettings& s) { s.autoCenter = true; });
+    EXPECT_TRUE(store.settings().autoCenter);
+    EXPECT_TRUE(QFileInfo(configFile()).isDir());
+    EXPECT_TRUE(QFileInfo::exists(configFile() + QStringLiteral("/inside")));
+    EXPECT_EQ(QDir(LatPaths::appSupportDir()).entryList({QStringLiteral("engine.toml*")}, QDir::Files), QStringList());
+
+    // The support folder itself can't be made: a file has its name.
+    ASSERT_TRUE(QDir(LatPaths::appSupportDir()).removeRecursively());
+    QFile blocker(LatPaths::appSupportDir());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.write("not a folder");
+    blocker.close();
+    store.update([](LatSettings& s) { s.autoCenter = false; });
+    LatConfigGenerator::setPausesBindings(true);
+    EXPECT_EQ(readBytes(LatPaths::appSupportDir()), "not a folder");
+
+    // Once the way is clear, the next trigger writes the file with the settings of then.
+    QFile::remove(LatPaths::appSupportDir());
+    LatConfigGenerator::setPausesBindings(false);
+    EXPECT_EQ(configBytes(), rendered());
+    EXPECT_TRUE(configBytes().contains("auto_center = false\n"));
+}

@@ -1,0 +1,243 @@
+#include "Core/LatConfigGenerator.h"
+#include "Core/LatFirstLaunch.h"
+#include "Core/LatPaths.h"
+#include "Core/LatSettingsStore.h"
+#include "support/LatTestEnv.h"
+#include "test_config_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+// Each test runs in its own process, so the settings store is created afresh in each.
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes, int mode = 0644)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QString home() { return LatTestEnv::home(); }
+
+QProcessEnvironment environmentWith(std::optional<QString> xdgConfigHome)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin"));
+    if (xdgConfigHome)
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), *xdgConfigHome);
+    return env;
+}
+
+} // namespace
+
+TEST(FirstLaunch, EveryLaunchWritesTheConfigurationUnlessCustomModeHasOne)
+{
+    LatTestEnv::isolateHome();
+    const QString config = LatPaths::engineConfigFile();
+
+    // A fresh installation: the reference text of the defaults, full bindings, and still no
+    // settings file (only the first change creates it).
+    LatFirstLaunch::run();
+    EXPECT_EQ(readBytes(config), readBytes(goldenPath("engine_default.toml")));
+    EXPECT_FALSE(QFileInfo::exists(LatPaths::settingsFile()));
+    EXPECT_TRUE(QFileInfo(LatPaths::engineStateDir()).isDir());
+    EXPECT_TRUE(QFileInfo(LatPaths::logsDir()).isDir());
+
+    // Outside custom mode a hand edit is overwritten at the next launch.
+    writeFile(config, "# edited\n");
+    LatFirstLaunch::run();
+    EXPECT_EQ(readBytes(config), readBytes(goldenPath("engine_default.toml")));
+
+    // In custom mode an existing file is kept …
+    LatSettingsStore::shared().update([](LatSettings& s) {
+        s.useCustomConfigFile = true;
+        s.autoCenter = true;
+    });
+    writeFile(config, "# mine\n");
+    LatFirstLaunch::run();
+    EXPECT_EQ(readBytes(config), "# mine\n");
+
+    // … and a missing one is written from the settings.
+    QFile::remove(config);
+    LatFirstLaunch::run();
+    EXPECT_EQ(readBytes(config), LatConfigGenerator::toml(LatSettingsStore::shared().settings(), false).toUtf8());
+    EXPECT_TRUE(readBytes(config).contains("auto_center = true\n"));
+}
+
+TEST(FirstLaunch, CandidatesInTheirOrder)
+{
+    const QString h = QStringLiteral("/home/someone");
+    const struct
+    {
+        std::optional<QString> xdgConfigHome;
+        const char* third;
+    } cases[] = {
+        {std::nullopt, "/home/someone/.config/paneru/paneru.toml"},
+        {QString(), "/home/someone/.config/paneru/paneru.toml"}, // empty is unset
+        {QStringLiteral("/elsewhere/cfg"), "/elsewhere/cfg/paneru/paneru.toml"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LatFirstLaunch::paneruConfigCandidates(h, environmentWith(c.xdgConfigHome)),
+                  (QStringList{"/home/someone/.paneru", "/home/someone/.paneru.toml", c.third}))
+            << c.third;
+    }
+}
+
+TEST(FirstLaunch, TheExistingConfigIsTheFirstCandidateThatIsARegularFile)
+{
+    LatTestEnv::isolateHome();
+    const QProcessEnvironment env = environmentWith(home() + QStringLiteral("/xdg"));
+    const auto found = [&] { return LatFirstLaunch::existingPaneruConfig(home(), env); };
+    const QString dotPaneru = home() + QStringLiteral("/.paneru");
+    const QString dotToml = home() + QStringLiteral("/.paneru.toml");
+    const QString xdg = home() + QStringLiteral("/xdg/paneru/paneru.toml");
+
+    EXPECT_EQ(found(), std::nullopt);
+    writeFile(xdg, "[options]\n");
+    EXPECT_EQ(found(), xdg);
+    writeFile(dotToml, "[options]\n");
+    EXPECT_EQ(found(), dotToml);
+
+    // Under the first name: things that are no configuration are passed over.
+    ASSERT_TRUE(QDir().mkpath(dotPaneru));
+    EXPECT_EQ(found(), dotToml);
+    ASSERT_TRUE(QDir().rmdir(dotPaneru));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dotPaneru).constData(), 0644), 0);
+    EXPECT_EQ(found(), dotToml);
+    QFile::remove(dotPaneru);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dotPaneru));
+    EXPECT_EQ(found(), dotToml);
+    QFile::remove(dotPaneru);
+    ASSERT_TRUE(QFile::link(home() + QStringLiteral("/nowhere"), dotPaneru));
+    EXPECT_EQ(found(), dotToml);
+    QFile::remove(dotPaneru);
+
+    // A link to a file counts, under the link's name.
+    ASSERT_TRUE(QFile::link(xdg, dotPaneru));
+    EXPECT_EQ(found(), dotPaneru);
+}
+
+TEST(FirstLaunch, AnImportIsOfferedOnlyWithoutASettingsFile)
+{
+    LatTestEnv::isolateHome();
+    EXPECT_EQ(LatFirstLaunch::importableConfig(), std::nullopt);
+    // XDG_CONFIG_HOME of this process points into the private home.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/paneru/paneru.toml");
+    writeFile(xdg, "[options]\n");
+    EXPECT_EQ(LatFirstLaunch::importableConfig(), xdg);
+
+    LatSettingsStore::shared().update([](LatSettings& s) { s.autoCenter = true; }); // saves settings.json
+    ASSERT_TRUE(QFileInfo::exists(LatPaths::settingsFile()));
+    EXPECT_EQ(LatFirstLaunch::importableConfig(), std::nullopt);
+}
+
+TEST(FirstLaunch, AnImportCopiesTheFileAndKeepsItFromThenOn)
+{
+    LatTestEnv::isolateHome();
+    LatFirstLaunch::run();
+    LatConfigGenerator::startObserving();
+    LatSettingsStore& store = LatSettingsStore::shared();
+
+    // Bytes as they are, whatever they hold; the source's private permissions stay.
+    const QByteArray source = QByteArray("# my own\n[options]\nlayout = \"canvas\"\n\xff\xfe\0tail\n", 40);
+    writeFile(home() + QStringLiteral("/.paneru.toml"), source, 0640);
+    ASSERT_TRUE(LatFirstLaunch::importExisting());
+    const QString config = LatPaths::engineConfigFile();
+    EXPECT_EQ(readBytes(config), source);
+    EXPECT_EQ(modeOf(config), 0640);
+    EXPECT_TRUE(store.settings().useCustomConfigFile);
+    const QJsonObject saved = QJsonDocument::fromJson(readBytes(LatPaths::settingsFile())).object();
+    EXPECT_EQ(saved.value(QStringLiteral("useCustomConfigFile")), QJsonValue(true));
+
+    // From then on neither a change, nor a pause, nor a launch touches it.
+    store.update([](LatSettings& s) { s.autoCenter = true; });
+    LatConfigGenerator::setPausesBindings(true);
+    LatFirstLaunch::run();
+    EXPECT_EQ(readBytes(config), source);
+}
+
+TEST(FirstLaunch, TheCopyKeepsTheSourcePermissionsAndStaysWritableForTheUser)
+{
+    LatTestEnv::isolateHome();
+    const QString sourcePath = home() + QStringLiteral("/.paneru");
+    const struct
+    {
+        int source;
+        int copy;
+    } cases[] = {{0600, 0600}, {0640, 0640}, {0755, 0755}, {0444, 0644}, {0400, 0600}, {04755, 0755}};
+    for (const auto& c : cases) {
+        writeFile(sourcePath, "[options]\n", c.source);
+        ASSERT_TRUE(LatFirstLaunch::importExisting());
+        EXPECT_EQ(modeOf(LatPaths::engineConfigFile()), c.copy) << std::oct << c.source;
+    }
+    // Leaving custom mode replaces the imported file, whatever permissions it came with.
+    LatConfigGenerator::startObserving();
+    LatSettingsStore::shared().update([](LatSettings& s) { s.useCustomConfigFile = false; });
+    EXPECT_EQ(readBytes(LatPaths::engineConfigFile()), readBytes(goldenPath("engine_default.toml")));
+}
+
+TEST(FirstLaunch, AnImportTakesOnlyARegularFileOfAtMostOneMebibyte)
+{
+    LatTestEnv::isolateHome();
+    const QString config = LatPaths::engineConfigFile();
+    writeFile(config, "# before\n");
+    const QString dotPaneru = home() + QStringLiteral("/.paneru");
+    const QString dotToml = home() + QStringLiteral("/.paneru.toml");
+    const auto nothingChanged = [&] {
+        EXPECT_EQ(readBytes(config), "# before\n");
+        EXPECT_FALSE(LatSettingsStore::shared().settings().useCustomConfigFile);
+        EXPECT_FALSE(QFileInfo::exists(LatPaths::settingsFile()));
+    };
+
+    // Nothing to import.
+    EXPECT_FALSE(LatFirstLaunch::importExisting());
+    nothingChanged();
+
+    // A FIFO without a writer and an endless device must not hang the application (a hang
+    // ends the test at its time limit).
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dotPaneru).constData(), 0644), 0);
+    EXPECT_FALSE(LatFirstLaunch::importExisting());
+    QFile::remove(dotPaneru);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), dotPaneru));
+    EXPECT_FALSE(LatFirstLaunch::importExisting());
+    nothingChanged();
+
+    // One byte over the limit is refused; the limit itself is taken.
+    QByteArray big(LatFirstLaunch::importLimit + 1, 'x');
+    writeFile(dotToml, big);
+    EXPECT_FALSE(LatFirstLaunch::importExisting());
+    nothingChanged();
+    big.chop(1);
+    writeFile(dotToml, big);
+    EXPECT_TRUE(LatFirstLaunch::importExisting());
+    EXPECT_EQ(readBytes(config), big);
+    EXPECT_TRUE(LatSettingsStore::shared().settings().useCustomConfigFile);
+}
+
+TEST(FirstLaunch, AnImportThatCantWriteChangesNothing)
+{
+    LatTestEnv::isolateHome();
+    writeFile(home() + QStringLiteral("/.paneru.toml"), "[options]\n");
+    // The configuration's place is taken by a folder.
+    ASSERT_TRUE(QDir().mkpath(LatPaths::engineConfigFile()));
+    EXPECT_FALSE(LatFirstLaunch::importExisting());
+    EXPECT_TRUE(QFileInfo(LatPaths::engineConfigFile()).isDir());
+    EXPECT_FALSE(LatSettingsStore::shared().settings().useCustomConfigFile);
+    EXPECT_FALSE(QFileInfo::exists(LatPaths::settingsFile()));
+}
