@@ -56,8 +56,10 @@ QList<SetupEnvironment::WindowManager> SetupEnvironment::liveWindowManagers()
             const auto located = EngineController::locateEngine();
             engineExecutable = located ? QFileInfo(*located).canonicalFilePath() : QString();
         }
-        return !engineExecutable->isEmpty()
-            && LatProcessListService::shared().executableOf(process.pid) == *engineExecutable;
+        // A helper that is just ending has no executable left to read; a child of ours under a
+        // manager's name is then taken for one of them rather than offered to the user.
+        const QString executable = LatProcessListService::shared().executableOf(process.pid);
+        return executable.isEmpty() || (!engineExecutable->isEmpty() && executable == *engineExecutable);
     };
 
     const QList<LatProcessInfo> processes = runningProcessNames();

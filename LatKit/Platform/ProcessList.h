@@ -22,8 +22,8 @@ class LatProcessListService
 public:
     virtual ~LatProcessListService() = default;
 
-    // Every process of this user, in ascending id order. A process that ends while the list is
-    // read is left out.
+    // Every live process of this user, in ascending id order. A process that has ended (also
+    // one its parent hasn't collected yet) is left out.
     virtual QList<LatProcessInfo> processes() const = 0;
     // The program file a process runs, or empty when it can't be told.
     virtual QString executableOf(qint64 pid) const = 0;

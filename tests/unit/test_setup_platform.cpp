@@ -78,6 +78,8 @@ TEST(SetupPlatform, StatLinesParse)
     EXPECT_EQ(info->startTime, 123456u);
     const QByteArray cut = "812 (yabai) S 1 812 812 0 -1";
     EXPECT_FALSE(LinuxProcessList::parseStat(812, cut.constData(), cut.size()));
+    const QByteArray zombie = "812 (yabai) Z 1 812 812 0 -1 4194560 100 0 0 0 1 2 0 0 20 0 1 0 123456 1000 10";
+    EXPECT_FALSE(LinuxProcessList::parseStat(812, zombie.constData(), zombie.size()));
     const QByteArray noName = "812 yabai S 1 812";
     EXPECT_FALSE(LinuxProcessList::parseStat(812, noName.constData(), noName.size()));
 }

@@ -77,6 +77,9 @@ std::optional<LatProcessInfo> LinuxProcessList::parseStat(qint64 pid, const char
         const char* start = p;
         while (p < end && *p != ' ' && *p != '\n')
             ++p;
+        // A zombie has ended; it only waits for its parent to collect its status.
+        if (field == 3 && (p - start != 1 || *start == 'Z' || *start == 'X' || *start == 'x'))
+            return std::nullopt;
         quint64 value = 0;
         if (field == 4 || field == 5 || field == 22) {
             if (!parseNumber(start, p, value))

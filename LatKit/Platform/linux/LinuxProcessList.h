@@ -14,6 +14,7 @@ public:
 
     // One process as /proc describes it now, when it belongs to this user.
     static std::optional<LatProcessInfo> read(qint64 pid);
-    // The fields of a /proc/<pid>/stat line; nothing when it doesn't parse.
+    // The fields of a /proc/<pid>/stat line; nothing when it doesn't parse or the process has
+    // already ended (a zombie).
     static std::optional<LatProcessInfo> parseStat(qint64 pid, const char* text, qsizetype length);
 };
