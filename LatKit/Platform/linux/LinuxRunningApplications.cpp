@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -149,30 +151,67 @@ private:
     QHash<QString, qint64> m_folders; // every folder read, with its modification time
 };
 
-QByteArray readProcFile(const QString& path, qint64 limit = 4096)
+// Reads a whole /proc file into `buffer` (reused between processes, grown as needed, never
+// past `limit`); false when it can't be read.
+bool readProcFile(const char* path, QByteArray& buffer, qsizetype limit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(limit);
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (buffer.size() < 4096)
+        buffer.resize(4096);
+    qsizetype total = 0;
+    for (;;) {
+        if (total == buffer.size()) {
+            if (total >= limit)
+                break;
+            buffer.resize(std::min(limit, total * 2));
+        }
+        const ssize_t got = ::read(fd, buffer.data() + total, size_t(buffer.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        total += got;
+    }
+    ::close(fd);
+    buffer.truncate(total);
+    return total > 0;
 }
 
 // The desktop file that launched this very process, when a launcher said so: GLib's launchers
 // set GIO_LAUNCHED_DESKTOP_FILE with the pid it applies to, which children inherit unchanged.
-QString launchedDesktopFile(qint64 pid)
+QString launchedDesktopFile(qint64 pid, QByteArray& buffer)
 {
-    const QByteArray environ = readProcFile(QStringLiteral("/proc/%1/environ").arg(pid), 256 * 1024);
-    QByteArray file;
-    QByteArray filePid;
-    for (const QByteArray& entry : environ.split('\0')) {
-        if (entry.startsWith("GIO_LAUNCHED_DESKTOP_FILE="))
-            file = entry.mid(int(sizeof("GIO_LAUNCHED_DESKTOP_FILE=") - 1));
-        else if (entry.startsWith("GIO_LAUNCHED_DESKTOP_FILE_PID="))
-            filePid = entry.mid(int(sizeof("GIO_LAUNCHED_DESKTOP_FILE_PID=") - 1));
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/environ", static_cast<long long>(pid));
+    if (!readProcFile(path, buffer, 1024 * 1024))
+        return {};
+    static const QByteArrayView fileKey = "GIO_LAUNCHED_DESKTOP_FILE=";
+    static const QByteArrayView pidKey = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
+    QByteArrayView file;
+    QByteArrayView filePid;
+    const QByteArrayView all(buffer);
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype end = all.indexOf('\0', at);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView entry = all.sliced(at, end - at);
+        if (entry.startsWith(fileKey))
+            file = entry.sliced(fileKey.size());
+        else if (entry.startsWith(pidKey))
+            filePid = entry.sliced(pidKey.size());
+        at = end + 1;
     }
     if (file.isEmpty() || filePid != QByteArray::number(pid))
         return {};
-    return QFileInfo(QFile::decodeName(file)).absoluteFilePath();
+    return QFileInfo(QFile::decodeName(file.toByteArray())).absoluteFilePath();
+}
+
+QString fileNameOf(QByteArrayView path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return QFile::decodeName(path.sliced(slash + 1).toByteArray());
 }
 
 // The user's own processes that a desktop entry starts.
@@ -186,17 +225,24 @@ public:
         if (m_index.byProgram.isEmpty() && m_index.byPath.isEmpty())
             return apps;
         const QList<LatProcessInfo> processes = LinuxProcessList().processes();
+        QByteArray buffer;
+        char path[64];
+        char link[4096];
         for (const LatProcessInfo& process : processes) {
-            const QString dir = QStringLiteral("/proc/%1").arg(process.pid);
-            const auto launched = m_index.byPath.constFind(launchedDesktopFile(process.pid));
+            const auto launched = m_index.byPath.constFind(launchedDesktopFile(process.pid, buffer));
             if (launched != m_index.byPath.constEnd()) {
                 apps.append({process.pid, launched->id, launched->name, process.startTime});
                 continue;
             }
+            // The program by its executable, by the first word of its command line, by its name.
             QStringList names;
-            names << QFileInfo(QFile::symLinkTarget(dir + QStringLiteral("/exe"))).fileName();
-            names << QFileInfo(QString::fromLocal8Bit(readProcFile(dir + QStringLiteral("/cmdline")).split('\0').value(0)))
-                         .fileName();
+            std::snprintf(path, sizeof path, "/proc/%lld/exe", static_cast<long long>(process.pid));
+            const ssize_t length = ::readlink(path, link, sizeof link);
+            if (length > 0)
+                names << fileNameOf(QByteArrayView(link, length));
+            std::snprintf(path, sizeof path, "/proc/%lld/cmdline", static_cast<long long>(process.pid));
+            if (readProcFile(path, buffer, 4096))
+                names << fileNameOf(QByteArrayView(buffer.constData()));
             names << process.name;
             for (const QString& name : std::as_const(names)) {
                 const auto found = m_index.byProgram.constFind(name);
