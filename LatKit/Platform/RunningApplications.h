@@ -11,6 +11,10 @@ struct LatRunningApplication
     qint64 processIdentifier = 0;
     QString bundleIdentifier;
     QString localizedName;
+    // When the process started (clock ticks after boot), so that a later request to end it
+    // reaches this process and not a newcomer with the same id.
+    quint64 startTime = 0;
+    bool operator==(const LatRunningApplication&) const = default;
 };
 
 // The user's running applications.
@@ -19,6 +23,9 @@ class LatRunningApplicationsService
 public:
     virtual ~LatRunningApplicationsService() = default;
     virtual QList<LatRunningApplication> runningApplications() const = 0;
+    // Asks the application to quit (SIGTERM), only when the same process still runs; false
+    // when it has gone or the request failed.
+    virtual bool terminate(const LatRunningApplication& app) = 0;
 
     static LatRunningApplicationsService& shared();
     static std::unique_ptr<LatRunningApplicationsService> makeDefault();

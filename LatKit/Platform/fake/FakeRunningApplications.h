@@ -2,7 +2,8 @@
 
 #include "Platform/RunningApplications.h"
 
-// The running applications a test says are running; counts the lookups.
+// The running applications a test says are running; counts the lookups and records the
+// applications asked to quit (which then leave the list).
 class FakeRunningApplications final : public LatRunningApplicationsService
 {
 public:
@@ -11,6 +12,12 @@ public:
         ++lookups;
         return apps;
     }
+    bool terminate(const LatRunningApplication& app) override
+    {
+        terminated.append(app);
+        return apps.removeOne(app);
+    }
     QList<LatRunningApplication> apps;
+    QList<LatRunningApplication> terminated;
     mutable int lookups = 0;
 };

@@ -1,5 +1,6 @@
 #include "Platform/LatService.h"
 #include "Platform/RunningApplications.h"
+#include "Platform/linux/LinuxProcessList.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,7 +11,12 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -35,70 +41,177 @@ QString programOf(const QString& exec)
     return {};
 }
 
-// Program name -> the desktop entry that starts it, from the applications folders in the
-// XDG order (an earlier folder's entry wins for the same id).
-QHash<QString, DesktopEntry> desktopIndex()
+qint64 modifiedNs(const QString& path)
 {
-    QStringList dataDirs = {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
-    const QString xdgDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
-    dataDirs += xdgDirs.split(u':', Qt::SkipEmptyParts);
+    struct stat st = {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
 
-    const QString locale = QLocale::system().name(); // e.g. de_DE
-    const QString language = locale.section(u'_', 0, 0);
+// The desktop entries of the applications folders in the XDG order (an earlier folder's entry
+// wins for the same id), by the program they start and by their file path. Reading every entry
+// at each check would dominate the set-up check, so the index is kept until one of its folders
+// changes (entries are installed and removed by adding or renaming files).
+class DesktopIndex
+{
+public:
     QHash<QString, DesktopEntry> byProgram;
-    QSet<QString> seenIds;
-    for (const QString& dataDir : dataDirs) {
-        const QString root = dataDir + QStringLiteral("/applications");
-        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QString id = QDir(root).relativeFilePath(path);
-            id.chop(int(sizeof(".desktop") - 1));
-            id.replace(u'/', u'-');
-            if (seenIds.contains(id))
-                continue;
-            seenIds.insert(id);
+    QHash<QString, DesktopEntry> byPath;
 
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-                continue;
-            bool inEntry = false;
-            QHash<QString, QString> keys;
-            while (!file.atEnd()) {
-                const QString line = QString::fromUtf8(file.readLine()).trimmed();
-                if (line.startsWith(u'[')) {
-                    inEntry = line == QLatin1String("[Desktop Entry]");
-                    continue;
-                }
-                const qsizetype eq = line.indexOf(u'=');
-                if (!inEntry || eq <= 0 || line.startsWith(u'#'))
-                    continue;
-                keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    void refresh()
+    {
+        QStringList dataDirs = {QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)};
+        const QString xdgDirs = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+        dataDirs += xdgDirs.split(u':', Qt::SkipEmptyParts);
+        const QString locale = QLocale::system().name(); // e.g. de_DE
+        if (dataDirs == m_dataDirs && locale == m_locale && unchanged())
+            return;
+        m_dataDirs = dataDirs;
+        m_locale = locale;
+        rebuild();
+    }
+
+private:
+    bool unchanged() const
+    {
+        for (auto it = m_folders.constBegin(); it != m_folders.constEnd(); ++it) {
+            if (modifiedNs(it.key()) != it.value())
+                return false;
+        }
+        return true;
+    }
+
+    void rebuild()
+    {
+        byProgram.clear();
+        byPath.clear();
+        m_folders.clear();
+        const QString language = m_locale.section(u'_', 0, 0);
+        QSet<QString> seenIds;
+        for (const QString& dataDir : std::as_const(m_dataDirs)) {
+            const QString root = dataDir + QStringLiteral("/applications");
+            m_folders.insert(root, modifiedNs(root));
+            QDirIterator folders(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+            while (folders.hasNext()) {
+                const QString folder = folders.next();
+                m_folders.insert(folder, modifiedNs(folder));
             }
-            if (keys.value(QStringLiteral("Type")) != QLatin1String("Application")
-                || keys.value(QStringLiteral("Hidden")) == QLatin1String("true"))
-                continue;
-            QString name = keys.value(QStringLiteral("Name[%1]").arg(locale));
-            if (name.isEmpty())
-                name = keys.value(QStringLiteral("Name[%1]").arg(language));
-            if (name.isEmpty())
-                name = keys.value(QStringLiteral("Name"));
-            for (const QString& program : {programOf(keys.value(QStringLiteral("Exec"))),
-                                           programOf(keys.value(QStringLiteral("TryExec")))}) {
-                if (!program.isEmpty() && !byProgram.contains(program))
-                    byProgram.insert(program, {id, name});
+            QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                QString id = QDir(root).relativeFilePath(path);
+                id.chop(int(sizeof(".desktop") - 1));
+                id.replace(u'/', u'-');
+                if (seenIds.contains(id))
+                    continue;
+                seenIds.insert(id);
+                read(path, id, language);
             }
         }
     }
-    return byProgram;
+
+    void read(const QString& path, const QString& id, const QString& language)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return;
+        bool inEntry = false;
+        QHash<QString, QString> keys;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).trimmed();
+            if (line.startsWith(u'[')) {
+                inEntry = line == QLatin1String("[Desktop Entry]");
+                continue;
+            }
+            const qsizetype eq = line.indexOf(u'=');
+            if (!inEntry || eq <= 0 || line.startsWith(u'#'))
+                continue;
+            keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+        }
+        if (keys.value(QStringLiteral("Type")) != QLatin1String("Application")
+            || keys.value(QStringLiteral("Hidden")) == QLatin1String("true"))
+            return;
+        QString name = keys.value(QStringLiteral("Name[%1]").arg(m_locale));
+        if (name.isEmpty())
+            name = keys.value(QStringLiteral("Name[%1]").arg(language));
+        if (name.isEmpty())
+            name = keys.value(QStringLiteral("Name"));
+        const DesktopEntry entry{id, name};
+        byPath.insert(QFileInfo(path).absoluteFilePath(), entry);
+        for (const QString& program : {programOf(keys.value(QStringLiteral("Exec"))),
+                                       programOf(keys.value(QStringLiteral("TryExec")))}) {
+            if (!program.isEmpty() && !byProgram.contains(program))
+                byProgram.insert(program, entry);
+        }
+    }
+
+    QStringList m_dataDirs;
+    QString m_locale;
+    QHash<QString, qint64> m_folders; // every folder read, with its modification time
+};
+
+// Reads a whole /proc file into `buffer` (reused between processes, grown as needed, never
+// past `limit`); false when it can't be read.
+bool readProcFile(const char* path, QByteArray& buffer, qsizetype limit)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (buffer.size() < 4096)
+        buffer.resize(4096);
+    qsizetype total = 0;
+    for (;;) {
+        if (total == buffer.size()) {
+            if (total >= limit)
+                break;
+            buffer.resize(std::min(limit, total * 2));
+        }
+        const ssize_t got = ::read(fd, buffer.data() + total, size_t(buffer.size() - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        total += got;
+    }
+    ::close(fd);
+    buffer.truncate(total);
+    return total > 0;
 }
 
-QString readProcFile(const QString& path)
+// The desktop file that launched this very process, when a launcher said so: GLib's launchers
+// set GIO_LAUNCHED_DESKTOP_FILE with the pid it applies to, which children inherit unchanged.
+QString launchedDesktopFile(qint64 pid, QByteArray& buffer)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%lld/environ", static_cast<long long>(pid));
+    if (!readProcFile(path, buffer, 1024 * 1024))
         return {};
-    return QString::fromLocal8Bit(file.read(4096));
+    static const QByteArrayView fileKey = "GIO_LAUNCHED_DESKTOP_FILE=";
+    static const QByteArrayView pidKey = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
+    QByteArrayView file;
+    QByteArrayView filePid;
+    const QByteArrayView all(buffer);
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype end = all.indexOf('\0', at);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView entry = all.sliced(at, end - at);
+        if (entry.startsWith(fileKey))
+            file = entry.sliced(fileKey.size());
+        else if (entry.startsWith(pidKey))
+            filePid = entry.sliced(pidKey.size());
+        at = end + 1;
+    }
+    if (file.isEmpty() || filePid != QByteArray::number(pid))
+        return {};
+    return QFileInfo(QFile::decodeName(file.toByteArray())).absoluteFilePath();
+}
+
+QString fileNameOf(QByteArrayView path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return QFile::decodeName(path.sliced(slash + 1).toByteArray());
 }
 
 // The user's own processes that a desktop entry starts.
@@ -107,35 +220,62 @@ class LinuxRunningApplications final : public LatRunningApplicationsService
 public:
     QList<LatRunningApplication> runningApplications() const override
     {
-        const auto index = desktopIndex();
+        m_index.refresh();
         QList<LatRunningApplication> apps;
-        if (index.isEmpty())
+        if (m_index.byProgram.isEmpty() && m_index.byPath.isEmpty())
             return apps;
-        const uid_t me = ::getuid();
-        const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& entry : pids) {
-            bool ok = false;
-            const qint64 pid = entry.toLongLong(&ok);
-            if (!ok)
+        const QList<LatProcessInfo> processes = LinuxProcessList().processes();
+        QByteArray buffer;
+        char path[64];
+        char link[4096];
+        for (const LatProcessInfo& process : processes) {
+            const auto launched = m_index.byPath.constFind(launchedDesktopFile(process.pid, buffer));
+            if (launched != m_index.byPath.constEnd()) {
+                apps.append({process.pid, launched->id, launched->name, process.startTime});
                 continue;
-            const QString dir = QStringLiteral("/proc/") + entry;
-            struct stat st = {};
-            if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || st.st_uid != me)
-                continue;
+            }
+            // The program by its executable, by the first word of its command line, by its name.
             QStringList names;
-            names << QFileInfo(QFile::symLinkTarget(dir + QStringLiteral("/exe"))).fileName();
-            names << QFileInfo(readProcFile(dir + QStringLiteral("/cmdline")).section(QChar(0), 0, 0)).fileName();
-            names << readProcFile(dir + QStringLiteral("/comm")).trimmed();
+            std::snprintf(path, sizeof path, "/proc/%lld/exe", static_cast<long long>(process.pid));
+            const ssize_t length = ::readlink(path, link, sizeof link);
+            if (length > 0)
+                names << fileNameOf(QByteArrayView(link, length));
+            std::snprintf(path, sizeof path, "/proc/%lld/cmdline", static_cast<long long>(process.pid));
+            if (readProcFile(path, buffer, 4096))
+                names << fileNameOf(QByteArrayView(buffer.constData()));
+            names << process.name;
             for (const QString& name : std::as_const(names)) {
-                const auto found = index.constFind(name);
-                if (name.isEmpty() || found == index.constEnd())
+                const auto found = m_index.byProgram.constFind(name);
+                if (name.isEmpty() || found == m_index.byProgram.constEnd())
                     continue;
-                apps.append({pid, found->id, found->name});
+                apps.append({process.pid, found->id, found->name, process.startTime});
                 break;
             }
         }
         return apps;
     }
+
+    bool terminate(const LatRunningApplication& app) override
+    {
+        if (app.processIdentifier <= 0)
+            return false;
+        // The pidfd pins the process between the check and the signal.
+        const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(app.processIdentifier), 0));
+        if (pidfd < 0 && errno != ENOSYS)
+            return false;
+        const auto now = LinuxProcessList::read(app.processIdentifier);
+        bool sent = false;
+        if (now && now->startTime == app.startTime) {
+            sent = pidfd >= 0 ? ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0
+                              : ::kill(pid_t(app.processIdentifier), SIGTERM) == 0;
+        }
+        if (pidfd >= 0)
+            ::close(pidfd);
+        return sent;
+    }
+
+private:
+    mutable DesktopIndex m_index;
 };
 
 } // namespace
