@@ -111,8 +111,9 @@ TEST(Feedback, MailtoLinksEncodeEverythingButTheUnreservedCharacters)
         ASSERT_TRUE(url) << c.expected.constData();
         EXPECT_EQ(url->toEncoded(), c.expected);
         // Decoding gives the text back.
-        if (!c.subject.contains(QChar(0xD800)))
+        if (!c.subject.contains(QChar(0xD800))) {
             EXPECT_EQ(url->query(QUrl::FullyDecoded), "subject=" + c.subject + "&body=" + c.body);
+        }
     }
 }
 

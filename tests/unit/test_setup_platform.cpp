@@ -94,8 +94,9 @@ TEST(SetupPlatform, TheProcessListHoldsOnlyThisUsersProcessesAndEndsOnlyTheSameO
     EXPECT_EQ(self->name, QFileInfo(QCoreApplication::applicationFilePath()).fileName().left(15));
     EXPECT_EQ(list.executableOf(::getpid()), QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
     // pid 1 belongs to root (or isn't ours to list) in any sensible test setup.
-    if (::getuid() != 0)
+    if (::getuid() != 0) {
         EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const LatProcessInfo& p) { return p.pid == 1; }));
+    }
 
     QProcess sleeper;
     sleeper.start("/bin/sleep", {"30"});
