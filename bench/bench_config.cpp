@@ -5,36 +5,12 @@
 #include "Core/LatPaths.h"
 #include "Core/LatSettingsStore.h"
 #include "Core/LatShortcuts.h"
+#include "bench_fixtures.h"
 #include "bench_main.h"
 
 #include <QSaveFile>
 
 namespace {
-
-// A heavily customised user: 50 app rules and an override for every one of the 21 actions.
-LatSettings largeSettings()
-{
-    LatSettings s;
-    s.highlight = LatSettings::ActiveHighlight::border;
-    s.highlightWidthPoints = 2.5;
-    s.dimInactiveWindows = true;
-    s.screenEdgeInsets = ScreenEdges{10, 20, 30, 40};
-    s.virtualWorkspaceCount = 9;
-    for (int i = 0; i < 50; ++i) {
-        const QString id = QStringLiteral("org.example.app%1").arg(i);
-        const QString name = QStringLiteral("Application %1").arg(i);
-        if (i % 3 == 0)
-            s.appRules.append(AppRule(id, name, RuleAction::float_()));
-        else
-            s.appRules.append(AppRule(id, name, RuleAction::width(0.25 + (i % 7) * 0.1), i % 2 == 0, 0.5));
-    }
-    for (const LatShortcutAction& action : LatShortcuts::actions()) {
-        QList<LatKeyCombo> combos = action.defaultCombos(LatSettings::ModKey::cmdAlt);
-        combos.append(LatKeyCombo{true, false, false, action.shift, action.keys.front()});
-        LatShortcuts::set(combos, action.id, s);
-    }
-    return s;
-}
 
 bool plainWrite(const QString& path, const QByteArray& bytes)
 {
@@ -57,7 +33,7 @@ BENCHMARK(BM_RenderDefault)->Unit(benchmark::kMicrosecond);
 
 static void BM_RenderLarge(benchmark::State& state)
 {
-    const LatSettings settings = largeSettings();
+    const LatSettings settings = latLargeSettings();
     for (auto _ : state)
         benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
     state.counters["bytes"] = double(LatConfigGenerator::toml(settings, false).toUtf8().size());
@@ -70,7 +46,7 @@ BENCHMARK(BM_RenderLarge)->Unit(benchmark::kMicrosecond);
 static void BM_StoreChangeAlone(benchmark::State& state)
 {
     LatSettingsStore& store = LatSettingsStore::shared();
-    store.setSettings(state.range(0) ? largeSettings() : LatSettings());
+    store.setSettings(state.range(0) ? latLargeSettings() : LatSettings());
     for (auto _ : state)
         store.update([](LatSettings& s) { s.autoCenter = !s.autoCenter; });
 }
@@ -81,7 +57,7 @@ BENCHMARK(BM_StoreChangeAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 static void BM_SettingsChangeUntilReplaced(benchmark::State& state)
 {
     LatSettingsStore& store = LatSettingsStore::shared();
-    store.setSettings(state.range(0) ? largeSettings() : LatSettings());
+    store.setSettings(state.range(0) ? latLargeSettings() : LatSettings());
     LatConfigGenerator::startObserving();
     for (auto _ : state)
         store.update([](LatSettings& s) { s.autoCenter = !s.autoCenter; });
@@ -93,7 +69,7 @@ BENCHMARK(BM_SettingsChangeUntilReplaced)->Arg(0)->Arg(1)->Unit(benchmark::kMicr
 // The writer's own share: rendering and replacing the file, without the store's save.
 static void BM_ApplyUntilReplaced(benchmark::State& state)
 {
-    const LatSettings settings = state.range(0) ? largeSettings() : LatSettings();
+    const LatSettings settings = state.range(0) ? latLargeSettings() : LatSettings();
     for (auto _ : state)
         LatConfigGenerator::apply(settings);
 }
@@ -103,7 +79,7 @@ BENCHMARK(BM_ApplyUntilReplaced)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 static void BM_PlainSaveFileWrite(benchmark::State& state)
 {
     LatPaths::ensureDirs();
-    const QByteArray bytes = LatConfigGenerator::toml(state.range(0) ? largeSettings() : LatSettings(), false).toUtf8();
+    const QByteArray bytes = LatConfigGenerator::toml(state.range(0) ? latLargeSettings() : LatSettings(), false).toUtf8();
     const QString path = LatPaths::engineConfigFile();
     for (auto _ : state) {
         if (!plainWrite(path, bytes))

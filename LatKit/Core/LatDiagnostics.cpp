@@ -3,6 +3,7 @@
 #include "Core/LatApp.h"
 #include "Core/LatConfigGenerator.h"
 #include "Core/LatSettingsStore.h"
+#include "Core/LatText.h"
 #include "Platform/InfoList.h"
 #include "Platform/Screens.h"
 #include "Platform/SystemFacts.h"
@@ -11,18 +12,6 @@
 #include <cmath>
 
 namespace {
-
-// Spaces and tabs only: a fact's own line breaks are left as they are.
-QString trimSpacesAndTabs(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 // The scale as "2x" when whole, else with one decimal ("1.5x"), never in the process locale.
 QString scaleText(double scale)
@@ -70,7 +59,7 @@ std::optional<QString> LatDiagnostics::sysctlString(const QString& name)
         return std::nullopt;
     // A C string ends at its first NUL.
     const qsizetype nul = value->indexOf(QChar(0));
-    const QString trimmed = trimSpacesAndTabs(nul >= 0 ? value->left(nul) : *value);
+    const QString trimmed = latTrimSpacesAndTabs(nul >= 0 ? value->left(nul) : *value);
     if (trimmed.isEmpty())
         return std::nullopt;
     return trimmed;

@@ -3,6 +3,7 @@
 #include "Core/LatApp.h"
 #include "Core/LatDiagnostics.h"
 #include "Core/LatPaths.h"
+#include "Core/LatText.h"
 #include "Platform/Workspace.h"
 
 #include <QDir>
@@ -108,13 +109,7 @@ QString LatFeedback::subject(LatFeedbackKind kind, const QString& message)
         if (isNewline(c))
             c = u' ';
     }
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && (text[begin] == u' ' || text[begin] == u'\t'))
-        ++begin;
-    while (end > begin && (text[end - 1] == u' ' || text[end - 1] == u'\t'))
-        --end;
-    text = text.mid(begin, end - begin);
+    text = latTrimSpacesAndTabs(text);
 
     // 60 characters as the user sees them: a flag or an accented letter is one.
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
