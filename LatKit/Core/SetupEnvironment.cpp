@@ -34,7 +34,9 @@ SetupEnvironment SetupEnvironment::live()
 QList<SetupEnvironment::WindowManager> SetupEnvironment::liveWindowManagers()
 {
     QList<WindowManager> managers;
-    const QList<LatRunningApplication> apps = LatRunningApplicationsService::shared().runningApplications();
+    // One listing of the processes serves both the applications and the plain processes.
+    const QList<LatProcessInfo> processes = runningProcessNames();
+    const QList<LatRunningApplication> apps = LatRunningApplicationsService::shared().runningApplications(processes);
     for (const LatRunningApplication& app : apps) {
         const auto name = LatSetupRules::windowManagerName(app.bundleIdentifier, app.localizedName);
         if (!name)
@@ -62,7 +64,6 @@ QList<SetupEnvironment::WindowManager> SetupEnvironment::liveWindowManagers()
         return executable.isEmpty() || (!engineExecutable->isEmpty() && executable == *engineExecutable);
     };
 
-    const QList<LatProcessInfo> processes = runningProcessNames();
     const auto& known = LatSetupRules::knownProcesses();
     for (const LatProcessInfo& process : processes) {
         if (process.pid == self || process.pid == engine || (engine > 0 && process.processGroup == engine))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/ProcessList.h"
+
 #include <QList>
 #include <QString>
 #include <memory>
@@ -22,7 +24,11 @@ class LatRunningApplicationsService
 {
 public:
     virtual ~LatRunningApplicationsService() = default;
-    virtual QList<LatRunningApplication> runningApplications() const = 0;
+    // The applications among the user's processes now.
+    QList<LatRunningApplication> runningApplications() const;
+    // The applications among these processes: a caller that lists the processes anyway (the
+    // set-up check) passes its listing instead of having /proc walked twice.
+    virtual QList<LatRunningApplication> runningApplications(const QList<LatProcessInfo>& processes) const = 0;
     // Asks the application to quit (SIGTERM), only when the same process still runs; false
     // when it has gone or the request failed.
     virtual bool terminate(const LatRunningApplication& app) = 0;

@@ -7,7 +7,7 @@
 class FakeRunningApplications final : public LatRunningApplicationsService
 {
 public:
-    QList<LatRunningApplication> runningApplications() const override
+    QList<LatRunningApplication> runningApplications(const QList<LatProcessInfo>&) const override
     {
         ++lookups;
         return apps;

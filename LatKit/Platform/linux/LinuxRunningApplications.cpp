@@ -218,13 +218,12 @@ QString fileNameOf(QByteArrayView path)
 class LinuxRunningApplications final : public LatRunningApplicationsService
 {
 public:
-    QList<LatRunningApplication> runningApplications() const override
+    QList<LatRunningApplication> runningApplications(const QList<LatProcessInfo>& processes) const override
     {
         m_index.refresh();
         QList<LatRunningApplication> apps;
         if (m_index.byProgram.isEmpty() && m_index.byPath.isEmpty())
             return apps;
-        const QList<LatProcessInfo> processes = LinuxProcessList().processes();
         QByteArray buffer;
         char path[64];
         char link[4096];
@@ -283,6 +282,11 @@ private:
 LatRunningApplicationsService& LatRunningApplicationsService::shared()
 {
     return LatService<LatRunningApplicationsService>::get();
+}
+
+QList<LatRunningApplication> LatRunningApplicationsService::runningApplications() const
+{
+    return runningApplications(LatProcessListService::shared().processes());
 }
 
 std::unique_ptr<LatRunningApplicationsService> LatRunningApplicationsService::makeDefault()
