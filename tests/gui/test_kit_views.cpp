@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
+#include "support/LatPixels.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,14 +160,7 @@ TEST(LatViewKit, TextPiecesUseTheirFontsAndTokens)
     EXPECT_EQ(eyebrow.font().weight(), QFont::Medium);
 
     // The most opaque pixels carry the token colour.
-    auto strongest = [](const QImage& image) {
-        QColor best(0, 0, 0, 0);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelColor(x, y).alpha() > best.alpha())
-                    best = image.pixelColor(x, y);
-        return best;
-    };
+    const auto strongest = latInkOf;
     EXPECT_TRUE(kit::sameColor(strongest(kit::render(eyebrow)), QColor(0xA4, 0x3A, 0x0A), 6));
     EXPECT_TRUE(kit::sameColor(strongest(kit::render(title)), QColor(0x14, 0x14, 0x13), 6));
     appearance.set(true);

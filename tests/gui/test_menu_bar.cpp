@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include "support/LatPixels.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,16 +43,7 @@ struct Bar
     QImage icon() const { return bar.tray().icon().pixmap(QSize(64, 18)).toImage(); }
 };
 
-// The colour of the picture's most opaque pixel: its ink.
-QColor inkOf(const QImage& image)
-{
-    QColor best(0, 0, 0, 0);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y).alpha() > best.alpha())
-                best = image.pixelColor(x, y);
-    return best;
-}
+const auto inkOf = latInkOf;
 
 } // namespace
 
