@@ -16,6 +16,7 @@ packages=(
   libxtst-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev rapidjson-dev
   xvfb xauth trayer x11-utils fonts-dejavu-core dbus
+  locales # sources from which a test compiles a decimal-comma locale
 )
 
 missing=()
