@@ -1,7 +1,8 @@
 #include "LatMenuContent.h"
 
-#include "Core/LatSettingsStore.h"
 #include "Core/LatApplication.h"
+#include "Core/LatDiagnostics.h"
+#include "Core/LatSettingsStore.h"
 #include "Core/LatUpdater.h"
 #include "Core/LatWindowId.h"
 #include "LatMenuShortcuts.h"
@@ -24,11 +25,8 @@ void openWindow(const QString& id) { LatWindowRouter::shared().open(id); }
 
 QString LatMenuContent::plainTitle(const QString& text)
 {
-    QString plain = text;
-    for (QChar& c : plain) {
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    }
+    // Control characters and line separators become spaces, as in the diagnostics report.
+    QString plain = LatDiagnostics::singleLine(text);
     plain.replace(u'&', QStringLiteral("&&"));
     return plain;
 }
