@@ -1,5 +1,6 @@
 #include "Core/LatConfigGenerator.h"
 
+#include "Core/LatAtomicFile.h"
 #include "Core/LatPaths.h"
 #include "Core/LatSettingsStore.h"
 #include "Core/LatShortcuts.h"
@@ -8,7 +9,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -512,15 +512,8 @@ bool LatConfigGenerator::write(const LatSettings& settings)
 {
     LatPaths::ensureDirs();
     const Text bytes = render(settings, state().pausesBindings);
-    // A temporary file beside the target, renamed over it: the engine never reads half a file.
-    QSaveFile file(LatPaths::engineConfigFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Replaced whole or not at all: the engine never reads half a file.
+    return LatAtomicFile::write(LatPaths::engineConfigFile(), QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
 }
 
 void LatConfigGenerator::apply(const LatSettings& settings)

@@ -2,12 +2,12 @@
 
 #include "Core/LatApp.h"
 #include "Core/LatDiagnostics.h"
+#include "Core/LatAtomicFile.h"
 #include "Core/LatPaths.h"
 #include "Core/LatText.h"
 #include "Platform/Workspace.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextBoundaryFinder>
 
@@ -209,12 +209,11 @@ std::optional<QString> LatFeedback::trimmedLogCopy(const QString& path, int line
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     if (!isPrivateFolder(folder))
         return std::nullopt;
-    QSaveFile file(logCopyFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return std::nullopt;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(text->toUtf8());
-    if (!file.commit())
+    // A link planted under the copy's name is replaced, never written through.
+    LatAtomicFile::Options options;
+    options.permissions = 0600;
+    options.links = LatAtomicFile::Links::Replace;
+    if (!LatAtomicFile::write(logCopyFile(), text->toUtf8(), options))
         return std::nullopt;
     return logCopyFile();
 }

@@ -1,13 +1,13 @@
 #include "Core/LatFirstLaunch.h"
 
 #include "Core/LatConfigGenerator.h"
+#include "Core/LatAtomicFile.h"
 #include "Core/LatPaths.h"
 #include "Core/LatRegularFile.h"
 #include "Core/LatSettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -60,18 +60,12 @@ bool LatFirstLaunch::importExisting()
         return false;
 
     LatPaths::ensureDirs();
-    QSaveFile file(LatPaths::engineConfigFile());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     // The source's permissions, so a private configuration stays private; the user keeps
     // read and write access, since the application replaces the file again once custom mode
     // is left (and can't replace a file it may not write).
-    if (::fchmod(file.handle(), mode_t(contents->permissions | S_IRUSR | S_IWUSR)) != 0
-        || file.write(contents->bytes) != contents->bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
+    LatAtomicFile::Options options;
+    options.permissions = contents->permissions | S_IRUSR | S_IWUSR;
+    if (!LatAtomicFile::write(LatPaths::engineConfigFile(), contents->bytes, options))
         return false;
 
     // Custom mode keeps the writer away from the imported file from now on.

@@ -1,4 +1,5 @@
 // The settings file, settings.json: one JSON object whose keys are the field names.
+#include "Core/LatAtomicFile.h"
 #include "Core/LatPaths.h"
 #include "Core/LatSettings.h"
 
@@ -6,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -374,18 +374,6 @@ QJsonObject settingsJson(const LatSettings& s)
     return object;
 }
 
-bool writeAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
-}
-
 } // namespace
 
 std::optional<LatSettings> LatSettings::decode(const QByteArray& json, QString* error)
@@ -426,7 +414,7 @@ LatSettings LatSettings::load()
     // The defaults apply, and the next save replaces the file: keep what the user had
     // beside it, so it can still be looked at or repaired by hand.
     if (!bytes.isEmpty())
-        writeAtomically(LatPaths::settingsFile() + QStringLiteral(".bad"), bytes);
+        LatAtomicFile::write(LatPaths::settingsFile() + QStringLiteral(".bad"), bytes);
     return LatSettings();
 }
 
@@ -434,5 +422,5 @@ void LatSettings::save() const
 {
     LatPaths::ensureDirs();
     if (const auto bytes = encode())
-        writeAtomically(LatPaths::settingsFile(), *bytes);
+        LatAtomicFile::write(LatPaths::settingsFile(), *bytes);
 }

@@ -2,13 +2,13 @@
 #include "Platform/LoginItem.h"
 #include "Platform/linux/LinuxLoginItem.h"
 
+#include "Core/LatAtomicFile.h"
 #include "Core/LatRegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 QString LinuxLoginItem::autostartFile()
@@ -78,12 +78,8 @@ bool LinuxLoginItem::registerItem()
     const QString path = autostartFile();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Lattimo\nExec=%1\n").arg(*exec);
-    file.write(text.toUtf8());
-    return file.commit();
+    return LatAtomicFile::write(path, text.toUtf8());
 }
 
 bool LinuxLoginItem::unregisterItem()
