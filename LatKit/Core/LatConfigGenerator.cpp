@@ -396,7 +396,7 @@ Text render(const LatSettings& s, bool pausingBindings)
 
     text += "\n[swipe.gesture]\n";
     if (s.swipeEnabled)
-        integerLine(text, "fingers_count = ", s.swipeFingers < 4 ? 3 : s.swipeFingers);
+        integerLine(text, "fingers_count = ", s.engineSwipeFingers());
     stringLine(text, "direction = ", s.swipeDirection.rawValue());
     keyLine(text, "vertical = ", boolText(vw));
 

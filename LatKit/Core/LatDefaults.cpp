@@ -9,6 +9,11 @@ std::optional<QJsonValue> LatSystemDefaultsReader::value(const QString& key, con
     return LatPreferenceDomainsService::shared().value(key, domain);
 }
 
+bool LatSystemDefaultsReader::domainExists(const QString& domain) const
+{
+    return LatPreferenceDomainsService::shared().domainExists(domain);
+}
+
 std::optional<bool> LatDefaultsValue::bool_(const std::optional<QJsonValue>& value)
 {
     if (!value)

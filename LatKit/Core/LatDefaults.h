@@ -11,6 +11,9 @@ class LatDefaultsReading
 public:
     virtual ~LatDefaultsReading() = default;
     virtual std::optional<QJsonValue> value(const QString& key, const QString& domain) const = 0;
+    // Whether the domain exists at all: a rule whose setting lives in a missing domain has
+    // nothing to judge, rather than the setting's default.
+    virtual bool domainExists(const QString& domain) const = 0;
 };
 
 // The system's preference domains (the preference-domain service), read afresh at every call.
@@ -18,6 +21,7 @@ class LatSystemDefaultsReader final : public LatDefaultsReading
 {
 public:
     std::optional<QJsonValue> value(const QString& key, const QString& domain) const override;
+    bool domainExists(const QString& domain) const override;
 };
 
 // Lenient readings of stored values that other programs wrote in more than one form.

@@ -269,6 +269,9 @@ struct LatSettings
     AppearanceMode appearance() const { return appearanceMode.value_or(AppearanceMode::system); }
     void setAppearance(AppearanceMode mode) { appearanceMode = mode; }
     ScreenEdges screenEdges() const { return screenEdgeInsets.value_or(ScreenEdges()); }
+    // The finger count the engine is given (engine.toml) and the set-up check judges: a count
+    // below four, as a hand-edited file may hold, is three.
+    qint64 engineSwipeFingers() const { return swipeFingers < 4 ? 3 : swipeFingers; }
     void setScreenEdges(ScreenEdges edges)
     {
         screenEdgeInsets = edges.isZero() ? std::nullopt : std::optional<ScreenEdges>(edges);

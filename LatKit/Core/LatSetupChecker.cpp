@@ -241,9 +241,7 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         SetupCheckItem row;
         row.id = QStringLiteral("mru-spaces");
         row.affects = QStringLiteral("Workspaces and rows staying in order");
-        const bool off = LatDefaultsValue::bool_(m_reader->value(QStringLiteral("mru-spaces"), QStringLiteral("com.apple.dock")))
-            == false;
-        if (off) {
+        if (!LatSetupRules::spacesRearrange(*m_reader)) {
             row.status = Status::ok;
             row.title = QStringLiteral("Spaces stay in order");
             row.fix = QStringLiteral("macOS won't shuffle your Spaces.");

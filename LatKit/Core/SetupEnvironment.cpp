@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <unistd.h>
 
 SetupEnvironment SetupEnvironment::live()
@@ -17,7 +18,7 @@ SetupEnvironment SetupEnvironment::live()
     SetupEnvironment env;
     const LatSettings& settings = LatSettingsStore::shared().settings();
     env.swipeEnabled = settings.swipeEnabled;
-    env.swipeFingers = settings.swipeFingers;
+    env.swipeFingers = settings.engineSwipeFingers();
     switch (LatLoginItemService::shared().status()) {
     case LatLoginItemService::Status::enabled: env.loginItem = LoginItem::enabled; break;
     case LatLoginItemService::Status::requiresApproval: env.loginItem = LoginItem::requiresApproval; break;
@@ -33,9 +34,32 @@ SetupEnvironment SetupEnvironment::live()
 
 QList<SetupEnvironment::WindowManager> SetupEnvironment::liveWindowManagers()
 {
-    QList<WindowManager> managers;
+    // Never offer to quit ourselves or our own engine, as an application or as a process: the
+    // engine, anything in its process group, and the helpers (subscriber, queries, commands)
+    // this app runs from the engine's executable. An engine that happens to be called like a
+    // known manager, or that a desktop entry names, stays unlisted.
+    const qint64 self = ::getpid();
+    const qint64 engine = EngineController::shared().enginePID().value_or(-1);
+    std::optional<QString> engineExecutable; // worked out only when a child of ours is found
+    auto isOurs = [&](const LatProcessInfo& process) {
+        if (process.pid == self || process.pid == engine || (engine > 0 && process.processGroup == engine))
+            return true;
+        if (process.parentPid != self)
+            return false;
+        if (!engineExecutable) {
+            const auto located = EngineController::locateEngine();
+            engineExecutable = located ? QFileInfo(*located).canonicalFilePath() : QString();
+        }
+        // A helper that is just ending has no executable left to read; a child of ours then
+        // counts as one of them rather than being offered to the user.
+        const QString executable = LatProcessListService::shared().executableOf(process.pid);
+        return executable.isEmpty() || (!engineExecutable->isEmpty() && executable == *engineExecutable);
+    };
     // One listing of the processes serves both the applications and the plain processes.
-    const QList<LatProcessInfo> processes = runningProcessNames();
+    QList<LatProcessInfo> processes = runningProcessNames();
+    processes.removeIf(isOurs);
+
+    QList<WindowManager> managers;
     const QList<LatRunningApplication> apps = LatRunningApplicationsService::shared().runningApplications(processes);
     for (const LatRunningApplication& app : apps) {
         const auto name = LatSetupRules::windowManagerName(app.bundleIdentifier, app.localizedName);
@@ -45,34 +69,11 @@ QList<SetupEnvironment::WindowManager> SetupEnvironment::liveWindowManagers()
                          [app] { LatRunningApplicationsService::shared().terminate(app); }});
     }
 
-    // Never offer to quit ourselves or our own engine: the engine, anything in its process
-    // group, and the helpers (subscriber, queries, commands) this app runs from the engine's
-    // executable. An engine that happens to be called like a known manager stays unlisted.
-    const qint64 self = ::getpid();
-    const qint64 engine = EngineController::shared().enginePID().value_or(-1);
-    std::optional<QString> engineExecutable; // worked out only when a child of ours matches
-    auto isOurEngineHelper = [&](const LatProcessInfo& process) {
-        if (process.parentPid != self)
-            return false;
-        if (!engineExecutable) {
-            const auto located = EngineController::locateEngine();
-            engineExecutable = located ? QFileInfo(*located).canonicalFilePath() : QString();
-        }
-        // A helper that is just ending has no executable left to read; a child of ours under a
-        // manager's name is then taken for one of them rather than offered to the user.
-        const QString executable = LatProcessListService::shared().executableOf(process.pid);
-        return executable.isEmpty() || (!engineExecutable->isEmpty() && executable == *engineExecutable);
-    };
-
     const auto& known = LatSetupRules::knownProcesses();
-    for (const LatProcessInfo& process : processes) {
-        if (process.pid == self || process.pid == engine || (engine > 0 && process.processGroup == engine))
-            continue;
+    for (const LatProcessInfo& process : std::as_const(processes)) {
         for (const auto& row : known) {
             if (process.name != row.processName)
                 continue;
-            if (isOurEngineHelper(process))
-                break;
             managers.append({QStringLiteral("wm-%1-%2").arg(row.processName).arg(process.pid), row.name,
                              [process] { LatProcessListService::shared().terminate(process); }});
             break;
@@ -110,6 +111,14 @@ bool LatSetupRules::separateSpacesOn(const LatDefaultsReading& reader)
 {
     const auto spans = LatDefaultsValue::bool_(reader.value(QStringLiteral("spans-displays"), QStringLiteral("com.apple.spaces")));
     return spans != true;
+}
+
+bool LatSetupRules::spacesRearrange(const LatDefaultsReading& reader)
+{
+    const QString dock = QStringLiteral("com.apple.dock");
+    if (!reader.domainExists(dock))
+        return false;
+    return LatDefaultsValue::bool_(reader.value(QStringLiteral("mru-spaces"), dock)) != false;
 }
 
 bool LatSetupRules::hasSideBySide(const QList<QRectF>& frames)
@@ -153,6 +162,11 @@ const QStringList& TrackpadCheck::domains()
 
 std::optional<TrackpadCheck::Conflict> TrackpadCheck::conflict(qint64 fingers, const LatDefaultsReading& reader)
 {
+    // The gestures live in either trackpad's domain; with neither, the machine has no such
+    // setting and nothing to get in the way.
+    const auto& all = domains();
+    if (std::none_of(all.begin(), all.end(), [&](const QString& domain) { return reader.domainExists(domain); }))
+        return std::nullopt;
     const QString swipeKey = fingers == 3 ? QStringLiteral("TrackpadThreeFingerHorizSwipeGesture")
                                           : QStringLiteral("TrackpadFourFingerHorizSwipeGesture");
     QList<std::optional<QJsonValue>> values;

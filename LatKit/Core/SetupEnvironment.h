@@ -25,6 +25,7 @@ struct SetupEnvironment
 
     bool accessibilityTrusted = false;
     bool swipeEnabled = false;
+    // The count the engine is given (LatSettings::engineSwipeFingers()).
     qint64 swipeFingers = 4;
     // Every screen's frame in points, y upwards, in the system's screen order.
     QList<QRectF> screenFrames;
@@ -60,6 +61,9 @@ struct LatSetupRules
 
     // Separate Spaces per display, unless "spans-displays" reads as true.
     static bool separateSpacesOn(const LatDefaultsReading& reader);
+    // Whether the system reorders Spaces by use: unless "mru-spaces" reads as false, and never
+    // on a machine without the Dock's domain.
+    static bool spacesRearrange(const LatDefaultsReading& reader);
     // Whether some two screens sit next to each other with more than a point of height shared.
     static bool hasSideBySide(const QList<QRectF>& frames);
     // The display name when the application is a known window manager.
@@ -74,6 +78,8 @@ struct TrackpadCheck
 
     static const QStringList& domains();
 
+    // Nothing when neither trackpad domain exists: a machine without them has no gestures of
+    // its own. Otherwise the stored values decide, with the system's defaults for absent keys.
     static std::optional<Conflict> conflict(qint64 fingers, const LatDefaultsReading& reader);
     // Whether the stored gesture values say the system uses horizontal swipes with that many
     // fingers (a value of 2); with nothing stored, it does for four fingers only.

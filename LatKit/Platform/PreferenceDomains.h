@@ -33,6 +33,10 @@ public:
     // The stored value of `key` in `domain`; nothing when the domain or the key is missing or
     // the domain can't be read.
     virtual std::optional<QJsonValue> value(const QString& key, const QString& domain) const = 0;
+    // Whether the domain is there at all and readable. A missing domain means this machine
+    // has no such settings, which is not the same as a domain without the key (whose
+    // default then applies).
+    virtual bool domainExists(const QString& domain) const = 0;
 
     // The same, read as one type; nothing when missing or of another type.
     std::optional<bool> boolValue(const QString& key, const QString& domain) const;

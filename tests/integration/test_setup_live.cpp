@@ -2,6 +2,7 @@
 // the app's own engine processes are never offered, even under a window manager's name.
 #include "Core/EngineController.h"
 #include "Core/LatSetupChecker.h"
+#include "Platform/linux/LinuxProcessList.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
@@ -11,8 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace LatEngineTest;
 using LatProcess::waitUntil;
@@ -37,6 +41,15 @@ const SetupEnvironment::WindowManager* findManager(const QList<SetupEnvironment:
             return &manager;
     }
     return nullptr;
+}
+
+void writeEntry(const QString& fileName, const QByteArray& text)
+{
+    const QString path = qEnvironmentVariable("XDG_DATA_HOME") + "/applications/" + fileName;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Desktop Entry]\nType=Application\n" + text);
 }
 
 QStringList idsOf(const QList<SetupEnvironment::WindowManager>& list)
@@ -109,6 +122,51 @@ TEST(SetupLive, TheAppsOwnEngineIsNeverAWindowManager)
     QFile comm(QStringLiteral("/proc/%1/comm").arg(enginePid));
     ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
     EXPECT_EQ(comm.readAll().trimmed(), "paneru");
+
+    other.kill();
+    other.waitForFinished();
+    engine.stopForTermination();
+    EXPECT_TRUE(waitUntil(noEngineLeft, 8000)) << "an engine process outlived its test";
+}
+
+TEST(SetupLive, NeitherTheAppNorItsEngineIsEverAnApplication)
+{
+    LatTestEnv::isolateHome();
+    const QString engineProgram = programNamed("lat-catenor", QCoreApplication::applicationDirPath() + "/lat-engine");
+    ScopedEnv env({{"LAT_ENGINE_TEST_JOURNAL", journalPath()}, {"LAT_ENGINE_PATH", engineProgram}});
+    writeEngineConfig(2);
+    // Desktop entries that make this very program and the engine's program window managers.
+    writeEntry("org.example.Self.desktop", "Name=Catenor Self\nExec=" + QCoreApplication::applicationFilePath().toUtf8() + "\n");
+    writeEntry("org.example.Engine.desktop", "Name=Catenor Engine\nExec=" + engineProgram.toUtf8() + " --serve\n");
+
+    EngineController& engine = EngineController::shared();
+    engine.start();
+    ASSERT_TRUE(waitUntil([&] { return engine.currentWorkspace().has_value(); }, 10000));
+    const qint64 enginePid = engine.enginePID().value_or(-1);
+
+    // The same program name run by anyone else is an application.
+    QProcess other;
+    other.start(programNamed("lat-catenor", "/bin/sleep"), {"60"});
+    ASSERT_TRUE(other.waitForStarted());
+
+    // Commands run while we look, so the engine's short-lived helpers (children of this process
+    // running the engine's program) are caught too. Other copies of this test program may run
+    // on the machine and are rightly listed: only our own processes must be missing.
+    for (int round = 0; round < 5; ++round) {
+        engine.send({"window", "focus", "east"});
+        const QStringList ids = idsOf(SetupEnvironment::liveWindowManagers()).filter(QRegularExpression("^wm-\\d+$"));
+        const std::string shown = ids.join(' ').toStdString();
+        EXPECT_TRUE(ids.contains(QStringLiteral("wm-%1").arg(other.processId()))) << shown;
+        EXPECT_FALSE(ids.contains(QStringLiteral("wm-%1").arg(::getpid()))) << shown;
+        EXPECT_FALSE(ids.contains(QStringLiteral("wm-%1").arg(enginePid))) << shown;
+        for (const QString& id : ids) {
+            const qint64 pid = id.mid(3).toLongLong();
+            const auto process = LinuxProcessList::read(pid);
+            if (pid != other.processId() && process)
+                EXPECT_NE(process->parentPid, ::getpid()) << "a helper of ours: " << shown;
+        }
+        QCoreApplication::processEvents();
+    }
 
     other.kill();
     other.waitForFinished();

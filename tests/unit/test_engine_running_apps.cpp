@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 void writeEntry(const QString& relativePath, const QByteArray& text)
@@ -49,4 +52,75 @@ TEST(RunningApplications, ADesktopEntryNamesTheProcessItStarts)
     ASSERT_NE(found, apps.end());
     EXPECT_EQ(found->bundleIdentifier, "org-example-Sleeper");
     EXPECT_EQ(found->localizedName, "Sleeper");
+}
+
+TEST(RunningApplications, ALauncherOrInterpreterNeverClaimsItsProcesses)
+{
+    LatTestEnv::isolateHome();
+    const QString bin = LatTestEnv::home() + "/bin";
+    QDir().mkpath(bin);
+    auto copyOfSleep = [&](const QString& name) {
+        const QString path = bin + '/' + name;
+        EXPECT_TRUE(QFile::copy("/bin/sleep", path));
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        return path;
+    };
+    // Something the kernel knows as "python3", whatever this machine has installed.
+    const QString python = copyOfSleep("python3");
+    // Started through a sandbox, known by the window class it names.
+    const QString classed = copyOfSleep("lat-test-class");
+    // A script run by its #! line: the kernel names it after the script, the executable is the
+    // shell. Its folder's name has a space, so the entry quotes it.
+    QDir().mkpath(LatTestEnv::home() + "/My Tools");
+    const QString script = LatTestEnv::home() + "/My Tools/lat-test-tool";
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nsleep 30\nexit 0\n");
+    }
+    QFile(script).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+
+    writeEntry("org.example.Shell.desktop",
+               "[Desktop Entry]\nType=Application\nName=Shell Wrapped\nExec=sh -c \"cd /tmp && exec sleep 1\"\n");
+    writeEntry("org.example.Bash.desktop",
+               "[Desktop Entry]\nType=Application\nName=Bash Wrapped\nExec=/bin/bash -c true\nTryExec=/bin/sh\n");
+    writeEntry("org.example.Script.desktop",
+               "[Desktop Entry]\nType=Application\nName=Py Tool\nExec=env LANG=C python3 /opt/tool/tool.py %f\nTryExec=python3\n");
+    writeEntry("org.example.Sandboxed.desktop",
+               "[Desktop Entry]\nType=Application\nName=Sandboxed\nExec=flatpak run org.example.Sandboxed\n"
+               "StartupWMClass=lat-test-class\n");
+    writeEntry("org.example.Tool.desktop",
+               "[Desktop Entry]\nType=Application\nName=Tool\nExec=\"" + script.toUtf8() + "\" --flag\n");
+
+    struct Started
+    {
+        const char* what;
+        QString program;
+        QStringList arguments;
+        QString expected; // the desktop-file id, or empty: no application
+    };
+    const Started started[] = {
+        {"an unrelated shell", "/bin/sh", {"-c", "sleep 30; exit 0"}, ""},
+        {"an unrelated python3", python, {"30"}, ""},
+        {"a window class named by a sandboxed entry", classed, {"30"}, "org.example.Sandboxed"},
+        {"a script started through its #! line", script, {}, "org.example.Tool"},
+    };
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const Started& s : started) {
+        processes.push_back(std::make_unique<QProcess>());
+        processes.back()->start(s.program, s.arguments);
+        ASSERT_TRUE(processes.back()->waitForStarted()) << s.what;
+    }
+    const auto apps = LatRunningApplicationsService::makeDefault()->runningApplications();
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        const auto found = std::find_if(apps.begin(), apps.end(), [&](const LatRunningApplication& a) {
+            return a.processIdentifier == processes[i]->processId();
+        });
+        EXPECT_EQ((found == apps.end() ? QString() : found->bundleIdentifier).toStdString(), started[i].expected.toStdString())
+            << started[i].what;
+    }
+    for (const auto& process : processes) {
+        process->kill();
+        process->waitForFinished();
+    }
 }

@@ -6,11 +6,17 @@
 #include "Core/LatSettingsStore.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeProcessList.h"
+#include "Platform/fake/FakeRunningApplications.h"
+#include "Platform/PreferenceDomains.h"
 #include "support/LatProcess.h"
+#include "support/LatTestEnv.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -331,4 +337,92 @@ TEST(SetupChecker, StartObservesActivationSettingsAndAccessibilityOnce)
     ASSERT_TRUE(LatProcess::waitUntil([&] { return rig.snapshots == 4; }, 5000));
     QTest::qWait(100);
     EXPECT_EQ(rig.snapshots, 4);
+}
+
+TEST(SetupChecker, TheSwipeIsJudgedWithTheFingerCountTheEngineIsGiven)
+{
+    // No processes to look through: the snapshot is about the settings.
+    LatScopedFake<LatProcessListService, FakeProcessList> processes;
+    LatScopedFake<LatRunningApplicationsService, FakeRunningApplications> running;
+    // Three-finger drag is on and four-finger swipes are free, so the verdict tells three
+    // fingers from the rest.
+    CheckerRig rig;
+    rig.reader->table.insert(trackpadDomain + "TrackpadThreeFingerDrag", true);
+    rig.reader->table.insert(trackpadDomain + "TrackpadFourFingerHorizSwipeGesture", 0);
+    const qint64 stored[] = {2, 3, 4, 5, 0, -1, std::numeric_limits<qint64>::max()};
+    for (const qint64 count : stored) {
+        LatSettingsStore::shared().update([count](LatSettings& s) {
+            s.swipeEnabled = true;
+            s.swipeFingers = count;
+        });
+        const QString toml = LatConfigGenerator::toml(LatSettingsStore::shared().settings(), false);
+        const auto line = QRegularExpression(QStringLiteral("\\nfingers_count = (-?\\d+)\\n")).match(toml);
+        ASSERT_TRUE(line.hasMatch()) << count;
+        const qint64 rendered = line.captured(1).toLongLong();
+
+        const SetupEnvironment env = SetupEnvironment::live();
+        EXPECT_EQ(env.swipeFingers, rendered) << count;
+        SetupEnvironment engines = env;
+        engines.swipeFingers = rendered;
+        const auto swipeRow = [&](const SetupEnvironment& snapshot) {
+            const QList<SetupCheckItem> rows = rig.checker.buildItems(snapshot);
+            return *std::find_if(rows.begin(), rows.end(), [](const SetupCheckItem& r) { return r.id == "swipe"; });
+        };
+        const SetupCheckItem judged = swipeRow(env);
+        EXPECT_TRUE(judged == swipeRow(engines)) << count << ": " << judged.title.toStdString();
+        EXPECT_EQ(judged.status, rendered == 3 ? Status::warning : Status::ok) << count;
+    }
+}
+
+TEST(SetupChecker, WithoutPreferenceDomainsTheSystemRowsAreFine)
+{
+    const QString dir = LatTestEnv::isolateHome() + "/prefs";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    qputenv("LAT_PREFERENCES_DIR", dir.toUtf8());
+    LatService<LatPreferenceDomainsService>::reset();
+    auto write = [&](const QString& domain, const QByteArray& text) {
+        QFile file(dir + '/' + domain + ".json");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    };
+    QTemporaryDir flags;
+    SetupEnvironment env = calmEnvironment();
+    env.swipeEnabled = true;
+    env.swipeFingers = 4;
+    env.screenFrames = {QRectF(0, 0, 1440, 900), QRectF(1440, 0, 1440, 900)};
+    LatSetupChecker checker(std::make_shared<LatSystemDefaultsReader>(),
+                            std::make_shared<QSettings>(flags.filePath("flags.ini"), QSettings::IniFormat), [&] { return env; });
+    auto status = [&](const QString& id) {
+        for (const SetupCheckItem& item : checker.items()) {
+            if (item.id == id)
+                return item.status;
+        }
+        ADD_FAILURE() << "no row " << id.toStdString();
+        return Status::info;
+    };
+
+    checker.check();
+    EXPECT_EQ(checker.attentionCount(), 0);
+    EXPECT_EQ(status("swipe"), Status::ok);
+    EXPECT_EQ(status("mru-spaces"), Status::ok);
+
+    // A file that is no JSON object is no domain.
+    write("com.apple.dock", "[]");
+    write("com.apple.AppleMultitouchTrackpad", "{");
+    checker.check();
+    EXPECT_EQ(checker.attentionCount(), 0);
+
+    // Domains without the keys: the system's defaults apply.
+    write("com.apple.dock", "{}");
+    write("com.apple.driver.AppleBluetoothMultitouch.trackpad", "{}");
+    checker.check();
+    EXPECT_EQ(status("swipe"), Status::warning);
+    EXPECT_EQ(status("mru-spaces"), Status::warning);
+    EXPECT_EQ(checker.attentionCount(), 2);
+
+    // And their stored values.
+    write("com.apple.dock", R"({"mru-spaces": false})");
+    write("com.apple.driver.AppleBluetoothMultitouch.trackpad", R"({"TrackpadFourFingerHorizSwipeGesture": 0})");
+    checker.check();
+    EXPECT_EQ(checker.attentionCount(), 0);
 }

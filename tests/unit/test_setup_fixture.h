@@ -5,11 +5,12 @@
 #include "Core/LatSetupChecker.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <initializer_list>
 
-// Values keyed "domain/key".
+// Values keyed "domain/key". Every domain exists, as on a Mac, unless listed as absent.
 class TableReader final : public LatDefaultsReading
 {
 public:
@@ -23,7 +24,9 @@ public:
         const auto found = table.constFind(domain + u'/' + key);
         return found == table.constEnd() ? std::nullopt : std::optional<QJsonValue>(*found);
     }
+    bool domainExists(const QString& domain) const override { return !absentDomains.contains(domain); }
     QHash<QString, QJsonValue> table;
+    QSet<QString> absentDomains;
 };
 
 inline const QString trackpadDomain = QStringLiteral("com.apple.AppleMultitouchTrackpad/");

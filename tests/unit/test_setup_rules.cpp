@@ -177,3 +177,59 @@ TEST(SetupRules, WindowManagerNames)
     EXPECT_EQ(LatSetupRules::knownApps().size(), 7);
     EXPECT_EQ(LatSetupRules::knownProcesses().size(), 2);
 }
+
+TEST(SetupRules, AMissingDomainHasNothingToJudgeAPresentOneItsDefaults)
+{
+    // The trackpad gestures live in either trackpad's domain: the rule applies once one of
+    // them exists.
+    using C = TrackpadCheck::Conflict;
+    const QString padDomain = pad.chopped(1);
+    const QString btDomain = bt.chopped(1);
+    struct SwipeCase
+    {
+        const char* what;
+        QStringList absent;
+        TableReader reader;
+        qint64 fingers;
+        std::optional<C> expected;
+    };
+    const SwipeCase swipeCases[] = {
+        {"four, neither domain", {padDomain, btDomain}, {}, 4, std::nullopt},
+        {"three, neither domain", {padDomain, btDomain}, {}, 3, std::nullopt},
+        {"four, built-in domain without the key", {btDomain}, {}, 4, C::macOSSwipe},
+        {"four, Bluetooth domain without the key", {padDomain}, {}, 4, C::macOSSwipe},
+        {"three, a domain without the key", {btDomain}, {}, 3, std::nullopt},
+        {"four, switched off in the only domain", {btDomain}, {{pad + "TrackpadFourFingerHorizSwipeGesture", 0}}, 4,
+         std::nullopt},
+        {"four, on in the only domain", {padDomain}, {{bt + "TrackpadFourFingerHorizSwipeGesture", 2}}, 4, C::macOSSwipe},
+        {"three, drag on in the only domain", {btDomain}, {{pad + "TrackpadThreeFingerDrag", true}}, 3, C::threeFingerDrag},
+    };
+    for (SwipeCase c : swipeCases) {
+        c.reader.absentDomains = QSet<QString>(c.absent.begin(), c.absent.end());
+        EXPECT_EQ(TrackpadCheck::conflict(c.fingers, c.reader), c.expected) << c.what;
+    }
+
+    // "Automatically rearrange Spaces" lives in the Dock's domain and is on by default.
+    const QString key = "com.apple.dock/mru-spaces";
+    struct SpacesCase
+    {
+        const char* what;
+        bool dockExists;
+        TableReader reader;
+        bool rearrange;
+    };
+    const SpacesCase spacesCases[] = {
+        {"no Dock domain", false, {}, false},
+        {"Dock domain without the key", true, {}, true},
+        {"off", true, {{key, false}}, false},
+        {"off as a number", true, {{key, 0}}, false},
+        {"off as a word", true, {{key, " NO"}}, false},
+        {"on", true, {{key, true}}, true},
+        {"unreadable: the default", true, {{key, "sometimes"}}, true},
+    };
+    for (SpacesCase c : spacesCases) {
+        if (!c.dockExists)
+            c.reader.absentDomains = {"com.apple.dock"};
+        EXPECT_EQ(LatSetupRules::spacesRearrange(c.reader), c.rearrange) << c.what;
+    }
+}

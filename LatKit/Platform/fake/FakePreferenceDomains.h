@@ -19,6 +19,9 @@ public:
         return found->value(key);
     }
 
+    // A domain exists once a test has set something in it (or inserted it empty).
+    bool domainExists(const QString& domain) const override { return domains.contains(domain); }
+
     void set(const QString& domain, const QString& key, const QJsonValue& stored) { domains[domain].insert(key, stored); }
 
     QHash<QString, QJsonObject> domains;

@@ -3,6 +3,7 @@
 #include "Core/LatRegularFile.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 namespace {
@@ -18,6 +19,22 @@ class LinuxPreferenceDomains final : public LatPreferenceDomainsService
 public:
     std::optional<QJsonValue> value(const QString& key, const QString& domain) const override
     {
+        const auto object = read(domain);
+        if (!object)
+            return std::nullopt;
+        const auto found = object->constFind(key);
+        if (found == object->constEnd())
+            return std::nullopt;
+        return *found;
+    }
+
+    bool domainExists(const QString& domain) const override { return read(domain).has_value(); }
+
+private:
+    // The domain's object; nothing when its file is missing, not a regular file, too large or
+    // not a JSON object.
+    static std::optional<QJsonObject> read(const QString& domain)
+    {
         // A domain is a reverse-DNS name; one that could leave the folder names no file.
         if (domain.isEmpty() || domain.startsWith(QLatin1Char('.')) || domain.contains(QLatin1Char('/'))
             || domain.contains(QChar(0)))
@@ -30,14 +47,9 @@ public:
         const QJsonDocument document = QJsonDocument::fromJson(contents->bytes, &error);
         if (error.error != QJsonParseError::NoError || !document.isObject())
             return std::nullopt;
-        const QJsonObject object = document.object();
-        const auto found = object.constFind(key);
-        if (found == object.constEnd())
-            return std::nullopt;
-        return *found;
+        return document.object();
     }
 
-private:
     static QString folder()
     {
         const QString overridden = qEnvironmentVariable("LAT_PREFERENCES_DIR");

@@ -27,18 +27,119 @@ struct DesktopEntry
     QString name;
 };
 
-// The program an Exec line starts: its first word that is not "env" or a VAR=value.
+// A desktop-entry string value with its escapes (\s \n \t \r \\) turned into characters.
+QString unescapedValue(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'\\' || i + 1 == value.size()) {
+            out += value[i];
+            continue;
+        }
+        switch (value[++i].unicode()) {
+        case u's': out += u' '; break;
+        case u'n': out += u'\n'; break;
+        case u't': out += u'\t'; break;
+        case u'r': out += u'\r'; break;
+        default: out += value[i]; break;
+        }
+    }
+    return out;
+}
+
+// The first words of an Exec line: blank-separated, a double-quoted word taken whole with
+// its backslash escapes undone.
+QStringList execWords(const QString& value, qsizetype wanted)
+{
+    const QString exec = unescapedValue(value);
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    bool quoted = false;
+    for (qsizetype i = 0; i < exec.size() && words.size() < wanted; ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == u'\\' && i + 1 < exec.size())
+                word += exec[++i];
+            else if (c == u'"')
+                quoted = false;
+            else
+                word += c;
+        } else if (c == u'"') {
+            quoted = inWord = true;
+        } else if (c == u' ' || c == u'\t') {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord && words.size() < wanted)
+        words << word;
+    return words;
+}
+
+// The program an Exec line starts: its first word, past "env" and the VAR=value words after
+// it. An env with options of its own is left as "env": what it runs can't be told safely.
 QString programOf(const QString& exec)
 {
-    const QStringList words = exec.split(u' ', Qt::SkipEmptyParts);
-    for (QString word : words) {
-        if (word.startsWith(u'"') && word.endsWith(u'"') && word.size() >= 2)
-            word = word.mid(1, word.size() - 2);
-        if (word == QLatin1String("env") || (word.contains(u'=') && !word.startsWith(u'/')))
+    const QStringList words = execWords(exec, 64);
+    bool afterEnv = false;
+    for (const QString& word : words) {
+        const QString name = QFileInfo(word).fileName();
+        if (name == QLatin1String("env") && !afterEnv) {
+            afterEnv = true;
             continue;
-        return QFileInfo(word).fileName();
+        }
+        if (afterEnv && word.startsWith(u'-'))
+            return QStringLiteral("env");
+        if (afterEnv && word.contains(u'=') && !word.startsWith(u'/'))
+            continue;
+        return name;
     }
-    return {};
+    return afterEnv ? QStringLiteral("env") : QString();
+}
+
+// Programs that run another program: a shell, an interpreter, a sandbox or a wrapper. Their
+// processes are every program they run, so no entry may claim a process by their name; a
+// version suffix ("python3.12", "perl5.36", "node18") counts as the same program.
+bool isLauncher(const QString& program)
+{
+    static const QSet<QString> launchers = {
+        // shells
+        QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("rbash"), QStringLiteral("dash"),
+        QStringLiteral("ash"), QStringLiteral("zsh"), QStringLiteral("ksh"), QStringLiteral("mksh"),
+        QStringLiteral("yash"), QStringLiteral("csh"), QStringLiteral("tcsh"), QStringLiteral("fish"),
+        QStringLiteral("busybox"),
+        // interpreters and runtimes
+        QStringLiteral("python"), QStringLiteral("pythonw"), QStringLiteral("pypy"), QStringLiteral("perl"),
+        QStringLiteral("ruby"), QStringLiteral("node"), QStringLiteral("nodejs"), QStringLiteral("deno"),
+        QStringLiteral("bun"), QStringLiteral("gjs"), QStringLiteral("cjs"), QStringLiteral("seed"),
+        QStringLiteral("lua"), QStringLiteral("luajit"), QStringLiteral("tclsh"), QStringLiteral("wish"),
+        QStringLiteral("php"), QStringLiteral("java"), QStringLiteral("javaw"), QStringLiteral("mono"),
+        QStringLiteral("dotnet"), QStringLiteral("electron"), QStringLiteral("wine"), QStringLiteral("Rscript"),
+        // launchers, sandboxes and wrappers
+        QStringLiteral("env"), QStringLiteral("flatpak"), QStringLiteral("flatpak-spawn"), QStringLiteral("snap"),
+        QStringLiteral("bwrap"), QStringLiteral("firejail"), QStringLiteral("xdg-open"), QStringLiteral("gio"),
+        QStringLiteral("gtk-launch"), QStringLiteral("exo-open"), QStringLiteral("kioclient"),
+        QStringLiteral("sudo"), QStringLiteral("pkexec"), QStringLiteral("gksu"), QStringLiteral("gksudo"),
+        QStringLiteral("kdesu"), QStringLiteral("nice"), QStringLiteral("ionice"), QStringLiteral("nohup"),
+        QStringLiteral("setsid"), QStringLiteral("systemd-run"), QStringLiteral("stdbuf"), QStringLiteral("taskset"),
+        QStringLiteral("chrt"), QStringLiteral("timeout"), QStringLiteral("torsocks"), QStringLiteral("proxychains"),
+        QStringLiteral("gamemoderun"), QStringLiteral("prime-run"), QStringLiteral("optirun"),
+        QStringLiteral("primusrun"), QStringLiteral("mangohud"), QStringLiteral("steam-run"),
+        QStringLiteral("appimage-run"), QStringLiteral("distrobox"), QStringLiteral("toolbox"),
+    };
+    if (launchers.contains(program))
+        return true;
+    qsizetype end = program.size();
+    while (end > 0 && (program[end - 1].isDigit() || program[end - 1] == u'.'))
+        --end;
+    return end > 0 && end < program.size() && launchers.contains(program.left(end));
 }
 
 qint64 modifiedNs(const QString& path)
@@ -50,14 +151,27 @@ qint64 modifiedNs(const QString& path)
 }
 
 // The desktop entries of the applications folders in the XDG order (an earlier folder's entry
-// wins for the same id), by the program they start and by their file path. Reading every entry
+// wins for the same id), by the program they start (Exec, TryExec), by the window class they
+// name (StartupWMClass) and by their file path. A launcher or interpreter is never a key. Reading every entry
 // at each check would dominate the set-up check, so the index is kept until one of its folders
 // changes (entries are installed and removed by adding or renaming files).
 class DesktopIndex
 {
 public:
     QHash<QString, DesktopEntry> byProgram;
+    QHash<QString, DesktopEntry> byWindowClass;
     QHash<QString, DesktopEntry> byPath;
+
+    // The entry that starts this program, else the one whose window class names it.
+    const DesktopEntry* find(const QString& program) const
+    {
+        if (program.isEmpty() || isLauncher(program))
+            return nullptr;
+        if (const auto found = byProgram.constFind(program); found != byProgram.constEnd())
+            return &*found;
+        const auto found = byWindowClass.constFind(program);
+        return found == byWindowClass.constEnd() ? nullptr : &*found;
+    }
 
     void refresh()
     {
@@ -85,6 +199,7 @@ private:
     void rebuild()
     {
         byProgram.clear();
+        byWindowClass.clear();
         byPath.clear();
         m_folders.clear();
         const QString language = m_locale.section(u'_', 0, 0);
@@ -139,11 +254,16 @@ private:
             name = keys.value(QStringLiteral("Name"));
         const DesktopEntry entry{id, name};
         byPath.insert(QFileInfo(path).absoluteFilePath(), entry);
+        // A launcher's entry ("sh -c …", "python3 app.py", "flatpak run …") runs some other
+        // program: only its TryExec or window class can say which.
         for (const QString& program : {programOf(keys.value(QStringLiteral("Exec"))),
-                                       programOf(keys.value(QStringLiteral("TryExec")))}) {
-            if (!program.isEmpty() && !byProgram.contains(program))
+                                       QFileInfo(unescapedValue(keys.value(QStringLiteral("TryExec")))).fileName()}) {
+            if (!program.isEmpty() && !isLauncher(program) && !byProgram.contains(program))
                 byProgram.insert(program, entry);
         }
+        const QString windowClass = unescapedValue(keys.value(QStringLiteral("StartupWMClass")));
+        if (!windowClass.isEmpty() && !isLauncher(windowClass) && !byWindowClass.contains(windowClass))
+            byWindowClass.insert(windowClass, entry);
     }
 
     QStringList m_dataDirs;
@@ -222,7 +342,7 @@ public:
     {
         m_index.refresh();
         QList<LatRunningApplication> apps;
-        if (m_index.byProgram.isEmpty() && m_index.byPath.isEmpty())
+        if (m_index.byProgram.isEmpty() && m_index.byWindowClass.isEmpty() && m_index.byPath.isEmpty())
             return apps;
         QByteArray buffer;
         char path[64];
@@ -233,23 +353,17 @@ public:
                 apps.append({process.pid, launched->id, launched->name, process.startTime});
                 continue;
             }
-            // The program by its executable, by the first word of its command line, by its name.
-            QStringList names;
+            // The program by its executable. A script started by its #! line runs an
+            // interpreter, and a process that forbids reading its executable hides it: the
+            // kernel's name for the process, taken from the file it ran, stands in then.
             std::snprintf(path, sizeof path, "/proc/%lld/exe", static_cast<long long>(process.pid));
             const ssize_t length = ::readlink(path, link, sizeof link);
-            if (length > 0)
-                names << fileNameOf(QByteArrayView(link, length));
-            std::snprintf(path, sizeof path, "/proc/%lld/cmdline", static_cast<long long>(process.pid));
-            if (readProcFile(path, buffer, 4096))
-                names << fileNameOf(QByteArrayView(buffer.constData()));
-            names << process.name;
-            for (const QString& name : std::as_const(names)) {
-                const auto found = m_index.byProgram.constFind(name);
-                if (name.isEmpty() || found == m_index.byProgram.constEnd())
-                    continue;
-                apps.append({process.pid, found->id, found->name, process.startTime});
-                break;
-            }
+            const QString executable = length > 0 ? fileNameOf(QByteArrayView(link, length)) : QString();
+            const DesktopEntry* entry = m_index.find(executable);
+            if (!entry && (executable.isEmpty() || isLauncher(executable)))
+                entry = m_index.find(process.name);
+            if (entry)
+                apps.append({process.pid, entry->id, entry->name, process.startTime});
         }
         return apps;
     }
