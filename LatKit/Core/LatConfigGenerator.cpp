@@ -226,6 +226,7 @@ constexpr NumberRange highlightWidth{1.0, 8.0, 3.0};
 constexpr IntegerRange screenEdge{0, ScreenEdges::maximum};
 // Written only from two; the engine's digit bindings reach nine.
 constexpr IntegerRange workspaces{2, 9};
+// Swipes take three fingers at least; a hand has five.
 constexpr IntegerRange swipeFingers{3, 5};
 } // namespace range
 
