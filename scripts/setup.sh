@@ -17,6 +17,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev rapidjson-dev
   xvfb xauth trayer x11-utils fonts-dejavu-core dbus
   locales # sources from which a test compiles a decimal-comma locale
+  desktop-file-utils libglib2.0-bin # the desktop's own readers, for the autostart entry's test
 )
 
 missing=()

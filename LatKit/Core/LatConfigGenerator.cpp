@@ -191,7 +191,43 @@ void paddingLines(Text& text, qint64 h)
     integerLine(text, "vertical_padding = ", h);
 }
 
-double clamped(double value, double low, double high) { return std::min(std::max(value, low), high); }
+// ---- Ranges ---------------------------------------------------------------------------------
+// Every number the engine is given, kept to what its configuration means. The settings file
+// can hold anything a hand can type there, and it keeps what was typed; only the engine's copy
+// is brought into range. Unclamped, 1e308 would become a 309-digit literal that the engine's
+// TOML reader refuses (and the engine would be restarted until it counts as crashed), and a
+// width could be zero, negative or many displays wide.
+
+struct NumberRange
+{
+    double low;
+    double high;
+    double fallback; // for NaN, which has no place in any range
+
+    double operator()(double value) const { return std::isnan(value) ? fallback : std::clamp(value, low, high); }
+};
+
+struct IntegerRange
+{
+    qint64 low;
+    qint64 high;
+
+    qint64 operator()(qint64 value) const { return std::clamp(value, low, high); }
+};
+
+namespace range {
+// Fractions of the display: a tenth of it up to all of it.
+constexpr NumberRange columnWidth{0.1, 1.0, 0.5};
+constexpr NumberRange stackedHeight{0.1, 1.0, 0.5};
+constexpr NumberRange swipeSensitivity{0.1, 2.0, 0.35};
+// The focus ring's line in points (a glow is drawn wider from it).
+constexpr NumberRange highlightWidth{1.0, 8.0, 3.0};
+// Points left free at a display edge, before the gap is added.
+constexpr IntegerRange screenEdge{0, ScreenEdges::maximum};
+// Written only from two; the engine's digit bindings reach nine.
+constexpr IntegerRange workspaces{2, 9};
+// The finger count is LatSettings::engineSwipeFingers(): the set-up check judges the same one.
+} // namespace range
 
 // The system accent colour: the palette's Highlight, which the application palette leaves to
 // the desktop. Nothing without a GUI application (a core-only program has no palette).
@@ -372,7 +408,7 @@ Text render(const LatSettings& s, bool pausingBindings)
     for (qsizetype i = 0; i < s.presetColumnWidths.size(); ++i) {
         if (i > 0)
             text += ", ";
-        appendNumber(text, s.presetColumnWidths[i]);
+        appendNumber(text, range::columnWidth(s.presetColumnWidths[i]));
     }
     text += "]\n";
     keyLine(text, "auto_center = ", boolText(s.autoCenter));
@@ -381,18 +417,18 @@ Text render(const LatSettings& s, bool pausingBindings)
     keyLine(text, "create_virtual_workspace_automatically = ", boolText(vw && s.createWorkspacesAutomatically));
     keyLine(text, "focus_vertical_switches_workspace = ", boolText(vw && s.upDownMovesBetweenRows()));
     if (vw && s.upDownMovesBetweenRows() && s.virtualWorkspaceCount >= 2)
-        integerLine(text, "default_workspaces = ", std::min<qint64>(s.virtualWorkspaceCount, 9));
+        integerLine(text, "default_workspaces = ", range::workspaces(s.virtualWorkspaceCount));
 
     text += "\n[padding]\n";
     const ScreenEdges edges = s.screenEdges();
-    const auto edge = [h](qint64 value) { return std::clamp<qint64>(value, 0, ScreenEdges::maximum) + h; };
+    const auto edge = [h](qint64 value) { return range::screenEdge(value) + h; };
     integerLine(text, "top = ", edge(edges.top));
     integerLine(text, "bottom = ", edge(edges.bottom));
     integerLine(text, "left = ", edge(edges.left));
     integerLine(text, "right = ", edge(edges.right));
 
     text += "\n[swipe]\n";
-    numberLine(text, "sensitivity = ", clamped(s.swipeSensitivity, 0.1, 2.0));
+    numberLine(text, "sensitivity = ", range::swipeSensitivity(s.swipeSensitivity));
 
     text += "\n[swipe.gesture]\n";
     if (s.swipeEnabled)
@@ -413,7 +449,7 @@ Text render(const LatSettings& s, bool pausingBindings)
         text += "enabled = false\n";
     } else {
         const bool glow = ring == LatSettings::ActiveHighlight::glow;
-        const double w = clamped(s.highlightWidth(), 1.0, 8.0);
+        const double w = range::highlightWidth(s.highlightWidth());
         text += "enabled = true\n";
         stringLine(text, "color = ", LatConfigGenerator::highlightHex(s));
         numberLine(text, "width = ", glow ? w * 2 + 2 : w);
@@ -463,7 +499,7 @@ Text render(const LatSettings& s, bool pausingBindings)
     if (s.layoutMode() == LatSettings::LayoutMode::columns && !anyRuleHasWidth) {
         text += "\n[windows.lat_default_width]\n";
         text += "title = \".*\"\n";
-        numberLine(text, "width = ", s.defaultColumnWidth);
+        numberLine(text, "width = ", range::columnWidth(s.defaultColumnWidth));
     }
 
     if (s.padding != LatSettings::PaddingPreset::none) {
@@ -486,11 +522,11 @@ Text render(const LatSettings& s, bool pausingBindings)
         if (rule.action.isFloat())
             text += "floating = true\n";
         if (const auto width = rule.action.widthValue())
-            numberLine(text, "width = ", *width);
+            numberLine(text, "width = ", range::columnWidth(*width));
         if (rule.stacks() && !rule.action.isFloat()) {
             text += "stack = true\n";
             if (rule.height)
-                numberLine(text, "height = ", clamped(*rule.height, 0.1, 1.0));
+                numberLine(text, "height = ", range::stackedHeight(*rule.height));
         }
         if (h != 0)
             paddingLines(text, h);

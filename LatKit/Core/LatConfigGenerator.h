@@ -32,7 +32,9 @@ struct LatConfigGenerator
     // ---- Rendering ----------------------------------------------------------------------
 
     // The complete configuration text, every line ended by a line feed. With
-    // `pausingBindings` the [bindings] section is left empty.
+    // `pausingBindings` the [bindings] section is left empty. Every number is brought into
+    // the range the engine's configuration allows (a NaN becomes the setting's default); the
+    // settings themselves keep whatever they hold.
     static QString toml(const LatSettings& settings, bool pausingBindings);
 
     // A number as the configuration writes it: fixed-point with at most four decimals, at

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <algorithm>
 #include <optional>
 
 // What tiled windows of one application do: float outside the row, or sit in it at a width
@@ -270,8 +271,8 @@ struct LatSettings
     void setAppearance(AppearanceMode mode) { appearanceMode = mode; }
     ScreenEdges screenEdges() const { return screenEdgeInsets.value_or(ScreenEdges()); }
     // The finger count the engine is given (engine.toml) and the set-up check judges: a count
-    // below four, as a hand-edited file may hold, is three.
-    qint64 engineSwipeFingers() const { return swipeFingers < 4 ? 3 : swipeFingers; }
+    // below four, as a hand-edited file may hold, is three; a hand has five.
+    qint64 engineSwipeFingers() const { return swipeFingers < 4 ? 3 : std::min<qint64>(swipeFingers, 5); }
     void setScreenEdges(ScreenEdges edges)
     {
         screenEdgeInsets = edges.isZero() ? std::nullopt : std::optional<ScreenEdges>(edges);

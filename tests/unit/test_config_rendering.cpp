@@ -113,11 +113,11 @@ TEST(ConfigRendering, NumberTextIgnoresADecimalCommaLocale)
     EXPECT_EQ(LatConfigGenerator::float_(0.5), QLatin1String("0.5"));
     EXPECT_EQ(LatConfigGenerator::float_(1234567.25), QLatin1String("1234567.25"));
     LatSettings settings;
-    settings.presetColumnWidths = {0.25, 1234.5};
+    settings.presetColumnWidths = {0.25, 0.875};
     settings.screenEdgeInsets = ScreenEdges{1000, 0, 0, 0};
     settings.virtualWorkspaceCount = 7;
     const QString text = render(settings);
-    EXPECT_TRUE(text.contains(QLatin1String("preset_column_widths = [0.25, 1234.5]\n")));
+    EXPECT_TRUE(text.contains(QLatin1String("preset_column_widths = [0.25, 0.875]\n")));
     EXPECT_TRUE(text.contains(QLatin1String("sensitivity = 0.35\n")));
     EXPECT_TRUE(text.contains(QLatin1String("top = 404\n")));
     EXPECT_FALSE(text.contains(QLatin1Char(',') + QLatin1String("5")));
@@ -320,8 +320,18 @@ TEST(ConfigRendering, EveryConditionAndClamp)
         {"dimming", [](LatSettings& s) { s.dimInactiveWindows = true; }, "[decorations.inactive.dim]",
          QStringList{"opacity = -0.15", "opacity_night = -0.25"}},
         {"no dimming", [](LatSettings&) {}, "[decorations.inactive.dim]", std::nullopt},
-        {"default width is not clamped", [](LatSettings& s) { s.defaultColumnWidth = 1.5; },
-         "[windows.lat_default_width]", QStringList{"title = \".*\"", "width = 1.5"}},
+        {"default width clamped down to the whole display", [](LatSettings& s) { s.defaultColumnWidth = 1.5; },
+         "[windows.lat_default_width]", QStringList{"title = \".*\"", "width = 1.0"}},
+        {"default width clamped up to a tenth", [](LatSettings& s) { s.defaultColumnWidth = 0; },
+         "[windows.lat_default_width]", QStringList{"title = \".*\"", "width = 0.1"}},
+        {"preset widths clamped each", [](LatSettings& s) { s.presetColumnWidths = {-1, 0.05, 0.33, 1e308}; },
+         "[options]",
+         QStringList{"focus_follows_mouse = false", "mouse_follows_focus = false",
+                     "preset_column_widths = [0.1, 0.1, 0.33, 1.0]", "auto_center = false", "animation_speed = 10.0",
+                     "create_virtual_workspace_automatically = false", "focus_vertical_switches_workspace = true",
+                     "default_workspaces = 4"}},
+        {"six fingers write five", [](LatSettings& s) { s.swipeFingers = 6; }, "[swipe.gesture]",
+         QStringList{"fingers_count = 5", "direction = \"Natural\"", "vertical = true"}},
         {"a width rule without an identifier still drops the default width",
          [](LatSettings& s) { s.appRules = {AppRule(QString(), QStringLiteral("Nameless"), RuleAction::width(0.5))}; },
          "[windows.lat_default_width]", std::nullopt},
@@ -383,10 +393,10 @@ TEST(ConfigRendering, WindowTablesForAppRules)
     EXPECT_EQ(table("[windows.app_com_apple_textedit_2]"),
               (QStringList{"title = \".*\"", "bundle_id = \"com.apple.TextEdit\"", "floating = true",
                            "horizontal_padding = 4", "vertical_padding = 4"}));
-    // A third rule whose identifier differs only in case shares the safe name; the width is not
-    // clamped; without stacking there is no height.
+    // A third rule whose identifier differs only in case shares the safe name; the width is
+    // clamped to the whole display; without stacking there is no height.
     EXPECT_EQ(table("[windows.app_com_apple_textedit_3]"),
-              (QStringList{"title = \".*\"", "bundle_id = \"COM.APPLE.textedit\"", "width = 2.5",
+              (QStringList{"title = \".*\"", "bundle_id = \"COM.APPLE.textedit\"", "width = 1.0",
                            "horizontal_padding = 4", "vertical_padding = 4"}));
     EXPECT_EQ(table("[windows.app_org_x]")->at(4), QLatin1String("height = 0.1"));
     EXPECT_EQ(table("[windows.app_org_y]")->at(4), QLatin1String("height = 1.0"));

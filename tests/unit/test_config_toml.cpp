@@ -4,9 +4,11 @@
 #include "Core/LatConfigGenerator.h"
 #include "Core/LatShortcuts.h"
 #include "test_config_fixture.h"
+#include "test_config_ranges.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -162,11 +164,9 @@ TEST(ConfigToml, RandomSettingsRenderValidTomlThatReadsBackAsTheSettings)
         ASSERT_NE(widths, nullptr);
         ASSERT_EQ(widths->size(), size_t(s.presetColumnWidths.size()));
         for (size_t i = 0; i < widths->size(); ++i)
-            EXPECT_EQ((*widths)[i].value<double>(), written(s.presetColumnWidths[qsizetype(i)]));
-        const auto sensitivity = doc["swipe"]["sensitivity"].value<double>();
-        ASSERT_TRUE(sensitivity.has_value());
-        EXPECT_GE(*sensitivity, 0.1);
-        EXPECT_LE(*sensitivity, 2.0);
+            EXPECT_EQ((*widths)[i].value<double>(), written(std::clamp(s.presetColumnWidths[qsizetype(i)], 0.1, 1.0)));
+        EXPECT_EQ(configRanges::problems(doc), std::vector<std::string>());
+        EXPECT_TRUE(doc["swipe"]["sensitivity"].is_floating_point());
         if (!s.scrollModifier.isEmpty()) {
             EXPECT_EQ(string(doc["swipe"]["scroll"]["modifier"]), utf8(s.scrollModifier));
         }
@@ -208,5 +208,70 @@ TEST(ConfigToml, RandomSettingsRenderValidTomlThatReadsBackAsTheSettings)
         std::sort(wanted.begin(), wanted.end());
         std::sort(found.begin(), found.end());
         EXPECT_EQ(found, wanted);
+    }
+}
+
+// A hand-edited settings file can hold any number a double or a 64-bit integer can; the engine
+// is only ever given numbers in range, as plain literals its TOML reader takes: never a
+// 309-digit one, never nan or inf.
+TEST(ConfigToml, ExtremeNumbersRenderInRange)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double value;
+        double width; // what a column width becomes
+    } numbers[] = {
+        {1e308, 1.0},  {-1e308, 0.1}, {std::numeric_limits<double>::max(), 1.0},
+        {0.0, 0.1},    {-0.0, 0.1},   {-0.5, 0.1},
+        {4.9e-324, 0.1}, {inf, 1.0},  {-inf, 0.1},
+        {nan, 0.5},    {0.75, 0.75},  {1.5, 1.0},
+    };
+    const qint64 integers[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), -1, 0, 1000};
+
+    for (const auto& n : numbers) {
+        for (const qint64 whole : integers) {
+            for (const auto ring : {LatSettings::ActiveHighlight::border, LatSettings::ActiveHighlight::glow}) {
+                LatSettings s;
+                s.presetColumnWidths = {n.value, n.value};
+                s.defaultColumnWidth = n.value;
+                s.swipeSensitivity = n.value;
+                s.setActiveHighlight(ring);
+                s.setHighlightWidth(n.value);
+                s.screenEdgeInsets = ScreenEdges{whole, whole, whole, whole};
+                s.virtualWorkspaceCount = whole;
+                s.swipeFingers = whole;
+                s.dimInactiveWindows = true;
+                s.padding = LatSettings::PaddingPreset::spacious;
+                const AppRule rule(QStringLiteral("org.example.App"), QStringLiteral("App"), RuleAction::width(n.value), true,
+                                   n.value);
+
+                // With a width rule, and without one (the default width's table).
+                for (const bool withRule : {true, false}) {
+                    s.appRules = withRule ? QList<AppRule>{rule} : QList<AppRule>{};
+                    const std::string bytes = utf8(LatConfigGenerator::toml(s, false));
+                    SCOPED_TRACE(bytes);
+                    toml::table doc;
+                    try {
+                        doc = toml::parse(bytes);
+                    } catch (const toml::parse_error& error) {
+                        FAIL() << error.description() << " at line " << error.source().begin.line;
+                    }
+                    int seen = 0;
+                    EXPECT_EQ(configRanges::problems(doc, &seen), std::vector<std::string>());
+                    EXPECT_GE(seen, 10);
+
+                    EXPECT_EQ(doc["options"]["preset_column_widths"][0].value<double>(), n.width);
+                    const auto windows = doc["windows"];
+                    if (withRule) {
+                        EXPECT_EQ(windows["app_org_example_app"]["width"].value<double>(), n.width);
+                        EXPECT_TRUE(windows["app_org_example_app"]["height"].is_floating_point());
+                    } else {
+                        EXPECT_EQ(windows["lat_default_width"]["width"].value<double>(), n.width);
+                    }
+                }
+            }
+        }
     }
 }

@@ -1,8 +1,10 @@
 #include "Core/LatConfigGenerator.h"
+#include "Core/LatFirstLaunch.h"
 #include "Core/LatPaths.h"
 #include "Core/LatSettingsStore.h"
 #include "support/LatTestEnv.h"
 #include "test_config_fixture.h"
+#include "test_config_ranges.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -223,4 +225,59 @@ TEST(ConfigWriter, AFolderThatCantBeWrittenChangesNothingAndTheNextChangeTriesAg
     LatConfigGenerator::setPausesBindings(false);
     EXPECT_EQ(configBytes(), rendered());
     EXPECT_TRUE(configBytes().contains("auto_center = false\n"));
+}
+
+// Numbers typed into settings.json by hand reach the engine in range, as a file its TOML
+// reader takes, while the settings file keeps what was typed.
+TEST(ConfigWriter, HandEditedHugeNumbersGiveTheEngineAFileItReadsAndStayInTheSettingsFile)
+{
+    LatTestEnv::isolateHome();
+    const QByteArray hand = R"({
+    "focusFollowsMouse": false, "mouseFollowsFocus": false,
+    "presetColumnWidths": [1e308, -1e308, 0, 0.5],
+    "defaultColumnWidth": -1e308,
+    "autoCenter": false, "padding": "spacious", "animation": "smooth",
+    "swipeEnabled": true, "swipeFingers": 9000000000000000000,
+    "swipeDirection": "Natural", "swipeSensitivity": 1e308, "scrollModifier": "alt",
+    "virtualWorkspacesEnabled": true, "virtualWorkspaceCount": 9000000000000000000,
+    "createWorkspacesAutomatically": false, "dimInactiveWindows": true, "focusBorderEnabled": false,
+    "highlight": "glow", "highlightWidthPoints": 1e308,
+    "screenEdgeInsets": {"top": 9000000000000000000, "bottom": -9000000000000000000, "left": 0, "right": -1},
+    "modKey": "ctrlAlt", "startAtLogin": true, "useCustomConfigFile": false,
+    "appRules": [{"bundleId": "org.example.Wide", "appName": "Wide", "action": {"width": {"_0": 1e308}},
+                  "stack": true, "height": -1e308}]
+}
+)";
+    QDir().mkpath(LatPaths::appSupportDir());
+    {
+        QFile file(LatPaths::settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(hand);
+    }
+
+    LatFirstLaunch::run();
+
+    // The file was taken as written (not refused for the defaults) and is left as it was.
+    const LatSettings& settings = LatSettingsStore::shared().settings();
+    EXPECT_EQ(settings.presetColumnWidths.front(), 1e308);
+    EXPECT_EQ(settings.virtualWorkspaceCount, 9000000000000000000);
+    EXPECT_EQ(settings.appRules.value(0).height, -1e308);
+    EXPECT_EQ(readBytes(LatPaths::settingsFile()), hand);
+
+    const std::string written = configBytes().toStdString();
+    ASSERT_FALSE(written.empty());
+    SCOPED_TRACE(written);
+    toml::table doc;
+    try {
+        doc = toml::parse(written);
+    } catch (const toml::parse_error& error) {
+        FAIL() << error.description() << " at line " << error.source().begin.line;
+    }
+    int seen = 0;
+    EXPECT_EQ(configRanges::problems(doc, &seen), std::vector<std::string>());
+    EXPECT_GE(seen, 15);
+    EXPECT_EQ(sectionLines(QString::fromStdString(written), QStringLiteral("[padding]")),
+              (QStringList{"top = 408", "bottom = 8", "left = 8", "right = 8"}));
+    EXPECT_TRUE(written.find("preset_column_widths = [1.0, 0.1, 0.1, 0.5]\n") != std::string::npos);
+    EXPECT_TRUE(written.find("default_workspaces = 9\n") != std::string::npos);
 }

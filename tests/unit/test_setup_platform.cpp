@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -65,6 +67,139 @@ TEST(SetupPlatform, TheLoginItemIsTheAutostartEntry)
     EXPECT_TRUE(item.unregisterItem());
     EXPECT_FALSE(LinuxLoginItem("/bad\nname").registerItem());
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// The entry counts as the desktop counts it: GLib's reading of the [Desktop Entry] group, with
+// GNOME's own switch beside the standard Hidden key.
+TEST(SetupPlatform, TheLoginItemIsOffWhereverTheDesktopWouldSkipIt)
+{
+    LatTestEnv::isolateHome();
+    const QString path = LinuxLoginItem::autostartFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    using Status = LatLoginItemService::Status;
+    const struct
+    {
+        const char* keys; // after "[Desktop Entry]\nType=Application\nName=Lattimo\nExec=lattimo\n"
+        Status status;
+    } cases[] = {
+        {"", Status::enabled},
+        {"Hidden=true\n", Status::notRegistered},
+        {"Hidden=1\n", Status::notRegistered},
+        {"  Hidden = true \r\n", Status::notRegistered},
+        {"Hidden=false\n", Status::enabled},
+        {"Hidden=True\n", Status::enabled}, // GLib can't read it: not hidden
+        {"Hidden[de]=true\n", Status::enabled},
+        {"X-GNOME-Autostart-enabled=false\n", Status::notRegistered},
+        {"X-GNOME-Autostart-enabled=0\n", Status::notRegistered},
+        {"X-GNOME-Autostart-enabled=off\n", Status::notRegistered}, // unreadable counts as false
+        {"X-GNOME-Autostart-enabled=true\n", Status::enabled},
+        {"X-GNOME-Autostart-enabled=1\n", Status::enabled},
+        // The last of a repeated key counts.
+        {"Hidden=true\nHidden=false\n", Status::enabled},
+        {"X-GNOME-Autostart-enabled=true\nX-GNOME-Autostart-enabled=false\n", Status::notRegistered},
+        // Comments and other groups don't count; the entry's group named again does.
+        {"#Hidden=true\n# X-GNOME-Autostart-enabled=false\n", Status::enabled},
+        {"[Desktop Action quit]\nHidden=true\nX-GNOME-Autostart-enabled=false\n", Status::enabled},
+        {"[Other]\n[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n", Status::notRegistered},
+    };
+    for (const auto& c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[Desktop Entry]\nType=Application\nName=Lattimo\nExec=lattimo\n") + c.keys);
+        file.close();
+        EXPECT_EQ(LinuxLoginItem("/usr/bin/lattimo").status(), c.status) << c.keys;
+    }
+    // Nothing before the first group counts either.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("Hidden=true\n[Desktop Entry]\nType=Application\nName=Lattimo\nExec=lattimo\n");
+    file.close();
+    EXPECT_EQ(LinuxLoginItem("/usr/bin/lattimo").status(), Status::enabled);
+}
+
+// The written entry as the desktop reads it: desktop-file-validate finds nothing wrong, and GLib
+// (whose reading GNOME uses) starts exactly the program, whatever its path holds. A "%" in the
+// path needs "env" in front, since GLib checks the first word before expanding "%%".
+TEST(SetupPlatform, TheDesktopStartsTheLoginItemWithExactlyItsProgramPath)
+{
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (validate.isEmpty() && gio.isEmpty())
+        GTEST_SKIP() << "neither desktop-file-validate (desktop-file-utils) nor gio (libglib2.0-bin) is installed";
+
+    const QString folders[] = {
+        QStringLiteral("plain"),
+        QStringLiteral("My Apps"),
+        QStringLiteral("50%"),
+        QStringLiteral("%u %f %%"),
+        QStringLiteral("q\"uo'te"),
+        QStringLiteral("back\\slash"),
+        QStringLiteral("$HOME ${x}"),
+        QStringLiteral("`id`"),
+        QStringLiteral("all % \" ' \\ $ ` ; & | * ? # ( ) < > ~"),
+    };
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        LatTestEnv::isolateHome();
+        // A program that notes its own path and its argument count, then is done.
+        const QString program = LatTestEnv::home() + u'/' + folder + QStringLiteral("/lattimo");
+        const QString noted = LatTestEnv::home() + QStringLiteral("/argv.txt");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(program).absolutePath()));
+        {
+            QFile script(program);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > \"$LAT_TEST_NOTED.part\" && mv \"$LAT_TEST_NOTED.part\" \"$LAT_TEST_NOTED\"\n");
+            script.close();
+            script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        }
+        LinuxLoginItem item(program);
+        ASSERT_TRUE(item.registerItem());
+        EXPECT_EQ(item.status(), LatLoginItemService::Status::enabled);
+        const QString entry = LinuxLoginItem::autostartFile();
+
+        if (!validate.isEmpty()) {
+            QProcess check;
+            check.setProcessChannelMode(QProcess::MergedChannels);
+            check.start(validate, {entry});
+            ASSERT_TRUE(check.waitForFinished(30000));
+            EXPECT_EQ(check.exitCode(), 0) << check.readAll().toStdString();
+        }
+        if (!gio.isEmpty()) {
+            QProcess launch;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LAT_TEST_NOTED"), noted);
+            launch.setProcessEnvironment(environment);
+            launch.setProcessChannelMode(QProcess::MergedChannels);
+            launch.start(gio, {QStringLiteral("launch"), entry});
+            ASSERT_TRUE(launch.waitForFinished(30000));
+            ASSERT_EQ(launch.exitCode(), 0) << launch.readAll().toStdString();
+            // gio returns once the program is started; it notes its path a moment later.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(noted); }, 30000));
+            QFile file(noted);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(file.readAll()), program + QStringLiteral("|0"));
+        }
+    }
+}
+
+TEST(SetupPlatform, AnExecValueStartsTheProgramOrIsRefused)
+{
+    const struct
+    {
+        QString program;
+        std::optional<QString> exec;
+    } cases[] = {
+        {"/usr/bin/lattimo", "/usr/bin/lattimo"},
+        {"/opt/My Apps/lattimo", "\"/opt/My Apps/lattimo\""},
+        {"/opt/50%/lattimo", "env \"/opt/50%%/lattimo\""},
+        {"/opt/a$b%/lattimo", "env \"/opt/a\\\\$b%%/lattimo\""},
+        // env would take the path for a variable.
+        {"/opt/a=b%/lattimo", std::nullopt},
+        {"/opt/a=b/lattimo", "/opt/a=b/lattimo"},
+        {"/opt/50%\n/lattimo", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LinuxLoginItem::execValue(c.program), c.exec) << c.program.toStdString();
 }
 
 TEST(SetupPlatform, StatLinesParse)

@@ -17,7 +17,7 @@ QString LinuxLoginItem::autostartFile()
         + QStringLiteral("/autostart/lattimo.desktop");
 }
 
-std::optional<QString> LinuxLoginItem::quotedExecArgument(const QString& argument)
+std::optional<QString> LinuxLoginItem::quotedExecArgument(const QString& argument, bool alwaysQuote)
 {
     for (const QChar c : argument) {
         // A desktop-entry value is one line; nothing can carry a control character through.
@@ -25,7 +25,7 @@ std::optional<QString> LinuxLoginItem::quotedExecArgument(const QString& argumen
             return std::nullopt;
     }
     static const QString reserved = QStringLiteral(" \t\"'\\><~|&;$*?#()`");
-    bool needsQuotes = argument.isEmpty();
+    bool needsQuotes = alwaysQuote || argument.isEmpty();
     for (const QChar c : argument)
         needsQuotes = needsQuotes || reserved.contains(c);
 
@@ -49,11 +49,47 @@ std::optional<QString> LinuxLoginItem::quotedExecArgument(const QString& argumen
     return quoted;
 }
 
+std::optional<QString> LinuxLoginItem::execValue(const QString& program)
+{
+    if (!program.contains(u'%'))
+        return quotedExecArgument(program);
+    // GLib (and so GNOME) refuses an entry whose first Exec word names no program, and it
+    // looks before field codes are expanded: "%%" in that word names nothing. `env` is the
+    // first word instead, and the path its argument, which is expanded at launch. env would
+    // take an argument with "=" in it for a variable, so such a path can't be written.
+    if (program.contains(u'='))
+        return std::nullopt;
+    const auto quoted = quotedExecArgument(program, true);
+    if (!quoted)
+        return std::nullopt;
+    return QStringLiteral("env ") + *quoted;
+}
+
+namespace {
+
+// A desktop-entry boolean as GLib reads it: "true" or "1", "false" or "0"; nothing for
+// anything else (GLib can't interpret it).
+std::optional<bool> booleanValue(const QByteArray& value)
+{
+    if (value == "true" || value == "1")
+        return true;
+    if (value == "false" || value == "0")
+        return false;
+    return std::nullopt;
+}
+
+} // namespace
+
 LatLoginItemService::Status LinuxLoginItem::status() const
 {
     const auto contents = LatRegularFile::read(autostartFile(), 64 * 1024);
     if (!contents)
         return Status::notRegistered;
+    // Read as the desktop reads it: only keys of the [Desktop Entry] group count (a group
+    // named twice is one group), a key given twice counts by its last value, and lines
+    // starting with "#" are comments.
+    std::optional<QByteArray> hidden;
+    std::optional<QByteArray> gnomeEnabled;
     bool inEntry = false;
     const QList<QByteArray> lines = contents->bytes.split('\n');
     for (const QByteArray& raw : lines) {
@@ -63,16 +99,27 @@ LatLoginItemService::Status LinuxLoginItem::status() const
             continue;
         }
         const qsizetype eq = line.indexOf('=');
-        if (inEntry && eq > 0 && line.left(eq).trimmed() == "Hidden" && line.mid(eq + 1).trimmed() == "true")
-            return Status::notRegistered;
+        if (!inEntry || line.startsWith('#') || eq <= 0)
+            continue;
+        const QByteArray key = line.left(eq).trimmed();
+        if (key == "Hidden")
+            hidden = line.mid(eq + 1).trimmed();
+        else if (key == "X-GNOME-Autostart-enabled")
+            gnomeEnabled = line.mid(eq + 1).trimmed();
     }
+    // Hidden counts only when it reads as true; GNOME's key switches the entry off when it is
+    // there and doesn't read as true (a value GLib can't read counts as false there).
+    if (hidden && booleanValue(*hidden) == true)
+        return Status::notRegistered;
+    if (gnomeEnabled && booleanValue(*gnomeEnabled) != true)
+        return Status::notRegistered;
     return Status::enabled;
 }
 
 bool LinuxLoginItem::registerItem()
 {
     const QString program = m_program.isEmpty() ? QCoreApplication::applicationFilePath() : m_program;
-    const auto exec = quotedExecArgument(program);
+    const auto exec = execValue(program);
     if (program.isEmpty() || !exec)
         return false;
     const QString path = autostartFile();

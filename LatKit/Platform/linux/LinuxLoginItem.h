@@ -6,7 +6,8 @@
 #include <optional>
 
 // The XDG autostart entry: enabled while "autostart/lattimo.desktop" exists in the config
-// folder and doesn't say Hidden=true.
+// folder and its [Desktop Entry] group neither says Hidden=true nor switches GNOME's
+// X-GNOME-Autostart-enabled off.
 class LinuxLoginItem final : public LatLoginItemService
 {
 public:
@@ -18,9 +19,13 @@ public:
     bool unregisterItem() override;
 
     static QString autostartFile();
-    // One argument of an Exec line, quoted and escaped as the Desktop Entry format asks;
-    // nothing for an argument no Exec line can hold (a control character).
-    static std::optional<QString> quotedExecArgument(const QString& argument);
+    // One argument of an Exec line, quoted and escaped as the Desktop Entry format asks
+    // (quoted always, or only where a character needs it); nothing for an argument no Exec
+    // line can hold (a control character).
+    static std::optional<QString> quotedExecArgument(const QString& argument, bool alwaysQuote = false);
+    // The Exec value that starts `program` with no arguments; nothing for a program no entry
+    // can start.
+    static std::optional<QString> execValue(const QString& program);
 
 private:
     QString m_program;
