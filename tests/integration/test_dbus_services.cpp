@@ -62,36 +62,45 @@ public slots:
 
 TEST(AppBus, AHungPortalHoldsUpNeitherStartUpNorTheSignalThatEndsIt)
 {
-    LatTestEnv::isolateHome();
-    LatPrivateBus bus;
-    if (bus.address().isEmpty())
-        GTEST_SKIP() << "dbus-daemon is not available";
-    LatFakeBusService portal(bus.address(), kPortalService, kPortalPath);
-    ASSERT_TRUE(portal.isReady());
+    // Offscreen, and on X, where Qt's own tray and theme code uses the bus too.
+    LatXvfb x;
+    QStringList platforms{QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+    if (!x.display().isEmpty())
+        platforms << QStringLiteral("QT_QPA_PLATFORM=xcb");
+    for (const QString& platform : std::as_const(platforms)) {
+        SCOPED_TRACE(platform.toStdString());
+        LatTestEnv::isolateHome();
+        LatPrivateBus bus;
+        if (bus.address().isEmpty())
+            GTEST_SKIP() << "dbus-daemon is not available";
+        LatFakeBusService portal(bus.address(), kPortalService, kPortalPath);
+        ASSERT_TRUE(portal.isReady());
 
-    QProcess app;
-    // No forced appearance or motion, so the app asks the portal.
-    LatProcess::startApp(app, {"DBUS_SESSION_BUS_ADDRESS=" + bus.address(), "LAT_SYSTEM_APPEARANCE",
-                               "LAT_REDUCE_MOTION"});
-    ASSERT_TRUE(app.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([&] { return !portal.calls().isEmpty(); }, 15000)) << app.readAllStandardError().toStdString();
-    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(LatInstanceLock::lockFilePath()); }, 15000));
-    // The user gives up on a start-up that seems slow: a second later (kept short of any
-    // timeout the app might be sitting in), the signal comes.
-    waitUntil([&] { return app.state() != QProcess::Running; }, 1000);
-    ASSERT_EQ(app.state(), QProcess::Running) << app.readAllStandardError().toStdString();
+        QProcess app;
+        // No forced appearance or motion, so the app asks the portal.
+        LatProcess::startApp(app, {platform, "DISPLAY=" + x.display(), "DBUS_SESSION_BUS_ADDRESS=" + bus.address(),
+                                   "LAT_SYSTEM_APPEARANCE", "LAT_REDUCE_MOTION"});
+        ASSERT_TRUE(app.waitForStarted(10000));
+        ASSERT_TRUE(waitUntil([&] { return !portal.calls().isEmpty(); }, 15000))
+            << app.readAllStandardError().toStdString();
+        ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(LatInstanceLock::lockFilePath()); }, 15000));
+        // The user gives up on a start-up that seems slow: a second later (kept short of any
+        // timeout the app might be sitting in), the signal comes.
+        waitUntil([&] { return app.state() != QProcess::Running; }, 1000);
+        ASSERT_EQ(app.state(), QProcess::Running) << app.readAllStandardError().toStdString();
 
-    QElapsedTimer timer;
-    timer.start();
-    LatProcess::sendSignal(app, SIGTERM);
-    // A hang in the portal's 25 s default timeout would blow far past this margin.
-    ASSERT_TRUE(app.waitForFinished(15000)) << "still running after SIGTERM";
-    EXPECT_LT(timer.elapsed(), 3000);
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
-    // Plain method calls: no introspection, which would wait with the bus's default timeout.
-    EXPECT_GE(portal.callCount(QStringLiteral("Read")), 1);
-    EXPECT_EQ(portal.callCount(QStringLiteral("Introspect")), 0);
+        QElapsedTimer timer;
+        timer.start();
+        LatProcess::sendSignal(app, SIGTERM);
+        // A hang in the bus's 25 s default timeout would blow far past this margin.
+        ASSERT_TRUE(app.waitForFinished(15000)) << "still running after SIGTERM";
+        EXPECT_LT(timer.elapsed(), 3000);
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0);
+        // Plain method calls: no introspection, which would wait with the default timeout.
+        EXPECT_GE(portal.callCount(QStringLiteral("Read")), 1);
+        EXPECT_EQ(portal.callCount(QStringLiteral("Introspect")), 0);
+    }
 }
 
 TEST(PortalSettings, AnAnsweringPortalIsReadAtOnceAndTheServicesFollowIt)

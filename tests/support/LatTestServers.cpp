@@ -113,10 +113,10 @@ LatFakeBusService::LatFakeBusService(const QString& busAddress, const QString& s
     , m_state(std::make_unique<State>())
     , m_object(std::make_unique<FakeObject>(*m_state))
 {
-    m_thread.start();
-    m_object->moveToThread(&m_thread);
     m_ready = m_connection.isConnected() && m_connection.registerService(service)
               && m_connection.registerVirtualObject(path, m_object.get(), QDBusConnection::SubPath);
+    m_thread.start();
+    m_object->moveToThread(&m_thread);
 }
 
 LatFakeBusService::~LatFakeBusService()
