@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 
 #include <X11/Xlib.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <sys/socket.h>
 #include <sys/stat.h>
