@@ -1,9 +1,13 @@
 #include "Platform/linux/LatPortalSettings.h"
 
 #include <QDBusConnection>
-#include <QDBusInterface>
+#include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -11,12 +15,26 @@ constexpr auto kPortalService = "org.freedesktop.portal.Desktop";
 constexpr auto kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr auto kPortalInterface = "org.freedesktop.portal.Settings";
 
+// An answer that comes later than this is given up; the desktop's next change still
+// arrives through SettingChanged.
+constexpr int kLateAnswerTimeoutMs = 20000;
+
+// What is left of the start-up wait, for every reader in the process. Zero for good once
+// the portal left a call unanswered.
+std::atomic<int> waitBudgetMs{LatPortalSettings::startupBudgetMs};
+
 // The portal wraps a value in one or two variants; unwrap down to the plain value.
 QVariant unwrap(QVariant v)
 {
     while (v.metaType() == QMetaType::fromType<QDBusVariant>())
         v = v.value<QDBusVariant>().variant();
     return v;
+}
+
+bool unanswered(const QDBusMessage& reply)
+{
+    const QDBusError::ErrorType error = QDBusError(reply).type();
+    return error == QDBusError::NoReply || error == QDBusError::Timeout;
 }
 
 } // namespace
@@ -32,19 +50,46 @@ LatPortalSettings::LatPortalSettings(QObject* parent)
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 }
 
-std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString& key) const
+std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString& key)
 {
     if (!m_connected)
         return std::nullopt;
-    QDBusInterface portal(kPortalService, kPortalPath, kPortalInterface, QDBusConnection::sessionBus());
-    // A missing portal answers at once; a hung one must not hold up start-up for long.
-    portal.setTimeout(1000);
-    if (!portal.isValid())
+    // A plain method call: an interface object would first introspect the portal, with the
+    // bus's default timeout of 25 s.
+    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface,
+                                                       QStringLiteral("Read"));
+    call << ns << key;
+
+    const int budget = waitBudgetMs.load();
+    if (budget <= 0) {
+        readLater(call, ns, key);
         return std::nullopt;
-    const QDBusMessage reply = portal.call(QStringLiteral("Read"), ns, key);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return std::nullopt;
-    return unwrap(reply.arguments().constFirst());
+    }
+    QElapsedTimer waited;
+    waited.start();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, budget);
+    waitBudgetMs = std::max(0, budget - int(waited.elapsed()));
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return reply.arguments().isEmpty() ? std::nullopt : std::optional(unwrap(reply.arguments().constFirst()));
+    if (unanswered(reply)) {
+        // Don't wait on this portal again; its answer may still come.
+        waitBudgetMs = 0;
+        readLater(call, ns, key);
+    }
+    // Any other error is an answer: no portal on the bus, or no such setting.
+    return std::nullopt;
+}
+
+void LatPortalSettings::readLater(const QDBusMessage& call, const QString& ns, const QString& key)
+{
+    auto* watcher =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kLateAnswerTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, ns, key](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        const QDBusMessage reply = done->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            emit settingChanged(ns, key, unwrap(reply.arguments().constFirst()));
+    });
 }
 
 void LatPortalSettings::onSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value)

@@ -1,13 +1,23 @@
 #include "Platform/LatService.h"
 #include "Platform/Workspace.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
 
 namespace {
+
+// A file manager that is started by the call may take a moment to answer; after this the
+// folder opens instead.
+constexpr int kShowItemsTimeoutMs = 3000;
+
+void openFolderOf(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
 
 class LinuxWorkspace final : public LatWorkspaceService
 {
@@ -16,23 +26,25 @@ public:
 
     void revealFile(const QString& path) override
     {
-        const QUrl file = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         // File managers that implement org.freedesktop.FileManager1 select the file; others
-        // only get its folder opened.
+        // only get its folder opened. The call is asynchronous, so a file manager that owns
+        // its name and never answers can't hold up the window that asked.
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (bus.isConnected()) {
-            QDBusInterface manager(QStringLiteral("org.freedesktop.FileManager1"),
-                                   QStringLiteral("/org/freedesktop/FileManager1"),
-                                   QStringLiteral("org.freedesktop.FileManager1"), bus);
-            manager.setTimeout(2000);
-            if (manager.isValid()) {
-                const QDBusMessage reply =
-                    manager.call(QStringLiteral("ShowItems"), QStringList{file.toString()}, QString());
-                if (reply.type() == QDBusMessage::ReplyMessage)
-                    return;
-            }
+        if (!bus.isConnected()) {
+            openFolderOf(path);
+            return;
         }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+        call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+        auto* watcher =
+            new QDBusPendingCallWatcher(bus.asyncCall(call, kShowItemsTimeoutMs), QCoreApplication::instance());
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher* done) {
+            done->deleteLater();
+            if (done->isError())
+                openFolderOf(path);
+        });
     }
 };
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QList>
+#include <QMutex>
+#include <QProcess>
+#include <QString>
+#include <QThread>
+#include <QVariantList>
+#include <memory>
+
+// Servers of a test's own, so that a test can stand up the surroundings the app meets on a
+// desktop: a session bus with services that answer as the test says, and an X display.
+// Each ends with its object (and dies with the test process).
+
+// A private D-Bus session bus: its own dbus-daemon. address() is empty when dbus-daemon
+// isn't installed or didn't start.
+class LatPrivateBus
+{
+public:
+    LatPrivateBus();
+    ~LatPrivateBus();
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
+};
+
+// A service that owns `service` on a bus and takes every message to `path` (and below),
+// introspection included, on its own connection and thread (so that a call from the test's
+// own thread, which blocks that thread, is still answered). It records the calls and
+// answers them as told; answering "never" holds them, so the caller waits until its own
+// timeout.
+class LatFakeBusService
+{
+public:
+    enum class Answer { never, reply, error };
+
+    LatFakeBusService(const QString& busAddress, const QString& service, const QString& path);
+    ~LatFakeBusService();
+
+    // True once the name is owned and the path registered.
+    bool isReady() const { return m_ready; }
+
+    // How calls are answered from now on; `reply` answers with these arguments. Calls held
+    // so far are answered the same way.
+    void setAnswer(Answer answer, const QVariantList& arguments = {});
+
+    QList<QDBusMessage> calls() const;
+    qsizetype callCount(const QString& member) const;
+
+    struct State;
+
+private:
+    QString m_connectionName;
+    QString m_path;
+    QDBusConnection m_connection;
+    std::unique_ptr<State> m_state;
+    std::unique_ptr<QDBusVirtualObject> m_object;
+    QThread m_thread;
+    bool m_ready = false;
+};
+
+// An X server (Xvfb) on a display number it picks itself. display() is empty when Xvfb
+// isn't installed or didn't start.
+class LatXvfb
+{
+public:
+    LatXvfb();
+    ~LatXvfb();
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
