@@ -162,8 +162,9 @@ TEST(SetupLive, NeitherTheAppNorItsEngineIsEverAnApplication)
         for (const QString& id : ids) {
             const qint64 pid = id.mid(3).toLongLong();
             const auto process = LinuxProcessList::read(pid);
-            if (pid != other.processId() && process)
+            if (pid != other.processId() && process) {
                 EXPECT_NE(process->parentPid, ::getpid()) << "a helper of ours: " << shown;
+            }
         }
         QCoreApplication::processEvents();
     }
