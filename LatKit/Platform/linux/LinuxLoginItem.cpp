@@ -1,9 +1,9 @@
 #include "Platform/LatService.h"
 #include "Platform/LoginItem.h"
+#include "Platform/linux/LatDesktopEntry.h"
 #include "Platform/linux/LinuxLoginItem.h"
 
 #include "Core/LatAtomicFile.h"
-#include "Core/LatRegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -65,53 +65,17 @@ std::optional<QString> LinuxLoginItem::execValue(const QString& program)
     return QStringLiteral("env ") + *quoted;
 }
 
-namespace {
-
-// A desktop-entry boolean as GLib reads it: "true" or "1", "false" or "0"; nothing for
-// anything else (GLib can't interpret it).
-std::optional<bool> booleanValue(const QByteArray& value)
-{
-    if (value == "true" || value == "1")
-        return true;
-    if (value == "false" || value == "0")
-        return false;
-    return std::nullopt;
-}
-
-} // namespace
-
 LatLoginItemService::Status LinuxLoginItem::status() const
 {
-    const auto contents = LatRegularFile::read(autostartFile(), 64 * 1024);
-    if (!contents)
+    const auto entry = LatDesktopEntry::read(autostartFile(), 64 * 1024);
+    if (!entry)
         return Status::notRegistered;
-    // Read as the desktop reads it: only keys of the [Desktop Entry] group count (a group
-    // named twice is one group), a key given twice counts by its last value, and lines
-    // starting with "#" are comments.
-    std::optional<QByteArray> hidden;
-    std::optional<QByteArray> gnomeEnabled;
-    bool inEntry = false;
-    const QList<QByteArray> lines = contents->bytes.split('\n');
-    for (const QByteArray& raw : lines) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith('[')) {
-            inEntry = line == "[Desktop Entry]";
-            continue;
-        }
-        const qsizetype eq = line.indexOf('=');
-        if (!inEntry || line.startsWith('#') || eq <= 0)
-            continue;
-        const QByteArray key = line.left(eq).trimmed();
-        if (key == "Hidden")
-            hidden = line.mid(eq + 1).trimmed();
-        else if (key == "X-GNOME-Autostart-enabled")
-            gnomeEnabled = line.mid(eq + 1).trimmed();
-    }
     // Hidden counts only when it reads as true; GNOME's key switches the entry off when it is
     // there and doesn't read as true (a value GLib can't read counts as false there).
-    if (hidden && booleanValue(*hidden) == true)
+    if (entry->boolean(QStringLiteral("Hidden")) == true)
         return Status::notRegistered;
-    if (gnomeEnabled && booleanValue(*gnomeEnabled) != true)
+    if (entry->contains(QStringLiteral("X-GNOME-Autostart-enabled"))
+        && entry->boolean(QStringLiteral("X-GNOME-Autostart-enabled")) != true)
         return Status::notRegistered;
     return Status::enabled;
 }

@@ -1,5 +1,6 @@
 #include "Platform/LatService.h"
 #include "Platform/RunningApplications.h"
+#include "Platform/linux/LatDesktopEntry.h"
 #include "Platform/linux/LinuxProcessList.h"
 
 #include <QDir>
@@ -27,67 +28,10 @@ struct DesktopEntry
     QString name;
 };
 
-// A desktop-entry string value with its escapes (\s \n \t \r \\) turned into characters.
-QString unescapedValue(const QString& value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] != u'\\' || i + 1 == value.size()) {
-            out += value[i];
-            continue;
-        }
-        switch (value[++i].unicode()) {
-        case u's': out += u' '; break;
-        case u'n': out += u'\n'; break;
-        case u't': out += u'\t'; break;
-        case u'r': out += u'\r'; break;
-        default: out += value[i]; break;
-        }
-    }
-    return out;
-}
-
-// The first words of an Exec line: blank-separated, a double-quoted word taken whole with
-// its backslash escapes undone.
-QStringList execWords(const QString& value, qsizetype wanted)
-{
-    const QString exec = unescapedValue(value);
-    QStringList words;
-    QString word;
-    bool inWord = false;
-    bool quoted = false;
-    for (qsizetype i = 0; i < exec.size() && words.size() < wanted; ++i) {
-        const QChar c = exec[i];
-        if (quoted) {
-            if (c == u'\\' && i + 1 < exec.size())
-                word += exec[++i];
-            else if (c == u'"')
-                quoted = false;
-            else
-                word += c;
-        } else if (c == u'"') {
-            quoted = inWord = true;
-        } else if (c == u' ' || c == u'\t') {
-            if (inWord)
-                words << word;
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
-        }
-    }
-    if (inWord && words.size() < wanted)
-        words << word;
-    return words;
-}
-
 // The program an Exec line starts: its first word, past "env" and the VAR=value words after
 // it. An env with options of its own is left as "env": what it runs can't be told safely.
-QString programOf(const QString& exec)
+QString programOf(const QStringList& words)
 {
-    const QStringList words = execWords(exec, 64);
     bool afterEnv = false;
     for (const QString& word : words) {
         const QString name = QFileInfo(word).fileName();
@@ -202,7 +146,6 @@ private:
         byWindowClass.clear();
         byPath.clear();
         m_folders.clear();
-        const QString language = m_locale.section(u'_', 0, 0);
         QSet<QString> seenIds;
         for (const QString& dataDir : std::as_const(m_dataDirs)) {
             const QString root = dataDir + QStringLiteral("/applications");
@@ -221,47 +164,28 @@ private:
                 if (seenIds.contains(id))
                     continue;
                 seenIds.insert(id);
-                read(path, id, language);
+                read(path, id);
             }
         }
     }
 
-    void read(const QString& path, const QString& id, const QString& language)
+    void read(const QString& path, const QString& id)
     {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        const auto keys = LatDesktopEntry::read(path);
+        if (!keys || keys->string(QStringLiteral("Type")) != QLatin1String("Application")
+            || keys->boolean(QStringLiteral("Hidden")) == true)
             return;
-        bool inEntry = false;
-        QHash<QString, QString> keys;
-        while (!file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (line.startsWith(u'[')) {
-                inEntry = line == QLatin1String("[Desktop Entry]");
-                continue;
-            }
-            const qsizetype eq = line.indexOf(u'=');
-            if (!inEntry || eq <= 0 || line.startsWith(u'#'))
-                continue;
-            keys.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
-        }
-        if (keys.value(QStringLiteral("Type")) != QLatin1String("Application")
-            || keys.value(QStringLiteral("Hidden")) == QLatin1String("true"))
-            return;
-        QString name = keys.value(QStringLiteral("Name[%1]").arg(m_locale));
-        if (name.isEmpty())
-            name = keys.value(QStringLiteral("Name[%1]").arg(language));
-        if (name.isEmpty())
-            name = keys.value(QStringLiteral("Name"));
+        const QString name = keys->localeString(QStringLiteral("Name"), m_locale);
         const DesktopEntry entry{id, name};
         byPath.insert(QFileInfo(path).absoluteFilePath(), entry);
         // A launcher's entry ("sh -c …", "python3 app.py", "flatpak run …") runs some other
         // program: only its TryExec or window class can say which.
-        for (const QString& program : {programOf(keys.value(QStringLiteral("Exec"))),
-                                       QFileInfo(unescapedValue(keys.value(QStringLiteral("TryExec")))).fileName()}) {
+        for (const QString& program : {programOf(keys->execWords()),
+                                       QFileInfo(keys->string(QStringLiteral("TryExec"))).fileName()}) {
             if (!program.isEmpty() && !isLauncher(program) && !byProgram.contains(program))
                 byProgram.insert(program, entry);
         }
-        const QString windowClass = unescapedValue(keys.value(QStringLiteral("StartupWMClass")));
+        const QString windowClass = keys->string(QStringLiteral("StartupWMClass"));
         if (!windowClass.isEmpty() && !isLauncher(windowClass) && !byWindowClass.contains(windowClass))
             byWindowClass.insert(windowClass, entry);
     }
