@@ -6,29 +6,30 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QStringList>
+#include <QVersionNumber>
 #include <algorithm>
 
 namespace {
 
 QString text(const char* english) { return QCoreApplication::translate("LatUpdater", english); }
 
-// The components of a version, or nothing when the text isn't dotted whole numbers.
-std::optional<QList<qulonglong>> components(const QString& version)
+// A version, or nothing when the text isn't dotted whole numbers. QVersionNumber alone would
+// also take "1.2-beta", "+1" or " 1"; only plain digits are a component, and a component past
+// what it holds is no version either (never one silently cut short).
+std::optional<QVersionNumber> components(const QString& version)
 {
     if (version.isEmpty())
         return std::nullopt;
-    QList<qulonglong> parts;
-    for (const QString& part : version.split(QLatin1Char('.'))) {
-        // toULongLong would also take "+1" or " 1"; only plain digits are a component.
+    const QStringList parts = version.split(QLatin1Char('.'));
+    for (const QString& part : parts) {
         if (part.isEmpty() || !std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
             return std::nullopt;
-        bool ok = false;
-        const qulonglong value = part.toULongLong(&ok);
-        if (!ok)
-            return std::nullopt; // too large to compare
-        parts.append(value);
     }
-    return parts;
+    qsizetype suffix = 0;
+    const QVersionNumber number = QVersionNumber::fromString(version, &suffix);
+    if (suffix != version.size() || number.segmentCount() != parts.size())
+        return std::nullopt;
+    return number;
 }
 
 } // namespace
@@ -41,14 +42,9 @@ std::optional<int> LatUpdateFeed::compareVersions(const QString& a, const QStrin
     const auto right = components(b);
     if (!left || !right)
         return std::nullopt;
-    const qsizetype n = std::max(left->size(), right->size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const qulonglong x = i < left->size() ? left->at(i) : 0;
-        const qulonglong y = i < right->size() ? right->at(i) : 0;
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
+    // Missing trailing components count as 0: "1.2" is "1.2.0".
+    const int order = QVersionNumber::compare(left->normalized(), right->normalized());
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
 bool LatUpdateFeed::isAllowedUrl(const QUrl& url)

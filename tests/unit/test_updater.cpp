@@ -205,7 +205,7 @@ TEST(LatUpdateFeed, ComparesVersionsNumericallyComponentByComponent)
         {"1.2.0.0", "1.2", 0},
         {"1.0.1", "1.0", 1},
         {"01.2", "1.2", 0},
-        {"18446744073709551615", "18446744073709551614", 1},
+        {"2147483647.1", "2147483646.9", 1},
         {"1.a", "1", std::nullopt},
         {"", "1", std::nullopt},
         {"1..2", "1.2", std::nullopt},
@@ -213,7 +213,8 @@ TEST(LatUpdateFeed, ComparesVersionsNumericallyComponentByComponent)
         {"+1", "1", std::nullopt},
         {" 1", "1", std::nullopt},
         {"1", "-1", std::nullopt},
-        {"18446744073709551616", "1", std::nullopt}, // past 64 bits
+        {"2147483648", "1", std::nullopt}, // past what a component holds
+        {"1.2-beta", "1.2", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LatUpdateFeed::compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
