@@ -1,6 +1,7 @@
 #include "Core/LatConfigGenerator.h"
 #include "Core/LatFirstLaunch.h"
 #include "Core/LatPaths.h"
+#include "Core/LatSettings.h"
 #include "Core/LatSettingsStore.h"
 #include "support/LatTestEnv.h"
 #include "test_config_fixture.h"
@@ -78,6 +79,42 @@ TEST(FirstLaunch, EveryLaunchWritesTheConfigurationUnlessCustomModeHasOne)
     LatFirstLaunch::run();
     EXPECT_EQ(readBytes(config), LatConfigGenerator::toml(LatSettingsStore::shared().settings(), false).toUtf8());
     EXPECT_TRUE(readBytes(config).contains("auto_center = true\n"));
+}
+
+TEST(FirstLaunch, ASettingsFileThatDoesNotDecodeKeepsTheHandWrittenConfiguration)
+{
+    // Custom mode with the user's own engine.toml, and then settings.json breaks: the start
+    // falls back to the defaults (custom mode off) and writes the configuration.
+    LatTestEnv::isolateHome();
+    const QString config = LatPaths::engineConfigFile();
+    const QString kept = config + QStringLiteral(".bad");
+    writeFile(config, "# my own\n[options]\n", 0600);
+    QByteArray broken = LatSettings().encode().value();
+    broken.replace("\"useCustomConfigFile\": false", "\"useCustomConfigFile\": tru");
+    writeFile(LatPaths::settingsFile(), broken);
+
+    LatFirstLaunch::run();
+    EXPECT_FALSE(LatSettingsStore::shared().settings().useCustomConfigFile);
+    EXPECT_EQ(readBytes(config), readBytes(goldenPath("engine_default.toml")));
+    EXPECT_EQ(readBytes(kept), "# my own\n[options]\n");
+    EXPECT_EQ(modeOf(kept), 0600);
+    EXPECT_EQ(readBytes(LatPaths::settingsFile() + QStringLiteral(".bad")), broken);
+
+    // The next start, with settings.json still broken, must not put the file generated just
+    // now over the kept one.
+    EXPECT_EQ(LatSettings::load(), LatSettings());
+    LatFirstLaunch::run();
+    EXPECT_EQ(readBytes(kept), "# my own\n[options]\n");
+
+    // Settings that decode, and a missing or empty file, keep nothing.
+    QFile::remove(kept);
+    for (const QByteArray& settings : {LatSettings().encode().value(), QByteArray()}) {
+        writeFile(LatPaths::settingsFile(), settings);
+        LatSettings::load();
+    }
+    QFile::remove(LatPaths::settingsFile());
+    LatSettings::load();
+    EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
 TEST(FirstLaunch, CandidatesInTheirOrder)
