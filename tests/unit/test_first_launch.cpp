@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Each test runs in its own process, so the settings store is created afresh in each.
 
@@ -168,6 +169,39 @@ TEST(FirstLaunch, TheExistingConfigIsTheFirstCandidateThatIsARegularFile)
     // A link to a file counts, under the link's name.
     ASSERT_TRUE(QFile::link(xdg, dotPaneru));
     EXPECT_EQ(found(), dotPaneru);
+}
+
+TEST(FirstLaunch, OnlyACandidateTheImportTakesIsOffered)
+{
+    // A first candidate that the import would refuse must not hide a later one that works.
+    LatTestEnv::isolateHome();
+    const QProcessEnvironment env = environmentWith(home() + QStringLiteral("/xdg"));
+    const QString dotPaneru = home() + QStringLiteral("/.paneru");
+    const QString dotToml = home() + QStringLiteral("/.paneru.toml");
+    writeFile(dotToml, "# the good one\n");
+    const auto resize = [](const QString& path, qint64 size) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)); // sparse: costs no disk
+        ASSERT_TRUE(file.resize(size));
+    };
+
+    writeFile(dotPaneru, "");
+    resize(dotPaneru, LatFirstLaunch::importLimit + 1);
+    EXPECT_EQ(LatFirstLaunch::existingPaneruConfig(home(), env), dotToml);
+    // The application imports from the real environment, whose XDG_CONFIG_HOME differs; the
+    // first two candidates are the same.
+    ASSERT_TRUE(LatFirstLaunch::importExisting());
+    EXPECT_EQ(readBytes(LatPaths::engineConfigFile()), "# the good one\n");
+
+    // The limit itself is taken.
+    resize(dotPaneru, LatFirstLaunch::importLimit);
+    EXPECT_EQ(LatFirstLaunch::existingPaneruConfig(home(), env), dotPaneru);
+
+    // A file this user may not read (root reads everything).
+    if (::geteuid() != 0) {
+        writeFile(dotPaneru, "[options]\n", 0);
+        EXPECT_EQ(LatFirstLaunch::existingPaneruConfig(home(), env), dotToml);
+    }
 }
 
 TEST(FirstLaunch, AnImportIsOfferedOnlyWithoutASettingsFile)
