@@ -22,8 +22,8 @@ namespace {
 // Called when settings.json gave nothing: the defaults apply, custom mode with them is off,
 // and the next configuration write replaces engine.toml, which may be the user's own file.
 // It is copied beside itself first, with its permissions. An existing copy is never replaced:
-// while settings.json stays broken, every start would otherwise put the file generated at the
-// start before over the user's text.
+// while settings.json stays broken, each start would otherwise copy the file that the start
+// before generated over the user's text.
 void keepEngineConfig()
 {
     const QString config = LatPaths::engineConfigFile();
@@ -37,7 +37,9 @@ void keepEngineConfig()
     LatAtomicFile::Options options;
     if (contents)
         options.permissions = contents->permissions;
-    if (!contents || !LatAtomicFile::write(kept, contents->bytes, options))
+    if (contents && LatAtomicFile::write(kept, contents->bytes, options))
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 is kept as %2").arg(config, kept);
+    else
         qCWarning(lcSettings).noquote() << QStringLiteral("%1 can't be kept as %2").arg(config, kept);
 }
 

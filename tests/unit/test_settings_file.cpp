@@ -70,12 +70,12 @@ void makeSparseFile(const QString& path, qint64 size)
     ASSERT_TRUE(file.resize(size));
 }
 
+// All zero when nothing is there.
 struct stat lstatOf(const QString& path)
 {
     struct stat info = {};
-    info.st_ino = 0;
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        info.st_mode = 0;
+        info = {};
     return info;
 }
 
@@ -396,8 +396,7 @@ TEST(LatSettingsFile, WhatCantBeReadAsSettingsIsMovedAsideUnread)
         const QString path = LatPaths::settingsFile();
         const QString kept = path + ".bad";
         const QString config = LatPaths::engineConfigFile();
-        writeSettingsFile("");
-        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(LatPaths::appSupportDir()));
         {
             QFile file(config);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -409,8 +408,9 @@ TEST(LatSettingsFile, WhatCantBeReadAsSettingsIsMovedAsideUnread)
         SettingsWarnings warnings;
         EXPECT_EQ(LatSettings::load(), LatSettings());
         const QString said = warnings.messages().join('\n');
-        EXPECT_EQ(warnings.messages().size(), 1) << said.toStdString();
+        EXPECT_EQ(warnings.messages().size(), 2) << said.toStdString();
         EXPECT_TRUE(said.contains(path) && said.contains(c.says)) << said.toStdString();
+        EXPECT_TRUE(said.contains(config + " is kept as " + config + ".bad")) << said.toStdString();
         EXPECT_EQ(lstatOf(path).st_mode, 0u); // nothing left under the name
         EXPECT_EQ(lstatOf(kept).st_mode & S_IFMT, c.type);
         EXPECT_EQ(lstatOf(kept).st_ino, inode);
