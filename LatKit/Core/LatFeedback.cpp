@@ -86,18 +86,14 @@ struct Fd
 };
 
 // The folder exists, is a real folder (not a link), belongs to this user and nobody else can
-// enter it; a folder of ours with wider rights is narrowed first.
+// enter it. A folder that was ever open to others is refused, not narrowed: narrowing would
+// keep whatever was planted inside meanwhile (a link under the copy's name, a file someone
+// else can still write through a descriptor they hold).
 bool isPrivateFolder(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
     struct stat st = {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    if ((st.st_mode & 077) != 0) {
-        if (::chmod(name.constData(), 0700) != 0 || ::lstat(name.constData(), &st) != 0)
-            return false;
-    }
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
+        && (st.st_mode & 077) == 0;
 }
 
 } // namespace
@@ -208,7 +204,7 @@ std::optional<QString> LatFeedback::trimmedLogCopy(const QString& path, int line
     QDir().mkpath(QFileInfo(folder).absolutePath());
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     if (!isPrivateFolder(folder))
-        return std::nullopt;
+        return std::nullopt; // the message goes without the copy
     // A link planted under the copy's name is replaced, never written through.
     LatAtomicFile::Options options;
     options.permissions = 0600;

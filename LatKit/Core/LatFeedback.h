@@ -63,7 +63,8 @@ struct LatFeedback
 
     // "engine.log" in the logs folder; the app only ever reads it.
     static QString engineLogFile();
-    // The user's private folder for the log copy (mode 0700), and the copy inside it.
+    // The user's private folder for the log copy (created 0700; one that others may enter is
+    // refused, and no copy is made), and the copy inside it.
     static QString logCopyFolder();
     static QString logCopyFile();
 };

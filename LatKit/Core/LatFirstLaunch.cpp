@@ -7,9 +7,11 @@
 #include "Core/LatSettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 void LatFirstLaunch::run()
 {
@@ -41,10 +43,14 @@ QStringList LatFirstLaunch::paneruConfigCandidates(const QString& home, const QP
 
 std::optional<QString> LatFirstLaunch::existingPaneruConfig(const QString& home, const QProcessEnvironment& environment)
 {
-    // A folder, a FIFO or a device under one of the names is no configuration: offering it
-    // would only lead to an import that can't work (or a read that never ends).
+    // Only what the import will take: a folder, a FIFO or a device under one of the names is
+    // no configuration, and offering a file too large or unreadable would end in a refusal
+    // while a later candidate that works is never offered. Opens nothing.
     for (const QString& candidate : paneruConfigCandidates(home, environment)) {
-        if (LatRegularFile::isRegularFile(candidate))
+        const QByteArray name = QFile::encodeName(candidate);
+        struct stat info;
+        if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= importLimit
+            && ::access(name.constData(), R_OK) == 0)
             return candidate;
     }
     return std::nullopt;

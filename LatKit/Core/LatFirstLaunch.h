@@ -18,7 +18,8 @@ struct LatFirstLaunch
     // file, else existingPaneruConfig() for the user's home and environment.
     static std::optional<QString> importableConfig();
 
-    // The first candidate that is a regular file (links followed); nothing if none is.
+    // The first candidate that the import would take: a regular file (links followed) of at
+    // most importLimit bytes that this user may read; nothing if none is.
     static std::optional<QString> existingPaneruConfig(const QString& home, const QProcessEnvironment& environment);
 
     // home/.paneru, home/.paneru.toml, then paneru/paneru.toml under $XDG_CONFIG_HOME (or

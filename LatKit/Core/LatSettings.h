@@ -284,8 +284,20 @@ struct LatSettings
     // The settings file. load() never fails: a file that is missing or is not a complete,
     // valid settings object gives the defaults. save() creates the folders and replaces the
     // file atomically; a failure leaves the old file as it was and is not reported.
+    //
+    // Whatever load() finds but can't take is kept for the user, since the next save replaces
+    // settings.json and the next configuration write replaces engine.toml. A regular file of
+    // at most fileLimit bytes that doesn't decode is copied to "settings.json.bad"; anything
+    // that can't be read as settings (not a regular file, larger than fileLimit, unreadable)
+    // is never read further but moved to "settings.json.bad". Either way engine.toml, which
+    // custom mode may have made the user's own, is copied to "engine.toml.bad" unless that
+    // exists already, and the reason is reported on stderr. An empty file is just the
+    // defaults.
     static LatSettings load();
     void save() const;
+
+    // Far above any real settings file (a few kilobytes), far below a size worth reading.
+    static constexpr qint64 fileLimit = 4 * 1024 * 1024;
 
     // The file's JSON form: sorted keys, pretty-printed, absent fields left out. encode()
     // gives nothing for a value JSON can't hold (a number that isn't finite). decode() takes

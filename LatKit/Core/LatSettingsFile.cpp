@@ -1,16 +1,47 @@
 // The settings file, settings.json: one JSON object whose keys are the field names.
 #include "Core/LatAtomicFile.h"
 #include "Core/LatPaths.h"
+#include "Core/LatRegularFile.h"
 #include "Core/LatSettings.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
+Q_LOGGING_CATEGORY(lcSettings, "lattimo.settings")
 
 namespace {
+
+// Called when settings.json gave nothing: the defaults apply, custom mode with them is off,
+// and the next configuration write replaces engine.toml, which may be the user's own file.
+// It is copied beside itself first, with its permissions. An existing copy is never replaced:
+// while settings.json stays broken, each start would otherwise copy the file that the start
+// before generated over the user's text.
+void keepEngineConfig()
+{
+    const QString config = LatPaths::engineConfigFile();
+    const QString kept = config + QStringLiteral(".bad");
+    struct stat info;
+    if (::lstat(QFile::encodeName(kept).constData(), &info) == 0)
+        return;
+    if (::stat(QFile::encodeName(config).constData(), &info) != 0)
+        return; // nothing to keep
+    const auto contents = LatRegularFile::read(config, LatSettings::fileLimit);
+    LatAtomicFile::Options options;
+    if (contents)
+        options.permissions = contents->permissions;
+    if (contents && LatAtomicFile::write(kept, contents->bytes, options))
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 is kept as %2").arg(config, kept);
+    else
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 can't be kept as %2").arg(config, kept);
+}
 
 // ---- Reading ------------------------------------------------------------------------------
 // Every reader takes one JSON value and fills `out`, or returns false and says why. Numbers
@@ -403,18 +434,50 @@ std::optional<QByteArray> LatSettings::encode() const
 
 LatSettings LatSettings::load()
 {
-    QFile file(LatPaths::settingsFile());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = LatPaths::settingsFile();
+    const QString kept = path + QStringLiteral(".bad");
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return LatSettings(); // a fresh installation (or a link to nothing)
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 can't be read (%2); the defaults apply")
+                                               .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        keepEngineConfig();
         return LatSettings();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    }
+
+    // A FIFO or a device under the name would hang the start or feed it without end, and a
+    // huge file isn't worth reading or copying: what can't be read as settings is moved aside
+    // whole (a link as a link), so the next save neither replaces the user's data nor writes
+    // through the link.
+    std::optional<LatRegularFile::Contents> contents;
+    if (S_ISREG(info.st_mode) && info.st_size <= fileLimit)
+        contents = LatRegularFile::read(path, fileLimit);
+    if (!contents) {
+        const char* why = !S_ISREG(info.st_mode) ? "is not a regular file"
+            : info.st_size > fileLimit           ? "is too large to be settings"
+                                                 : "can't be read";
+        const bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 %2; the defaults apply, %3")
+                                               .arg(path, QLatin1String(why),
+                                                    moved ? QStringLiteral("and it is kept as %1").arg(kept)
+                                                          : QStringLiteral("and it can't be moved aside"));
+        keepEngineConfig();
         return LatSettings();
-    if (auto settings = decode(bytes))
+    }
+
+    QString why;
+    if (auto settings = decode(contents->bytes, &why))
         return *settings;
+    if (contents->bytes.isEmpty())
+        return LatSettings();
     // The defaults apply, and the next save replaces the file: keep what the user had
     // beside it, so it can still be looked at or repaired by hand.
-    if (!bytes.isEmpty())
-        LatAtomicFile::write(LatPaths::settingsFile() + QStringLiteral(".bad"), bytes);
+    LatAtomicFile::write(kept, contents->bytes);
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("%1 doesn't decode (%2); the defaults apply, and a copy is kept as %3").arg(path, why, kept);
+    keepEngineConfig();
     return LatSettings();
 }
 

@@ -191,10 +191,8 @@ TEST(Feedback, TheLogCopyGoesToAPrivateFolder)
     EXPECT_EQ(file.readAll(), numberedLines(8, 10));
     file.close();
 
-    // A later copy replaces it; a folder of ours that others could enter is closed first.
-    ::chmod(QFile::encodeName(LatFeedback::logCopyFolder()).constData(), 0755);
+    // A later copy replaces it.
     ASSERT_TRUE(LatFeedback::trimmedLogCopy(log, 1));
-    EXPECT_EQ(modeOf(LatFeedback::logCopyFolder()), 0700u);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "line 10\n");
     file.close();
@@ -209,6 +207,46 @@ TEST(Feedback, TheLogCopyGoesToAPrivateFolder)
 
     // No log, no copy.
     EXPECT_EQ(LatFeedback::trimmedLogCopy(dir.filePath("missing.log"), 1), std::nullopt);
+}
+
+TEST(Feedback, TheLogCopyIsNeverWrittenThroughWhatOthersPlanted)
+{
+    LatTestEnv::isolateHome();
+    QTemporaryDir dir;
+    const QString log = dir.filePath("engine.log");
+    writeFile(log, numberedLines(1, 10));
+    const QString folder = LatFeedback::logCopyFolder();
+    const QString victim = dir.filePath("victim.txt");
+    writeFile(victim, "precious\n");
+
+    // A folder once open to others is refused as it is, not narrowed: what was planted in
+    // it meanwhile stays out of reach, and the folder keeps its mode.
+    for (const unsigned wide : {0755u, 0770u, 0707u, 0701u}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(wide)), 0);
+        ASSERT_TRUE(QFile::link(victim, LatFeedback::logCopyFile()));
+        EXPECT_EQ(LatFeedback::trimmedLogCopy(log, 3), std::nullopt) << std::oct << wide;
+        EXPECT_EQ(modeOf(folder), wide);
+        EXPECT_TRUE(QFileInfo(LatFeedback::logCopyFile()).isSymLink());
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{"Lattimo-engine-log.txt"});
+        EXPECT_TRUE(QDir(folder).removeRecursively());
+    }
+
+    // In a private folder a link named like the copy is replaced by the copy; the file it
+    // pointed at is never written.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+    ASSERT_TRUE(QFile::link(victim, LatFeedback::logCopyFile()));
+    EXPECT_EQ(LatFeedback::trimmedLogCopy(log, 3), LatFeedback::logCopyFile());
+    EXPECT_FALSE(QFileInfo(LatFeedback::logCopyFile()).isSymLink());
+    EXPECT_EQ(modeOf(LatFeedback::logCopyFile()), 0600u);
+    QFile copy(LatFeedback::logCopyFile());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), numberedLines(8, 10));
+    QFile original(victim);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), "precious\n");
 }
 
 TEST(Feedback, ComposeOpensTheMailtoLinkWithOrWithoutDiagnostics)

@@ -1,6 +1,7 @@
 #include "Core/LatConfigGenerator.h"
 #include "Core/LatFirstLaunch.h"
 #include "Core/LatPaths.h"
+#include "Core/LatSettings.h"
 #include "Core/LatSettingsStore.h"
 #include "support/LatTestEnv.h"
 #include "test_config_fixture.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Each test runs in its own process, so the settings store is created afresh in each.
 
@@ -80,6 +82,42 @@ TEST(FirstLaunch, EveryLaunchWritesTheConfigurationUnlessCustomModeHasOne)
     EXPECT_TRUE(readBytes(config).contains("auto_center = true\n"));
 }
 
+TEST(FirstLaunch, ASettingsFileThatDoesNotDecodeKeepsTheHandWrittenConfiguration)
+{
+    // Custom mode with the user's own engine.toml, and then settings.json breaks: the start
+    // falls back to the defaults (custom mode off) and writes the configuration.
+    LatTestEnv::isolateHome();
+    const QString config = LatPaths::engineConfigFile();
+    const QString kept = config + QStringLiteral(".bad");
+    writeFile(config, "# my own\n[options]\n", 0600);
+    QByteArray broken = LatSettings().encode().value();
+    broken.replace("\"useCustomConfigFile\": false", "\"useCustomConfigFile\": tru");
+    writeFile(LatPaths::settingsFile(), broken);
+
+    LatFirstLaunch::run();
+    EXPECT_FALSE(LatSettingsStore::shared().settings().useCustomConfigFile);
+    EXPECT_EQ(readBytes(config), readBytes(goldenPath("engine_default.toml")));
+    EXPECT_EQ(readBytes(kept), "# my own\n[options]\n");
+    EXPECT_EQ(modeOf(kept), 0600);
+    EXPECT_EQ(readBytes(LatPaths::settingsFile() + QStringLiteral(".bad")), broken);
+
+    // The next start, with settings.json still broken, must not put the file generated just
+    // now over the kept one.
+    EXPECT_EQ(LatSettings::load(), LatSettings());
+    LatFirstLaunch::run();
+    EXPECT_EQ(readBytes(kept), "# my own\n[options]\n");
+
+    // Settings that decode, and a missing or empty file, keep nothing.
+    QFile::remove(kept);
+    for (const QByteArray& settings : {LatSettings().encode().value(), QByteArray()}) {
+        writeFile(LatPaths::settingsFile(), settings);
+        LatSettings::load();
+    }
+    QFile::remove(LatPaths::settingsFile());
+    LatSettings::load();
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
 TEST(FirstLaunch, CandidatesInTheirOrder)
 {
     const QString h = QStringLiteral("/home/someone");
@@ -131,6 +169,39 @@ TEST(FirstLaunch, TheExistingConfigIsTheFirstCandidateThatIsARegularFile)
     // A link to a file counts, under the link's name.
     ASSERT_TRUE(QFile::link(xdg, dotPaneru));
     EXPECT_EQ(found(), dotPaneru);
+}
+
+TEST(FirstLaunch, OnlyACandidateTheImportTakesIsOffered)
+{
+    // A first candidate that the import would refuse must not hide a later one that works.
+    LatTestEnv::isolateHome();
+    const QProcessEnvironment env = environmentWith(home() + QStringLiteral("/xdg"));
+    const QString dotPaneru = home() + QStringLiteral("/.paneru");
+    const QString dotToml = home() + QStringLiteral("/.paneru.toml");
+    writeFile(dotToml, "# the good one\n");
+    const auto resize = [](const QString& path, qint64 size) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)); // sparse: costs no disk
+        ASSERT_TRUE(file.resize(size));
+    };
+
+    writeFile(dotPaneru, "");
+    resize(dotPaneru, LatFirstLaunch::importLimit + 1);
+    EXPECT_EQ(LatFirstLaunch::existingPaneruConfig(home(), env), dotToml);
+    // The application imports from the real environment, whose XDG_CONFIG_HOME differs; the
+    // first two candidates are the same.
+    ASSERT_TRUE(LatFirstLaunch::importExisting());
+    EXPECT_EQ(readBytes(LatPaths::engineConfigFile()), "# the good one\n");
+
+    // The limit itself is taken.
+    resize(dotPaneru, LatFirstLaunch::importLimit);
+    EXPECT_EQ(LatFirstLaunch::existingPaneruConfig(home(), env), dotPaneru);
+
+    // A file this user may not read (root reads everything).
+    if (::geteuid() != 0) {
+        writeFile(dotPaneru, "[options]\n", 0);
+        EXPECT_EQ(LatFirstLaunch::existingPaneruConfig(home(), env), dotToml);
+    }
 }
 
 TEST(FirstLaunch, AnImportIsOfferedOnlyWithoutASettingsFile)

@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QStringList kRequiredKeys = {
@@ -36,6 +39,44 @@ QJsonObject rule(const QJsonObject& action, std::initializer_list<std::pair<QStr
     for (const auto& [key, value] : extra)
         object.insert(key, value);
     return object;
+}
+
+// Collects what the settings code reports, for the length of a scope.
+class SettingsWarnings
+{
+public:
+    SettingsWarnings() : m_previous(qInstallMessageHandler(collect)) { messages().clear(); }
+    ~SettingsWarnings() { qInstallMessageHandler(m_previous); }
+    static QStringList& messages()
+    {
+        static QStringList list;
+        return list;
+    }
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "lattimo.settings") == 0)
+            messages().append(message);
+    }
+    QtMessageHandler m_previous;
+};
+
+// A file of `size` zero bytes that takes no room on the disk.
+void makeSparseFile(const QString& path, qint64 size)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(size));
+}
+
+// All zero when nothing is there.
+struct stat lstatOf(const QString& path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info = {};
+    return info;
 }
 
 } // namespace
@@ -323,6 +364,83 @@ TEST(LatSettingsFile, AFileThatDoesNotDecodeIsKeptBesideTheNewOne)
     writeSettingsFile("");
     LatSettings::load();
     EXPECT_FALSE(QFileInfo::exists(bad));
+}
+
+TEST(LatSettingsFile, WhatCantBeReadAsSettingsIsMovedAsideUnread)
+{
+    // Each thing under the name gives the defaults at once (a FIFO without a writer would
+    // hang the start, /dev/zero would fill the memory), is reported, and is moved to
+    // settings.json.bad whole, never read or copied; the hand-written engine configuration
+    // is kept beside itself. The next save then writes a fresh file and leaves the moved
+    // thing alone.
+    const struct
+    {
+        const char* name;
+        std::function<void(const QString&)> make;
+        mode_t type;
+        const char* says;
+    } cases[] = {
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+         S_IFIFO, "not a regular file"},
+        {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }, S_IFLNK,
+         "not a regular file"},
+        {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, S_IFDIR, "not a regular file"},
+        {"a sparse file of 1 GiB", [](const QString& p) { makeSparseFile(p, qint64(1) << 30); }, S_IFREG,
+         "too large"},
+        {"one byte over the limit", [](const QString& p) { makeSparseFile(p, LatSettings::fileLimit + 1); }, S_IFREG,
+         "too large"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LatTestEnv::isolateHome();
+        const QString path = LatPaths::settingsFile();
+        const QString kept = path + ".bad";
+        const QString config = LatPaths::engineConfigFile();
+        ASSERT_TRUE(QDir().mkpath(LatPaths::appSupportDir()));
+        {
+            QFile file(config);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("# mine\n");
+        }
+        c.make(path);
+        const ino_t inode = lstatOf(path).st_ino;
+
+        SettingsWarnings warnings;
+        EXPECT_EQ(LatSettings::load(), LatSettings());
+        const QString said = warnings.messages().join('\n');
+        EXPECT_EQ(warnings.messages().size(), 2) << said.toStdString();
+        EXPECT_TRUE(said.contains(path) && said.contains(c.says)) << said.toStdString();
+        EXPECT_TRUE(said.contains(config + " is kept as " + config + ".bad")) << said.toStdString();
+        EXPECT_EQ(lstatOf(path).st_mode, 0u); // nothing left under the name
+        EXPECT_EQ(lstatOf(kept).st_mode & S_IFMT, c.type);
+        EXPECT_EQ(lstatOf(kept).st_ino, inode);
+        EXPECT_EQ(readFile(config + ".bad"), "# mine\n");
+
+        LatSettings changed;
+        changed.autoCenter = true;
+        changed.save();
+        EXPECT_EQ(LatSettings::load(), changed);
+        EXPECT_EQ(lstatOf(kept).st_ino, inode);
+        // Nothing of the size of the moved file was written anywhere.
+        qint64 blocks = 0;
+        for (const QFileInfo& entry : QDir(LatPaths::appSupportDir()).entryInfoList(QDir::Files | QDir::Hidden))
+            blocks += lstatOf(entry.filePath()).st_blocks;
+        EXPECT_LT(blocks * 512, 64 * 1024);
+    }
+}
+
+TEST(LatSettingsFile, AFileAtTheLimitIsReadAndKeptAsAnyOther)
+{
+    LatTestEnv::isolateHome();
+    writeSettingsFile("");
+    makeSparseFile(LatPaths::settingsFile(), LatSettings::fileLimit);
+    SettingsWarnings warnings;
+    EXPECT_EQ(LatSettings::load(), LatSettings());
+    const QString said = warnings.messages().join('\n');
+    EXPECT_EQ(warnings.messages().size(), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains("doesn't decode")) << said.toStdString();
+    EXPECT_EQ(readFile(LatPaths::settingsFile() + ".bad").size(), LatSettings::fileLimit);
+    EXPECT_EQ(QFileInfo(LatPaths::settingsFile()).size(), LatSettings::fileLimit); // left until a save
 }
 
 TEST(LatSettingsFile, ANumberJsonCannotHoldIsNeverSaved)
