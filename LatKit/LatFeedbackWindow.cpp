@@ -17,10 +17,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QSpacerItem>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -321,18 +325,19 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_prompt = new QLabel;
     m_prompt->setTextFormat(Qt::PlainText);
     m_prompt->setFont(geist(13, QFont::Medium));
+    // Room that the message box leaves goes above the buttons, not to its prompt.
+    m_prompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_editor = new QPlainTextEdit;
     m_editor->setObjectName(QStringLiteral("feedbackMessage"));
     m_editor->setFont(geist(13, QFont::Normal));
     m_editor->setTabChangesFocus(true);
-    // At least a line; the card around it sets the box's own least height.
-    m_editor->setMinimumHeight(QFontMetrics(m_editor->font()).lineSpacing());
     makeBare(m_editor);
+    // At least a line; the card around it sets the box's own least and greatest height.
+    m_editor->setMinimumHeight(messageLineHeight());
     m_editorCard = new QWidget;
     auto* cardLayout = new QVBoxLayout(m_editorCard);
     cardLayout->setContentsMargins(messagePadding, messagePadding, messagePadding, messagePadding);
     cardLayout->addWidget(m_editor);
-    m_editorCard->setMinimumHeight(messageMinimumHeight);
     latCard(m_editorCard, 10);
 
     auto* messageBlock = new QVBoxLayout;
@@ -399,8 +404,10 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     root->addLayout(messageBlock, 1);
     root->addLayout(diagnosticsBlock);
     root->addWidget(m_statusRow);
-    // 6. Whatever room is left sits above the buttons (the message box takes it first).
-    root->addStretch(0);
+    // 6. Whatever room is left sits above the buttons (the message box takes it first, in
+    // whole lines).
+    m_slack = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    root->addSpacerItem(m_slack);
     root->addLayout(buttons);
 
     connect(m_kindPicker, &LatSegmentedPicker::currentIndexChanged, this,
@@ -411,8 +418,8 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
         // The window doesn't grow: the open preview takes its room from the message box, as
         // far as needed. It keeps at least a line, so that with the status row shown too the
         // form still fits the window whole.
-        m_editorCard->setMinimumHeight(open ? m_editor->minimumHeight() + 2 * messagePadding : messageMinimumHeight);
         m_preview->setVisible(open);
+        fitMessageToLines();
     });
     connect(m_reveal, &QAbstractButton::clicked, this, [this] {
         if (m_fallbackLog)
@@ -429,6 +436,51 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     updateDiagnosticsBlock();
     updateStatus();
     applyColors();
+    fitMessageToLines();
+}
+
+int LatFeedbackView::messageLineHeight() const
+{
+    // A scratch document with the box's font and layout: its one line is as high as each line
+    // of the box (the layout rounds line heights up to whole pixels).
+    QTextDocument probe;
+    auto* layout = new QPlainTextDocumentLayout(&probe);
+    probe.setDocumentLayout(layout);
+    probe.setDefaultFont(m_editor->font());
+    probe.setDocumentMargin(0);
+    probe.setPlainText(QStringLiteral("X"));
+    return std::max(1, int(std::ceil(layout->blockBoundingRect(probe.firstBlock()).height())));
+}
+
+void LatFeedbackView::fitMessageToLines()
+{
+    const int line = messageLineHeight();
+    const int frame = 2 * messagePadding + 2 * int(m_editor->document()->documentMargin());
+    const int leastLines = m_disclosure->isChecked() ? 1 : std::max(1, (messageMinimumHeight - frame) / line);
+    // The room the layout leaves the box: its own height and whatever sits unused above the
+    // buttons. Until the first layout that is too little, and the box keeps its least size.
+    const int room = m_editorCard->height() + m_slack->geometry().height();
+    const int lines = std::max(leastLines, (room - frame) / line);
+    const int least = frame + leastLines * line;
+    const int most = frame + lines * line;
+    if (m_editorCard->minimumHeight() != least || m_editorCard->maximumHeight() != most) {
+        // A new greatest height asks for another layout, which finds the same room, so this
+        // settles at once.
+        m_editorCard->setMinimumHeight(least);
+        m_editorCard->setMaximumHeight(most);
+        if (QLayout* root = layout(); root && isVisible())
+            root->activate();
+    }
+}
+
+bool LatFeedbackView::event(QEvent* event)
+{
+    // The layout has just placed the form (the application hands it the request first):
+    // anything that changed the room, such as the status row or the preview, is seen here.
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitMessageToLines();
+    return done;
 }
 
 QString LatFeedbackView::message() const { return m_editor->toPlainText(); }
@@ -518,6 +570,7 @@ void LatFeedbackView::showEvent(QShowEvent* event)
     m_fellBack = false;
     m_failed = false;
     updateStatus();
+    fitMessageToLines();
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 

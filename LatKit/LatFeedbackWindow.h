@@ -15,6 +15,7 @@ class LatPillButton;
 class LatTitle;
 class QLabel;
 class QPlainTextEdit;
+class QSpacerItem;
 
 // The kind picker: one segment per choice, side by side, the chosen one raised. It keeps the
 // size of its texts rather than stretching.
@@ -90,8 +91,9 @@ public:
     using DiagnosticsSource = std::function<QString()>;
 
     static constexpr QSize contentSize{460, 420};
-    // The message box's least height; while "What's included" is open it may shrink to one
-    // line and its padding.
+    // The message box's least height, rounded down to whole lines; while "What's included"
+    // is open it may shrink to one line and its padding. The box is always a whole number of
+    // lines high, so no line is cut through.
     static constexpr int messageMinimumHeight = 110;
     static constexpr int messagePadding = 8;
 
@@ -129,6 +131,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // "Open email".
@@ -137,6 +140,10 @@ private:
     void updateDiagnosticsBlock();
     void updateStatus();
     void applyColors();
+    // The height of a line of the message box, as its document lays it out.
+    int messageLineHeight() const;
+    // Sizes the message box to the whole lines that fit the room the form leaves it.
+    void fitMessageToLines();
 
     Composer m_compose;
     DiagnosticsSource m_diagnosticsSource;
@@ -155,6 +162,7 @@ private:
     LatCheckBox* m_includeToggle;
     LatDisclosureButton* m_disclosure;
     QPlainTextEdit* m_preview;
+    QSpacerItem* m_slack;
     QWidget* m_statusRow;
     QLabel* m_statusText;
     LatPillButton* m_reveal;

@@ -7,8 +7,10 @@
 #include "Platform/fake/FakeWorkspace.h"
 #include "test_kit_support.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -292,6 +294,62 @@ TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
     }
 }
 
+TEST(FeedbackWindow, TheMessageBoxShowsWholeLinesInEveryState)
+{
+    LatScopedFake<LatWorkspaceService, FakeWorkspace> workspace;
+    Window w;
+    QPlainTextEdit* editor = w.view.messageEditor();
+    // Enough lines to scroll, so every line of the box is drawn.
+    w.type(QStringLiteral("line\n").repeated(30));
+    // The height of one line as the box lays it out.
+    const qreal line = editor->document()->documentLayout()->blockBoundingRect(editor->document()->firstBlock()).height();
+    ASSERT_GT(line, 8);
+    struct Case
+    {
+        const char* what;
+        bool details;
+        std::optional<Result> answer;
+    };
+    const Case cases[] = {
+        {"at rest", false, std::nullopt},
+        {"failed", false, Result::failed()},
+        {"fallen back with a log", false, Result::mailto(kLogCopy)},
+        {"details open", true, std::nullopt},
+        {"details open, failed", true, Result::failed()},
+        {"details open, fallen back", true, Result::mailto(std::nullopt)},
+        {"details open, fallen back with a log", true, Result::mailto(kLogCopy)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.view.close();
+        w.view.show();
+        if (w.view.showDetails() != c.details)
+            QTest::mouseClick(w.view.detailsDisclosure(), Qt::LeftButton);
+        if (c.answer) {
+            w.answers = {*c.answer};
+            w.clickSend();
+        }
+        // Laid out as it will be painted.
+        QCoreApplication::processEvents();
+        const qreal text = editor->viewport()->height() - 2 * editor->document()->documentMargin();
+        const qreal lines = text / line;
+        EXPECT_GE(lines, 1.0) << text << " for lines of " << line;
+        EXPECT_NEAR(lines, std::round(lines), 0.01) << text << " for lines of " << line << ": a line is cut";
+        // Rounded down, not away: what is left over above the buttons is less than a line.
+        const QWidget* card = editor->parentWidget();
+        const QWidget* below = c.answer ? w.view.statusLabel()->parentWidget() : w.view.detailsDisclosure();
+        if (c.details && !c.answer)
+            below = w.view.preview();
+        const int belowBottom = below->mapTo(&w.view, QPoint(0, below->height())).y();
+        const int slack = w.view.sendButton()->mapTo(&w.view, QPoint(0, 0)).y() - 14 - belowBottom;
+        EXPECT_GE(slack, 0) << "the form fits";
+        EXPECT_LT(slack, line) << "the box takes every whole line there is room for";
+        EXPECT_EQ(card->height(), editor->height() + 2 * LatFeedbackView::messagePadding);
+        // The room the box doesn't take doesn't go to its prompt either.
+        EXPECT_EQ(w.view.promptLabel()->height(), w.view.promptLabel()->sizeHint().height());
+    }
+}
+
 TEST(FeedbackWindow, PicturesInLightAndDark)
 {
     LatScopedFake<LatWorkspaceService, FakeWorkspace> workspace;
@@ -320,3 +378,4 @@ TEST(FeedbackWindow, PicturesInLightAndDark)
         }
     }
 }
+
