@@ -9,6 +9,8 @@
 #include "LatViewKit.h"
 #include "Platform/Workspace.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -17,10 +19,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QHash>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTextBlock>
@@ -91,10 +95,147 @@ constexpr qreal kThumbInset = 2;
 QFont segmentFont() { return geist(13, QFont::Normal); }
 } // namespace
 
+namespace {
+
+// One segment to a screen reader: a radio button named after its text, checked while chosen.
+// It has no object of its own; the picker's interface owns it.
+class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    SegmentAccessible(LatSegmentedPicker* picker, int index) : m_picker(picker), m_index(index) {}
+
+    int index() const { return m_index; }
+
+    bool isValid() const override { return m_picker && m_index < m_picker->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_picker ? QAccessible::queryAccessibleInterface(m_picker.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_picker->segmentText(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_picker->segmentRect(m_index);
+        return {m_picker->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const bool chosen = m_picker->currentIndex() == m_index;
+        s.checkable = true;
+        s.checked = chosen;
+        s.focusable = m_picker->focusPolicy() != Qt::NoFocus;
+        s.focused = chosen && m_picker->hasFocus();
+        s.disabled = !m_picker->isEnabled();
+        s.invisible = !m_picker->isVisible();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (!isValid() || !m_picker->isEnabled())
+            return;
+        if (action == pressAction() || action == toggleAction())
+            m_picker->setCurrentIndex(m_index);
+        else if (action == setFocusAction())
+            m_picker->setFocus(Qt::OtherFocusReason);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<LatSegmentedPicker> m_picker;
+    int m_index;
+};
+
+// The picker to a screen reader: a named group of its segments. The focus, to a screen
+// reader, is on the chosen segment.
+class SegmentedPickerAccessible : public QAccessibleWidget
+{
+public:
+    explicit SegmentedPickerAccessible(LatSegmentedPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {}
+    ~SegmentedPickerAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_segments))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return picker()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto found = m_segments.constFind(index); found != m_segments.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* segment = new SegmentAccessible(picker(), index);
+        m_segments.insert(index, QAccessible::registerAccessibleInterface(segment));
+        return segment;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_segments.cbegin(); it != m_segments.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = picker()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < childCount(); ++i)
+            if (picker()->segmentRect(i).contains(local))
+                return child(i);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return picker()->hasFocus() ? child(picker()->currentIndex()) : nullptr;
+    }
+
+private:
+    LatSegmentedPicker* picker() const { return static_cast<LatSegmentedPicker*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_segments;
+};
+
+QAccessibleInterface* segmentedPickerAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("LatSegmentedPicker") && object && object->isWidgetType())
+        return new SegmentedPickerAccessible(static_cast<LatSegmentedPicker*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 LatSegmentedPicker::LatSegmentedPicker(const QStringList& segments, QWidget* parent)
     : QWidget(parent)
     , m_segments(segments)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(segmentedPickerAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
@@ -104,8 +245,23 @@ void LatSegmentedPicker::setCurrentIndex(int index)
 {
     if (index < 0 || index >= count() || index == m_current)
         return;
+    const int previous = m_current;
     m_current = index;
     update();
+    if (QAccessible::isActive()) {
+        QAccessible::State checked;
+        checked.checked = true;
+        for (const int segment : {previous, index}) {
+            QAccessibleStateChangeEvent change(this, checked);
+            change.setChild(segment);
+            QAccessible::updateAccessibility(&change);
+        }
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
     emit currentIndexChanged(index);
 }
 
@@ -176,12 +332,30 @@ void LatSegmentedPicker::mousePressEvent(QMouseEvent* event)
 
 void LatSegmentedPicker::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Left)
+    // As in a group of radio buttons: the arrows move the choice, and stop at either end.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
         setCurrentIndex(m_current - 1);
-    else if (event->key() == Qt::Key_Right)
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
         setCurrentIndex(m_current + 1);
-    else
+        break;
+    default:
         QWidget::keyPressEvent(event);
+    }
+}
+
+void LatSegmentedPicker::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A screen reader announces the chosen segment, not only the group.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(m_current);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -251,15 +425,76 @@ constexpr int kChevronGap = 5;
 QFont disclosureFont() { return geist(12, QFont::Normal); }
 } // namespace
 
+namespace {
+
+// The disclosure header to a screen reader: a button named after its title that is expanded
+// or collapsed (not a check box, which a checkable button would otherwise be).
+class DisclosureAccessible : public QAccessibleWidget
+{
+public:
+    explicit DisclosureAccessible(LatDisclosureButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = button()->isChecked();
+        s.collapsed = !button()->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() || action == toggleAction()) {
+            if (button()->isEnabled())
+                button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    LatDisclosureButton* button() const { return static_cast<LatDisclosureButton*>(widget()); }
+};
+
+QAccessibleInterface* disclosureAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("LatDisclosureButton") && object && object->isWidgetType())
+        return new DisclosureAccessible(static_cast<LatDisclosureButton*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 LatDisclosureButton::LatDisclosureButton(const QString& text, QWidget* parent)
     : QAbstractButton(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(disclosureAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setText(text);
     setCheckable(true);
     setFont(disclosureFont());
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 QSize LatDisclosureButton::sizeHint() const
@@ -320,6 +555,7 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
         kinds << k.rawValue();
     m_kindPicker = new LatSegmentedPicker(kinds);
     m_kindPicker->setObjectName(QStringLiteral("feedbackKind"));
+    m_kindPicker->setAccessibleName(tr_("Kind"));
 
     // 3. The message.
     m_prompt = new QLabel;
@@ -410,6 +646,12 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     root->addSpacerItem(m_slack);
     root->addLayout(buttons);
 
+    // The keyboard goes through the form top to bottom, then to the buttons.
+    QWidget* const order[] = {m_kindPicker, m_editor, m_includeToggle, m_disclosure, m_preview,
+                              m_statusText, m_reveal, m_cancel,        m_send};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
     connect(m_kindPicker, &LatSegmentedPicker::currentIndexChanged, this,
             [this](int index) { setKind(LatFeedbackKind::allCases().value(index)); });
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_send->setEnabled(canSend()); });
@@ -499,6 +741,8 @@ void LatFeedbackView::setKind(LatFeedbackKind kind)
     m_kind = kind;
     m_kindPicker->setCurrentIndex(int(LatFeedbackKind::allCases().indexOf(kind)));
     m_prompt->setText(kind.prompt());
+    // The prompt is the box's label, also to a screen reader.
+    m_editor->setAccessibleName(kind.prompt());
 }
 
 void LatFeedbackView::updateDiagnosticsBlock()

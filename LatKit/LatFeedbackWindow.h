@@ -18,7 +18,8 @@ class QPlainTextEdit;
 class QSpacerItem;
 
 // The kind picker: one segment per choice, side by side, the chosen one raised. It keeps the
-// size of its texts rather than stretching.
+// size of its texts rather than stretching. Tab reaches it and the arrow keys move the choice
+// (without wrapping around); a screen reader sees a group of radio buttons, one per segment.
 class LatSegmentedPicker : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     int count() const { return int(m_segments.size()); }
+    QString segmentText(int index) const { return m_segments.value(index); }
     QRect segmentRect(int index) const;
 
     QSize sizeHint() const override;
@@ -40,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int segmentWidth() const;
@@ -65,7 +68,8 @@ protected:
 };
 
 // The header of a disclosure group: a chevron that points right while closed and down while
-// open, and the title, in Geist 12 `muted`. Dimmed while disabled.
+// open, and the title, in Geist 12 `muted`. Dimmed while disabled. Tab reaches it and Space
+// opens and closes it; a screen reader sees a button that is expanded or collapsed.
 class LatDisclosureButton : public QAbstractButton
 {
     Q_OBJECT
