@@ -350,12 +350,19 @@ void LatSegmentedPicker::keyPressEvent(QKeyEvent* event)
 void LatSegmentedPicker::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    // A screen reader announces the chosen segment, not only the group.
-    if (QAccessible::isActive()) {
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(m_current);
-        QAccessible::updateAccessibility(&focus);
-    }
+    // A screen reader announces the chosen segment, not only the group. The application tells
+    // it that the group has the focus after this handler, so the segment follows from the
+    // event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || !QAccessible::isActive())
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(m_current);
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -427,8 +434,8 @@ QFont disclosureFont() { return geist(12, QFont::Normal); }
 
 namespace {
 
-// The disclosure header to a screen reader: a button named after its title that is expanded
-// or collapsed (not a check box, which a checkable button would otherwise be).
+// The disclosure header to a screen reader: a toggle button named after its title that is
+// expanded or collapsed (not a check box, which a checkable button would otherwise be).
 class DisclosureAccessible : public QAccessibleWidget
 {
 public:
@@ -443,9 +450,14 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
+        const bool open = button()->isChecked();
         s.expandable = true;
-        s.expanded = button()->isChecked();
-        s.collapsed = !button()->isChecked();
+        s.expanded = open;
+        s.collapsed = !open;
+        // A toggle that is on while open, as other toolkits' disclosure headers are; the
+        // button's own announcement of a check change then says the truth.
+        s.checkable = true;
+        s.checked = open;
         return s;
     }
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }

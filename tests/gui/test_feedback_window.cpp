@@ -528,7 +528,7 @@ TEST(FeedbackWindow, AScreenReaderSeesEveryControlsRoleNameAndState)
     QTest::keyClick(w.view.diagnosticsToggle(), Qt::Key_Space);
     EXPECT_TRUE(w.view.includeDiagnostics());
 
-    // The disclosure: a button that is collapsed or expanded, not a check box.
+    // The disclosure: a toggle button that is collapsed or expanded, not a check box.
     QAccessibleInterface* disclosure = QAccessible::queryAccessibleInterface(w.view.detailsDisclosure());
     EXPECT_EQ(disclosure->role(), QAccessible::Button);
     EXPECT_EQ(disclosure->text(QAccessible::Name), "What's included");
@@ -541,6 +541,7 @@ TEST(FeedbackWindow, AScreenReaderSeesEveryControlsRoleNameAndState)
     EXPECT_TRUE(w.view.showDetails());
     EXPECT_TRUE(disclosure->state().expanded);
     EXPECT_FALSE(disclosure->state().collapsed);
+    EXPECT_TRUE(disclosure->state().checked) << "a toggle, on while open";
     ASSERT_NE(disclosure->actionInterface(), nullptr);
     disclosure->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(w.view.showDetails());
