@@ -9,6 +9,8 @@
 #include "LatViewKit.h"
 #include "Platform/Workspace.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -17,10 +19,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QHash>
 #include <QShowEvent>
+#include <QSpacerItem>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -87,10 +95,147 @@ constexpr qreal kThumbInset = 2;
 QFont segmentFont() { return geist(13, QFont::Normal); }
 } // namespace
 
+namespace {
+
+// One segment to a screen reader: a radio button named after its text, checked while chosen.
+// It has no object of its own; the picker's interface owns it.
+class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    SegmentAccessible(LatSegmentedPicker* picker, int index) : m_picker(picker), m_index(index) {}
+
+    int index() const { return m_index; }
+
+    bool isValid() const override { return m_picker && m_index < m_picker->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_picker ? QAccessible::queryAccessibleInterface(m_picker.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_picker->segmentText(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_picker->segmentRect(m_index);
+        return {m_picker->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const bool chosen = m_picker->currentIndex() == m_index;
+        s.checkable = true;
+        s.checked = chosen;
+        s.focusable = m_picker->focusPolicy() != Qt::NoFocus;
+        s.focused = chosen && m_picker->hasFocus();
+        s.disabled = !m_picker->isEnabled();
+        s.invisible = !m_picker->isVisible();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (!isValid() || !m_picker->isEnabled())
+            return;
+        if (action == pressAction() || action == toggleAction())
+            m_picker->setCurrentIndex(m_index);
+        else if (action == setFocusAction())
+            m_picker->setFocus(Qt::OtherFocusReason);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<LatSegmentedPicker> m_picker;
+    int m_index;
+};
+
+// The picker to a screen reader: a named group of its segments. The focus, to a screen
+// reader, is on the chosen segment.
+class SegmentedPickerAccessible : public QAccessibleWidget
+{
+public:
+    explicit SegmentedPickerAccessible(LatSegmentedPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {}
+    ~SegmentedPickerAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_segments))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return picker()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto found = m_segments.constFind(index); found != m_segments.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* segment = new SegmentAccessible(picker(), index);
+        m_segments.insert(index, QAccessible::registerAccessibleInterface(segment));
+        return segment;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_segments.cbegin(); it != m_segments.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = picker()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < childCount(); ++i)
+            if (picker()->segmentRect(i).contains(local))
+                return child(i);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return picker()->hasFocus() ? child(picker()->currentIndex()) : nullptr;
+    }
+
+private:
+    LatSegmentedPicker* picker() const { return static_cast<LatSegmentedPicker*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_segments;
+};
+
+QAccessibleInterface* segmentedPickerAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("LatSegmentedPicker") && object && object->isWidgetType())
+        return new SegmentedPickerAccessible(static_cast<LatSegmentedPicker*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 LatSegmentedPicker::LatSegmentedPicker(const QStringList& segments, QWidget* parent)
     : QWidget(parent)
     , m_segments(segments)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(segmentedPickerAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
@@ -100,8 +245,23 @@ void LatSegmentedPicker::setCurrentIndex(int index)
 {
     if (index < 0 || index >= count() || index == m_current)
         return;
+    const int previous = m_current;
     m_current = index;
     update();
+    if (QAccessible::isActive()) {
+        QAccessible::State checked;
+        checked.checked = true;
+        for (const int segment : {previous, index}) {
+            QAccessibleStateChangeEvent change(this, checked);
+            change.setChild(segment);
+            QAccessible::updateAccessibility(&change);
+        }
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
     emit currentIndexChanged(index);
 }
 
@@ -172,12 +332,37 @@ void LatSegmentedPicker::mousePressEvent(QMouseEvent* event)
 
 void LatSegmentedPicker::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Left)
+    // As in a group of radio buttons: the arrows move the choice, and stop at either end.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
         setCurrentIndex(m_current - 1);
-    else if (event->key() == Qt::Key_Right)
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
         setCurrentIndex(m_current + 1);
-    else
+        break;
+    default:
         QWidget::keyPressEvent(event);
+    }
+}
+
+void LatSegmentedPicker::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A screen reader announces the chosen segment, not only the group. The application tells
+    // it that the group has the focus after this handler, so the segment follows from the
+    // event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || !QAccessible::isActive())
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(m_current);
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -247,15 +432,81 @@ constexpr int kChevronGap = 5;
 QFont disclosureFont() { return geist(12, QFont::Normal); }
 } // namespace
 
+namespace {
+
+// The disclosure header to a screen reader: a toggle button named after its title that is
+// expanded or collapsed (not a check box, which a checkable button would otherwise be).
+class DisclosureAccessible : public QAccessibleWidget
+{
+public:
+    explicit DisclosureAccessible(LatDisclosureButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        const bool open = button()->isChecked();
+        s.expandable = true;
+        s.expanded = open;
+        s.collapsed = !open;
+        // A toggle that is on while open, as other toolkits' disclosure headers are; the
+        // button's own announcement of a check change then says the truth.
+        s.checkable = true;
+        s.checked = open;
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() || action == toggleAction()) {
+            if (button()->isEnabled())
+                button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    LatDisclosureButton* button() const { return static_cast<LatDisclosureButton*>(widget()); }
+};
+
+QAccessibleInterface* disclosureAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("LatDisclosureButton") && object && object->isWidgetType())
+        return new DisclosureAccessible(static_cast<LatDisclosureButton*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 LatDisclosureButton::LatDisclosureButton(const QString& text, QWidget* parent)
     : QAbstractButton(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(disclosureAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setText(text);
     setCheckable(true);
     setFont(disclosureFont());
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+    connect(this, &QAbstractButton::toggled, this, [this] {
+        if (!QAccessible::isActive())
+            return;
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 QSize LatDisclosureButton::sizeHint() const
@@ -316,23 +567,25 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
         kinds << k.rawValue();
     m_kindPicker = new LatSegmentedPicker(kinds);
     m_kindPicker->setObjectName(QStringLiteral("feedbackKind"));
+    m_kindPicker->setAccessibleName(tr_("Kind"));
 
     // 3. The message.
     m_prompt = new QLabel;
     m_prompt->setTextFormat(Qt::PlainText);
     m_prompt->setFont(geist(13, QFont::Medium));
+    // Room that the message box leaves goes above the buttons, not to its prompt.
+    m_prompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_editor = new QPlainTextEdit;
     m_editor->setObjectName(QStringLiteral("feedbackMessage"));
     m_editor->setFont(geist(13, QFont::Normal));
     m_editor->setTabChangesFocus(true);
-    // At least a line; the card around it sets the box's own least height.
-    m_editor->setMinimumHeight(QFontMetrics(m_editor->font()).lineSpacing());
     makeBare(m_editor);
+    // At least a line; the card around it sets the box's own least and greatest height.
+    m_editor->setMinimumHeight(messageLineHeight());
     m_editorCard = new QWidget;
     auto* cardLayout = new QVBoxLayout(m_editorCard);
     cardLayout->setContentsMargins(messagePadding, messagePadding, messagePadding, messagePadding);
     cardLayout->addWidget(m_editor);
-    m_editorCard->setMinimumHeight(messageMinimumHeight);
     latCard(m_editorCard, 10);
 
     auto* messageBlock = new QVBoxLayout;
@@ -399,9 +652,17 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     root->addLayout(messageBlock, 1);
     root->addLayout(diagnosticsBlock);
     root->addWidget(m_statusRow);
-    // 6. Whatever room is left sits above the buttons (the message box takes it first).
-    root->addStretch(0);
+    // 6. Whatever room is left sits above the buttons (the message box takes it first, in
+    // whole lines).
+    m_slack = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    root->addSpacerItem(m_slack);
     root->addLayout(buttons);
+
+    // The keyboard goes through the form top to bottom, then to the buttons.
+    QWidget* const order[] = {m_kindPicker, m_editor, m_includeToggle, m_disclosure, m_preview,
+                              m_statusText, m_reveal, m_cancel,        m_send};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 
     connect(m_kindPicker, &LatSegmentedPicker::currentIndexChanged, this,
             [this](int index) { setKind(LatFeedbackKind::allCases().value(index)); });
@@ -411,8 +672,8 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
         // The window doesn't grow: the open preview takes its room from the message box, as
         // far as needed. It keeps at least a line, so that with the status row shown too the
         // form still fits the window whole.
-        m_editorCard->setMinimumHeight(open ? m_editor->minimumHeight() + 2 * messagePadding : messageMinimumHeight);
         m_preview->setVisible(open);
+        fitMessageToLines();
     });
     connect(m_reveal, &QAbstractButton::clicked, this, [this] {
         if (m_fallbackLog)
@@ -429,6 +690,51 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     updateDiagnosticsBlock();
     updateStatus();
     applyColors();
+    fitMessageToLines();
+}
+
+int LatFeedbackView::messageLineHeight() const
+{
+    // A scratch document with the box's font and layout: its one line is as high as each line
+    // of the box (the layout rounds line heights up to whole pixels).
+    QTextDocument probe;
+    auto* layout = new QPlainTextDocumentLayout(&probe);
+    probe.setDocumentLayout(layout);
+    probe.setDefaultFont(m_editor->font());
+    probe.setDocumentMargin(0);
+    probe.setPlainText(QStringLiteral("X"));
+    return std::max(1, int(std::ceil(layout->blockBoundingRect(probe.firstBlock()).height())));
+}
+
+void LatFeedbackView::fitMessageToLines()
+{
+    const int line = messageLineHeight();
+    const int frame = 2 * messagePadding + 2 * int(m_editor->document()->documentMargin());
+    const int leastLines = m_disclosure->isChecked() ? 1 : std::max(1, (messageMinimumHeight - frame) / line);
+    // The room the layout leaves the box: its own height and whatever sits unused above the
+    // buttons. Until the first layout that is too little, and the box keeps its least size.
+    const int room = m_editorCard->height() + m_slack->geometry().height();
+    const int lines = std::max(leastLines, (room - frame) / line);
+    const int least = frame + leastLines * line;
+    const int most = frame + lines * line;
+    if (m_editorCard->minimumHeight() != least || m_editorCard->maximumHeight() != most) {
+        // A new greatest height asks for another layout, which finds the same room, so this
+        // settles at once.
+        m_editorCard->setMinimumHeight(least);
+        m_editorCard->setMaximumHeight(most);
+        if (QLayout* root = layout(); root && isVisible())
+            root->activate();
+    }
+}
+
+bool LatFeedbackView::event(QEvent* event)
+{
+    // The layout has just placed the form (the application hands it the request first):
+    // anything that changed the room, such as the status row or the preview, is seen here.
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitMessageToLines();
+    return done;
 }
 
 QString LatFeedbackView::message() const { return m_editor->toPlainText(); }
@@ -447,6 +753,8 @@ void LatFeedbackView::setKind(LatFeedbackKind kind)
     m_kind = kind;
     m_kindPicker->setCurrentIndex(int(LatFeedbackKind::allCases().indexOf(kind)));
     m_prompt->setText(kind.prompt());
+    // The prompt is the box's label, also to a screen reader.
+    m_editor->setAccessibleName(kind.prompt());
 }
 
 void LatFeedbackView::updateDiagnosticsBlock()
@@ -518,6 +826,7 @@ void LatFeedbackView::showEvent(QShowEvent* event)
     m_fellBack = false;
     m_failed = false;
     updateStatus();
+    fitMessageToLines();
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 

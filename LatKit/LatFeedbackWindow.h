@@ -15,9 +15,11 @@ class LatPillButton;
 class LatTitle;
 class QLabel;
 class QPlainTextEdit;
+class QSpacerItem;
 
 // The kind picker: one segment per choice, side by side, the chosen one raised. It keeps the
-// size of its texts rather than stretching.
+// size of its texts rather than stretching. Tab reaches it and the arrow keys move the choice
+// (without wrapping around); a screen reader sees a group of radio buttons, one per segment.
 class LatSegmentedPicker : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     int currentIndex() const { return m_current; }
     void setCurrentIndex(int index);
     int count() const { return int(m_segments.size()); }
+    QString segmentText(int index) const { return m_segments.value(index); }
     QRect segmentRect(int index) const;
 
     QSize sizeHint() const override;
@@ -39,6 +42,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int segmentWidth() const;
@@ -64,7 +68,8 @@ protected:
 };
 
 // The header of a disclosure group: a chevron that points right while closed and down while
-// open, and the title, in Geist 12 `muted`. Dimmed while disabled.
+// open, and the title, in Geist 12 `muted`. Dimmed while disabled. Tab reaches it and Space
+// opens and closes it; a screen reader sees a button that is expanded or collapsed.
 class LatDisclosureButton : public QAbstractButton
 {
     Q_OBJECT
@@ -90,8 +95,9 @@ public:
     using DiagnosticsSource = std::function<QString()>;
 
     static constexpr QSize contentSize{460, 420};
-    // The message box's least height; while "What's included" is open it may shrink to one
-    // line and its padding.
+    // The message box's least height, rounded down to whole lines; while "What's included"
+    // is open it may shrink to one line and its padding. The box is always a whole number of
+    // lines high, so no line is cut through.
     static constexpr int messageMinimumHeight = 110;
     static constexpr int messagePadding = 8;
 
@@ -129,6 +135,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // "Open email".
@@ -137,6 +144,10 @@ private:
     void updateDiagnosticsBlock();
     void updateStatus();
     void applyColors();
+    // The height of a line of the message box, as its document lays it out.
+    int messageLineHeight() const;
+    // Sizes the message box to the whole lines that fit the room the form leaves it.
+    void fitMessageToLines();
 
     Composer m_compose;
     DiagnosticsSource m_diagnosticsSource;
@@ -155,6 +166,7 @@ private:
     LatCheckBox* m_includeToggle;
     LatDisclosureButton* m_disclosure;
     QPlainTextEdit* m_preview;
+    QSpacerItem* m_slack;
     QWidget* m_statusRow;
     QLabel* m_statusText;
     LatPillButton* m_reveal;

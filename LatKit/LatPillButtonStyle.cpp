@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHoverEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 #include <cmath>
@@ -81,7 +82,9 @@ LatPillButton::LatPillButton(const LatPillButtonStyle& style, const QString& tex
     setText(text);
     setFont(LatPillButtonStyle::font());
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab and Backtab reach it; a click leaves the focus where it was (in the text being
+    // written, say), as the original's buttons do.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_hoverProgress = v.toReal();
@@ -161,6 +164,33 @@ void LatPillButton::paintEvent(QPaintEvent*)
     x += textWidth;
     if (hasSymbol && m_symbolEdge != Qt::LeftEdge)
         drawSymbol(x + gap);
+
+    if (showsFocusRing()) {
+        // Along the capsule's edge, inside the pill: the layouts give it no room outside.
+        p.setOpacity(1);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
+        p.setBrush(Qt::NoBrush);
+        const qreal inset = focusRingWidth / 2;
+        p.drawPath(LatPillButtonStyle::shape(r.adjusted(inset, inset, -inset, -inset)));
+    }
+}
+
+bool LatPillButton::showsFocusRing() const
+{
+    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void LatPillButton::keyPressEvent(QKeyEvent* event)
+{
+    // QAbstractButton presses on Space; Enter and Return press a focused pill too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 bool LatPillButton::event(QEvent* event)

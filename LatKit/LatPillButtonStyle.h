@@ -57,7 +57,9 @@ inline constexpr LatPillButtonStyle LatPillButtonStyle::latSecondary{LatPillButt
 
 // A button drawn in a LatPillButtonStyle: its text, and optionally a symbol before or after
 // it. Hovering fades the fill in and out with LatTheme::ease; pressing and disabling change
-// the opacity at once.
+// the opacity at once. Tab reaches it (a click doesn't take the focus, as on the original),
+// Space and Enter press it, and while it has the focus from the keyboard a 2-pixel ring in
+// the accent colour (Highlight) runs along the capsule's edge.
 class LatPillButton : public QAbstractButton
 {
     Q_OBJECT
@@ -78,9 +80,15 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // Whether the focus ring shows: the pill has the focus and the window's focus last moved
+    // by keyboard.
+    bool showsFocusRing() const;
+    static constexpr qreal focusRingWidth = 2;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:

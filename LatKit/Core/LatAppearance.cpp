@@ -1,39 +1,64 @@
 #include "Core/LatAppearance.h"
 
+#include "Core/LatTheme.h"
 #include "Platform/SystemAppearance.h"
 
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
+#include <utility>
 
 namespace {
 
 // The palettes that plain Qt controls draw with, light and dark, in the product's colours.
+// Every role the style reads is set: a role left out keeps the style's light-appearance
+// default, and Fusion etches disabled text with a shadow in Light, which would stay white
+// and make disabled text glow brighter than enabled text on a dark surface.
 QPalette paletteFor(bool dark)
 {
-    const QColor bg = dark ? QColor(0x12, 0x11, 0x10) : QColor(0xF5, 0xF4, 0xF2);
-    const QColor raised = dark ? QColor(0x1A, 0x19, 0x17) : QColor(0xFB, 0xFA, 0xF8);
-    const QColor ink = dark ? QColor(0xF5, 0xF4, 0xF2) : QColor(0x14, 0x14, 0x13);
-    const QColor muted = dark ? QColor(0xA2, 0x9E, 0x97) : QColor(0x66, 0x63, 0x5E);
-    const QColor chip = dark ? QColor(0x2A, 0x28, 0x26) : QColor(0xE8, 0xE6, 0xE2);
+    const QColor bg = LatTheme::bg.resolve(dark);
+    const QColor raised = LatTheme::raised.resolve(dark);
+    const QColor ink = LatTheme::ink.resolve(dark);
+    const QColor muted = LatTheme::muted.resolve(dark);
+    const QColor chip = LatTheme::chip.resolve(dark);
+    const QColor accent = LatTheme::accent.resolve(dark);
+    // The bevel shades around the button colour, in the steps QPalette itself derives them.
+    const QColor light = chip.lighter(150);
+    const QColor midlight = chip.lighter(125);
+    const QColor mid = chip.darker(150);
+    const QColor darkShade = chip.darker(200);
+    const QColor shadow = dark ? QColor(Qt::black) : chip.darker(300);
+
     QPalette p;
-    p.setColor(QPalette::Window, bg);
-    p.setColor(QPalette::WindowText, ink);
-    p.setColor(QPalette::Base, raised);
-    p.setColor(QPalette::AlternateBase, chip);
-    p.setColor(QPalette::Text, ink);
-    p.setColor(QPalette::Button, chip);
-    p.setColor(QPalette::ButtonText, ink);
-    p.setColor(QPalette::ToolTipBase, raised);
-    p.setColor(QPalette::ToolTipText, ink);
-    p.setColor(QPalette::PlaceholderText, muted);
-    p.setColor(QPalette::BrightText, Qt::white);
-    p.setColor(QPalette::Mid, chip);
-    p.setColor(QPalette::Disabled, QPalette::Text, muted);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, muted);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, muted);
-    // Highlight is left unset, so it keeps following the desktop: it stands for the
-    // system accent colour.
+    const std::pair<QPalette::ColorRole, QColor> roles[] = {
+        {QPalette::Window, bg},
+        {QPalette::WindowText, ink},
+        {QPalette::Base, raised},
+        {QPalette::AlternateBase, chip},
+        {QPalette::ToolTipBase, raised},
+        {QPalette::ToolTipText, ink},
+        {QPalette::PlaceholderText, muted},
+        {QPalette::Text, ink},
+        {QPalette::Button, chip},
+        {QPalette::ButtonText, ink},
+        {QPalette::BrightText, LatTheme::buttonInk.resolve(dark)},
+        {QPalette::Light, light},
+        {QPalette::Midlight, midlight},
+        {QPalette::Mid, mid},
+        {QPalette::Dark, darkShade},
+        {QPalette::Shadow, shadow},
+        {QPalette::Link, accent},
+        {QPalette::LinkVisited, accent},
+    };
+    for (const auto& [role, color] : roles)
+        p.setColor(role, color); // every group
+    // Disabled text is the secondary ink, and its etched shadow sinks into the surface
+    // instead of standing out from it.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, muted);
+    p.setColor(QPalette::Disabled, QPalette::Light, dark ? raised : light);
+    // Highlight and HighlightedText are left unset, so they keep following the desktop:
+    // Highlight stands for the system accent colour.
     return p;
 }
 

@@ -7,8 +7,13 @@
 #include "Platform/fake/FakeWorkspace.h"
 #include "test_kit_support.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -292,6 +297,265 @@ TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
     }
 }
 
+TEST(FeedbackWindow, TheMessageBoxShowsWholeLinesInEveryState)
+{
+    LatScopedFake<LatWorkspaceService, FakeWorkspace> workspace;
+    Window w;
+    QPlainTextEdit* editor = w.view.messageEditor();
+    // Enough lines to scroll, so every line of the box is drawn.
+    w.type(QStringLiteral("line\n").repeated(30));
+    // The height of one line as the box lays it out.
+    const qreal line = editor->document()->documentLayout()->blockBoundingRect(editor->document()->firstBlock()).height();
+    ASSERT_GT(line, 8);
+    struct Case
+    {
+        const char* what;
+        bool details;
+        std::optional<Result> answer;
+    };
+    const Case cases[] = {
+        {"at rest", false, std::nullopt},
+        {"failed", false, Result::failed()},
+        {"fallen back with a log", false, Result::mailto(kLogCopy)},
+        {"details open", true, std::nullopt},
+        {"details open, failed", true, Result::failed()},
+        {"details open, fallen back", true, Result::mailto(std::nullopt)},
+        {"details open, fallen back with a log", true, Result::mailto(kLogCopy)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.view.close();
+        w.view.show();
+        if (w.view.showDetails() != c.details)
+            QTest::mouseClick(w.view.detailsDisclosure(), Qt::LeftButton);
+        if (c.answer) {
+            w.answers = {*c.answer};
+            w.clickSend();
+        }
+        // Laid out as it will be painted.
+        QCoreApplication::processEvents();
+        const qreal text = editor->viewport()->height() - 2 * editor->document()->documentMargin();
+        const qreal lines = text / line;
+        EXPECT_GE(lines, 1.0) << text << " for lines of " << line;
+        EXPECT_NEAR(lines, std::round(lines), 0.01) << text << " for lines of " << line << ": a line is cut";
+        // Rounded down, not away: what is left over above the buttons is less than a line.
+        const QWidget* card = editor->parentWidget();
+        const QWidget* below = c.answer ? w.view.statusLabel()->parentWidget() : w.view.detailsDisclosure();
+        if (c.details && !c.answer)
+            below = w.view.preview();
+        const int belowBottom = below->mapTo(&w.view, QPoint(0, below->height())).y();
+        const int slack = w.view.sendButton()->mapTo(&w.view, QPoint(0, 0)).y() - 14 - belowBottom;
+        EXPECT_GE(slack, 0) << "the form fits";
+        EXPECT_LT(slack, line) << "the box takes every whole line there is room for";
+        EXPECT_EQ(card->height(), editor->height() + 2 * LatFeedbackView::messagePadding);
+        // The room the box doesn't take doesn't go to its prompt either.
+        EXPECT_EQ(w.view.promptLabel()->height(), w.view.promptLabel()->sizeHint().height());
+    }
+}
+
+namespace {
+
+// The focus, by object name, after each of `tabs` presses of Tab from the picker.
+QStringList tabOrder(int tabs)
+{
+    QStringList names;
+    for (int i = 0; i < tabs; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names << QApplication::focusWidget()->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(FeedbackWindow, TabGoesThroughTheFormToTheButtonsAndTheKeysPressThem)
+{
+    LatScopedFake<LatWorkspaceService, FakeWorkspace> workspace;
+    struct Case
+    {
+        const char* what;
+        bool details;
+        std::optional<Result> answer;
+        QStringList order; // after the picker
+    };
+    const Case cases[] = {
+        {"at rest", false, std::nullopt,
+         {"feedbackMessage", "includeDiagnostics", "whatsIncluded", "cancel", "openEmail", "feedbackKind"}},
+        {"details open, fallen back with a log", true, Result::mailto(kLogCopy),
+         {"feedbackMessage", "includeDiagnostics", "whatsIncluded", "diagnosticsPreview", "revealLog", "cancel",
+          "openEmail", "feedbackKind"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Window w;
+        w.view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.view));
+        w.type("It crashed.");
+        if (c.details)
+            QTest::mouseClick(w.view.detailsDisclosure(), Qt::LeftButton);
+        if (c.answer) {
+            w.answers = {*c.answer};
+            w.clickSend();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), w.view.messageEditor());
+        QTest::keyClick(w.view.messageEditor(), Qt::Key_Backtab);
+        ASSERT_EQ(QApplication::focusWidget(), w.view.kindPicker());
+        EXPECT_EQ(tabOrder(int(c.order.size())), c.order);
+    }
+
+    // Space on "Open email" sends; Enter on "Cancel" closes the window.
+    Window w;
+    w.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.view));
+    w.type("It crashed.");
+    w.answers = {Result::mailto(std::nullopt)};
+    w.view.sendButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.view.sendButton(), Qt::Key_Space);
+    EXPECT_EQ(w.sent.size(), 1);
+    w.view.cancelButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.view.cancelButton(), Qt::Key_Return);
+    EXPECT_FALSE(w.view.isVisible());
+    EXPECT_EQ(w.sent.size(), 1);
+}
+
+TEST(FeedbackWindow, ArrowKeysMoveTheKindWithoutWrappingAround)
+{
+    Window w;
+    LatSegmentedPicker* picker = w.view.kindPicker();
+    QSignalSpy changed(picker, &LatSegmentedPicker::currentIndexChanged);
+    struct Step
+    {
+        Qt::Key key;
+        LatFeedbackKind kind;
+    };
+    const Step steps[] = {
+        {Qt::Key_Left, LatFeedbackKind::bug}, // already first
+        {Qt::Key_Up, LatFeedbackKind::bug},
+        {Qt::Key_Right, LatFeedbackKind::idea},
+        {Qt::Key_Down, LatFeedbackKind::other},
+        {Qt::Key_Right, LatFeedbackKind::other}, // already last
+        {Qt::Key_Up, LatFeedbackKind::idea},
+        {Qt::Key_Left, LatFeedbackKind::bug},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(picker, step.key);
+        EXPECT_EQ(w.view.kind(), step.kind) << QKeySequence(step.key).toString().toStdString();
+    }
+    EXPECT_EQ(changed.count(), 4) << "one change signal per move, as for a click";
+}
+
+namespace {
+
+QStringList namesOfChildren(QAccessibleInterface* iface)
+{
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i)
+        names << iface->child(i)->text(QAccessible::Name);
+    return names;
+}
+
+QList<int> checkedChildren(QAccessibleInterface* iface)
+{
+    QList<int> checked;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (iface->child(i)->state().checked)
+            checked << i;
+    return checked;
+}
+
+} // namespace
+
+TEST(FeedbackWindow, AScreenReaderSeesEveryControlsRoleNameAndState)
+{
+    Window w;
+    w.view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.view));
+
+    // The kind picker: a named group of one radio button per kind, the chosen one checked.
+    QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(w.view.kindPicker());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->text(QAccessible::Name), "Kind");
+    ASSERT_EQ(picker->childCount(), 3);
+    EXPECT_EQ(namesOfChildren(picker), QStringList({"Bug", "Idea", "Other"}));
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* segment = picker->child(i);
+        EXPECT_EQ(segment->role(), QAccessible::RadioButton);
+        EXPECT_TRUE(segment->state().checkable);
+        EXPECT_TRUE(segment->state().focusable);
+        EXPECT_EQ(segment->parent(), picker);
+        EXPECT_EQ(picker->indexOfChild(segment), i);
+        EXPECT_EQ(picker->child(i), segment) << "the same interface each time";
+        const QRect r = segment->rect();
+        EXPECT_EQ(picker->childAt(r.center().x(), r.center().y()), segment);
+    }
+    EXPECT_EQ(checkedChildren(picker), QList<int>{0});
+
+    // A screen reader's press chooses a segment as a click does.
+    QAccessibleActionInterface* press = picker->child(2)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(w.view.kind(), LatFeedbackKind::other);
+    EXPECT_EQ(checkedChildren(picker), QList<int>{2});
+
+    // The message box is named after its prompt, which follows the kind.
+    QAccessibleInterface* message = QAccessible::queryAccessibleInterface(w.view.messageEditor());
+    EXPECT_EQ(message->text(QAccessible::Name), "What would you like?");
+
+    // With the picker focused, the screen reader's focus is on the chosen segment, and moves
+    // with the arrow keys. (The offscreen platform has no accessibility bridge, so the events
+    // that tell a screen reader so can't be watched here.)
+    w.view.kindPicker()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(picker->focusChild(), picker->child(2));
+    QTest::keyClick(w.view.kindPicker(), Qt::Key_Left);
+    EXPECT_EQ(checkedChildren(picker), QList<int>{1});
+    EXPECT_EQ(picker->focusChild(), picker->child(1));
+    EXPECT_TRUE(picker->child(1)->state().focused);
+    EXPECT_FALSE(picker->child(2)->state().focused);
+    EXPECT_EQ(message->text(QAccessible::Name), "What would you like?");
+    QTest::keyClick(w.view.kindPicker(), Qt::Key_Left);
+    EXPECT_EQ(message->text(QAccessible::Name), "What happened?");
+
+    // The check box: named, checked, and Space turns it off.
+    QAccessibleInterface* include = QAccessible::queryAccessibleInterface(w.view.diagnosticsToggle());
+    EXPECT_EQ(include->role(), QAccessible::CheckBox);
+    EXPECT_EQ(include->text(QAccessible::Name), "Include diagnostics and logs");
+    EXPECT_TRUE(include->state().checked);
+    EXPECT_TRUE(include->state().focusable);
+    w.view.diagnosticsToggle()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.view.diagnosticsToggle(), Qt::Key_Space);
+    EXPECT_FALSE(w.view.includeDiagnostics());
+    EXPECT_FALSE(include->state().checked);
+    QTest::keyClick(w.view.diagnosticsToggle(), Qt::Key_Space);
+    EXPECT_TRUE(w.view.includeDiagnostics());
+
+    // The disclosure: a toggle button that is collapsed or expanded, not a check box.
+    QAccessibleInterface* disclosure = QAccessible::queryAccessibleInterface(w.view.detailsDisclosure());
+    EXPECT_EQ(disclosure->role(), QAccessible::Button);
+    EXPECT_EQ(disclosure->text(QAccessible::Name), "What's included");
+    EXPECT_TRUE(disclosure->state().expandable);
+    EXPECT_TRUE(disclosure->state().collapsed);
+    EXPECT_FALSE(disclosure->state().expanded);
+    EXPECT_FALSE(disclosure->state().checked);
+    w.view.detailsDisclosure()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.view.detailsDisclosure(), Qt::Key_Space);
+    EXPECT_TRUE(w.view.showDetails());
+    EXPECT_TRUE(disclosure->state().expanded);
+    EXPECT_FALSE(disclosure->state().collapsed);
+    EXPECT_TRUE(disclosure->state().checked) << "a toggle, on while open";
+    ASSERT_NE(disclosure->actionInterface(), nullptr);
+    disclosure->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(w.view.showDetails());
+
+    // The buttons: push buttons named after their texts.
+    for (QWidget* pill : {static_cast<QWidget*>(w.view.cancelButton()), static_cast<QWidget*>(w.view.sendButton())}) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(pill);
+        EXPECT_EQ(button->role(), QAccessible::PushButton);
+        EXPECT_TRUE(button->state().focusable);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.view.cancelButton())->text(QAccessible::Name), "Cancel");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.view.sendButton())->text(QAccessible::Name), "Open email");
+}
+
 TEST(FeedbackWindow, PicturesInLightAndDark)
 {
     LatScopedFake<LatWorkspaceService, FakeWorkspace> workspace;
@@ -320,3 +584,4 @@ TEST(FeedbackWindow, PicturesInLightAndDark)
         }
     }
 }
+

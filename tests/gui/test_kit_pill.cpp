@@ -1,8 +1,11 @@
 #include "LatPillButtonStyle.h"
 #include "test_kit_support.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -139,4 +142,71 @@ TEST(LatPillButton, SecondaryIsClearWithALineBorderAndFillsOnHover)
     image = kit::render(*w.pill);
     EXPECT_TRUE(kit::sameColor(image.pixelColor(w.pill->width() / 2, 0),
                                kit::over(rgb(0x14, 0x14, 0x13, 0.12), rgb(0x14, 0x14, 0x13, 0.06))));
+}
+
+TEST(LatPillButton, TabReachesItSpaceAndEnterPressItAndOnlyKeyboardFocusShowsTheRing)
+{
+    kit::Appearance appearance(false);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* field = new QLineEdit;
+    auto* pill = new LatPillButton(LatPillButtonStyle::latPrimary, "Continue");
+    layout->addWidget(field);
+    layout->addWidget(pill);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus(Qt::OtherFocusReason);
+    QSignalSpy clicked(pill, &QAbstractButton::clicked);
+    const QColor ring = pill->palette().color(QPalette::Active, QPalette::Highlight);
+    auto edge = [&] { return kit::render(*pill).pixelColor(pill->width() / 2, 1); };
+
+    // A click presses it and leaves the focus in the text being written.
+    QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(pill->width() / 2, pill->height() / 2));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    // Focus given by the program (or a click elsewhere) shows no ring.
+    pill->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(pill->hasFocus());
+    EXPECT_FALSE(pill->showsFocusRing());
+    EXPECT_TRUE(kit::sameColor(edge(), QColor(0, 0, 0)));
+
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), pill);
+    EXPECT_TRUE(pill->showsFocusRing());
+    EXPECT_TRUE(kit::sameColor(edge(), ring));
+
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool presses;
+    };
+    const Key keys[] = {
+        {Qt::Key_Space, Qt::NoModifier, true},
+        {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const Key& k : keys) {
+        const int before = clicked.count();
+        QTest::keyClick(pill, k.key, k.modifiers);
+        EXPECT_EQ(clicked.count() - before, k.presses ? 1 : 0) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+    }
+
+    // To a screen reader: a push button named after its text, focusable and focused.
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(pill);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::PushButton);
+    EXPECT_EQ(button->text(QAccessible::Name), "Continue");
+    EXPECT_TRUE(button->state().focusable);
+    EXPECT_TRUE(button->state().focused);
+
+    // A disabled pill is skipped.
+    pill->setEnabled(false);
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), pill);
 }

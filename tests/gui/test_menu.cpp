@@ -11,6 +11,7 @@
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "Settings/SettingsSection.h"
 #include "support/FakeMenuSources.h"
+#include "test_kit_support.h"
 
 #include <QAction>
 #include <QMenu>
@@ -130,6 +131,54 @@ TEST(MenuContent, WhatIsEnabledWhileRunningStoppedAndCrashed)
         EXPECT_FALSE(m.content.copyWindowRuleAction()->isEnabled());
     }
     EXPECT_FALSE(m.content.crashLine()->isEnabled());
+}
+
+namespace {
+
+qreal luma(const QColor& c) { return 0.2126 * c.redF() + 0.7152 * c.greenF() + 0.0722 * c.blueF(); }
+
+// How far the text of a menu row stands out from the row: the largest difference in luma
+// between the row's background and any pixel of its title, in the picture of the whole menu.
+qreal inkContrast(const QImage& image, const QMenu& menu, QAction* action)
+{
+    const QRect row = menu.actionGeometry(action);
+    const QColor background = kit::at(image, row.left() + 2, row.center().y());
+    // The title, left of any shortcut column.
+    const QRect title(row.left() + 2, row.top() + 1, row.width() / 2, row.height() - 2);
+    const qreal s = image.devicePixelRatio();
+    qreal most = 0;
+    for (int y = int(title.top() * s); y < int((title.bottom() + 1) * s); ++y)
+        for (int x = int(title.left() * s); x < int((title.right() + 1) * s); ++x)
+            most = std::max(most, std::abs(luma(image.pixelColor(x, y)) - luma(background)));
+    return most;
+}
+
+} // namespace
+
+TEST(MenuContent, DisabledItemsAreDrawnDimmerThanEnabledOnesInBothAppearances)
+{
+    kit::Appearance appearance(false);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        appearance.set(dark);
+        Menu m;
+        m.engine.setState(State::crashed("Engine exited with status 2"));
+        QMenu& menu = m.menu();
+        ASSERT_FALSE(m.content.copyWindowRuleAction()->isEnabled());
+        ASSERT_TRUE(m.content.onboardingAction()->isEnabled());
+        const QImage image = kit::render(menu, 2);
+        kit::saveArtifact(image, QStringLiteral("menu-%1@2x.png").arg(dark ? "dark" : "light"));
+
+        const qreal enabled = inkContrast(image, menu, m.content.onboardingAction());
+        EXPECT_GT(enabled, 0.5) << "enabled titles stand out";
+        for (QAction* disabled : {m.content.copyWindowRuleAction(), m.content.crashLine()}) {
+            const qreal ink = inkContrast(image, menu, disabled);
+            // Fusion etches disabled text with a shadow in the palette's Light colour: that
+            // shadow must not outshine the enabled titles.
+            EXPECT_GT(ink, 0.1) << disabled->text().toStdString() << " is still readable";
+            EXPECT_LT(ink, 0.75 * enabled) << disabled->text().toStdString() << ": " << ink << " vs " << enabled;
+        }
+    }
 }
 
 TEST(MenuContent, KeyEquivalentsOfTheAppsOwnCommands)
