@@ -13,9 +13,9 @@
 
 // The software-update framework: an updater that checks the update feed on a schedule and on
 // request, and a standard user interface of its own that shows what a check found. The
-// application creates one standard updater controller and is the delegate of that user
-// interface; the framework never downloads or runs code, it only points the user at the
-// download page.
+// application creates one standard updater controller and is both its updater delegate (it
+// reads the feed and orders versions) and the delegate of that user interface; the framework
+// never downloads or runs code, it only points the user at the download page.
 
 // One update that a feed offers.
 struct LatUpdateItem
