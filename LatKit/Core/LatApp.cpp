@@ -7,15 +7,9 @@
 
 QString LatApp::name() { return QStringLiteral("Lattimo"); }
 
-QString LatApp::versionFrom(const QJsonObject& infoList)
-{
-    const QJsonValue v = infoList.value(QLatin1String("CFBundleShortVersionString"));
-    return v.isString() ? v.toString() : QStringLiteral("0.1.0");
-}
-
 QString LatApp::version()
 {
-    static const QString cached = versionFrom(LatInfoListService::shared().dictionary());
+    static const QString cached = LatInfoListService::shortVersion(LatInfoListService::shared().dictionary());
     return cached;
 }
 

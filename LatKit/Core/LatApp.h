@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonObject>
 #include <QString>
 #include <QUrl>
 
@@ -19,8 +18,4 @@ struct LatApp
     static QString madeBy();
     static QUrl makerUrl();
     static QString engineCredit();
-
-    // The display version that an information list gives: its "CFBundleShortVersionString"
-    // when that is a string, else "0.1.0".
-    static QString versionFrom(const QJsonObject& infoList);
 };

@@ -1,5 +1,6 @@
 #include "Core/LatUpdater.h"
 
+#include "Core/LatUpdaterFeed.h"
 #include "Platform/InfoList.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ LatUpdater::LatUpdater(QObject* parent)
     // Any value under the feed key starts the updater; whether it is a usable address is the
     // framework's business (a bad one makes every check fail, visibly, on request).
     const bool startingUpdater = LatInfoListService::shared().dictionary().contains(LatInfoListService::feedUrlKey);
-    m_controller = LatUpdateFrameworkService::shared().makeStandardUpdaterController(startingUpdater, this);
+    m_controller = LatUpdateFrameworkService::shared().makeStandardUpdaterController(startingUpdater, this, this);
     if (!m_controller)
         return;
     setCanCheckForUpdates(m_controller->canCheckForUpdates());
@@ -35,13 +36,26 @@ LatUpdater::LatUpdater(QObject* parent)
             &LatUpdater::setCanCheckForUpdates);
 }
 
-// The controller holds this object as its delegate; it goes first.
+// The controller holds this object as both its delegates; it goes first.
 LatUpdater::~LatUpdater() { m_controller.reset(); }
 
 void LatUpdater::checkForUpdates()
 {
     if (m_controller)
         m_controller->checkForUpdates();
+}
+
+std::variant<LatUpdateItem, QString> LatUpdater::updateFromFeed(const QByteArray& feed) const
+{
+    auto result = LatUpdateFeed::parse(feed);
+    if (auto* failure = std::get_if<LatUpdateFeed::Failure>(&result))
+        return std::move(failure->reason);
+    return std::get<LatUpdateItem>(std::move(result));
+}
+
+std::optional<int> LatUpdater::compareVersions(const QString& a, const QString& b) const
+{
+    return LatUpdateFeed::compareVersions(a, b);
 }
 
 bool LatUpdater::supportsGentleScheduledUpdateReminders() const { return true; }

@@ -9,10 +9,11 @@
 
 // The application's side of the software-update framework: it creates the framework's
 // standard updater controller (started only when the information list names an update feed),
-// mirrors whether a check can start, starts checks the user asks for, and, as the delegate of
-// the framework's user interface, keeps the version of an update that a scheduled check found
-// until the user has attended to it, so the menu can offer it. Main thread only.
-class LatUpdater : public QObject, public LatUpdateUserDriverDelegate
+// mirrors whether a check can start, starts checks the user asks for, reads the feed the
+// framework fetched (Core/LatUpdaterFeed.h) and, as the delegate of the framework's user
+// interface, keeps the version of an update that a scheduled check found until the user has
+// attended to it, so the menu can offer it. Main thread only.
+class LatUpdater : public QObject, public LatUpdaterDelegate, public LatUpdateUserDriverDelegate
 {
     Q_OBJECT
     // Empty (std::nullopt) while no update from a scheduled check waits for the user.
@@ -33,6 +34,10 @@ public:
     void checkForUpdates();
 
     LatUpdaterController* controller() const { return m_controller.get(); }
+
+    // The framework's updater reads the feed and orders versions here.
+    std::variant<LatUpdateItem, QString> updateFromFeed(const QByteArray& feed) const override;
+    std::optional<int> compareVersions(const QString& a, const QString& b) const override;
 
     // The framework's user interface reports here.
     bool supportsGentleScheduledUpdateReminders() const override;

@@ -1,10 +1,8 @@
 #include "Core/LatUpdaterFeed.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 #include <QStringList>
 #include <QVersionNumber>
 #include <algorithm>
@@ -47,20 +45,10 @@ std::optional<int> LatUpdateFeed::compareVersions(const QString& a, const QStrin
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }
 
-bool LatUpdateFeed::isAllowedUrl(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    return scheme == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
-}
-
 std::variant<LatUpdateItem, LatUpdateFeed::Failure> LatUpdateFeed::parse(const QByteArray& data)
 {
     const Failure unreadable{text("The update information couldn't be read.")};
-    if (data.size() > maxSize)
+    if (data.size() > LatUpdatePolicy::maxFeedSize)
         return Failure{text("The update information is too large.")};
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
@@ -80,36 +68,8 @@ std::variant<LatUpdateItem, LatUpdateFeed::Failure> LatUpdateFeed::parse(const Q
     // The page is opened in the user's browser, so only a web address is acceptable: a feed
     // must not be able to point the desktop at a local file or another program's scheme.
     const QUrl page(url.toString(), QUrl::StrictMode);
-    if (!isAllowedUrl(page))
+    if (!LatUpdatePolicy::isAllowedUrl(page))
         return unreadable;
 
     return LatUpdateItem{version.toString(), build.toString(), page, notes.toString()};
-}
-
-std::chrono::milliseconds LatUpdateFeed::nextCheckDelay(const std::optional<QDateTime>& lastCheck,
-                                                        const QDateTime& now, std::chrono::milliseconds firstDelay,
-                                                        std::chrono::milliseconds interval)
-{
-    if (!lastCheck || !lastCheck->isValid())
-        return firstDelay;
-    const std::chrono::milliseconds sinceLast(lastCheck->msecsTo(now));
-    const std::chrono::milliseconds untilDue = interval - sinceLast;
-    return std::max(firstDelay, std::min(untilDue, interval));
-}
-
-std::optional<QDateTime> LatUpdateFeed::lastCheckTime()
-{
-    const QSettings defaults(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"));
-    const QString stored = defaults.value(QLatin1String(lastCheckKey)).toString();
-    const QDateTime time = QDateTime::fromString(stored, Qt::ISODateWithMs);
-    if (!time.isValid())
-        return std::nullopt;
-    return time;
-}
-
-void LatUpdateFeed::setLastCheckTime(const QDateTime& time)
-{
-    QSettings defaults(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"));
-    defaults.setValue(QLatin1String(lastCheckKey), time.toUTC().toString(Qt::ISODateWithMs));
-    defaults.sync();
 }

@@ -2,6 +2,10 @@
 
 #include "Platform/LatService.h"
 
+#include <QHostAddress>
+#include <QSettings>
+#include <algorithm>
+
 namespace {
 
 std::function<LatUpdateUserInterface*()>& provider()
@@ -11,6 +15,44 @@ std::function<LatUpdateUserInterface*()>& provider()
 }
 
 } // namespace
+
+bool LatUpdatePolicy::isAllowedUrl(const QUrl& url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    return scheme == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
+}
+
+std::chrono::milliseconds LatUpdatePolicy::nextCheckDelay(const std::optional<QDateTime>& lastCheck,
+                                                          const QDateTime& now, std::chrono::milliseconds firstDelay,
+                                                          std::chrono::milliseconds interval)
+{
+    if (!lastCheck || !lastCheck->isValid())
+        return firstDelay;
+    const std::chrono::milliseconds sinceLast(lastCheck->msecsTo(now));
+    const std::chrono::milliseconds untilDue = interval - sinceLast;
+    return std::max(firstDelay, std::min(untilDue, interval));
+}
+
+std::optional<QDateTime> LatUpdatePolicy::lastCheckTime()
+{
+    const QSettings defaults(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"));
+    const QString stored = defaults.value(QLatin1String(lastCheckKey)).toString();
+    const QDateTime time = QDateTime::fromString(stored, Qt::ISODateWithMs);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+void LatUpdatePolicy::setLastCheckTime(const QDateTime& time)
+{
+    QSettings defaults(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"));
+    defaults.setValue(QLatin1String(lastCheckKey), time.toUTC().toString(Qt::ISODateWithMs));
+    defaults.sync();
+}
 
 LatUpdateFrameworkService& LatUpdateFrameworkService::shared() { return LatService<LatUpdateFrameworkService>::get(); }
 

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <variant>
 
 // The software-update framework: an updater that checks the update feed on a schedule and on
 // request, and a standard user interface of its own that shows what a check found. The
-// application creates one standard updater controller and is the delegate of that user
-// interface; the framework never downloads or runs code, it only points the user at the
-// download page.
+// application creates one standard updater controller and is both its updater delegate (it
+// reads the feed and orders versions) and the delegate of that user interface; the framework
+// never downloads or runs code, it only points the user at the download page.
 
 // One update that a feed offers.
 struct LatUpdateItem
@@ -23,10 +28,48 @@ struct LatUpdateItem
     bool operator==(const LatUpdateItem&) const = default;
 };
 
+// The framework's own rules, which hold whatever the feed's format: what may be fetched, how
+// much of it, and when.
+struct LatUpdatePolicy
+{
+    // A feed larger than this is refused unread: it is a few hundred bytes in practice.
+    static constexpr qint64 maxFeedSize = 64 * 1024;
+
+    // Whether the framework may fetch from (or send the user to) this address: HTTPS, or
+    // plain HTTP to a loopback address only, where nothing crosses a network.
+    static bool isAllowedUrl(const QUrl& url);
+
+    // How long after start the next scheduled check is due: a day after the last check, but
+    // never sooner than firstDelay (the start stays quiet) nor later than a day (a clock set
+    // back must not postpone checks without end).
+    static std::chrono::milliseconds nextCheckDelay(const std::optional<QDateTime>& lastCheck, const QDateTime& now,
+                                                    std::chrono::milliseconds firstDelay,
+                                                    std::chrono::milliseconds interval);
+
+    // The time of the last completed check, kept in the user defaults.
+    static std::optional<QDateTime> lastCheckTime();
+    static void setLastCheckTime(const QDateTime& time);
+    static constexpr const char* lastCheckKey = "latLastUpdateCheck";
+};
+
 // How the update at hand came to be found.
 struct LatUserUpdateState
 {
     bool userInitiated = false; // false: a scheduled (background) check found it
+};
+
+// The updater's delegate: the framework fetches the feed and hands its bytes here, so the
+// feed's format and the meaning of a version stay with the application. Called on the main
+// thread.
+class LatUpdaterDelegate
+{
+public:
+    virtual ~LatUpdaterDelegate() = default;
+
+    // The update the feed's bytes offer, or why they can't be read (words for the window).
+    virtual std::variant<LatUpdateItem, QString> updateFromFeed(const QByteArray& feed) const = 0;
+    // Orders two display versions (-1/0/1); nothing when they can't be compared.
+    virtual std::optional<int> compareVersions(const QString& a, const QString& b) const = 0;
 };
 
 // The delegate of the framework's standard user interface. The framework calls it on the
@@ -70,11 +113,13 @@ class LatUpdateFrameworkService
 public:
     virtual ~LatUpdateFrameworkService() = default;
 
-    // Creates a standard updater controller whose user interface reports to userDriverDelegate
-    // (not owned; it must outlive the controller). Without startingUpdater the controller
-    // exists but its updater never starts: nothing is scheduled and no check can run.
+    // Creates a standard updater controller that reads feeds through updaterDelegate and whose
+    // user interface reports to userDriverDelegate (neither owned; both must outlive the
+    // controller). Without startingUpdater the controller exists but its updater never
+    // starts: nothing is scheduled and no check can run.
     virtual std::unique_ptr<LatUpdaterController>
-    makeStandardUpdaterController(bool startingUpdater, LatUpdateUserDriverDelegate* userDriverDelegate) = 0;
+    makeStandardUpdaterController(bool startingUpdater, LatUpdaterDelegate* updaterDelegate,
+                                  LatUpdateUserDriverDelegate* userDriverDelegate) = 0;
 
     static LatUpdateFrameworkService& shared();
     static std::unique_ptr<LatUpdateFrameworkService> makeDefault();

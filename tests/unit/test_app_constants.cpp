@@ -23,7 +23,7 @@ TEST(LatApp, VersionComesFromTheInformationListOrFallsBack)
         {QJsonObject{{"CFBundleVersion", "99"}}, "0.1.0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LatApp::versionFrom(c.info), c.expected);
+        EXPECT_EQ(LatInfoListService::shortVersion(c.info), c.expected);
 }
 
 TEST(LatApp, BuiltInformationListNamesTheVersionAndNoFeed)

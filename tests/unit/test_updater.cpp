@@ -46,6 +46,7 @@ TEST(LatUpdater, StartsTheUpdaterExactlyWhenTheInformationListNamesAFeed)
         LatUpdater updater;
         EXPECT_EQ(framework->controllersMade, 1);
         EXPECT_EQ(framework->started, c.started) << c.feed.toVariant().toString().toStdString();
+        EXPECT_EQ(framework->updaterDelegate, &updater);
         EXPECT_EQ(framework->delegate, &updater);
         EXPECT_EQ(updater.controller(), framework->controller.data());
         EXPECT_EQ(updater.canCheckForUpdates(), c.started);
@@ -180,11 +181,11 @@ TEST(LatUpdateFeed, AFeedLargerThanTheCapIsRefusedWhole)
 {
     const QByteArray head = R"({"version": "2.0", "url": "https://lattimo.example/download", "notes": ")";
     const QByteArray tail = R"("})";
-    const QByteArray atCap = head + QByteArray(LatUpdateFeed::maxSize - head.size() - tail.size(), 'x') + tail;
-    ASSERT_EQ(atCap.size(), LatUpdateFeed::maxSize);
+    const QByteArray atCap = head + QByteArray(LatUpdatePolicy::maxFeedSize - head.size() - tail.size(), 'x') + tail;
+    ASSERT_EQ(atCap.size(), LatUpdatePolicy::maxFeedSize);
     EXPECT_TRUE(std::holds_alternative<LatUpdateItem>(LatUpdateFeed::parse(atCap)));
 
-    const QByteArray overCap = head + QByteArray(LatUpdateFeed::maxSize - head.size() - tail.size() + 1, 'x') + tail;
+    const QByteArray overCap = head + QByteArray(LatUpdatePolicy::maxFeedSize - head.size() - tail.size() + 1, 'x') + tail;
     const auto result = LatUpdateFeed::parse(overCap);
     ASSERT_TRUE(std::holds_alternative<LatUpdateFeed::Failure>(result));
     EXPECT_EQ(std::get<LatUpdateFeed::Failure>(result).reason, "The update information is too large.");
@@ -223,7 +224,7 @@ TEST(LatUpdateFeed, ComparesVersionsNumericallyComponentByComponent)
     }
 }
 
-TEST(LatUpdateFeed, OnlyHttpsOrLoopbackHttpAddressesAreAllowed)
+TEST(LatUpdatePolicy, OnlyHttpsOrLoopbackHttpAddressesAreAllowed)
 {
     struct Case
     {
@@ -245,10 +246,10 @@ TEST(LatUpdateFeed, OnlyHttpsOrLoopbackHttpAddressesAreAllowed)
         {"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LatUpdateFeed::isAllowedUrl(QUrl(c.url)), c.allowed) << c.url;
+        EXPECT_EQ(LatUpdatePolicy::isAllowedUrl(QUrl(c.url)), c.allowed) << c.url;
 }
 
-TEST(LatUpdateFeed, TheNextScheduledCheckIsADayAfterTheLastWithinBounds)
+TEST(LatUpdatePolicy, TheNextScheduledCheckIsADayAfterTheLastWithinBounds)
 {
     const QDateTime now = QDateTime::fromString("2024-05-01T12:00:00Z", Qt::ISODate);
     const auto first = 60s;
@@ -268,20 +269,20 @@ TEST(LatUpdateFeed, TheNextScheduledCheckIsADayAfterTheLastWithinBounds)
         {now.addSecs(5 * 3600), day},                   // clock set back: still within a day
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LatUpdateFeed::nextCheckDelay(c.last, now, first, day).count(), c.delay.count())
+        EXPECT_EQ(LatUpdatePolicy::nextCheckDelay(c.last, now, first, day).count(), c.delay.count())
             << (c.last ? c.last->toString(Qt::ISODate).toStdString() : "none");
 }
 
-TEST(LatUpdateFeed, TheLastCheckTimeSurvivesInTheUserDefaults)
+TEST(LatUpdatePolicy, TheLastCheckTimeSurvivesInTheUserDefaults)
 {
     LatTestEnv::isolateHome();
-    EXPECT_EQ(LatUpdateFeed::lastCheckTime(), std::nullopt);
+    EXPECT_EQ(LatUpdatePolicy::lastCheckTime(), std::nullopt);
 
     const QDateTime when = QDateTime::fromString("2024-05-01T12:34:56.789Z", Qt::ISODateWithMs);
-    LatUpdateFeed::setLastCheckTime(when);
-    ASSERT_TRUE(LatUpdateFeed::lastCheckTime().has_value());
-    EXPECT_EQ(*LatUpdateFeed::lastCheckTime(), when);
+    LatUpdatePolicy::setLastCheckTime(when);
+    ASSERT_TRUE(LatUpdatePolicy::lastCheckTime().has_value());
+    EXPECT_EQ(*LatUpdatePolicy::lastCheckTime(), when);
 
-    QSettings(QStringLiteral("Lattimo"), QStringLiteral("Lattimo")).setValue(LatUpdateFeed::lastCheckKey, "yesterday");
-    EXPECT_EQ(LatUpdateFeed::lastCheckTime(), std::nullopt);
+    QSettings(QStringLiteral("Lattimo"), QStringLiteral("Lattimo")).setValue(LatUpdatePolicy::lastCheckKey, "yesterday");
+    EXPECT_EQ(LatUpdatePolicy::lastCheckTime(), std::nullopt);
 }

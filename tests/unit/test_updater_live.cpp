@@ -7,6 +7,8 @@
 #include "support/LatTestEnv.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -74,7 +76,7 @@ TEST(LiveUpdater, AScheduledCheckPublishesANewerVersionUntilTheUserAttends)
     EXPECT_TRUE(updater.canCheckForUpdates());
     EXPECT_EQ(server.requests(), 1);
     EXPECT_TRUE(window.shown.isEmpty()); // the menu reminds the user, not a window
-    EXPECT_TRUE(LatUpdateFeed::lastCheckTime().has_value());
+    EXPECT_TRUE(LatUpdatePolicy::lastCheckTime().has_value());
 
     // The user follows the menu's offer: the update found is shown without fetching again.
     updater.checkForUpdates();
@@ -88,6 +90,27 @@ TEST(LiveUpdater, AScheduledCheckPublishesANewerVersionUntilTheUserAttends)
     QTest::qWait(600);
     EXPECT_EQ(server.requests(), 1);
     EXPECT_EQ(restarted.availableVersion(), std::nullopt);
+}
+
+TEST(LiveUpdater, TheRequestNamesTheAppAndItsVersion)
+{
+    LatTestEnv::isolateHome();
+    QByteArray request;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&request, socket] { request += socket->readAll(); });
+    });
+    const QString feed = QString("http://127.0.0.1:%1/feed.json").arg(server.serverPort());
+    LatScopedFake<LatInfoListService, FakeInfoList> info(infoWithFeed(feed));
+    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(noScheduledCheck());
+    RecordingWindow window;
+    LatUpdater updater;
+
+    updater.checkForUpdates();
+    ASSERT_TRUE(waitFor([&] { return request.contains("\r\n\r\n"); }));
+    EXPECT_TRUE(request.contains("\r\nUser-Agent: Lattimo/1.0.0\r\n")) << request.toStdString();
 }
 
 TEST(LiveUpdater, AUserInitiatedCheckShowsTheUpdateButDoesNotPublishIt)
@@ -136,7 +159,7 @@ TEST(LiveUpdater, WithoutAFeedNoCheckCanStartOrIsScheduled)
     QTest::qWait(500);
     EXPECT_TRUE(window.shown.isEmpty());
     EXPECT_FALSE(updater.canCheckForUpdates());
-    EXPECT_EQ(LatUpdateFeed::lastCheckTime(), std::nullopt);
+    EXPECT_EQ(LatUpdatePolicy::lastCheckTime(), std::nullopt);
 }
 
 TEST(LiveUpdater, AFailedOrEmptyCheckAnswersTheUserAndPublishesNothing)
@@ -148,7 +171,7 @@ TEST(LiveUpdater, AFailedOrEmptyCheckAnswersTheUserAndPublishesNothing)
     RecordingWindow window;
     LatUpdater updater;
 
-    const QByteArray tooLarge = LatFeedServer::feed("2.0", QString(LatUpdateFeed::maxSize, 'x'));
+    const QByteArray tooLarge = LatFeedServer::feed("2.0", QString(LatUpdatePolicy::maxFeedSize, 'x'));
     struct Case
     {
         LatFeedServer::Response response;
@@ -225,7 +248,7 @@ TEST(LiveUpdater, ACancelledCheckEndsAtOnceAndReportsNothingLater)
     EXPECT_TRUE(updater.canCheckForUpdates());
     QTest::qWait(800); // past the time-out
     EXPECT_EQ(window.shown, QStringList{"checking"});
-    EXPECT_EQ(LatUpdateFeed::lastCheckTime(), std::nullopt); // nothing was learnt
+    EXPECT_EQ(LatUpdatePolicy::lastCheckTime(), std::nullopt); // nothing was learnt
 }
 
 TEST(LiveUpdater, AFailedScheduledCheckStaysQuiet)
@@ -238,7 +261,7 @@ TEST(LiveUpdater, AFailedScheduledCheckStaysQuiet)
     RecordingWindow window;
     LatUpdater updater;
 
-    ASSERT_TRUE(waitFor([&] { return LatUpdateFeed::lastCheckTime().has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return LatUpdatePolicy::lastCheckTime().has_value(); }));
     EXPECT_EQ(server.requests(), 1);
     EXPECT_TRUE(window.shown.isEmpty());
     EXPECT_EQ(updater.availableVersion(), std::nullopt);

@@ -2,7 +2,7 @@
 
 // A fake update framework: it records how the controller was made and how often a check was
 // asked for, and lets a test set whether a check can start and play the framework's calls to
-// the user-interface delegate.
+// its two delegates.
 
 #include "Platform/LatService.h"
 #include "Platform/UpdateFramework.h"
@@ -31,12 +31,14 @@ class FakeUpdateFramework final : public LatUpdateFrameworkService
 {
 public:
     std::unique_ptr<LatUpdaterController>
-    makeStandardUpdaterController(bool startingUpdater, LatUpdateUserDriverDelegate* userDriverDelegate) override
+    makeStandardUpdaterController(bool startingUpdater, LatUpdaterDelegate* updaterDelegate,
+                                  LatUpdateUserDriverDelegate* userDriverDelegate) override
     {
         auto made = std::make_unique<FakeUpdaterController>();
         made->canCheck = startingUpdater && canCheckOnStart;
         ++controllersMade;
         started = startingUpdater;
+        this->updaterDelegate = updaterDelegate;
         delegate = userDriverDelegate;
         controller = made.get();
         return made;
@@ -47,6 +49,7 @@ public:
 
     int controllersMade = 0;
     bool started = false;
+    LatUpdaterDelegate* updaterDelegate = nullptr;
     LatUpdateUserDriverDelegate* delegate = nullptr;
     QPointer<FakeUpdaterController> controller;
 };

@@ -1,7 +1,5 @@
 #include "Platform/linux/LinuxUpdateFramework.h"
 
-#include "Core/LatApp.h"
-#include "Core/LatUpdaterFeed.h"
 #include "Platform/InfoList.h"
 
 #include <QCoreApplication>
@@ -16,13 +14,20 @@ namespace {
 
 QString text(const char* english) { return QCoreApplication::translate("LatUpdater", english); }
 
+// Why a check failed, in words for the window.
+struct Failure
+{
+    QString reason;
+};
+
 // One update session runs at a time: a check, then, when it found an update, that update
 // until the user is done with it. A new check starts only when no session is open.
 class LinuxUpdaterController final : public LatUpdaterController
 {
 public:
-    LinuxUpdaterController(bool startingUpdater, LatUpdateUserDriverDelegate* delegate, LatUpdateTiming timing)
-        : m_delegate(delegate), m_timing(timing)
+    LinuxUpdaterController(bool startingUpdater, LatUpdaterDelegate* updaterDelegate,
+                           LatUpdateUserDriverDelegate* delegate, LatUpdateTiming timing)
+        : m_updaterDelegate(updaterDelegate), m_delegate(delegate), m_timing(timing)
     {
         m_deadline.setSingleShot(true);
         connect(&m_deadline, &QTimer::timeout, this,
@@ -36,10 +41,11 @@ public:
         const QJsonValue feed = info.value(QLatin1String(LatInfoListService::feedUrlKey));
         if (feed.isString())
             m_feedUrl = QUrl(feed.toString().trimmed(), QUrl::StrictMode);
-        m_currentVersion = LatApp::versionFrom(info);
+        m_currentVersion = LatInfoListService::shortVersion(info);
         m_started = true;
-        m_schedule.start(LatUpdateFeed::nextCheckDelay(LatUpdateFeed::lastCheckTime(), QDateTime::currentDateTimeUtc(),
-                                                       m_timing.firstCheckDelay, m_timing.interval));
+        m_schedule.start(LatUpdatePolicy::nextCheckDelay(LatUpdatePolicy::lastCheckTime(),
+                                                         QDateTime::currentDateTimeUtc(), m_timing.firstCheckDelay,
+                                                         m_timing.interval));
     }
 
     ~LinuxUpdaterController() override
@@ -105,10 +111,10 @@ private:
                         self->cancelCheck();
                 });
         }
-        if (!LatUpdateFeed::isAllowedUrl(m_feedUrl)) {
+        if (!LatUpdatePolicy::isAllowedUrl(m_feedUrl)) {
             // Checked before anything is sent: the feed decides what the user is told to
             // download, so it must not travel in the clear.
-            complete(LatUpdateFeed::Failure{text("The update feed's address isn't a secure (HTTPS) address.")});
+            complete(Failure{text("The update feed's address isn't a secure (HTTPS) address.")});
             return;
         }
 
@@ -116,18 +122,20 @@ private:
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         request.setMaximumRedirectsAllowed(5);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setHeader(QNetworkRequest::UserAgentHeader, LatApp::name() + QLatin1Char('/') + m_currentVersion);
+        // The product's name as the application set it at start-up.
+        request.setHeader(QNetworkRequest::UserAgentHeader,
+                          QCoreApplication::applicationName() + QLatin1Char('/') + m_currentVersion);
         m_body.clear();
         m_reply = m_network.get(request);
         connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
-            if (LatUpdateFeed::isAllowedUrl(target))
+            if (LatUpdatePolicy::isAllowedUrl(target))
                 emit m_reply->redirectAllowed();
             else
                 abortCheck(text("The update feed redirected to an address that isn't secure (HTTPS)."));
         });
         connect(m_reply, &QNetworkReply::readyRead, this, [this] {
             m_body += m_reply->readAll();
-            if (m_body.size() > LatUpdateFeed::maxSize)
+            if (m_body.size() > LatUpdatePolicy::maxFeedSize)
                 abortCheck(text("The update information is too large."));
         });
         connect(m_reply, &QNetworkReply::finished, this, &LinuxUpdaterController::replyFinished);
@@ -150,7 +158,7 @@ private:
     void abortCheck(const QString& reason)
     {
         dropReply();
-        complete(LatUpdateFeed::Failure{reason});
+        complete(Failure{reason});
     }
 
     void cancelCheck()
@@ -171,28 +179,38 @@ private:
 
         // An HTTP answer other than success says more than the network error Qt derives from it.
         if (status != 0 && (status < 200 || status > 299))
-            complete(LatUpdateFeed::Failure{text("The update server answered with status %1.").arg(status)});
+            complete(Failure{text("The update server answered with status %1.").arg(status)});
         else if (error != QNetworkReply::NoError)
-            complete(LatUpdateFeed::Failure{errorText});
+            complete(Failure{errorText});
         else
-            complete(LatUpdateFeed::parse(m_body));
+            feedArrived(m_body);
     }
 
-    void complete(const std::variant<LatUpdateItem, LatUpdateFeed::Failure>& result)
+    // The feed arrived whole: reading it is the updater delegate's business.
+    void feedArrived(const QByteArray& feed)
+    {
+        const std::variant<LatUpdateItem, QString> read = m_updaterDelegate->updateFromFeed(feed);
+        if (const auto* reason = std::get_if<QString>(&read))
+            complete(Failure{*reason});
+        else
+            complete(std::get<LatUpdateItem>(read));
+    }
+
+    void complete(const std::variant<LatUpdateItem, Failure>& result)
     {
         m_session = Session::none;
         emit canCheckForUpdatesChanged(true);
         // Any check that ran to an end counts, failed or not, so a feed that is down isn't
         // asked again at every start.
-        LatUpdateFeed::setLastCheckTime(QDateTime::currentDateTimeUtc());
+        LatUpdatePolicy::setLastCheckTime(QDateTime::currentDateTimeUtc());
         m_schedule.start(m_timing.interval);
 
-        if (const auto* failure = std::get_if<LatUpdateFeed::Failure>(&result)) {
+        if (const auto* failure = std::get_if<Failure>(&result)) {
             fail(failure->reason);
             return;
         }
         const LatUpdateItem& update = std::get<LatUpdateItem>(result);
-        const std::optional<int> order = LatUpdateFeed::compareVersions(update.displayVersion, m_currentVersion);
+        const std::optional<int> order = m_updaterDelegate->compareVersions(update.displayVersion, m_currentVersion);
         if (!order) {
             fail(text("This copy's version (%1) can't be compared with the update's.").arg(m_currentVersion));
             return;
@@ -255,6 +273,7 @@ private:
         m_delegate->willFinishUpdateSession();
     }
 
+    LatUpdaterDelegate* m_updaterDelegate;
     LatUpdateUserDriverDelegate* m_delegate;
     LatUpdateTiming m_timing;
     bool m_started = false;
@@ -276,10 +295,10 @@ private:
 } // namespace
 
 std::unique_ptr<LatUpdaterController>
-LinuxUpdateFramework::makeStandardUpdaterController(bool startingUpdater,
+LinuxUpdateFramework::makeStandardUpdaterController(bool startingUpdater, LatUpdaterDelegate* updaterDelegate,
                                                     LatUpdateUserDriverDelegate* userDriverDelegate)
 {
-    return std::make_unique<LinuxUpdaterController>(startingUpdater, userDriverDelegate, m_timing);
+    return std::make_unique<LinuxUpdaterController>(startingUpdater, updaterDelegate, userDriverDelegate, m_timing);
 }
 
 std::unique_ptr<LatUpdateFrameworkService> LatUpdateFrameworkService::makeDefault()

@@ -16,14 +16,15 @@ struct LatUpdateTiming
 };
 
 // This machine's update framework: fetches the feed that the information list names with
-// QtNetwork and compares its version with the app's own (see Core/LatUpdaterFeed.h).
+// QtNetwork and has the updater delegate read it and compare its version with the app's own.
 class LinuxUpdateFramework final : public LatUpdateFrameworkService
 {
 public:
     explicit LinuxUpdateFramework(LatUpdateTiming timing = {}) : m_timing(timing) {}
 
     std::unique_ptr<LatUpdaterController>
-    makeStandardUpdaterController(bool startingUpdater, LatUpdateUserDriverDelegate* userDriverDelegate) override;
+    makeStandardUpdaterController(bool startingUpdater, LatUpdaterDelegate* updaterDelegate,
+                                  LatUpdateUserDriverDelegate* userDriverDelegate) override;
 
 private:
     LatUpdateTiming m_timing;
