@@ -1,11 +1,11 @@
 #include "LatAppDelegate.h"
 
-#include "Core/EngineController.h"
-#include "Core/LatAppearance.h"
-#include "Core/LatApplication.h"
-#include "Core/LatSettingsStore.h"
-#include "Core/LatSetupChecker.h"
-#include "Core/LatUpdater.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/Design/LatAppearance.h"
+#include "Core/App/LatApplication.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Core/Services/LatSetupChecker.h"
+#include "Core/Services/LatUpdater.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

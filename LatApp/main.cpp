@@ -1,4 +1,4 @@
-#include "Core/LatInstanceLock.h"
+#include "Core/App/LatInstanceLock.h"
 #include "LattimoApp.h"
 
 #include <QApplication>

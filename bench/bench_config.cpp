@@ -1,10 +1,10 @@
 // How long the engine configuration takes to render, and what a settings change costs until
 // "engine.toml" has been replaced, next to a plain atomic write of the same bytes. Every
 // settings change, every pause of the bindings and every qualifying accent change pays this.
-#include "Core/LatConfigGenerator.h"
-#include "Core/LatPaths.h"
-#include "Core/LatSettingsStore.h"
-#include "Core/LatShortcuts.h"
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/App/LatPaths.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Core/Settings/LatShortcuts.h"
 #include "bench_fixtures.h"
 #include "bench_main.h"
 

@@ -1,9 +1,9 @@
 // How fast the engine's event stream goes through the controller: a stream recorded from the
 // stand-in engine, split into lines, parsed and applied, side by side with bare JSON parsing
 // of the same lines.
-#include "Core/EngineController.h"
-#include "Core/LatEngineProcess.h"
-#include "Core/LatPaths.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/Engine/LatEngineProcess.h"
+#include "Core/App/LatPaths.h"
 #include "bench_main.h"
 
 #include <QElapsedTimer>

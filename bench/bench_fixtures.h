@@ -2,8 +2,8 @@
 
 // Settings as a heavy user has them: 50 app rules and an override for each of the 21
 // actions, every optional field set. The settings and configuration benchmarks share them.
-#include "Core/LatSettings.h"
-#include "Core/LatShortcuts.h"
+#include "Core/Settings/LatSettings.h"
+#include "Core/Settings/LatShortcuts.h"
 
 inline LatSettings latLargeSettings()
 {

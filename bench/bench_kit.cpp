@@ -2,8 +2,8 @@
 // every workspace change, symbols are drawn in every settings row, and fonts are asked for
 // by every view.
 #include "Brand/LatMenuBarIcon.h"
-#include "Core/LatFonts.h"
-#include "LatSymbols.h"
+#include "Core/Design/LatFonts.h"
+#include "Kit/LatSymbols.h"
 #include "bench_main.h"
 
 #include <QPixmapCache>

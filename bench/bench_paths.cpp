@@ -1,5 +1,5 @@
 // How long the path lookups and the folder check take; every file write calls them.
-#include "Core/LatPaths.h"
+#include "Core/App/LatPaths.h"
 #include "bench_main.h"
 
 static void BM_SettingsFilePath(benchmark::State& state)

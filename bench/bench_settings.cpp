@@ -1,9 +1,9 @@
 // How long reading and writing settings.json takes for a heavily customised user: 50 app rules
 // and an override for every one of the 21 actions. The store saves at every change, so a
 // slider that assigns many values in a row pays the save each time.
-#include "Core/LatPaths.h"
-#include "Core/LatSettings.h"
-#include "Core/LatShortcuts.h"
+#include "Core/App/LatPaths.h"
+#include "Core/Settings/LatSettings.h"
+#include "Core/Settings/LatShortcuts.h"
 #include "bench_fixtures.h"
 #include "bench_main.h"
 

@@ -1,6 +1,6 @@
 // How long a full set-up check takes: the live snapshot (settings, login item, screens, the
 // running applications and the process list) and every rule, as each activation runs it.
-#include "Core/LatSetupChecker.h"
+#include "Core/Services/LatSetupChecker.h"
 #include "bench_main.h"
 
 #include <QSettings>

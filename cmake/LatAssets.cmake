@@ -44,7 +44,7 @@ foreach(w IN LISTS _weights)
 endforeach()
 lat_copy_assets(LAT_FONT_FILES ${LAT_FONTS_DIR} ${_fonts})
 
-# The Lucide icons that the symbol table (LatKit/LatSymbols.cpp) maps to, only those, with
+# The Lucide icons that the symbol table (LatKit/Kit/LatSymbols.cpp) maps to, only those, with
 # Lucide's licence. They become the resource folder ":/Symbols" (latkit).
 set(LAT_SYMBOLS_DIR ${CMAKE_BINARY_DIR}/assets/Symbols)
 set(_lucide_icons

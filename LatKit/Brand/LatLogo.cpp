@@ -1,8 +1,8 @@
 #include "Brand/LatLogo.h"
 
-#include "Core/LatApp.h"
-#include "Core/LatAppearance.h"
-#include "Core/LatFonts.h"
+#include "Core/App/LatApp.h"
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/LatTheme.h"
+#include "Core/Design/LatTheme.h"
 
 #include <QWidget>
 #include <array>

@@ -1,6 +1,6 @@
 #include "Brand/LatMenuBarIcon.h"
 
-#include "Core/LatFonts.h"
+#include "Core/Design/LatFonts.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingWindow.h"
 
-#include "Core/LatApp.h"
-#include "Core/LatWindowId.h"
+#include "Core/App/LatApp.h"
+#include "Core/App/LatWindowId.h"
 
 #include <QCoreApplication>
 

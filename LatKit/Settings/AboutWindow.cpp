@@ -1,7 +1,7 @@
 #include "Settings/AboutWindow.h"
 
-#include "Core/LatApp.h"
-#include "Core/LatWindowId.h"
+#include "Core/App/LatApp.h"
+#include "Core/App/LatWindowId.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LatWindowRouter.h"
+#include "Kit/LatWindowRouter.h"
 
 // The About window "lat-about": "About Lattimo", a fixed 420 × 400.
 LatWindowScene latAboutWindow();

@@ -1,6 +1,6 @@
 #include "Settings/SettingsWindow.h"
 
-#include "Core/LatWindowId.h"
+#include "Core/App/LatWindowId.h"
 
 #include <QCoreApplication>
 

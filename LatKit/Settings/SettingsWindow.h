@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LatWindowRouter.h"
+#include "Kit/LatWindowRouter.h"
 
 // The settings window "lat-settings": titled "Settings", at least 680 × 460, first 760 × 540.
 LatWindowScene latSettingsWindow();

@@ -1,8 +1,8 @@
 // The application object built in-process: scenes, accessory behaviour.
 #include "LattimoApp.h"
-#include "Core/LatPaths.h"
-#include "Core/LatWindowId.h"
-#include "LatWindowRouter.h"
+#include "Core/App/LatPaths.h"
+#include "Core/App/LatWindowId.h"
+#include "Kit/LatWindowRouter.h"
 #include "support/LatTestEnv.h"
 
 #include <QApplication>

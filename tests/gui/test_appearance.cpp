@@ -1,4 +1,4 @@
-#include "Core/LatAppearance.h"
+#include "Core/Design/LatAppearance.h"
 #include "Platform/fake/FakePlatform.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "Brand/LatLogo.h"
 #include "Brand/LatMenuBarIcon.h"
-#include "Core/LatFonts.h"
+#include "Core/Design/LatFonts.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>

@@ -1,8 +1,8 @@
 // The feedback window with its sends answered by the test, not by a mail client.
-#include "Core/LatApp.h"
-#include "Core/LatWindowId.h"
-#include "LatFeedbackWindow.h"
-#include "LatPillButtonStyle.h"
+#include "Core/App/LatApp.h"
+#include "Core/App/LatWindowId.h"
+#include "Feedback/LatFeedbackWindow.h"
+#include "Kit/LatPillButtonStyle.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "test_kit_support.h"

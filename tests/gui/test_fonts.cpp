@@ -1,5 +1,5 @@
-#include "Core/LatFonts.h"
-#include "Core/LatTheme.h"
+#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 
 #include <QDir>
 #include <QFile>

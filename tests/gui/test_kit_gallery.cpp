@@ -2,10 +2,10 @@
 // build/artifacts for a person to look at. They assert little beyond being drawn.
 #include "Brand/LatLogo.h"
 #include "Brand/LatMenuBarIcon.h"
-#include "Core/LatFonts.h"
-#include "LatPillButtonStyle.h"
-#include "LatSymbols.h"
-#include "LatViewKit.h"
+#include "Core/Design/LatFonts.h"
+#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatSymbols.h"
+#include "Kit/LatViewKit.h"
 #include "test_kit_support.h"
 
 #include <QGridLayout>

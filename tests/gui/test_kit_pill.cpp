@@ -1,4 +1,4 @@
-#include "LatPillButtonStyle.h"
+#include "Kit/LatPillButtonStyle.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>

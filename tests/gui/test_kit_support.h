@@ -3,7 +3,7 @@
 // Shared by the design-kit tests: rendering widgets offscreen, comparing pixels, and saving
 // the pictures that a person looks at (build/artifacts).
 
-#include "Core/LatAppearance.h"
+#include "Core/Design/LatAppearance.h"
 #include "Platform/fake/FakePlatform.h"
 
 #include <QColor>

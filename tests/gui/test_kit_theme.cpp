@@ -1,5 +1,5 @@
-#include "Core/LatTheme.h"
-#include "LatViewKit.h"
+#include "Core/Design/LatTheme.h"
+#include "Kit/LatViewKit.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"
 

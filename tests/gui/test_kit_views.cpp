@@ -1,6 +1,6 @@
-#include "Core/LatFonts.h"
-#include "LatPillButtonStyle.h"
-#include "LatViewKit.h"
+#include "Core/Design/LatFonts.h"
+#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatViewKit.h"
 #include "test_kit_support.h"
 
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "LatSymbols.h"
+#include "Kit/LatSymbols.h"
 #include "test_kit_support.h"
 
 #include <QDir>

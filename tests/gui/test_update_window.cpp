@@ -1,4 +1,4 @@
-#include "LatUpdateWindow.h"
+#include "Updates/LatUpdateWindow.h"
 
 #include <QDesktopServices>
 #include <QLabel>

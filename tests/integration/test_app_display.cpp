@@ -1,8 +1,8 @@
 // Which display the real lattimo takes when WAYLAND_DISPLAY names no usable Wayland server
 // (no compositor there, or Qt without its Wayland plugin): the X display if there is one,
 // else a clear message and status 1, never Qt's abort.
-#include "Core/LatInstanceLock.h"
-#include "Core/LatPaths.h"
+#include "Core/App/LatInstanceLock.h"
+#include "Core/App/LatPaths.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 #include "support/LatTestServers.h"

@@ -1,6 +1,6 @@
 // The real lattimo as a process: first launch, signals, single instance, bad surroundings.
-#include "Core/LatInstanceLock.h"
-#include "Core/LatPaths.h"
+#include "Core/App/LatInstanceLock.h"
+#include "Core/App/LatPaths.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 

@@ -1,5 +1,5 @@
 // The real lattimo with something under the settings file's name that is no settings file.
-#include "Core/LatPaths.h"
+#include "Core/App/LatPaths.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 

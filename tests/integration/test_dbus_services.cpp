@@ -1,6 +1,6 @@
 // The desktop's D-Bus services as the app meets them on a private bus: a portal or file
 // manager that owns its name but answers late or never must not hold anything up.
-#include "Core/LatInstanceLock.h"
+#include "Core/App/LatInstanceLock.h"
 #include "Platform/ReduceMotion.h"
 #include "Platform/SystemAppearance.h"
 #include "Platform/Workspace.h"

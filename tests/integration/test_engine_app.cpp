@@ -1,7 +1,7 @@
 // The real lattimo and the stand-in engine as processes: the engine's start at launch, its
 // restarts, and every way the app ends taking the engine with it.
-#include "Core/EngineController.h"
-#include "Core/LatPaths.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/App/LatPaths.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"

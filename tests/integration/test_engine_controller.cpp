@@ -1,8 +1,8 @@
 // The engine controller in this process, driving the real stand-in engine as processes:
 // finding it, its environment, starts and stops, the restart policy, the event stream and
 // commands.
-#include "Core/EngineController.h"
-#include "Core/LatPaths.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/App/LatPaths.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeRunningApplications.h"
 #include "support/LatEngineTestSupport.h"

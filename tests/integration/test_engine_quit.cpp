@@ -1,8 +1,8 @@
 // The application object in this process with the real stand-in engine: the start at
 // launch and the stop that the quit runs before the app ends.
-#include "Core/EngineController.h"
-#include "Core/LatApplication.h"
-#include "Core/LatOnboarding.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/App/LatApplication.h"
+#include "Core/App/LatOnboarding.h"
 #include "LattimoApp.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"

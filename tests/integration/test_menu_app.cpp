@@ -1,10 +1,10 @@
 // The application built in this process with the real stand-in engine, driven through its
 // status item's menu.
-#include "Core/EngineController.h"
-#include "Core/LatOnboarding.h"
-#include "LatMenuBar.h"
-#include "LatMenuContent.h"
-#include "LatMenuShortcuts.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/App/LatOnboarding.h"
+#include "MenuBar/LatMenuBar.h"
+#include "MenuBar/LatMenuContent.h"
+#include "MenuBar/LatMenuShortcuts.h"
 #include "LattimoApp.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"

@@ -1,7 +1,7 @@
 // The live set-up check against real processes: another window manager is found and quit, and
 // the app's own engine processes are never offered, even under a window manager's name.
-#include "Core/EngineController.h"
-#include "Core/LatSetupChecker.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/Services/LatSetupChecker.h"
 #include "Platform/linux/LinuxProcessList.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"

@@ -1,6 +1,6 @@
 #include "support/LatEngineTestSupport.h"
 
-#include "Core/LatPaths.h"
+#include "Core/App/LatPaths.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>

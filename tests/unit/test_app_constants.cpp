@@ -1,6 +1,6 @@
-#include "Core/LatApp.h"
-#include "Core/LatOnboarding.h"
-#include "Core/LatWindowId.h"
+#include "Core/App/LatApp.h"
+#include "Core/App/LatOnboarding.h"
+#include "Core/App/LatWindowId.h"
 #include "Platform/fake/FakePlatform.h"
 #include "support/LatTestEnv.h"
 

@@ -1,7 +1,7 @@
-#include "Core/LatAtomicFile.h"
-#include "Core/LatConfigGenerator.h"
-#include "Core/LatPaths.h"
-#include "Core/LatSettings.h"
+#include "Base/LatAtomicFile.h"
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/App/LatPaths.h"
+#include "Core/Settings/LatSettings.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Shared by the configuration tests: reading a rendered configuration back by section.
-#include "Core/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigGenerator.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "Core/LatConfigGenerator.h"
-#include "Core/LatShortcuts.h"
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Settings/LatShortcuts.h"
 #include "test_config_fixture.h"
 
 #include <QColor>

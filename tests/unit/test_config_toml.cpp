@@ -1,8 +1,8 @@
 // Every configuration the settings can produce must be valid TOML that says what the settings
 // say: seeded random settings, strings full of quotes, escapes, brackets and non-ASCII text,
 // read back with a real TOML parser.
-#include "Core/LatConfigGenerator.h"
-#include "Core/LatShortcuts.h"
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Settings/LatShortcuts.h"
 #include "test_config_fixture.h"
 #include "test_config_ranges.h"
 

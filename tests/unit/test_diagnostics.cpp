@@ -1,8 +1,8 @@
 // The diagnostics report: its exact text for a fixed snapshot, its edges, and the snapshot of
 // this system through the platform services.
-#include "Core/LatDiagnostics.h"
+#include "Core/Services/LatDiagnostics.h"
 
-#include "Core/LatSettingsStore.h"
+#include "Core/Settings/LatSettingsStore.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeSystemFacts.h"

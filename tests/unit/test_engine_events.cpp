@@ -1,6 +1,6 @@
 // Reading the engine's event stream and state query, and publishing what they change.
-#include "Core/EngineController.h"
-#include "Core/LatEngineLineBuffer.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/Engine/LatEngineLineBuffer.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeRunningApplications.h"
 

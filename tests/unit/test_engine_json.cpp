@@ -1,6 +1,6 @@
 // The event reader against Qt's own JSON parser: on any valid line both must read the same
 // update; malformed lines are refused.
-#include "Core/EngineController.h"
+#include "Core/Engine/EngineController.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

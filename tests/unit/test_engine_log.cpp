@@ -1,7 +1,7 @@
 // The engine's output log: appended, never truncated, and searched for the line that
 // explains an exit.
-#include "Core/EngineController.h"
-#include "Core/LatPaths.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/App/LatPaths.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>

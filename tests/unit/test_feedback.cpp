@@ -1,9 +1,9 @@
 // Feedback composition: kinds, subject, body, the mailto: link, the log tail and its private
 // copy, and the order of compose.
-#include "Core/LatFeedback.h"
+#include "Core/Services/LatFeedback.h"
 
-#include "Core/LatApp.h"
-#include "Core/LatPaths.h"
+#include "Core/App/LatApp.h"
+#include "Core/App/LatPaths.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/LatTestEnv.h"

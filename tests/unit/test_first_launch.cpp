@@ -1,8 +1,8 @@
-#include "Core/LatConfigGenerator.h"
-#include "Core/LatFirstLaunch.h"
-#include "Core/LatPaths.h"
-#include "Core/LatSettings.h"
-#include "Core/LatSettingsStore.h"
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatFirstLaunch.h"
+#include "Core/App/LatPaths.h"
+#include "Core/Settings/LatSettings.h"
+#include "Core/Settings/LatSettingsStore.h"
 #include "support/LatTestEnv.h"
 #include "test_config_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "Core/LatSystemHotkeys.h"
+#include "Core/Settings/LatSystemHotkeys.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakePreferenceDomains.h"
 

@@ -1,5 +1,5 @@
-#include "Core/LatKeyCombo.h"
-#include "Core/LatKeyNames.h"
+#include "Core/Settings/LatKeyCombo.h"
+#include "Core/Settings/LatKeyNames.h"
 
 #include <QJsonDocument>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "Core/LatPaths.h"
+#include "Core/App/LatPaths.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>

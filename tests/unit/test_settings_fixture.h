@@ -2,8 +2,8 @@
 
 // Shared by the settings tests: a value with every field away from its default, file helpers,
 // and a readable print of settings for failure messages.
-#include "Core/LatPaths.h"
-#include "Core/LatSettings.h"
+#include "Core/App/LatPaths.h"
+#include "Core/Settings/LatSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Core/LatSettings.h"
+#include "Core/Settings/LatSettings.h"
 #include "test_settings_fixture.h"
 
 #include <QSet>

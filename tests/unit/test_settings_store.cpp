@@ -1,4 +1,4 @@
-#include "Core/LatSettingsStore.h"
+#include "Core/Settings/LatSettingsStore.h"
 #include "support/LatTestEnv.h"
 #include "test_settings_fixture.h"
 

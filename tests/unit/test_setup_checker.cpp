@@ -1,9 +1,9 @@
 // The set-up checker: the rows each state produces, their fixes, and when it checks.
 #include "test_setup_fixture.h"
 
-#include "Core/LatConfigGenerator.h"
-#include "Core/LatPaths.h"
-#include "Core/LatSettingsStore.h"
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/App/LatPaths.h"
+#include "Core/Settings/LatSettingsStore.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeProcessList.h"

@@ -2,7 +2,7 @@
 
 // Shared by the set-up tests: a preference reader over an in-memory table and a checker fed by
 // a snapshot the test edits.
-#include "Core/LatSetupChecker.h"
+#include "Core/Services/LatSetupChecker.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "Core/LatShortcuts.h"
+#include "Core/Settings/LatShortcuts.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,5 +1,5 @@
-#include "Core/LatUpdater.h"
-#include "Core/LatUpdaterFeed.h"
+#include "Core/Services/LatUpdater.h"
+#include "Core/Services/LatUpdaterFeed.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "support/LatTestEnv.h"

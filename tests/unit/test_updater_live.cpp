@@ -1,6 +1,6 @@
 // The live update framework against a feed served on 127.0.0.1.
-#include "Core/LatUpdater.h"
-#include "Core/LatUpdaterFeed.h"
+#include "Core/Services/LatUpdater.h"
+#include "Core/Services/LatUpdaterFeed.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/linux/LinuxUpdateFramework.h"
 #include "support/LatFeedServer.h"

@@ -1,6 +1,6 @@
 #include "Platform/linux/LatDesktopEntry.h"
 
-#include "Core/LatRegularFile.h"
+#include "Base/LatRegularFile.h"
 
 std::optional<LatDesktopEntry> LatDesktopEntry::read(const QString& path, qint64 maxBytes)
 {

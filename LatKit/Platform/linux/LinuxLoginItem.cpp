@@ -3,7 +3,7 @@
 #include "Platform/linux/LatDesktopEntry.h"
 #include "Platform/linux/LinuxLoginItem.h"
 
-#include "Core/LatAtomicFile.h"
+#include "Base/LatAtomicFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

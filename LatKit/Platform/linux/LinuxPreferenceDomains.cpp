@@ -1,6 +1,6 @@
 #include "Platform/PreferenceDomains.h"
 
-#include "Core/LatRegularFile.h"
+#include "Base/LatRegularFile.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

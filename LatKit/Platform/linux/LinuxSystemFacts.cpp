@@ -1,7 +1,7 @@
 #include "Platform/LatService.h"
 #include "Platform/SystemFacts.h"
 
-#include "Core/LatRegularFile.h"
+#include "Base/LatRegularFile.h"
 
 #include <QList>
 #include <QSysInfo>

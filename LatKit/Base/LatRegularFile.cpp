@@ -1,0 +1,61 @@
+#include "Base/LatRegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool LatRegularFile::isRegularFile(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::optional<LatRegularFile::Contents> LatRegularFile::read(const QString& path, qint64 maxBytes)
+{
+    // Checked before opening, because opening some devices already has an effect; checked
+    // again on the open descriptor, because the name may have changed in between. The open
+    // doesn't block: a FIFO without a writer would otherwise wait for one.
+    if (!isRegularFile(path))
+        return std::nullopt;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
+        return std::nullopt;
+
+    // Read to the end rather than trusting the size: the file may grow while it is read.
+    Contents contents;
+    contents.permissions = unsigned(info.st_mode) & 0777u;
+    contents.bytes.resize(qsizetype(info.st_size) + 1);
+    qsizetype total = 0;
+    for (;;) {
+        if (total == contents.bytes.size()) {
+            if (total > maxBytes)
+                return std::nullopt;
+            contents.bytes.resize(std::min<qsizetype>(total * 2 + 4096, qsizetype(maxBytes) + 1));
+        }
+        const ssize_t got = ::read(fd, contents.bytes.data() + total, size_t(contents.bytes.size() - total));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    if (total > maxBytes)
+        return std::nullopt;
+    contents.bytes.truncate(total);
+    return contents;
+}

@@ -1,0 +1,314 @@
+#include "Core/Engine/EngineController.h"
+
+#include "Core/Engine/LatEngineProcess.h"
+#include "Core/App/LatPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSignalBlocker>
+#include <QThread>
+
+#include <chrono>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcEngine, "lattimo.engine", QtInfoMsg)
+
+namespace {
+
+int toMs(double seconds) { return int(seconds * 1000); }
+
+qint64 steadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Entry points are GUI-thread only; process signals and timers are delivered there too.
+void assertMainThread([[maybe_unused]] const QObject* object)
+{
+    Q_ASSERT(QThread::currentThread() == object->thread());
+}
+
+} // namespace
+
+EngineController& EngineController::shared()
+{
+    // Never destroyed: it lives as long as the process, and its teardown must stop nothing.
+    static EngineController* controller = new EngineController;
+    return *controller;
+}
+
+EngineController::EngineController(QObject* parent)
+    : QObject(parent)
+    , m_clock(steadyMilliseconds)
+{
+    m_restartWork.setSingleShot(true);
+    connect(&m_restartWork, &QTimer::timeout, this, [this] {
+        // A restart keeps the count: it spawns rather than starts.
+        if (!m_stopping && !m_process)
+            spawn();
+    });
+    m_subscriberWork.setSingleShot(true);
+    connect(&m_subscriberWork, &QTimer::timeout, this, &EngineController::startSubscriber);
+
+    // The application's will-terminate: stop again, which finds nothing to do after a quit.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &EngineController::stopForTermination);
+}
+
+EngineController::~EngineController()
+{
+    // Only test instances are ever destroyed; they must not leave processes behind.
+    for (QProcess* process : {m_process, m_subscriber}) {
+        if (!process)
+            continue;
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+}
+
+std::optional<qint64> EngineController::enginePID() const
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return std::nullopt;
+    return m_process->processId();
+}
+
+void EngineController::setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+void EngineController::setState(const State& state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    switch (state.kind) {
+    case StateKind::running: qCInfo(lcEngine) << "running, pid" << enginePID().value_or(-1); break;
+    case StateKind::stopped: qCInfo(lcEngine) << "stopped"; break;
+    case StateKind::crashed: qCWarning(lcEngine).noquote() << "crashed:" << state.message; break;
+    }
+    emit stateChanged();
+}
+
+// ---- finding the engine and its environment ----
+
+std::optional<QString> EngineController::locateEngine()
+{
+    // A file, not just anything with an execute bit: a folder can't be launched.
+    auto isExecutableFile = [](const QString& path) {
+        return QFileInfo(path).isFile() && ::access(QFile::encodeName(path).constData(), X_OK) == 0;
+    };
+    QString path = qEnvironmentVariable("LAT_ENGINE_PATH");
+    if (!path.isEmpty()) {
+        if (path == QLatin1String("~"))
+            path = QDir::homePath();
+        else if (path.startsWith(QLatin1String("~/")))
+            path = QDir::homePath() + path.mid(1);
+        if (isExecutableFile(path))
+            return path;
+    }
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/lat-engine");
+    if (isExecutableFile(beside))
+        return beside;
+    return std::nullopt;
+}
+
+QProcessEnvironment EngineController::engineEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PANERU_CONFIG"), LatPaths::engineConfigFile());
+    env.insert(QStringLiteral("XDG_STATE_HOME"), LatPaths::engineStateDir());
+    env.insert(QStringLiteral("LAT_EMBEDDED"), QStringLiteral("1"));
+    return env;
+}
+
+// ---- launching and exits ----
+
+void EngineController::start()
+{
+    assertMainThread(this);
+    if (m_stopping && m_process) {
+        m_startAfterStop = true;
+        return;
+    }
+    if (m_process)
+        return;
+    m_stopping = false;
+    m_restartAttempts = 0;
+    cancelRestart();
+    spawn();
+}
+
+void EngineController::spawn()
+{
+    const auto executable = locateEngine();
+    if (!executable) {
+        setState(State::crashed(QStringLiteral("Engine binary not found")));
+        return;
+    }
+    LatPaths::ensureDirs();
+
+    auto* process = new QProcess(this);
+    LatEngineProcess::configure(*process, *executable, {QStringLiteral("launch")});
+    if (const auto log = openLog()) {
+        m_stderrOffset = quint64(std::max<qint64>(0, log->size()));
+        process->setStandardOutputFile(log->fileName(), QIODevice::Append);
+        process->setStandardErrorFile(log->fileName(), QIODevice::Append);
+    } else {
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+    }
+    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus exitStatus) {
+        engineDidExit(process, exitCode, exitStatus);
+    });
+
+    process->start();
+    if (!process->waitForStarted()) {
+        const QString why = process->errorString();
+        delete process; // never ran, so nothing to wait for
+        m_process = nullptr;
+        handleCrash(QStringLiteral("Failed to launch engine: ") + why);
+        return;
+    }
+    m_process = process;
+    m_launchTime = m_clock();
+    setState(State::running());
+    scheduleSubscriber(subscriberDelayAfterLaunch);
+}
+
+void EngineController::engineDidExit(QProcess* process, int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (!m_process || process != m_process)
+        return;
+    m_process = nullptr;
+    process->deleteLater();
+    stopSubscriber();
+
+    if (m_stopping) {
+        m_stopping = false;
+        setState(State::stopped());
+        if (m_startAfterStop) {
+            m_startAfterStop = false;
+            start();
+        }
+        return;
+    }
+
+    if (m_launchTime && m_clock() - *m_launchTime >= qint64(healthyRunSeconds * 1000))
+        m_restartAttempts = 0;
+    QString message = QStringLiteral("Engine exited with ")
+                      + (exitStatus == QProcess::CrashExit ? QStringLiteral("signal ") : QStringLiteral("status "))
+                      + QString::number(exitCode);
+    if (const auto line = lastEngineError(m_stderrOffset))
+        message += QStringLiteral(": ") + *line;
+    handleCrash(message);
+}
+
+void EngineController::handleCrash(const QString& message)
+{
+    if (m_restartAttempts > 2) {
+        setState(State::crashed(message));
+        return;
+    }
+    const double delay = restartBackoff[size_t(m_restartAttempts)];
+    ++m_restartAttempts;
+    qCWarning(lcEngine).noquote() << message + QStringLiteral("; restarting in %1 s").arg(delay);
+    setState(State::stopped());
+    m_restartWork.start(toMs(delay));
+}
+
+void EngineController::cancelRestart() { m_restartWork.stop(); }
+
+// ---- stopping ----
+
+void EngineController::stop()
+{
+    assertMainThread(this);
+    m_stopping = true;
+    m_startAfterStop = false;
+    cancelRestart();
+    stopSubscriber();
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        // The state stays running until the exit is handled as a planned one.
+        if (m_stopSequenceFor != m_process)
+            runStopSequence(m_process);
+        return;
+    }
+    if (m_process) {
+        m_process->deleteLater();
+        m_process = nullptr;
+    }
+    setState(State::stopped());
+}
+
+void EngineController::runStopSequence(QProcess* engine)
+{
+    m_stopSequenceFor = engine;
+    const QPointer<QProcess> target(engine);
+    // Each step is tied to the engine's process object: once its exit has been handled the
+    // object goes, and with it every step still waiting. Signals go only through it, never to
+    // a saved process id that may since belong to someone else.
+    auto escalate = [target] {
+        if (!target)
+            return;
+        QTimer::singleShot(toMs(exitWait), target, [target] {
+            if (target->state() == QProcess::NotRunning)
+                return;
+            qCInfo(lcEngine) << "engine ignored the quit command; terminating it";
+            target->terminate();
+            QTimer::singleShot(toMs(exitWait), target, [target] {
+                if (target->state() == QProcess::NotRunning)
+                    return;
+                qCWarning(lcEngine) << "engine ignored SIGTERM; killing it";
+                target->kill();
+            });
+        });
+    };
+    if (const auto executable = locateEngine()) {
+        LatEngineProcess::run(*executable, {QStringLiteral("send-cmd"), QStringLiteral("quit")},
+                              toMs(quitCommandTimeout), engine,
+                              [escalate](const std::optional<QByteArray>&) { escalate(); });
+    } else {
+        escalate();
+    }
+}
+
+void EngineController::restart()
+{
+    stop();
+    start();
+}
+
+void EngineController::stopForTermination()
+{
+    assertMainThread(this);
+    m_stopping = true;
+    m_startAfterStop = false;
+    cancelRestart();
+    const QPointer<QProcess> subscriber = m_subscriber;
+    stopSubscriber();
+    // Nothing runs the event loop after this: reap the subscriber here (it ends at once).
+    if (subscriber)
+        waitForExit(*subscriber, 0.5);
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+
+    // The app is about to end: the exit is not handed on, and the published state stays.
+    QProcess& engine = *m_process;
+    const QSignalBlocker quiet(engine);
+    if (const auto executable = locateEngine())
+        runAndWait(*executable, {QStringLiteral("send-cmd"), QStringLiteral("quit")}, quitCommandTimeoutAtQuit);
+    if (waitForExit(engine, exitWait))
+        return;
+    qCInfo(lcEngine) << "engine ignored the quit command; terminating it";
+    engine.terminate();
+    if (waitForExit(engine, exitWait))
+        return;
+    qCWarning(lcEngine) << "engine ignored SIGTERM; killing it";
+    engine.kill();
+    waitForExit(engine, 0.5);
+}

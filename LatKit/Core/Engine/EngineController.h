@@ -1,0 +1,178 @@
+#pragma once
+
+#include "Core/Engine/LatEngineJson.h"
+#include "Core/Engine/LatEngineLineBuffer.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFile;
+
+// Runs, watches, restarts and stops the engine process, follows its event stream and sends
+// it commands. One shared instance; everything runs on the GUI thread: process signals and
+// single-shot timers keep the deadlines, and only the stop at quit blocks.
+class EngineController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(EngineController::State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY stateChanged)
+    Q_PROPERTY(std::optional<int> currentWorkspace READ currentWorkspace NOTIFY currentWorkspaceChanged)
+    Q_PROPERTY(std::optional<QString> focusedAppName READ focusedAppName NOTIFY focusedAppNameChanged)
+
+public:
+    enum class StateKind { crashed, stopped, running };
+    struct State
+    {
+        StateKind kind = StateKind::stopped;
+        QString message; // why, when crashed
+        bool operator==(const State&) const = default;
+
+        static State crashed(const QString& message) { return {StateKind::crashed, message}; }
+        static State stopped() { return {StateKind::stopped, {}}; }
+        static State running() { return {StateKind::running, {}}; }
+    };
+
+    // What one event or one state query tells; every part may be missing. Names and bundle
+    // identifiers are never empty when present.
+    struct StateUpdate
+    {
+        std::optional<int> workspace;
+        std::optional<QString> appName;
+        std::optional<QString> bundleId;
+        bool operator==(const StateUpdate&) const = default;
+    };
+
+    // Delays of the automatic restarts, in seconds; the fourth failure in a row gives up.
+    static constexpr std::array<double, 3> restartBackoff = {1.0, 2.0, 5.0};
+    // A run at least this long before an exit counts as a fresh start.
+    static constexpr double healthyRunSeconds = 60.0;
+    static constexpr double subscriberDelayAfterLaunch = 0.5;
+    static constexpr double subscriberDelayAfterExit = 1.0;
+    static constexpr double subscriberDelayAfterFailure = 2.0;
+    static constexpr double queryTimeout = 3.0;
+    static constexpr double commandTimeout = 5.0;
+    static constexpr double quitCommandTimeout = 2.0;         // stop while the app runs
+    static constexpr double quitCommandTimeoutAtQuit = 1.0;   // stop at quit
+    static constexpr double exitWait = 2.0;                   // after the quit command, and after SIGTERM
+    // The error search reads at most this much of the end of the output log.
+    static constexpr qint64 errorSearchWindow = 16384;
+    static constexpr int errorLineMaxCharacters = 300;
+
+    static EngineController& shared();
+    // The app uses shared(); separate instances are for tests.
+    explicit EngineController(QObject* parent = nullptr);
+    ~EngineController() override;
+
+    const State& state() const { return m_state; }
+    bool isRunning() const { return m_state.kind == StateKind::running; }
+    // The engine's process id while it runs.
+    std::optional<qint64> enginePID() const;
+    std::optional<int> currentWorkspace() const { return m_currentWorkspace; }
+    std::optional<QString> focusedAppName() const { return m_focusedAppName; }
+
+    // Starts the engine unless it runs; during a stop, starts it again once the old process
+    // has exited. Clears a crash and the count of automatic restarts.
+    void start();
+    // Stops the engine while the app keeps running (pause, the first half of a restart). The
+    // state stays running until the engine's exit is seen.
+    void stop();
+    void restart();
+    // Stops the engine synchronously because the app is going away: at most about 5 seconds.
+    // The published state is left as it is.
+    void stopForTermination();
+
+    // Sends one command ("send-cmd" and the words) to the engine as a process of its own,
+    // terminated after 5 seconds; dropped when there is no engine executable.
+    void send(const QStringList& words);
+
+    // LAT_ENGINE_PATH when it names an executable file (a leading "~" is the home folder),
+    // else lat-engine beside the app's own executable, else nothing.
+    static std::optional<QString> locateEngine();
+    // The app's own environment with PANERU_CONFIG, XDG_STATE_HOME and LAT_EMBEDDED set; every
+    // engine process gets it.
+    static QProcessEnvironment engineEnvironment();
+
+    // Runs the executable and blocks until it exits or the time-out passes; returns its
+    // standard output, or nothing when it could not be launched or was too slow (it is then
+    // terminated). Only the stop at quit blocks the GUI thread with it.
+    static std::optional<QByteArray> runAndWait(const QString& executable, const QStringList& arguments,
+                                                double timeout);
+    // Blocks until the process has exited or the time-out passes; true when it no longer runs.
+    static bool waitForExit(QProcess& process, double timeout);
+
+    // The output log, "engine-stdout.log" in the logs folder.
+    static QString logFile();
+    // The log opened for appending (created empty when missing), or nothing.
+    static std::unique_ptr<QFile> openLog();
+    // The line that best explains an exit, among what the log gained since the offset (at
+    // most its last 16384 bytes).
+    static std::optional<QString> lastEngineError(quint64 since);
+    static std::optional<QString> lastErrorLine(const QString& text);
+
+    // The event stream and the state query's answer. A line that is not one JSON object,
+    // without a string "event", or with an event the app doesn't follow gives nothing.
+    static std::optional<StateUpdate> parseEvent(QByteArrayView line);
+    static std::optional<StateUpdate> parseActive(QByteArrayView output);
+    static StateUpdate activeUpdate(const LatEngineJson::StateObject& active);
+    // A JSON number as an int (true and false are 1 and 0, fractions are cut towards zero);
+    // anything else, or a number out of range, is nothing.
+    static std::optional<int> intValue(const LatEngineJson::Value& value);
+    // A JSON string that is not empty; anything else is nothing.
+    static std::optional<QString> stringValue(const LatEngineJson::Value& value);
+
+    // The subscriber's output, as it is read. Public so that the stream can be fed without a
+    // process (benchmarks, tests).
+    void subscriberReceived(QByteArrayView bytes);
+    // Publishes what an update changes, and nothing else.
+    void apply(const StateUpdate& update);
+
+    // Milliseconds of a monotonic clock; tests replace it to stand for a long run.
+    void setClock(std::function<qint64()> clock);
+
+signals:
+    void stateChanged();
+    void currentWorkspaceChanged();
+    void focusedAppNameChanged();
+
+private:
+    void setState(const State& state);
+    void spawn();
+    void engineDidExit(QProcess* process, int exitCode, QProcess::ExitStatus exitStatus);
+    void handleCrash(const QString& message);
+    void cancelRestart();
+    void runStopSequence(QProcess* engine);
+
+    void scheduleSubscriber(double seconds);
+    void startSubscriber();
+    void stopSubscriber();
+    void subscriberDidExit(QProcess* process);
+
+    State m_state;
+    std::optional<int> m_currentWorkspace;
+    std::optional<QString> m_focusedAppName;
+    QProcess* m_process = nullptr;
+    std::optional<qint64> m_launchTime; // clock milliseconds of the last successful launch
+    int m_restartAttempts = 0;
+    QTimer m_restartWork;
+    bool m_stopping = false;
+    bool m_startAfterStop = false;
+    QPointer<QProcess> m_stopSequenceFor;
+    QProcess* m_subscriber = nullptr;
+    LatEngineLineBuffer m_subscriberBuffer;
+    QTimer m_subscriberWork;
+    quint64 m_stderrOffset = 0;
+    std::function<qint64()> m_clock;
+};
+
+Q_DECLARE_METATYPE(EngineController::State)

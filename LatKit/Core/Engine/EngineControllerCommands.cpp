@@ -1,0 +1,136 @@
+// Short engine processes with a time limit, commands, and the engine's output log.
+#include "Core/Engine/EngineController.h"
+
+#include "Core/Engine/LatEngineProcess.h"
+#include "Core/App/LatPaths.h"
+
+#include <QFile>
+#include <QTextBoundaryFinder>
+
+namespace {
+int toMs(double seconds) { return int(seconds * 1000); }
+} // namespace
+
+void EngineController::send(const QStringList& words)
+{
+    const auto executable = locateEngine();
+    if (!executable)
+        return;
+    // Its outcome is never observed; several may run at once, in no guaranteed order.
+    LatEngineProcess::run(*executable, QStringList{QStringLiteral("send-cmd")} + words, toMs(commandTimeout),
+                          nullptr, {});
+}
+
+std::optional<QByteArray> EngineController::runAndWait(const QString& executable, const QStringList& arguments,
+                                                       double timeout)
+{
+    auto* process = new QProcess;
+    LatEngineProcess::configure(*process, executable, arguments);
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return std::nullopt;
+    }
+    if (!waitForExit(*process, timeout)) {
+        // Not waited for any further; it is reaped whenever it ends.
+        LatEngineProcess::retire(process);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> output = process->readAllStandardOutput();
+    delete process;
+    return output;
+}
+
+bool EngineController::waitForExit(QProcess& process, double timeout)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    process.waitForFinished(std::max(0, toMs(timeout)));
+    return process.state() == QProcess::NotRunning;
+}
+
+// ---- the output log ----
+
+QString EngineController::logFile() { return LatPaths::logsDir() + QStringLiteral("/engine-stdout.log"); }
+
+std::unique_ptr<QFile> EngineController::openLog()
+{
+    auto file = std::make_unique<QFile>(logFile());
+    // Append only: every run of the engine is kept after the ones before it.
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
+        return nullptr;
+    return file;
+}
+
+std::optional<QString> EngineController::lastEngineError(quint64 since)
+{
+    QFile file(logFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 end = file.size();
+    if (end < 0)
+        return std::nullopt;
+    // What this run wrote, but never more than the window at the end.
+    qint64 start = qint64(std::min<quint64>(since, quint64(std::numeric_limits<qint64>::max())));
+    if (end > errorSearchWindow && end - errorSearchWindow > start)
+        start = end - errorSearchWindow;
+    if (start >= end || !file.seek(start))
+        return std::nullopt;
+    const QByteArray bytes = file.read(end - start);
+    if (bytes.isEmpty())
+        return std::nullopt;
+    // Invalid UTF-8 (a read that begins inside a character) becomes replacement characters.
+    return lastErrorLine(QString::fromUtf8(bytes));
+}
+
+std::optional<QString> EngineController::lastErrorLine(const QString& text)
+{
+    auto isLineBreak = [](QChar c) {
+        switch (c.unicode()) {
+        case u'\n': case u'\v': case u'\f': case u'\r': case 0x0085: case 0x2028: case 0x2029:
+            return true;
+        default:
+            return false;
+        }
+    };
+    QStringList lines;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isLineBreak(text[i]))
+            continue;
+        const QString line = text.sliced(begin, i - begin).trimmed();
+        if (!line.isEmpty())
+            lines.append(line);
+        begin = i + 1;
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+
+    auto lastWhere = [&](auto&& matches) -> const QString* {
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            if (matches(*it))
+                return &*it;
+        }
+        return nullptr;
+    };
+    const QString* picked = lastWhere([](const QString& l) { return l.startsWith(QLatin1String("Error:")); });
+    if (!picked)
+        picked = lastWhere([](const QString& l) { return l.contains(QLatin1String("panicked at")); });
+    if (!picked)
+        picked = lastWhere([](const QString& l) { return l.contains(QLatin1String(" ERROR ")); });
+    if (!picked)
+        picked = &lines.last();
+
+    // Cut by what a reader sees as characters, so no accent or emoji is split.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, *picked);
+    int count = 0;
+    qsizetype cut = -1;
+    while (graphemes.toNextBoundary() >= 0) {
+        if (++count == errorLineMaxCharacters)
+            cut = graphemes.position();
+        else if (count == errorLineMaxCharacters + 1)
+            return picked->left(cut) + QChar(0x2026);
+    }
+    return *picked;
+}

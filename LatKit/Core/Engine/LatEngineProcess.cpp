@@ -1,0 +1,91 @@
+#include "Core/Engine/LatEngineProcess.h"
+
+#include "Core/Engine/EngineController.h"
+
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+namespace LatEngineProcess {
+
+namespace {
+constexpr int killGraceMs = 2000;
+}
+
+void configure(QProcess& process, const QString& executable, const QStringList& arguments)
+{
+    process.setProgram(executable);
+    process.setArguments(arguments);
+    process.setProcessEnvironment(EngineController::engineEnvironment());
+    process.setStandardInputFile(QProcess::nullDevice());
+    const pid_t parent = ::getpid();
+    // Runs in the child between fork and exec: system calls only.
+    process.setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The app may have died before the line above took effect.
+        if (::getppid() != parent)
+            ::_exit(1);
+    });
+}
+
+void run(const QString& executable, const QStringList& arguments, int timeoutMs, const QObject* context,
+         std::function<void(std::optional<QByteArray>)> done)
+{
+    // No parent: the process lives until it has ended, whoever asked for it.
+    auto* process = new QProcess;
+    configure(*process, executable, arguments);
+    process->setStandardErrorFile(QProcess::nullDevice());
+
+    const QPointer<const QObject> guard(context);
+    const bool hasContext = context != nullptr;
+    auto answered = std::make_shared<bool>(false);
+    // Answers once: with the output after an exit in time, else with nothing.
+    auto answer = [=](bool exited, const QByteArray& output) {
+        if (*answered)
+            return;
+        *answered = true;
+        if (done && (!hasContext || guard))
+            done(exited ? std::optional<QByteArray>(output) : std::nullopt);
+    };
+
+    QObject::connect(process, &QProcess::finished, process, [=] {
+        answer(true, process->readAllStandardOutput());
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [=](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        answer(false, {});
+        process->deleteLater();
+    });
+    QTimer::singleShot(timeoutMs, process, [=] {
+        if (process->state() == QProcess::NotRunning)
+            return;
+        answer(false, {});
+        process->terminate();
+        QTimer::singleShot(killGraceMs, process, [process] { process->kill(); });
+    });
+    process->start();
+}
+
+void retire(QProcess* process)
+{
+    if (!process)
+        return;
+    process->setParent(nullptr);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    process->terminate();
+    QTimer::singleShot(killGraceMs, process, [process] { process->kill(); });
+}
+
+} // namespace LatEngineProcess

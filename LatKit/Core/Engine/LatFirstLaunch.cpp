@@ -1,0 +1,80 @@
+#include "Core/Engine/LatFirstLaunch.h"
+
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Base/LatAtomicFile.h"
+#include "Core/App/LatPaths.h"
+#include "Base/LatRegularFile.h"
+#include "Core/Settings/LatSettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+void LatFirstLaunch::run()
+{
+    LatPaths::ensureDirs();
+    // The first reader of the settings creates the store.
+    const LatSettings& settings = LatSettingsStore::shared().settings();
+    if (settings.useCustomConfigFile && QFileInfo::exists(LatPaths::engineConfigFile()))
+        return; // the user's own file
+    // Written with the current pause flag, which is off at launch: the full bindings. A
+    // failed write is not reported; the next settings change tries again.
+    LatConfigGenerator::write(settings);
+}
+
+std::optional<QString> LatFirstLaunch::importableConfig()
+{
+    if (QFileInfo::exists(LatPaths::settingsFile()))
+        return std::nullopt;
+    return existingPaneruConfig(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+}
+
+QStringList LatFirstLaunch::paneruConfigCandidates(const QString& home, const QProcessEnvironment& environment)
+{
+    QString base = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (base.isEmpty())
+        base = home + QStringLiteral("/.config");
+    return {home + QStringLiteral("/.paneru"), home + QStringLiteral("/.paneru.toml"),
+            base + QStringLiteral("/paneru/paneru.toml")};
+}
+
+std::optional<QString> LatFirstLaunch::existingPaneruConfig(const QString& home, const QProcessEnvironment& environment)
+{
+    // Only what the import will take: a folder, a FIFO or a device under one of the names is
+    // no configuration, and offering a file too large or unreadable would end in a refusal
+    // while a later candidate that works is never offered. Opens nothing.
+    for (const QString& candidate : paneruConfigCandidates(home, environment)) {
+        const QByteArray name = QFile::encodeName(candidate);
+        struct stat info;
+        if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= importLimit
+            && ::access(name.constData(), R_OK) == 0)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+bool LatFirstLaunch::importExisting()
+{
+    const auto source = existingPaneruConfig(QDir::homePath(), QProcessEnvironment::systemEnvironment());
+    if (!source)
+        return false;
+    const auto contents = LatRegularFile::read(*source, importLimit);
+    if (!contents)
+        return false;
+
+    LatPaths::ensureDirs();
+    // The source's permissions, so a private configuration stays private; the user keeps
+    // read and write access, since the application replaces the file again once custom mode
+    // is left (and can't replace a file it may not write).
+    LatAtomicFile::Options options;
+    options.permissions = contents->permissions | S_IRUSR | S_IWUSR;
+    if (!LatAtomicFile::write(LatPaths::engineConfigFile(), contents->bytes, options))
+        return false;
+
+    // Custom mode keeps the writer away from the imported file from now on.
+    LatSettingsStore::shared().update([](LatSettings& s) { s.useCustomConfigFile = true; });
+    return true;
+}

@@ -1,0 +1,489 @@
+// The settings file, settings.json: one JSON object whose keys are the field names.
+#include "Base/LatAtomicFile.h"
+#include "Core/App/LatPaths.h"
+#include "Base/LatRegularFile.h"
+#include "Core/Settings/LatSettings.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+
+Q_LOGGING_CATEGORY(lcSettings, "lattimo.settings")
+
+namespace {
+
+// Called when settings.json gave nothing: the defaults apply, custom mode with them is off,
+// and the next configuration write replaces engine.toml, which may be the user's own file.
+// It is copied beside itself first, with its permissions. An existing copy is never replaced:
+// while settings.json stays broken, each start would otherwise copy the file that the start
+// before generated over the user's text.
+void keepEngineConfig()
+{
+    const QString config = LatPaths::engineConfigFile();
+    const QString kept = config + QStringLiteral(".bad");
+    struct stat info;
+    if (::lstat(QFile::encodeName(kept).constData(), &info) == 0)
+        return;
+    if (::stat(QFile::encodeName(config).constData(), &info) != 0)
+        return; // nothing to keep
+    const auto contents = LatRegularFile::read(config, LatSettings::fileLimit);
+    LatAtomicFile::Options options;
+    if (contents)
+        options.permissions = contents->permissions;
+    if (contents && LatAtomicFile::write(kept, contents->bytes, options))
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 is kept as %2").arg(config, kept);
+    else
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 can't be kept as %2").arg(config, kept);
+}
+
+// ---- Reading ------------------------------------------------------------------------------
+// Every reader takes one JSON value and fills `out`, or returns false and says why. Numbers
+// come from Qt's parser, which is locale-independent and refuses what overflows a double.
+
+bool readBool(const QJsonValue& json, bool& out, QString& why)
+{
+    if (!json.isBool()) {
+        why = QStringLiteral("expected true or false");
+        return false;
+    }
+    out = json.toBool();
+    return true;
+}
+
+bool readInt(const QJsonValue& json, qint64& out, QString& why)
+{
+    // toInteger() gives its fallback (0) for a fraction or a number past 64 bits; a real 0
+    // reads back as 0.0.
+    const qint64 whole = json.toInteger();
+    if (!json.isDouble() || (whole == 0 && json.toDouble() != 0.0)) {
+        why = QStringLiteral("expected an integer");
+        return false;
+    }
+    out = whole;
+    return true;
+}
+
+bool readDouble(const QJsonValue& json, double& out, QString& why)
+{
+    if (!json.isDouble()) {
+        why = QStringLiteral("expected a number");
+        return false;
+    }
+    out = json.toDouble();
+    return true;
+}
+
+bool readString(const QJsonValue& json, QString& out, QString& why)
+{
+    if (!json.isString()) {
+        why = QStringLiteral("expected a string");
+        return false;
+    }
+    out = json.toString();
+    return true;
+}
+
+template <typename Enum>
+bool readCase(const QJsonValue& json, Enum& out, QString& why)
+{
+    const auto found = Enum::fromRawValue(json.toString());
+    if (!json.isString() || !found) {
+        why = QStringLiteral("no such case");
+        return false;
+    }
+    out = *found;
+    return true;
+}
+
+template <typename T, typename Read>
+bool readList(const QJsonValue& json, QList<T>& out, QString& why, Read read)
+{
+    if (!json.isArray()) {
+        why = QStringLiteral("expected an array");
+        return false;
+    }
+    const QJsonArray array = json.toArray();
+    out.clear();
+    out.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        T element{};
+        if (!read(array.at(i), element, why)) {
+            why = QStringLiteral("[%1]: %2").arg(i).arg(why);
+            return false;
+        }
+        out.append(std::move(element));
+    }
+    return true;
+}
+
+bool readObject(const QJsonValue& json, QJsonObject& out, QString& why)
+{
+    if (!json.isObject()) {
+        why = QStringLiteral("expected an object");
+        return false;
+    }
+    out = json.toObject();
+    return true;
+}
+
+// Reads the keys of one object; the first failure names the key.
+class Fields
+{
+public:
+    Fields(const QJsonObject& object, QString& why) : m_object(object), m_why(why) {}
+
+    template <typename T, typename Read>
+    bool required(const char* key, T& out, Read read)
+    {
+        const auto it = m_object.constFind(QLatin1String(key));
+        if (it == m_object.constEnd()) {
+            m_why = QStringLiteral("\"%1\": missing").arg(QLatin1String(key));
+            return false;
+        }
+        return take(key, *it, out, read);
+    }
+
+    // Missing and null both mean absent.
+    template <typename T, typename Read>
+    bool optional(const char* key, std::optional<T>& out, Read read)
+    {
+        const QJsonValue json = m_object.value(QLatin1String(key));
+        out.reset();
+        if (json.isUndefined() || json.isNull())
+            return true;
+        T value{};
+        if (!take(key, json, value, read))
+            return false;
+        out = std::move(value);
+        return true;
+    }
+
+private:
+    template <typename T, typename Read>
+    bool take(const char* key, const QJsonValue& json, T& out, Read read)
+    {
+        QString why;
+        if (read(json, out, why))
+            return true;
+        m_why = QStringLiteral("\"%1\": %2").arg(QLatin1String(key), why);
+        return false;
+    }
+
+    const QJsonObject& m_object;
+    QString& m_why;
+};
+
+bool readEdges(const QJsonValue& json, ScreenEdges& out, QString& why)
+{
+    QJsonObject object;
+    if (!readObject(json, object, why))
+        return false;
+    Fields fields(object, why);
+    return fields.required("top", out.top, readInt) && fields.required("bottom", out.bottom, readInt)
+        && fields.required("left", out.left, readInt) && fields.required("right", out.right, readInt);
+}
+
+bool readCombo(const QJsonValue& json, LatKeyCombo& out, QString& why)
+{
+    const auto combo = LatKeyCombo::fromJson(json);
+    if (!combo) {
+        why = QStringLiteral("expected a key combination");
+        return false;
+    }
+    out = *combo;
+    return true;
+}
+
+bool readCombos(const QJsonValue& json, QList<LatKeyCombo>& out, QString& why)
+{
+    return readList(json, out, why, readCombo);
+}
+
+bool readOverrides(const QJsonValue& json, LatSettings::ShortcutOverrides& out, QString& why)
+{
+    QJsonObject object;
+    if (!readObject(json, object, why))
+        return false;
+    out.clear();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        QList<LatKeyCombo> combos;
+        if (!readCombos(it.value(), combos, why)) {
+            why = QStringLiteral("\"%1\": %2").arg(it.key(), why);
+            return false;
+        }
+        out.insert(it.key(), combos);
+    }
+    return true;
+}
+
+// One of two keys: {"width": {"_0": 0.66}} or {"float": {}}. Other keys are not looked at.
+bool readAction(const QJsonValue& json, RuleAction& out, QString& why)
+{
+    QJsonObject object;
+    if (!readObject(json, object, why))
+        return false;
+    const bool isWidth = object.contains(QLatin1String("width"));
+    const bool isFloat = object.contains(QLatin1String("float"));
+    if (isWidth == isFloat) {
+        why = QStringLiteral("Invalid number of keys found, expected one.");
+        return false;
+    }
+    Fields fields(object, why);
+    if (isFloat) {
+        QJsonObject ignored;
+        if (!fields.required("float", ignored, readObject))
+            return false;
+        out = RuleAction::float_();
+        return true;
+    }
+    QJsonObject payload;
+    double width = 0;
+    if (!fields.required("width", payload, readObject) || !Fields(payload, why).required("_0", width, readDouble))
+        return false;
+    out = RuleAction::width(width);
+    return true;
+}
+
+bool readRule(const QJsonValue& json, AppRule& out, QString& why)
+{
+    QJsonObject object;
+    if (!readObject(json, object, why))
+        return false;
+    Fields fields(object, why);
+    return fields.required("bundleId", out.bundleId, readString) && fields.required("appName", out.appName, readString)
+        && fields.required("action", out.action, readAction) && fields.optional("stack", out.stack, readBool)
+        && fields.optional("height", out.height, readDouble);
+}
+
+bool readWidths(const QJsonValue& json, QList<double>& out, QString& why) { return readList(json, out, why, readDouble); }
+bool readRules(const QJsonValue& json, QList<AppRule>& out, QString& why) { return readList(json, out, why, readRule); }
+
+bool readSettings(const QJsonObject& object, LatSettings& s, QString& why)
+{
+    Fields f(object, why);
+    return f.required("focusFollowsMouse", s.focusFollowsMouse, readBool)
+        && f.required("mouseFollowsFocus", s.mouseFollowsFocus, readBool)
+        && f.optional("focusVerticalSwitchesWorkspace", s.focusVerticalSwitchesWorkspace, readBool)
+        && f.optional("layout", s.layout, readCase<LatSettings::LayoutMode>)
+        && f.required("presetColumnWidths", s.presetColumnWidths, readWidths)
+        && f.required("defaultColumnWidth", s.defaultColumnWidth, readDouble)
+        && f.required("autoCenter", s.autoCenter, readBool)
+        && f.required("padding", s.padding, readCase<LatSettings::PaddingPreset>)
+        && f.required("animation", s.animation, readCase<LatSettings::AnimationSpeed>)
+        && f.required("swipeEnabled", s.swipeEnabled, readBool)
+        && f.required("swipeFingers", s.swipeFingers, readInt)
+        && f.required("swipeDirection", s.swipeDirection, readCase<LatSettings::SwipeDirection>)
+        && f.required("swipeSensitivity", s.swipeSensitivity, readDouble)
+        && f.required("scrollModifier", s.scrollModifier, readString)
+        && f.required("virtualWorkspacesEnabled", s.virtualWorkspacesEnabled, readBool)
+        && f.required("virtualWorkspaceCount", s.virtualWorkspaceCount, readInt)
+        && f.required("createWorkspacesAutomatically", s.createWorkspacesAutomatically, readBool)
+        && f.required("dimInactiveWindows", s.dimInactiveWindows, readBool)
+        && f.required("focusBorderEnabled", s.focusBorderEnabled, readBool)
+        && f.optional("highlight", s.highlight, readCase<LatSettings::ActiveHighlight>)
+        && f.optional("highlightColorChoice", s.highlightColorChoice, readCase<LatSettings::HighlightColor>)
+        && f.optional("highlightWidthPoints", s.highlightWidthPoints, readDouble)
+        && f.optional("appearanceMode", s.appearanceMode, readCase<LatSettings::AppearanceMode>)
+        && f.optional("screenEdgeInsets", s.screenEdgeInsets, readEdges)
+        && f.optional("shortcutOverrides", s.shortcutOverrides, readOverrides)
+        && f.required("modKey", s.modKey, readCase<LatSettings::ModKey>)
+        && f.required("startAtLogin", s.startAtLogin, readBool)
+        && f.required("appRules", s.appRules, readRules)
+        && f.required("useCustomConfigFile", s.useCustomConfigFile, readBool);
+}
+
+// ---- Writing ------------------------------------------------------------------------------
+
+QJsonArray combosJson(const QList<LatKeyCombo>& combos)
+{
+    QJsonArray array;
+    for (const LatKeyCombo& combo : combos)
+        array.append(combo.toJson());
+    return array;
+}
+
+QJsonObject actionJson(const RuleAction& action)
+{
+    if (const auto width = action.widthValue())
+        return {{QStringLiteral("width"), QJsonObject{{QStringLiteral("_0"), *width}}}};
+    return {{QStringLiteral("float"), QJsonObject()}};
+}
+
+QJsonObject ruleJson(const AppRule& rule)
+{
+    QJsonObject object{
+        {QStringLiteral("bundleId"), rule.bundleId},
+        {QStringLiteral("appName"), rule.appName},
+        {QStringLiteral("action"), actionJson(rule.action)},
+    };
+    if (rule.stack)
+        object.insert(QStringLiteral("stack"), *rule.stack);
+    if (rule.height)
+        object.insert(QStringLiteral("height"), *rule.height);
+    return object;
+}
+
+// JSON has no form for NaN or infinity (Qt would write null, which then fails to load and
+// would cost the user every setting), so such a value is never written.
+bool allNumbersFinite(const LatSettings& s)
+{
+    auto finite = [](double value) { return std::isfinite(value); };
+    if (!std::all_of(s.presetColumnWidths.begin(), s.presetColumnWidths.end(), finite))
+        return false;
+    if (!finite(s.defaultColumnWidth) || !finite(s.swipeSensitivity) || !finite(s.highlightWidthPoints.value_or(0)))
+        return false;
+    return std::all_of(s.appRules.begin(), s.appRules.end(), [&](const AppRule& rule) {
+        return finite(rule.action.widthValue().value_or(0)) && finite(rule.height.value_or(0));
+    });
+}
+
+QJsonObject settingsJson(const LatSettings& s)
+{
+    QJsonArray widths;
+    for (double width : s.presetColumnWidths)
+        widths.append(width);
+    QJsonArray rules;
+    for (const AppRule& rule : s.appRules)
+        rules.append(ruleJson(rule));
+
+    QJsonObject object{
+        {QStringLiteral("focusFollowsMouse"), s.focusFollowsMouse},
+        {QStringLiteral("mouseFollowsFocus"), s.mouseFollowsFocus},
+        {QStringLiteral("presetColumnWidths"), widths},
+        {QStringLiteral("defaultColumnWidth"), s.defaultColumnWidth},
+        {QStringLiteral("autoCenter"), s.autoCenter},
+        {QStringLiteral("padding"), s.padding.rawValue()},
+        {QStringLiteral("animation"), s.animation.rawValue()},
+        {QStringLiteral("swipeEnabled"), s.swipeEnabled},
+        {QStringLiteral("swipeFingers"), s.swipeFingers},
+        {QStringLiteral("swipeDirection"), s.swipeDirection.rawValue()},
+        {QStringLiteral("swipeSensitivity"), s.swipeSensitivity},
+        {QStringLiteral("scrollModifier"), s.scrollModifier},
+        {QStringLiteral("virtualWorkspacesEnabled"), s.virtualWorkspacesEnabled},
+        {QStringLiteral("virtualWorkspaceCount"), s.virtualWorkspaceCount},
+        {QStringLiteral("createWorkspacesAutomatically"), s.createWorkspacesAutomatically},
+        {QStringLiteral("dimInactiveWindows"), s.dimInactiveWindows},
+        {QStringLiteral("focusBorderEnabled"), s.focusBorderEnabled},
+        {QStringLiteral("modKey"), s.modKey.rawValue()},
+        {QStringLiteral("startAtLogin"), s.startAtLogin},
+        {QStringLiteral("appRules"), rules},
+        {QStringLiteral("useCustomConfigFile"), s.useCustomConfigFile},
+    };
+    if (s.focusVerticalSwitchesWorkspace)
+        object.insert(QStringLiteral("focusVerticalSwitchesWorkspace"), *s.focusVerticalSwitchesWorkspace);
+    if (s.layout)
+        object.insert(QStringLiteral("layout"), s.layout->rawValue());
+    if (s.highlight)
+        object.insert(QStringLiteral("highlight"), s.highlight->rawValue());
+    if (s.highlightColorChoice)
+        object.insert(QStringLiteral("highlightColorChoice"), s.highlightColorChoice->rawValue());
+    if (s.highlightWidthPoints)
+        object.insert(QStringLiteral("highlightWidthPoints"), *s.highlightWidthPoints);
+    if (s.appearanceMode)
+        object.insert(QStringLiteral("appearanceMode"), s.appearanceMode->rawValue());
+    if (const auto& edges = s.screenEdgeInsets) {
+        object.insert(QStringLiteral("screenEdgeInsets"), QJsonObject{
+                                                              {QStringLiteral("top"), edges->top},
+                                                              {QStringLiteral("bottom"), edges->bottom},
+                                                              {QStringLiteral("left"), edges->left},
+                                                              {QStringLiteral("right"), edges->right},
+                                                          });
+    }
+    if (s.shortcutOverrides) {
+        QJsonObject overrides;
+        for (auto it = s.shortcutOverrides->constBegin(); it != s.shortcutOverrides->constEnd(); ++it)
+            overrides.insert(it.key(), combosJson(it.value()));
+        object.insert(QStringLiteral("shortcutOverrides"), overrides);
+    }
+    return object;
+}
+
+} // namespace
+
+std::optional<LatSettings> LatSettings::decode(const QByteArray& json, QString* error)
+{
+    QString why;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    LatSettings settings;
+    if (parseError.error != QJsonParseError::NoError)
+        why = parseError.errorString();
+    else if (!document.isObject())
+        why = QStringLiteral("expected an object");
+    else if (readSettings(document.object(), settings, why))
+        return settings;
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> LatSettings::encode() const
+{
+    if (!allNumbersFinite(*this))
+        return std::nullopt;
+    // QJsonObject keeps its keys sorted, nested objects included.
+    return QJsonDocument(settingsJson(*this)).toJson(QJsonDocument::Indented);
+}
+
+LatSettings LatSettings::load()
+{
+    const QString path = LatPaths::settingsFile();
+    const QString kept = path + QStringLiteral(".bad");
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return LatSettings(); // a fresh installation (or a link to nothing)
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 can't be read (%2); the defaults apply")
+                                               .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        keepEngineConfig();
+        return LatSettings();
+    }
+
+    // A FIFO or a device under the name would hang the start or feed it without end, and a
+    // huge file isn't worth reading or copying: what can't be read as settings is moved aside
+    // whole (a link as a link), so the next save neither replaces the user's data nor writes
+    // through the link.
+    std::optional<LatRegularFile::Contents> contents;
+    if (S_ISREG(info.st_mode) && info.st_size <= fileLimit)
+        contents = LatRegularFile::read(path, fileLimit);
+    if (!contents) {
+        const char* why = !S_ISREG(info.st_mode) ? "is not a regular file"
+            : info.st_size > fileLimit           ? "is too large to be settings"
+                                                 : "can't be read";
+        const bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
+        qCWarning(lcSettings).noquote() << QStringLiteral("%1 %2; the defaults apply, %3")
+                                               .arg(path, QLatin1String(why),
+                                                    moved ? QStringLiteral("and it is kept as %1").arg(kept)
+                                                          : QStringLiteral("and it can't be moved aside"));
+        keepEngineConfig();
+        return LatSettings();
+    }
+
+    QString why;
+    if (auto settings = decode(contents->bytes, &why))
+        return *settings;
+    if (contents->bytes.isEmpty())
+        return LatSettings();
+    // The defaults apply, and the next save replaces the file: keep what the user had
+    // beside it, so it can still be looked at or repaired by hand.
+    LatAtomicFile::write(kept, contents->bytes);
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("%1 doesn't decode (%2); the defaults apply, and a copy is kept as %3").arg(path, why, kept);
+    keepEngineConfig();
+    return LatSettings();
+}
+
+void LatSettings::save() const
+{
+    LatPaths::ensureDirs();
+    if (const auto bytes = encode())
+        LatAtomicFile::write(LatPaths::settingsFile(), *bytes);
+}

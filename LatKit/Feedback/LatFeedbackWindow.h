@@ -1,0 +1,178 @@
+#pragma once
+
+#include "Core/Services/LatFeedback.h"
+#include "Core/Design/LatTheme.h"
+#include "Kit/LatWindowRouter.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class LatPillButton;
+class LatTitle;
+class QLabel;
+class QPlainTextEdit;
+class QSpacerItem;
+
+// The kind picker: one segment per choice, side by side, the chosen one raised. It keeps the
+// size of its texts rather than stretching. Tab reaches it and the arrow keys move the choice
+// (without wrapping around); a screen reader sees a group of radio buttons, one per segment.
+class LatSegmentedPicker : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LatSegmentedPicker(const QStringList& segments, QWidget* parent = nullptr);
+
+    int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    int count() const { return int(m_segments.size()); }
+    QString segmentText(int index) const { return m_segments.value(index); }
+    QRect segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void currentIndexChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    int segmentWidth() const;
+
+    QStringList m_segments;
+    int m_current = 0;
+};
+
+// A checkbox in the kit's look: a rounded box, filled with the primary button's colours and
+// a check mark while it is on, and its text in Geist 13.
+class LatCheckBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit LatCheckBox(const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+};
+
+// The header of a disclosure group: a chevron that points right while closed and down while
+// open, and the title, in Geist 12 `muted`. Dimmed while disabled. Tab reaches it and Space
+// opens and closes it; a screen reader sees a button that is expanded or collapsed.
+class LatDisclosureButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit LatDisclosureButton(const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The feedback form: the kind, the message, whether the diagnostics report and the engine log
+// go with it (and a preview of the report), what happened to the last send when it didn't
+// reach a mail client directly, and Cancel and "Open email". It is the window itself.
+class LatFeedbackView : public QWidget
+{
+    Q_OBJECT
+public:
+    using Composer = std::function<LatFeedback::ComposeResult(LatFeedbackKind kind, const QString& message,
+                                                              bool includeDiagnostics)>;
+    using DiagnosticsSource = std::function<QString()>;
+
+    static constexpr QSize contentSize{460, 420};
+    // The message box's least height, rounded down to whole lines; while "What's included"
+    // is open it may shrink to one line and its padding. The box is always a whole number of
+    // lines high, so no line is cut through.
+    static constexpr int messageMinimumHeight = 110;
+    static constexpr int messagePadding = 8;
+
+    explicit LatFeedbackView(QWidget* parent = nullptr);
+
+    // What sends the message (LatFeedback::compose) and what the preview shows
+    // (LatDiagnostics::current().text()); tests put in their own.
+    void setComposer(Composer composer) { m_compose = std::move(composer); }
+    void setDiagnosticsSource(DiagnosticsSource source) { m_diagnosticsSource = std::move(source); }
+
+    LatFeedbackKind kind() const { return m_kind; }
+    QString message() const;
+    bool includeDiagnostics() const;
+    bool showDetails() const;
+    QString diagnostics() const { return m_diagnostics; }
+    std::optional<QString> fallbackLog() const { return m_fallbackLog; }
+    bool fellBack() const { return m_fellBack; }
+    bool failed() const { return m_failed; }
+    // The message holds something besides white space.
+    bool canSend() const;
+
+    // The text of the preview under "What's included".
+    QString previewText() const;
+
+    LatSegmentedPicker* kindPicker() const { return m_kindPicker; }
+    QLabel* promptLabel() const { return m_prompt; }
+    QPlainTextEdit* messageEditor() const { return m_editor; }
+    LatCheckBox* diagnosticsToggle() const { return m_includeToggle; }
+    LatDisclosureButton* detailsDisclosure() const { return m_disclosure; }
+    QPlainTextEdit* preview() const { return m_preview; }
+    QLabel* statusLabel() const { return m_statusText; }
+    LatPillButton* revealButton() const { return m_reveal; }
+    LatPillButton* cancelButton() const { return m_cancel; }
+    LatPillButton* sendButton() const { return m_send; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    // "Open email".
+    void send();
+    void setKind(LatFeedbackKind kind);
+    void updateDiagnosticsBlock();
+    void updateStatus();
+    void applyColors();
+    // The height of a line of the message box, as its document lays it out.
+    int messageLineHeight() const;
+    // Sizes the message box to the whole lines that fit the room the form leaves it.
+    void fitMessageToLines();
+
+    Composer m_compose;
+    DiagnosticsSource m_diagnosticsSource;
+
+    LatFeedbackKind m_kind = LatFeedbackKind::bug;
+    QString m_diagnostics;
+    std::optional<QString> m_fallbackLog;
+    bool m_fellBack = false;
+    bool m_failed = false;
+
+    LatTitle* m_title;
+    LatSegmentedPicker* m_kindPicker;
+    QLabel* m_prompt;
+    QWidget* m_editorCard;
+    QPlainTextEdit* m_editor;
+    LatCheckBox* m_includeToggle;
+    LatDisclosureButton* m_disclosure;
+    QPlainTextEdit* m_preview;
+    QSpacerItem* m_slack;
+    QWidget* m_statusRow;
+    QLabel* m_statusText;
+    LatPillButton* m_reveal;
+    LatPillButton* m_cancel;
+    LatPillButton* m_send;
+};
+
+// The feedback window "lat-feedback": "Send feedback", a fixed 460 × 420.
+LatWindowScene latFeedbackWindow();

@@ -1,0 +1,227 @@
+#include "Kit/LatPillButtonStyle.h"
+
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
+#include "Kit/LatSymbols.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHoverEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace {
+
+// Colours mix as premultiplied values, so fading from clear keeps the target's hue.
+QColor mix(const QColor& from, const QColor& to, qreal t)
+{
+    if (t <= 0)
+        return from;
+    if (t >= 1)
+        return to;
+    const qreal fa = from.alphaF(), ta = to.alphaF();
+    const qreal a = fa + (ta - fa) * t;
+    if (a <= 0)
+        return QColor(0, 0, 0, 0);
+    auto channel = [&](qreal f, qreal g) { return ((f * fa) + (g * ta - f * fa) * t) / a; };
+    QColor c;
+    c.setRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
+              float(channel(from.blueF(), to.blueF())), float(a));
+    return c;
+}
+
+} // namespace
+
+QFont LatPillButtonStyle::font() { return LatFonts::font(QStringLiteral("Geist"), 13, QFont::Medium); }
+
+QColor LatPillButtonStyle::labelColor() const
+{
+    return kind == Kind::primary ? LatTheme::buttonInk.resolve() : LatTheme::ink.resolve();
+}
+
+QColor LatPillButtonStyle::fillColor(qreal hover) const
+{
+    if (kind == Kind::primary)
+        return mix(LatTheme::buttonBg, LatTheme::buttonHover, hover);
+    return mix(QColor(0, 0, 0, 0), LatTheme::fillStrong, hover);
+}
+
+qreal LatPillButtonStyle::opacity(const State& state)
+{
+    if (!state.enabled)
+        return disabledOpacity;
+    return state.pressed ? pressedOpacity : 1.0;
+}
+
+QPainterPath LatPillButtonStyle::shape(const QRectF& rect) { return LatTheme::capsule(rect); }
+
+void LatPillButtonStyle::paintBackground(QPainter& painter, const QRectF& rect, const State& state) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * opacity(state));
+    const QPainterPath capsule = shape(rect);
+    const QColor fill = fillColor(state.hover);
+    if (fill.alpha() > 0)
+        painter.fillPath(capsule, fill);
+    if (kind == Kind::secondary) {
+        QPen pen(LatTheme::line.resolve(), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape(rect.adjusted(0.5, 0.5, -0.5, -0.5)));
+    }
+    painter.restore();
+}
+
+LatPillButton::LatPillButton(const LatPillButtonStyle& style, const QString& text, QWidget* parent)
+    : QAbstractButton(parent), m_style(style), m_hoverAnimation(new QVariantAnimation(this))
+{
+    setText(text);
+    setFont(LatPillButtonStyle::font());
+    setAttribute(Qt::WA_Hover);
+    // Tab and Backtab reach it; a click leaves the focus where it was (in the text being
+    // written, say), as the original's buttons do.
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_hoverProgress = v.toReal();
+        update();
+    });
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+void LatPillButton::setSymbol(const QString& name, qreal pointSize, QFont::Weight weight, Qt::Edge edge,
+                              int spacing)
+{
+    m_symbol = name;
+    m_symbolSize = pointSize;
+    m_symbolWeight = weight;
+    m_symbolEdge = edge;
+    m_symbolSpacing = spacing;
+    updateGeometry();
+    update();
+}
+
+LatPillButtonStyle::State LatPillButton::drawState() const
+{
+    return {m_hoverProgress, isDown(), isEnabled()};
+}
+
+QSizeF LatPillButton::labelSize() const
+{
+    const QFontMetricsF fm(font());
+    qreal width = fm.horizontalAdvance(text());
+    qreal height = fm.height();
+    if (!m_symbol.isEmpty()) {
+        const qreal side = LatSymbols::boxSide(m_symbolSize);
+        width += side + (text().isEmpty() ? 0 : m_symbolSpacing);
+        height = std::max(height, side);
+    }
+    return {width, height};
+}
+
+QSize LatPillButton::sizeHint() const
+{
+    const QSizeF label = labelSize();
+    const QMargins m = contentsMargins();
+    const int width = int(std::ceil(label.width())) + 2 * LatPillButtonStyle::horizontalPadding + m.left() + m.right();
+    const int height = std::max(LatPillButtonStyle::minimumHeight, int(std::ceil(label.height())) + m.top() + m.bottom());
+    return {width, height};
+}
+
+void LatPillButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r(rect());
+    const LatPillButtonStyle::State state = drawState();
+    m_style.paintBackground(p, r, state);
+
+    p.setOpacity(LatPillButtonStyle::opacity(state));
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    const QColor ink = m_style.labelColor();
+    p.setPen(ink);
+
+    const QFontMetricsF fm(font());
+    const QSizeF label = labelSize();
+    qreal x = r.center().x() - label.width() / 2 + (contentsMargins().left() - contentsMargins().right()) / 2.0;
+    const qreal cy = r.center().y();
+    const qreal textWidth = fm.horizontalAdvance(text());
+    auto drawSymbol = [&](qreal left) {
+        const qreal side = LatSymbols::boxSide(m_symbolSize);
+        LatSymbols::paint(p, QRectF(left, cy - side / 2, side, side), m_symbol, m_symbolSize, m_symbolWeight, ink);
+    };
+    const bool hasSymbol = !m_symbol.isEmpty();
+    const qreal gap = hasSymbol && !text().isEmpty() ? m_symbolSpacing : 0;
+    if (hasSymbol && m_symbolEdge == Qt::LeftEdge) {
+        drawSymbol(x);
+        x += LatSymbols::boxSide(m_symbolSize) + gap;
+    }
+    p.drawText(QRectF(x, r.top(), textWidth + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    x += textWidth;
+    if (hasSymbol && m_symbolEdge != Qt::LeftEdge)
+        drawSymbol(x + gap);
+
+    if (showsFocusRing()) {
+        // Along the capsule's edge, inside the pill: the layouts give it no room outside.
+        p.setOpacity(1);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
+        p.setBrush(Qt::NoBrush);
+        const qreal inset = focusRingWidth / 2;
+        p.drawPath(LatPillButtonStyle::shape(r.adjusted(inset, inset, -inset, -inset)));
+    }
+}
+
+bool LatPillButton::showsFocusRing() const
+{
+    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void LatPillButton::keyPressEvent(QKeyEvent* event)
+{
+    // QAbstractButton presses on Space; Enter and Return press a focused pill too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+bool LatPillButton::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+        setHovering(hitButton(static_cast<QHoverEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::HoverLeave:
+        setHovering(false);
+        break;
+    default:
+        break;
+    }
+    return QAbstractButton::event(event);
+}
+
+bool LatPillButton::hitButton(const QPoint& pos) const
+{
+    return LatPillButtonStyle::shape(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+void LatPillButton::setHovering(bool hovering)
+{
+    if (hovering == m_hovering)
+        return;
+    m_hovering = hovering;
+    m_hoverAnimation->stop();
+    LatTheme::ease().applyTo(*m_hoverAnimation);
+    m_hoverAnimation->setStartValue(m_hoverProgress);
+    m_hoverAnimation->setEndValue(hovering ? 1.0 : 0.0);
+    m_hoverAnimation->start();
+}

@@ -1,0 +1,330 @@
+#include "Kit/LatViewKit.h"
+
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+void repaintOnAppearanceChange(QWidget* widget)
+{
+    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
+}
+
+} // namespace
+
+// MARK: - Surfaces
+
+void LatSurface::fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(LatTheme::continuousRect(rect, radius), color);
+    painter.restore();
+}
+
+void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
+                              qreal width)
+{
+    const qreal inset = width / 2;
+    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
+    if (inner.isEmpty())
+        return;
+    QPen pen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(LatTheme::continuousRect(inner, std::max<qreal>(0, radius - inset)));
+    painter.restore();
+}
+
+void LatSurface::paintCard(QPainter& painter, const QRectF& rect, qreal radius)
+{
+    fill(painter, rect, radius, LatTheme::raised);
+    strokeBorder(painter, rect, radius, LatTheme::line);
+}
+
+void LatSurface::paintPanel(QPainter& painter, const QRectF& rect, qreal radius)
+{
+    fill(painter, rect, radius, LatTheme::panel);
+    strokeBorder(painter, rect, radius, LatTheme::panelLine);
+}
+
+namespace {
+
+enum class SurfaceKind
+{
+    card,
+    panel,
+    windowBackground,
+};
+
+// The border of a surface, drawn by a child that stays above the view's other children, so
+// content that reaches the edge doesn't hide it.
+class SurfaceBorder : public QWidget
+{
+public:
+    SurfaceBorder(QWidget* view, SurfaceKind kind, qreal radius) : QWidget(view), m_kind(kind), m_radius(radius)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(view->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QColor color = m_kind == SurfaceKind::panel ? QColor(LatTheme::panelLine) : QColor(LatTheme::line);
+        LatSurface::strokeBorder(p, QRectF(rect()), m_radius, color);
+    }
+
+private:
+    SurfaceKind m_kind;
+    qreal m_radius;
+};
+
+// Paints a surface behind a view: a paint-event filter that fills before the view paints
+// itself, and a border child on top.
+class SurfaceDecoration : public QObject
+{
+public:
+    static constexpr const char* objectNameTag = "latSurface";
+
+    SurfaceDecoration(QWidget* view, SurfaceKind kind, qreal radius)
+        : QObject(view), m_view(view), m_kind(kind), m_radius(radius)
+    {
+        setObjectName(QLatin1String(objectNameTag));
+        if (kind != SurfaceKind::windowBackground) {
+            m_border = new SurfaceBorder(view, kind, radius);
+            m_border->show();
+        }
+        view->installEventFilter(this);
+        connect(&LatAppearance::shared(), &LatAppearance::changed, this, [this] {
+            if (m_view)
+                m_view->update();
+        });
+        view->update();
+    }
+
+    ~SurfaceDecoration() override
+    {
+        if (m_view)
+            m_view->removeEventFilter(this);
+        delete m_border;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_view)
+            return false;
+        switch (event->type()) {
+        case QEvent::Paint: {
+            QPainter p(m_view);
+            const QRectF r(m_view->rect());
+            switch (m_kind) {
+            case SurfaceKind::card:
+                LatSurface::fill(p, r, m_radius, LatTheme::raised);
+                break;
+            case SurfaceKind::panel:
+                LatSurface::fill(p, r, m_radius, LatTheme::panel);
+                break;
+            case SurfaceKind::windowBackground:
+                p.fillRect(static_cast<QPaintEvent*>(event)->rect(), LatTheme::bg);
+                break;
+            }
+            break;
+        }
+        case QEvent::Resize:
+            if (m_border)
+                m_border->setGeometry(m_view->rect());
+            break;
+        case QEvent::ChildAdded:
+        case QEvent::ChildPolished:
+            keepBorderOnTop();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void keepBorderOnTop()
+    {
+        if (!m_border)
+            return;
+        const QObjectList& children = m_view->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it) {
+            if (auto* w = qobject_cast<QWidget*>(*it)) {
+                if (w != m_border)
+                    m_border->raise();
+                return;
+            }
+        }
+    }
+
+    QPointer<QWidget> m_view;
+    QPointer<SurfaceBorder> m_border;
+    SurfaceKind m_kind;
+    qreal m_radius;
+};
+
+QWidget* decorate(QWidget* view, SurfaceKind kind, qreal radius)
+{
+    if (!view)
+        return view;
+    // A later surface replaces an earlier one.
+    for (QObject* child : view->children()) {
+        if (child->objectName() == QLatin1String(SurfaceDecoration::objectNameTag)
+            && dynamic_cast<SurfaceDecoration*>(child)) {
+            delete child;
+            break;
+        }
+    }
+    new SurfaceDecoration(view, kind, radius);
+    return view;
+}
+
+} // namespace
+
+QWidget* latCard(QWidget* view, qreal cornerRadius) { return decorate(view, SurfaceKind::card, cornerRadius); }
+QWidget* latGlassCard(QWidget* view, qreal cornerRadius) { return latCard(view, cornerRadius); }
+QWidget* latPanel(QWidget* view, qreal cornerRadius) { return decorate(view, SurfaceKind::panel, cornerRadius); }
+QWidget* latWindowBackground(QWidget* view) { return decorate(view, SurfaceKind::windowBackground, 0); }
+
+// MARK: - Text
+
+LatText::LatText(const QString& text, const QFont& font, const LatColor& color, QWidget* parent)
+    : QWidget(parent), m_text(text), m_color(color)
+{
+    setFont(font);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(text);
+    repaintOnAppearanceChange(this);
+}
+
+void LatText::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void LatText::setAlignment(Qt::Alignment alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    update();
+}
+
+QSize LatText::sizeHint() const
+{
+    const QFontMetricsF fm(font());
+    // One pixel more than the advance: the last glyph may reach past it.
+    return {int(std::ceil(fm.horizontalAdvance(m_text))) + 1, int(std::ceil(fm.height()))};
+}
+
+QSize LatText::minimumSizeHint() const
+{
+    const QFontMetricsF fm(font());
+    qreal widest = 0;
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    for (const QString& word : m_text.split(spaces, Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    return {int(std::ceil(widest)) + 1, int(std::ceil(fm.height()))};
+}
+
+int LatText::heightForWidth(int width) const
+{
+    const QFontMetricsF fm(font());
+    const QRectF bounds = fm.boundingRect(QRectF(0, 0, width, 1e6), int(m_alignment) | Qt::TextWordWrap, m_text);
+    return std::max(int(std::ceil(bounds.height())), int(std::ceil(fm.height())));
+}
+
+void LatText::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    p.setPen(m_color.resolve());
+    p.drawText(QRectF(rect()), int(m_alignment) | Qt::TextWordWrap, m_text);
+}
+
+LatEyebrow::LatEyebrow(const QString& text, QWidget* parent)
+    : LatText(text, LatFonts::font(QStringLiteral("Geist"), 13, QFont::Medium), LatTheme::accent, parent)
+{
+}
+
+QFont LatTitle::fontFor(qreal size)
+{
+    QFont font = LatTheme::titleFont(size);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.03 * size);
+    return font;
+}
+
+LatTitle::LatTitle(const QString& text, qreal size, QWidget* parent)
+    : LatText(text, fontFor(size), LatTheme::ink, parent), m_size(size)
+{
+}
+
+// MARK: - Hairline
+
+LatHairline::LatHairline(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    repaintOnAppearanceChange(this);
+}
+
+void LatHairline::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), LatTheme::line);
+}
+
+// MARK: - Key cap
+
+LatKeycap::LatKeycap(const QString& label, QWidget* parent) : QWidget(parent), m_label(label)
+{
+    setFont(LatTheme::keycapFont());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(label);
+    repaintOnAppearanceChange(this);
+}
+
+QSize LatKeycap::sizeHint() const
+{
+    const QFontMetricsF fm(font());
+    const int width = int(std::ceil(fm.horizontalAdvance(m_label) + 2 * padding));
+    const int height = int(std::ceil(fm.height()));
+    return {std::max(width, minimumCapSize.width()), std::max(height, minimumCapSize.height())};
+}
+
+void LatKeycap::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRectF r(rect());
+    LatSurface::fill(p, r, cornerRadius, LatTheme::chip);
+    LatSurface::strokeBorder(p, r, cornerRadius, LatTheme::lineSoft);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    p.setPen(LatTheme::ink.resolve());
+    p.drawText(r, Qt::AlignCenter, m_label);
+}

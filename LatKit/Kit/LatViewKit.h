@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Core/Design/LatTheme.h"
+
+#include <QWidget>
+
+class QPainter;
+
+// The building blocks that give the settings, onboarding, About and feedback windows one look:
+// the card and panel surfaces, the window background, the eyebrow, title and hairline, and the
+// key cap. Every colour is a LatTheme token read while painting, so an appearance change
+// recolours them in place.
+
+// Painting the surfaces, for widgets that draw themselves.
+namespace LatSurface {
+// Fills the continuous rounded rectangle of `rect` and `radius`.
+void fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
+// Strokes the same shape inside its edge: the line never spills out of the shape.
+void strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width = 1);
+// `raised` with a 1-pixel `line` border.
+void paintCard(QPainter& painter, const QRectF& rect, qreal radius);
+// `panel` with a 1-pixel `panelLine` border; dark in both appearances.
+void paintPanel(QPainter& painter, const QRectF& rect, qreal radius);
+} // namespace LatSurface
+
+// Surfaces for existing widgets. Each draws behind the widget's content (the border over it)
+// for as long as the widget lives, and returns the widget. Applying another surface to the
+// same widget replaces the first.
+QWidget* latCard(QWidget* view, qreal cornerRadius);
+QWidget* latGlassCard(QWidget* view, qreal cornerRadius); // the same as latCard
+QWidget* latPanel(QWidget* view, qreal cornerRadius);
+QWidget* latWindowBackground(QWidget* view);
+
+// A text in one font and token colour that wraps onto further lines when it is given less
+// width than it needs. Texts are shown as written.
+class LatText : public QWidget
+{
+    Q_OBJECT
+public:
+    LatText(const QString& text, const QFont& font, const LatColor& color, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    LatColor m_color;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+};
+
+// A small accent-coloured label above a title: Geist 13 medium in `accent`.
+class LatEyebrow : public LatText
+{
+    Q_OBJECT
+public:
+    explicit LatEyebrow(const QString& text, QWidget* parent = nullptr);
+};
+
+// A title: Geist medium at `size`, tracked in by 3 % of the size, in `ink`.
+class LatTitle : public LatText
+{
+    Q_OBJECT
+public:
+    LatTitle(const QString& text, qreal size, QWidget* parent = nullptr);
+    // The font size (QWidget::size() stays the widget's size).
+    qreal titleSize() const { return m_size; }
+
+    // The font of a title of `size`, with its tracking.
+    static QFont fontFor(qreal size);
+
+private:
+    qreal m_size;
+};
+
+// A 1-pixel line in `line`, as wide as its layout offers.
+class LatHairline : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LatHairline(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {0, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A key cap: the label in Geist Mono 12 medium on a `chip` rounded rectangle (radius 6) with a
+// `lineSoft` border, at least 24 × 22 and 7 wider than the label on each side.
+class LatKeycap : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LatKeycap(const QString& label, QWidget* parent = nullptr);
+
+    QString label() const { return m_label; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static constexpr int padding = 7;
+    static constexpr QSize minimumCapSize{24, 22};
+    static constexpr qreal cornerRadius = 6;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_label;
+};

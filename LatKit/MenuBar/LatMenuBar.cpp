@@ -1,0 +1,225 @@
+#include "MenuBar/LatMenuBar.h"
+
+#include "Core/Engine/EngineController.h"
+#include "Core/App/LatOnboarding.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Core/Services/LatSetupChecker.h"
+#include "Core/Design/LatTheme.h"
+#include "Core/Services/LatUpdater.h"
+#include "Core/App/LatWindowId.h"
+#include "MenuBar/LatMenuContent.h"
+#include "MenuBar/LatMenuSources.h"
+#include "Kit/LatWindowRouter.h"
+#include "Platform/SystemAppearance.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIconEngine>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The status-item picture as an icon that is drawn anew for every size it is asked for.
+// Trays give an icon a slot of their own choosing, often a small square that a picture with
+// a number has to shrink into; drawing the vectors at that size stays sharp where scaling a
+// bitmap would blur the bars and the digits.
+class StatusItemIconEngine final : public QIconEngine
+{
+public:
+    StatusItemIconEngine(LatMenuBarImage image, QColor ink) : m_image(std::move(image)), m_ink(ink) {}
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const qreal k = std::min(fit(size), 1.0);
+        return QSize(int(std::floor(m_image.size().width() * k)), int(std::floor(m_image.size().height() * k)));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        const QSize natural = m_image.size().toSize();
+        return {natural, natural * 2};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
+    {
+        // `size` is in device pixels; the picture keeps its proportions inside it, and a slot
+        // larger than the picture leaves it at its own size.
+        const qreal k = std::min(fit(size), scale);
+        const QSizeF natural = m_image.size();
+        // Drawn through the painter's scale rather than an image's device-pixel ratio, which
+        // can't go below 1 when the slot is smaller than the picture.
+        QImage image(int(std::ceil(natural.width() * k)), int(std::ceil(natural.height() * k)),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.scale(k, k);
+        m_image.draw(p);
+        p.resetTransform();
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), m_ink);
+        p.end();
+        image.setDevicePixelRatio(scale);
+        return QPixmap::fromImage(image);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap pm = scaledPixmap((QSizeF(rect.size()) * dpr).toSize(), mode, state, dpr);
+        const QSizeF shown = QSizeF(pm.size()) / dpr;
+        painter->drawPixmap(QPointF(rect.x() + (rect.width() - shown.width()) / 2,
+                                    rect.y() + (rect.height() - shown.height()) / 2),
+                            pm);
+    }
+
+    QIconEngine* clone() const override { return new StatusItemIconEngine(m_image, m_ink); }
+    QString key() const override { return QStringLiteral("LatStatusItem"); }
+
+private:
+    // The scale at which the whole picture fits in `size`.
+    qreal fit(const QSize& size) const
+    {
+        const QSizeF natural = m_image.size();
+        return std::min(size.width() / natural.width(), size.height() / natural.height());
+    }
+
+    LatMenuBarImage m_image;
+    QColor m_ink;
+};
+
+} // namespace
+
+LatMenuBarLabel::LatMenuBarLabel(LatMenuEngine& engine, LatMenuSetup& setup, QSystemTrayIcon& tray,
+                                 QObject* parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_setup(setup)
+    , m_tray(tray)
+{
+    connect(&engine, &LatMenuEngine::currentWorkspaceChanged, this, &LatMenuBarLabel::refresh);
+    connect(&setup, &LatMenuSetup::changed, this, &LatMenuBarLabel::refresh);
+    connect(&LatSystemAppearanceService::shared(), &LatSystemAppearanceService::changed, this,
+            &LatMenuBarLabel::refresh);
+    refresh();
+}
+
+QColor LatMenuBarLabel::ink() { return LatTheme::ink.resolve(LatSystemAppearanceService::shared().prefersDark()); }
+
+LatMenuBarImage LatMenuBarLabel::image() const
+{
+    return LatMenuBarIcon::image(m_engine.currentWorkspace(), m_setup.hasRequiredFailure());
+}
+
+void LatMenuBarLabel::refresh()
+{
+    const LatMenuBarImage picture = image();
+    m_tray.setIcon(QIcon(new StatusItemIconEngine(picture, ink())));
+    m_tray.setToolTip(picture.accessibilityDescription());
+}
+
+void LatMenuBarLabel::appeared()
+{
+    if (!LatOnboarding::isCompleted())
+        LatWindowRouter::shared().open(LatWindowId::onboarding);
+}
+
+LatMenuBar::LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, TrayProbe trayAvailable,
+                       QObject* parent)
+    : QObject(parent)
+    , m_trayAvailable(std::move(trayAvailable))
+    , m_tray(std::make_unique<QSystemTrayIcon>())
+    , m_content(std::make_unique<LatMenuContent>(engine, updates, setup, LatSettingsStore::shared()))
+    , m_label(std::make_unique<LatMenuBarLabel>(engine, setup, *m_tray))
+{
+    m_tray->setContextMenu(m_content->menu());
+    // A click opens the menu, as it does in a menu bar; the context menu covers the right
+    // button already.
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger)
+            m_content->menu()->popup(QCursor::pos());
+    });
+
+    m_content->menu()->installEventFilter(this);
+
+    m_trayPoll.setInterval(trayPollMs);
+    connect(&m_trayPoll, &QTimer::timeout, this, &LatMenuBar::pollTray);
+    // The windows are registered after the status item is made; what opens them waits for
+    // the event loop.
+    QTimer::singleShot(0, this, &LatMenuBar::launched);
+}
+
+LatMenuBar::~LatMenuBar()
+{
+    // The tray lets go of the menu before the menu goes.
+    m_tray->setContextMenu(nullptr);
+}
+
+bool LatMenuBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shown, not yet mapped: the last moment to choose where the menu goes.
+    if (event->type() == QEvent::Show && watched == m_content->menu())
+        placeMenu();
+    return QObject::eventFilter(watched, event);
+}
+
+void LatMenuBar::placeMenu()
+{
+    // Trays open the menu at the pointer, over the icon and the panel. Hang it from the
+    // icon's edge instead, as a menu bar does, when the tray says where the icon is (a tray
+    // that draws the menu itself doesn't).
+    QMenu* menu = m_content->menu();
+    const QRect icon = m_tray->geometry();
+    if (!m_tray->isVisible() || !icon.isValid() || !icon.contains(QCursor::pos()))
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(icon.center());
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = menu->sizeHint();
+    int x = std::clamp(icon.left(), area.left(), std::max(area.left(), area.right() + 1 - size.width()));
+    int y = icon.bottom() + 1;
+    if (y + size.height() > area.bottom() + 1) // the panel is at the bottom: open upwards
+        y = icon.top() - size.height();
+    menu->move(x, y);
+}
+
+void LatMenuBar::launched()
+{
+    if (m_trayAvailable()) {
+        m_tray->show();
+    } else {
+        LatWindowRouter::shared().open(LatWindowId::settings);
+        m_trayPoll.start();
+    }
+    m_label->appeared();
+}
+
+void LatMenuBar::pollTray()
+{
+    if (!m_trayAvailable())
+        return;
+    m_trayPoll.stop();
+    m_tray->show();
+}
+
+QObject* latMenuBar(EngineController& controller)
+{
+    auto engine = LatMenuEngine::of(controller);
+    auto setup = LatMenuSetup::of(LatSetupChecker::shared());
+    auto* bar = new LatMenuBar(*engine, LatUpdater::shared(), *setup, &QSystemTrayIcon::isSystemTrayAvailable);
+    // Children go after the bar's members, which observe them.
+    engine.release()->setParent(bar);
+    setup.release()->setParent(bar);
+    return bar;
+}

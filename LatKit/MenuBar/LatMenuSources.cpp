@@ -1,0 +1,50 @@
+#include "MenuBar/LatMenuSources.h"
+
+#include "Core/Services/LatSetupChecker.h"
+
+namespace {
+
+class ControllerEngine final : public LatMenuEngine
+{
+public:
+    explicit ControllerEngine(EngineController& engine) : m_engine(engine)
+    {
+        connect(&engine, &EngineController::stateChanged, this, &LatMenuEngine::stateChanged);
+        connect(&engine, &EngineController::currentWorkspaceChanged, this, &LatMenuEngine::currentWorkspaceChanged);
+    }
+
+    EngineController::State state() const override { return m_engine.state(); }
+    std::optional<int> currentWorkspace() const override { return m_engine.currentWorkspace(); }
+    void start() override { m_engine.start(); }
+    void stop() override { m_engine.stop(); }
+    void send(const QStringList& words) override { m_engine.send(words); }
+
+private:
+    EngineController& m_engine;
+};
+
+class CheckerSetup final : public LatMenuSetup
+{
+public:
+    explicit CheckerSetup(LatSetupChecker& checker) : m_checker(checker)
+    {
+        connect(&checker, &LatSetupChecker::itemsChanged, this, &LatMenuSetup::changed);
+    }
+
+    bool hasRequiredFailure() const override { return m_checker.hasRequiredFailure(); }
+
+private:
+    LatSetupChecker& m_checker;
+};
+
+} // namespace
+
+std::unique_ptr<LatMenuEngine> LatMenuEngine::of(EngineController& engine)
+{
+    return std::make_unique<ControllerEngine>(engine);
+}
+
+std::unique_ptr<LatMenuSetup> LatMenuSetup::of(LatSetupChecker& checker)
+{
+    return std::make_unique<CheckerSetup>(checker);
+}
