@@ -4,84 +4,19 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatWindowRouter.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+class LatCheckBox;
+class LatDisclosureButton;
 class LatPillButton;
+class LatSegmentedPicker;
 class LatTitle;
 class QLabel;
 class QPlainTextEdit;
 class QSpacerItem;
-
-// The kind picker: one segment per choice, side by side, the chosen one raised. It keeps the
-// size of its texts rather than stretching. Tab reaches it and the arrow keys move the choice
-// (without wrapping around); a screen reader sees a group of radio buttons, one per segment.
-class LatSegmentedPicker : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit LatSegmentedPicker(const QStringList& segments, QWidget* parent = nullptr);
-
-    int currentIndex() const { return m_current; }
-    void setCurrentIndex(int index);
-    int count() const { return int(m_segments.size()); }
-    QString segmentText(int index) const { return m_segments.value(index); }
-    QRect segmentRect(int index) const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-signals:
-    void currentIndexChanged(int index);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-
-private:
-    int segmentWidth() const;
-
-    QStringList m_segments;
-    int m_current = 0;
-};
-
-// A checkbox in the kit's look: a rounded box, filled with the primary button's colours and
-// a check mark while it is on, and its text in Geist 13.
-class LatCheckBox : public QCheckBox
-{
-    Q_OBJECT
-public:
-    explicit LatCheckBox(const QString& text, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
-};
-
-// The header of a disclosure group: a chevron that points right while closed and down while
-// open, and the title, in Geist 12 `muted`. Dimmed while disabled. Tab reaches it and Space
-// opens and closes it; a screen reader sees a button that is expanded or collapsed.
-class LatDisclosureButton : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit LatDisclosureButton(const QString& text, QWidget* parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
 
 // The feedback form: the kind, the message, whether the diagnostics report and the engine log
 // go with it (and a preview of the report), what happened to the last send when it didn't

@@ -90,6 +90,8 @@ public:
     static constexpr qreal radiusSmall = 10;
     static constexpr qreal radiusMedium = 14;
     static constexpr qreal radiusLarge = 18;
+    // A disabled control, or a group of controls that doesn't apply, is drawn at this opacity.
+    static constexpr qreal disabledOpacity = 0.45;
 
     // A fast start with a long, soft landing: the cubic curve (0.22, 1)(0.36, 1) over 0.5 s.
     static const LatMotion& ease();

@@ -1,0 +1,294 @@
+#include "Kit/LatSegmentedPicker.h"
+
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatTheme.h"
+#include "Kit/LatViewKit.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+constexpr int kSegmentHeight = 24;
+constexpr int kSegmentPadding = 14;
+constexpr qreal kTrackRadius = 7;
+constexpr qreal kThumbInset = 2;
+QFont segmentFont() { return LatTheme::sans(13, QFont::Normal); }
+} // namespace
+
+namespace {
+
+// One segment to a screen reader: a radio button named after its text, checked while chosen.
+// It has no object of its own; the picker's interface owns it.
+class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    SegmentAccessible(LatSegmentedPicker* picker, int index) : m_picker(picker), m_index(index) {}
+
+    int index() const { return m_index; }
+
+    bool isValid() const override { return m_picker && m_index < m_picker->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_picker ? QAccessible::queryAccessibleInterface(m_picker.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_picker->segmentText(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_picker->segmentRect(m_index);
+        return {m_picker->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const bool chosen = m_picker->currentIndex() == m_index;
+        s.checkable = true;
+        s.checked = chosen;
+        s.focusable = m_picker->focusPolicy() != Qt::NoFocus;
+        s.focused = chosen && m_picker->hasFocus();
+        s.disabled = !m_picker->isEnabled();
+        s.invisible = !m_picker->isVisible();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (!isValid() || !m_picker->isEnabled())
+            return;
+        if (action == pressAction() || action == toggleAction())
+            m_picker->setCurrentIndex(m_index);
+        else if (action == setFocusAction())
+            m_picker->setFocus(Qt::OtherFocusReason);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<LatSegmentedPicker> m_picker;
+    int m_index;
+};
+
+// The picker to a screen reader: a named group of its segments. The focus, to a screen
+// reader, is on the chosen segment.
+class SegmentedPickerAccessible : public QAccessibleWidget
+{
+public:
+    explicit SegmentedPickerAccessible(LatSegmentedPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {}
+    ~SegmentedPickerAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_segments))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return picker()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto found = m_segments.constFind(index); found != m_segments.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* segment = new SegmentAccessible(picker(), index);
+        m_segments.insert(index, QAccessible::registerAccessibleInterface(segment));
+        return segment;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_segments.cbegin(); it != m_segments.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint local = picker()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < childCount(); ++i)
+            if (picker()->segmentRect(i).contains(local))
+                return child(i);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return picker()->hasFocus() ? child(picker()->currentIndex()) : nullptr;
+    }
+
+private:
+    LatSegmentedPicker* picker() const { return static_cast<LatSegmentedPicker*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_segments;
+};
+
+QAccessibleInterface* segmentedPickerAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("LatSegmentedPicker") && object && object->isWidgetType())
+        return new SegmentedPickerAccessible(static_cast<LatSegmentedPicker*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+LatSegmentedPicker::LatSegmentedPicker(const QStringList& segments, QWidget* parent)
+    : QWidget(parent)
+    , m_segments(segments)
+{
+    static const bool accessible = [] {
+        QAccessible::installFactory(segmentedPickerAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+void LatSegmentedPicker::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count() || index == m_current)
+        return;
+    const int previous = m_current;
+    m_current = index;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessible::State checked;
+        checked.checked = true;
+        for (const int segment : {previous, index}) {
+            QAccessibleStateChangeEvent change(this, checked);
+            change.setChild(segment);
+            QAccessible::updateAccessibility(&change);
+        }
+        if (hasFocus()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(index);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+    emit currentIndexChanged(index);
+}
+
+int LatSegmentedPicker::segmentWidth() const
+{
+    const QFontMetricsF fm(segmentFont());
+    qreal widest = 0;
+    for (const QString& s : m_segments)
+        widest = std::max(widest, fm.horizontalAdvance(s));
+    return int(std::ceil(widest)) + 2 * kSegmentPadding;
+}
+
+QSize LatSegmentedPicker::sizeHint() const { return {segmentWidth() * count(), kSegmentHeight}; }
+
+QRect LatSegmentedPicker::segmentRect(int index) const
+{
+    const int w = segmentWidth();
+    return QRect(index * w, 0, w, height());
+}
+
+void LatSegmentedPicker::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect());
+    p.fillPath(LatTheme::continuousRect(track, kTrackRadius), QColor(LatTheme::fillStrong));
+
+    // The separators between two segments that are both unchosen.
+    for (int i = 1; i < count(); ++i) {
+        if (i == m_current || i - 1 == m_current)
+            continue;
+        const qreal x = segmentRect(i).left();
+        p.fillRect(QRectF(x - 0.5, 6, 1, height() - 12), QColor(LatTheme::line));
+    }
+
+    if (m_current >= 0 && m_current < count()) {
+        const QRectF thumb = QRectF(segmentRect(m_current)).adjusted(kThumbInset, kThumbInset, -kThumbInset, -kThumbInset);
+        // Raised: lighter than the track in both appearances.
+        LatSurface::fill(p, thumb, kTrackRadius - kThumbInset,
+                         LatAppearance::shared().isDark() ? LatTheme::chip : LatTheme::raised);
+        LatSurface::strokeBorder(p, thumb, kTrackRadius - kThumbInset, LatTheme::line);
+    }
+
+    p.setFont(segmentFont());
+    for (int i = 0; i < count(); ++i) {
+        p.setPen(QColor(i == m_current ? LatTheme::ink : LatTheme::muted));
+        p.drawText(segmentRect(i), Qt::AlignCenter, m_segments[i]);
+    }
+    if (hasFocus()) {
+        QPen focus(QColor(palette().color(QPalette::Highlight)), 2);
+        p.setPen(focus);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(LatTheme::continuousRect(track.adjusted(1, 1, -1, -1), kTrackRadius - 1));
+    }
+}
+
+void LatSegmentedPicker::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    for (int i = 0; i < count(); ++i) {
+        if (segmentRect(i).contains(event->position().toPoint())) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void LatSegmentedPicker::keyPressEvent(QKeyEvent* event)
+{
+    // As in a group of radio buttons: the arrows move the choice, and stop at either end.
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        setCurrentIndex(m_current - 1);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        setCurrentIndex(m_current + 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void LatSegmentedPicker::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A screen reader announces the chosen segment, not only the group. The application tells
+    // it that the group has the focus after this handler, so the segment follows from the
+    // event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || !QAccessible::isActive())
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(m_current);
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
+}
