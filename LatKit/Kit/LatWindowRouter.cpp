@@ -1,9 +1,9 @@
 #include "Kit/LatWindowRouter.h"
+#include "Base/LatSharedInstance.h"
 
 LatWindowRouter& LatWindowRouter::shared()
 {
-    static LatWindowRouter* router = new LatWindowRouter;
-    return *router;
+    return LatSharedInstance<LatWindowRouter>::get([] { return new LatWindowRouter; });
 }
 
 void LatWindowRouter::registerScene(LatWindowScene scene)

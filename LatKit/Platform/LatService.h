@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Base/LatSharedInstance.h"
+
 #include <memory>
 #include <utility>
 
@@ -12,8 +14,10 @@ public:
     static Service& get()
     {
         auto& s = slot();
-        if (!s)
+        if (!s) {
             s = Service::makeDefault();
+            LatSharedInstances::add(&reset);
+        }
         return *s;
     }
 

@@ -1,4 +1,5 @@
 #include "Platform/UpdateFramework.h"
+#include "Base/LatSharedInstance.h"
 
 #include "Platform/LatService.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 std::function<LatUpdateUserInterface*()>& provider()
 {
-    static std::function<LatUpdateUserInterface*()> instance;
-    return instance;
+    return LatSharedInstance<std::function<LatUpdateUserInterface*()>>::get(
+        [] { return new std::function<LatUpdateUserInterface*()>; });
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "Settings/SettingsSection.h"
+#include "Base/LatSharedInstance.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ QString SettingsSection::subtitle() const { return QString::fromUtf8(kSections[m
 
 LatSettingsNavigation& LatSettingsNavigation::shared()
 {
-    static LatSettingsNavigation* navigation = new LatSettingsNavigation;
-    return *navigation;
+    return LatSharedInstance<LatSettingsNavigation>::get([] { return new LatSettingsNavigation; });
 }
 
 void LatSettingsNavigation::setSelection(SettingsSection section)

@@ -1,5 +1,7 @@
 #include "Updates/LatUpdateWindow.h"
 
+#include "Base/LatSharedInstance.h"
+
 #include "Core/App/LatApp.h"
 
 #include <QCoreApplication>
@@ -90,10 +92,7 @@ void LatUpdateWindow::install()
     LatUpdateUserInterface::setProvider([]() -> LatUpdateUserInterface* {
         // Like the application's other windows it lives until the process ends; closing it
         // only hides it.
-        static QPointer<LatUpdateWindow> window;
-        if (!window)
-            window = new LatUpdateWindow;
-        return window.data();
+        return &LatSharedInstance<LatUpdateWindow>::get([] { return new LatUpdateWindow; });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "support/LatTestEnv.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
@@ -24,6 +25,9 @@ QString LatTestEnv::isolateHome()
     qputenv("XDG_STATE_HOME", (path + QStringLiteral("/.local/state")).toUtf8());
     qputenv("XDG_CACHE_HOME", (path + QStringLiteral("/.cache")).toUtf8());
     qunsetenv("LAT_ENGINE_PATH");
+    // Qt keeps the user-defaults folder it found first; point it at the new home too.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path + QStringLiteral("/.config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path + QStringLiteral("/.config"));
     return path;
 }
 

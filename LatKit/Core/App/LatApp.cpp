@@ -1,5 +1,6 @@
 #include "Core/App/LatApp.h"
 
+#include "Base/LatSharedInstance.h"
 #include "LatProductConfig.h"
 #include "Platform/InfoList.h"
 
@@ -9,8 +10,8 @@ QString LatApp::name() { return QStringLiteral("Lattimo"); }
 
 QString LatApp::version()
 {
-    static const QString cached = LatInfoListService::shortVersion(LatInfoListService::shared().dictionary());
-    return cached;
+    return LatSharedInstance<QString, struct AppVersionTag>::get(
+        [] { return new QString(LatInfoListService::shortVersion(LatInfoListService::shared().dictionary())); });
 }
 
 QString LatApp::domain() { return QStringLiteral(LAT_PRODUCT_DOMAIN); }

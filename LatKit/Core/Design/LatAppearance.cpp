@@ -1,4 +1,5 @@
 #include "Core/Design/LatAppearance.h"
+#include "Base/LatSharedInstance.h"
 
 #include "Core/Design/LatTheme.h"
 #include "Platform/SystemAppearance.h"
@@ -66,8 +67,7 @@ QPalette paletteFor(bool dark)
 
 LatAppearance& LatAppearance::shared()
 {
-    static LatAppearance* instance = new LatAppearance;
-    return *instance;
+    return LatSharedInstance<LatAppearance>::get([] { return new LatAppearance; });
 }
 
 LatAppearance::LatAppearance()

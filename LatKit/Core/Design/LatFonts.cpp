@@ -1,4 +1,5 @@
 #include "Core/Design/LatFonts.h"
+#include "Base/LatSharedInstance.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,8 +55,7 @@ bool LatFonts::registerFolder(const QString& folder)
 
 bool LatFonts::registered()
 {
-    static const bool listed = registerFolder(QStringLiteral(":/Fonts"));
-    return listed;
+    return LatSharedInstance<bool, struct BundledFontsTag>::get([] { return new bool(registerFolder(QStringLiteral(":/Fonts"))); });
 }
 
 void LatFonts::registerFonts() { registered(); }

@@ -1,4 +1,5 @@
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Base/LatSharedInstance.h"
 
 #include "Base/LatAtomicFile.h"
 #include "Core/App/LatPaths.h"
@@ -276,17 +277,15 @@ private:
 
 struct WriterState
 {
+    ~WriterState() { delete accentObserver; }
+
     bool pausesBindings = false;
     // Both live for the rest of the run; the observer's presence marks that observing started.
     QMetaObject::Connection observer;
     AccentObserver* accentObserver = nullptr;
 };
 
-WriterState& state()
-{
-    static WriterState instance;
-    return instance;
-}
+WriterState& state() { return LatSharedInstance<WriterState>::get([] { return new WriterState; }); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "Core/Services/LatSetupChecker.h"
+#include "Base/LatSharedInstance.h"
 
 #include "Core/App/LatOnboarding.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -17,11 +18,11 @@ bool SetupCheckItem::operator==(const SetupCheckItem& other) const
 
 LatSetupChecker& LatSetupChecker::shared()
 {
-    // Lives as long as the process, like the observers it installs.
-    static LatSetupChecker* checker = new LatSetupChecker(
-        std::make_shared<LatSystemDefaultsReader>(),
-        std::make_shared<QSettings>(QStringLiteral("Lattimo"), QStringLiteral("Lattimo")), &SetupEnvironment::live);
-    return *checker;
+    return LatSharedInstance<LatSetupChecker>::get([] {
+        return new LatSetupChecker(std::make_shared<LatSystemDefaultsReader>(),
+                                   std::make_shared<QSettings>(QStringLiteral("Lattimo"), QStringLiteral("Lattimo")),
+                                   &SetupEnvironment::live);
+    });
 }
 
 LatSetupChecker::LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reader, std::shared_ptr<QSettings> flags,

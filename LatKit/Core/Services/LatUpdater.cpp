@@ -1,4 +1,5 @@
 #include "Core/Services/LatUpdater.h"
+#include "Base/LatSharedInstance.h"
 
 #include "Core/Services/LatUpdaterFeed.h"
 #include "Platform/InfoList.h"
@@ -18,8 +19,7 @@ bool onMainThread()
 
 LatUpdater& LatUpdater::shared()
 {
-    static LatUpdater* updater = new LatUpdater;
-    return *updater;
+    return LatSharedInstance<LatUpdater>::get([] { return new LatUpdater; });
 }
 
 LatUpdater::LatUpdater(QObject* parent)

@@ -1,10 +1,9 @@
 #include "Core/Settings/LatSettingsStore.h"
+#include "Base/LatSharedInstance.h"
 
 LatSettingsStore& LatSettingsStore::shared()
 {
-    // Never freed: observers may still hold it while the application shuts down.
-    static LatSettingsStore* store = new LatSettingsStore(LatSettings::load());
-    return *store;
+    return LatSharedInstance<LatSettingsStore>::get([] { return new LatSettingsStore(LatSettings::load()); });
 }
 
 void LatSettingsStore::setSettings(const LatSettings& settings)

@@ -1,4 +1,5 @@
 #include "Core/Settings/LatShortcuts.h"
+#include "Base/LatSharedInstance.h"
 
 #include <QCoreApplication>
 
@@ -79,8 +80,9 @@ const QStringList& LatShortcuts::groups()
 
 const QList<LatShortcutAction>& LatShortcuts::actions()
 {
-    static const QList<LatShortcutAction> catalogue = [] {
-        QList<LatShortcutAction> built;
+    // Translated once, when first built.
+    return LatSharedInstance<QList<LatShortcutAction>>::get([] {
+        auto* built = new QList<LatShortcutAction>;
         for (const ActionRow& row : kActions) {
             LatShortcutAction action;
             action.id = QString::fromLatin1(row.id);
@@ -93,11 +95,10 @@ const QList<LatShortcutAction>& LatShortcuts::actions()
             action.columnsOnly = row.columnsOnly;
             if (row.caption)
                 action.caption = QCoreApplication::translate(kContext, row.caption);
-            built.append(action);
+            built->append(action);
         }
         return built;
-    }();
-    return catalogue;
+    });
 }
 
 std::optional<LatShortcutAction> LatShortcuts::action(const QString& id)
