@@ -2,6 +2,7 @@
 // finding it, its environment, starts and stops, the restart policy, the event stream and
 // commands.
 #include "Core/EngineController.h"
+#include "Core/LatEngineProcess.h"
 #include "Core/LatPaths.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeRunningApplications.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace LatEngineTest;
 using LatProcess::waitUntil;
@@ -28,6 +30,14 @@ using Kind = EngineController::StateKind;
 namespace {
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// The most memory this process has held so far, in KiB.
+long peakMemoryKiB()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // Each test gets a fresh home with a journal and a four-workspace configuration, and leaves
 // no engine process behind.
@@ -452,4 +462,31 @@ TEST_F(EngineControllerTest, CommandsAndQueriesHaveTimeLimits)
         ASSERT_TRUE(waitUntil([&] { return !processAlive(pid); }, 10000));
         EXPECT_NEAR((nowMs() - sentAt) / 1000.0, 5.0, 1.0);
     }
+}
+
+TEST_F(EngineControllerTest, AnAnswerThatNeverEndsFailsAtTheOutputLimitNotAtTheTimeLimit)
+{
+    // The query writes without end as fast as it is read; the time limits are far beyond what
+    // the test waits, so only the output limit can end these in time.
+    ScopedEnv endless({{"LAT_ENGINE_TEST_ENDLESS_QUERY", "1"}});
+    const QString executable = *EngineController::locateEngine();
+    const QStringList query = {"query", "active", "--json"};
+    const long peakBefore = peakMemoryKiB();
+
+    std::optional<std::optional<QByteArray>> answer;
+    LatEngineProcess::run(executable, query, 600000, engine.get(),
+                          [&](const std::optional<QByteArray>& output) { answer = output; });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 60000)) << "still reading at the test's limit";
+    EXPECT_FALSE(answer->has_value());
+
+    // The blocking form, which the stop at quit uses.
+    EXPECT_FALSE(EngineController::runAndWait(executable, query, 600).has_value());
+
+    const long grownMiB = (peakMemoryKiB() - peakBefore) / 1024;
+    EXPECT_LT(grownMiB, 64) << "the limit is 1 MiB";
+    // Both are let go and end.
+    const auto queries = invocations(query);
+    ASSERT_EQ(queries.size(), 2);
+    for (const auto& q : queries)
+        EXPECT_TRUE(waitUntil([&] { return !processAlive(q.pid); }, 10000));
 }
