@@ -88,10 +88,11 @@ TEST(EngineApp, AnEngineThatKeepsFailingIsLaunchedFourTimesThenLeftCrashed)
                     five = text.indexOf(restarting + "5 s");
     EXPECT_TRUE(one >= 0 && one < two && two < five) << text.toStdString();
     // ...and as they were kept: from one launch to the next, the run between them (which
-    // ends as soon as it is up, late on a busy machine) and the delay, never less.
+    // ends as soon as it is up, late on a busy machine) and the delay. A coarse timer may
+    // fire 5 % early, and a fork time is known to a clock tick (10 ms).
     const double gaps[] = {1, 2, 5};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_GE(runs[i + 1].started - runs[i].started, gaps[i] * 950) << "gap " << i + 1;
+        EXPECT_GE(runs[i + 1].started - runs[i].started, gaps[i] * 950 - 60) << "gap " << i + 1;
         EXPECT_LE(runs[i + 1].started - runs[i].started, gaps[i] * 1000 + 1500) << "gap " << i + 1;
     }
 
@@ -123,7 +124,7 @@ TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
     EXPECT_FALSE(app.stderrText().contains("earlier run"));
 
     ASSERT_TRUE(waitUntil([] { return launches().size() == 2; }, 10000));
-    EXPECT_GE(launches()[1].started - killedAt, 950);
+    EXPECT_GE(launches()[1].started - killedAt, 950 - 60);
     EXPECT_LE(launches()[1].started - killedAt, 1000 + 1000);
 
     // The log keeps every run, the earlier one included.

@@ -423,7 +423,7 @@ TEST_F(EngineControllerTest, AKilledSubscriberIsRestartedAfterOneSecondAndFollow
     const auto queries = invocations(query);
     ASSERT_EQ(subscribers.size(), 2);
     ASSERT_EQ(queries.size(), 2);
-    EXPECT_GE(subscribers[1].started - killedAt, 950 - 50);
+    EXPECT_GE(subscribers[1].started - killedAt, 950 - 60); // a coarse timer and a clock tick early
     EXPECT_LE(subscribers[1].started - killedAt, 1000 + 900);
     EXPECT_GE(queries[1].started, subscribers[1].started - 20) << "the query follows the subscriber's start";
     EXPECT_EQ(engine->state().kind, Kind::running) << "the subscriber's death is not the engine's";
