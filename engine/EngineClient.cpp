@@ -89,6 +89,15 @@ int query(const QStringList& options)
         return 2;
     }
     StandIn::sleepSeconds(StandIn::envSeconds("LAT_ENGINE_TEST_SLOW_QUERY", 0));
+    if (StandIn::envFlag("LAT_ENGINE_TEST_ENDLESS_QUERY")) {
+        // An answer that never ends, as fast as the reader takes it, until the reader goes.
+        const QByteArray chunk(65536, 'x');
+        if (writeAll("{\"active\":{\"focused_app_name\":\"")) {
+            while (writeAll(chunk)) {
+            }
+        }
+        return 1;
+    }
     QLocalSocket socket;
     if (!connectToEngine(socket) || !sendRequest(socket, {{QStringLiteral("request"), QStringLiteral("query")}}))
         return 1;

@@ -245,8 +245,10 @@ void EngineServer::handleRequest(QLocalSocket* socket, const QByteArray& line)
     };
 
     if (kind == QLatin1String("subscribe")) {
-        StandIn::log(QStringLiteral("subscriber connected"));
         m_subscribers.append(socket);
+        // Said once it is one: every event from now on reaches it.
+        StandIn::log(QStringLiteral("subscriber connected"));
+        StandIn::journal({{QStringLiteral("note"), QStringLiteral("subscriber-connected")}});
         return;
     }
     if (kind == QLatin1String("query")) {

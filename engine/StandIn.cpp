@@ -8,7 +8,10 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <optional>
 #include <unistd.h>
 
 namespace StandIn {
@@ -78,6 +81,28 @@ void journal(QJsonObject entry)
     file.write(QJsonDocument(entry).toJson(QJsonDocument::Compact) + '\n');
 }
 
+// When this process was made, in milliseconds since the epoch: the moment its launcher acted,
+// whatever time exec and start-up took on a busy machine. The kernel counts it in clock ticks
+// since boot; /proc/self/stat has it as the 22nd field.
+static std::optional<double> processStartedMs()
+{
+    QFile file(QStringLiteral("/proc/self/stat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray stat = file.readAll();
+    // The command name may hold spaces and parentheses: count fields after the last ')'.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    bool ok = false;
+    const qulonglong ticks = fields.value(22 - 3).toULongLong(&ok);
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    timespec boot = {};
+    if (!ok || hz <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
+        return std::nullopt;
+    const double sinceBootMs = double(boot.tv_sec) * 1000 + double(boot.tv_nsec) / 1e6;
+    const double startedSinceBootMs = double(ticks) * 1000 / double(hz);
+    return double(QDateTime::currentMSecsSinceEpoch()) - (sinceBootMs - startedSinceBootMs);
+}
+
 void journalInvocation(const QStringList& args)
 {
     QJsonObject env;
@@ -85,7 +110,10 @@ void journalInvocation(const QStringList& args)
         if (qEnvironmentVariableIsSet(name))
             env.insert(QLatin1String(name), qEnvironmentVariable(name));
     }
-    journal({{QStringLiteral("args"), QJsonArray::fromStringList(args)}, {QStringLiteral("env"), env}});
+    QJsonObject entry = {{QStringLiteral("args"), QJsonArray::fromStringList(args)}, {QStringLiteral("env"), env}};
+    if (const auto started = processStartedMs())
+        entry.insert(QStringLiteral("started"), std::round(*started));
+    journal(entry);
 }
 
 void sleepSeconds(double seconds)

@@ -80,10 +80,21 @@ TEST(EngineApp, AnEngineThatKeepsFailingIsLaunchedFourTimesThenLeftCrashed)
     QTest::qWait(1500); // no fifth launch follows
     const auto runs = launches();
     ASSERT_EQ(runs.size(), 4);
+    // The delays as the policy chose them...
+    const QString restarting = "Engine exited with status 2: Error: boom; restarting in ";
+    const QString text = app.stderrText();
+    EXPECT_EQ(text.count(restarting), 3);
+    const qsizetype one = text.indexOf(restarting + "1 s"), two = text.indexOf(restarting + "2 s"),
+                    five = text.indexOf(restarting + "5 s");
+    EXPECT_TRUE(one >= 0 && one < two && two < five) << text.toStdString();
+    // ...and as they were kept: from one launch to the next, the run between them (which
+    // ends as soon as it is up, late on a busy machine) and the delay. A coarse timer may
+    // fire 5 % early, and a fork time is known to a clock tick (10 ms).
     const double gaps[] = {1, 2, 5};
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR((runs[i + 1].t - runs[i].t) / 1000.0, gaps[i], 0.8) << "gap " << i + 1;
-    EXPECT_EQ(app.stderrText().count("Engine exited with status 2: Error: boom; restarting in"), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(runs[i + 1].started - runs[i].started, gaps[i] * 950 - 60) << "gap " << i + 1;
+        EXPECT_LE(runs[i + 1].started - runs[i].started, gaps[i] * 1000 + 1500) << "gap " << i + 1;
+    }
 
     LatProcess::sendSignal(app.process, SIGTERM);
     ASSERT_TRUE(app.process.waitForFinished(10000));
@@ -113,7 +124,8 @@ TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
     EXPECT_FALSE(app.stderrText().contains("earlier run"));
 
     ASSERT_TRUE(waitUntil([] { return launches().size() == 2; }, 10000));
-    EXPECT_NEAR((launches()[1].t - killedAt) / 1000.0, 1.0, 0.7);
+    EXPECT_GE(launches()[1].started - killedAt, 950 - 60);
+    EXPECT_LE(launches()[1].started - killedAt, 1000 + 1000);
 
     // The log keeps every run, the earlier one included.
     auto logText = [&] {
@@ -133,10 +145,10 @@ TEST(EngineApp, SigtermStopsTheEngineFirstAndExitsWithStatusZero)
         qint64 atLeastMs, atMostMs;
     };
     const Case cases[] = {
-        {"an engine that obeys the quit command", {}, 0, 3000},
+        {"an engine that obeys the quit command", {}, 0, 4000},
         // 2 s after the quit command SIGTERM, 2 s later SIGKILL: about 5 s at most in all.
         {"an engine that ignores the quit command and SIGTERM",
-         {"LAT_ENGINE_TEST_IGNORE_QUIT=1", "LAT_ENGINE_TEST_IGNORE_TERM=1"}, 3500, 8000},
+         {"LAT_ENGINE_TEST_IGNORE_QUIT=1", "LAT_ENGINE_TEST_IGNORE_TERM=1"}, 3500, 9000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

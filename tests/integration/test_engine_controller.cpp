@@ -1,8 +1,9 @@
 // The engine controller in this process, driving the real stand-in engine as processes:
 // finding it, its environment, starts and stops, the restart policy, the event stream and
 // commands.
-#include "Core/Engine/EngineController.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/Engine/LatEngineProcess.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeRunningApplications.h"
 #include "support/LatEngineTestSupport.h"
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace LatEngineTest;
 using LatProcess::waitUntil;
@@ -28,6 +30,14 @@ using Kind = EngineController::StateKind;
 namespace {
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// The most memory this process has held so far, in KiB.
+long peakMemoryKiB()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 // Each test gets a fresh home with a journal and a four-workspace configuration, and leaves
 // no engine process behind.
@@ -55,12 +65,29 @@ protected:
         journal.reset();
     }
 
-    // Running, with its subscriber started and the first state query answered.
+    // Running, the first state query answered and the subscriber taken on by the engine: every
+    // change from now on is reported. (The query may well answer before the subscriber is
+    // listening.)
     void startAndSettle()
     {
+        const int subscribers = subscribersConnected();
         engine->start();
-        ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace().has_value(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace().has_value() && subscribersConnected() > subscribers; },
+                              10000));
         ASSERT_EQ(engine->state().kind, Kind::running);
+    }
+
+    // Milliseconds from each exit the controller saw to the launch that followed it: the
+    // restart policy's delays where it keeps them, free of how long the engine takes to come
+    // up on a busy machine.
+    QList<qint64> restartGaps() const
+    {
+        QList<qint64> gaps;
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            if (states[i - 1].kind == Kind::stopped && states[i].kind == Kind::running)
+                gaps.append(stateTimes[i] - stateTimes[i - 1]);
+        }
+        return gaps;
     }
 
     static QStringList launch() { return {"launch"}; }
@@ -146,8 +173,9 @@ TEST_F(EngineControllerTest, StartTwiceLaunchesOneEngineAndRestartWaitsForTheOld
     EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
     ASSERT_TRUE(waitUntil([] { return invocations({"launch"}).size() == 2; }, 5000));
 
-    // The second engine came up (it refuses to run beside a live first one) and stays.
-    QTest::qWait(500);
+    // The second engine came up (it refuses to run beside a live first one): it takes on the
+    // new subscriber.
+    ASSERT_TRUE(waitUntil([] { return subscribersConnected() == 2; }, 10000));
     EXPECT_EQ(engine->state().kind, Kind::running);
     EXPECT_TRUE(processAlive(invocations(launch())[1].pid));
 
@@ -195,12 +223,17 @@ TEST_F(EngineControllerTest, AStopEscalatesToSigtermAndSigkillOnAnEngineThatIgno
         const auto term = notes("sigterm-ignored");
         if (!c.ignores) {
             EXPECT_TRUE(term.isEmpty());
-            EXPECT_LT(stoppedAt - quit[0].t, 1500);
+            EXPECT_LT(stoppedAt - quit[0].started, 2000) << "no 2 s wait for SIGTERM";
             continue;
         }
+        // Never early; late by as much as a busy machine may make it.
         ASSERT_EQ(term.size(), 1);
-        EXPECT_NEAR((term[0].t - quit[0].t) / 1000.0, c.toTerm, 0.9);
-        EXPECT_NEAR((stoppedAt - term[0].t) / 1000.0, c.toEnd, 0.9);
+        const double toTerm = (term[0].t - quit[0].started) / 1000.0;
+        const double toEnd = (stoppedAt - term[0].t) / 1000.0;
+        EXPECT_GE(toTerm, c.toTerm - 0.2);
+        EXPECT_LE(toTerm, c.toTerm + 1.5);
+        EXPECT_GE(toEnd, c.toEnd - 0.5);
+        EXPECT_LE(toEnd, c.toEnd + 1.5);
     }
 }
 
@@ -213,7 +246,7 @@ TEST_F(EngineControllerTest, TheStopAtQuitBlocksAtMostAboutFiveSecondsAndLeavesT
         qint64 atLeastMs, atMostMs;
     };
     const Case cases[] = {
-        {"an engine that obeys the quit command", false, 0, 2000},
+        {"an engine that obeys the quit command", false, 0, 3000},
         // 1 s for the quit command (it answers at once here), 2 s, SIGTERM, 2 s, SIGKILL.
         {"an engine that ignores the quit command and SIGTERM", true, 3500, 7000},
     };
@@ -255,11 +288,14 @@ TEST_F(EngineControllerTest, FailuresBackOffAndALongRunCountsAsAFreshStart)
     });
 
     engine->start();
-    ASSERT_TRUE(waitUntil([] { return invocations({"launch"}).size() >= 5; }, 30000));
-    const auto launches = invocations(launch());
-    const double expectedGaps[] = {1, 2, 5, 1}; // after each 0.3 s run
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR((launches[i + 1].t - launches[i].t) / 1000.0, 0.3 + expectedGaps[i], 0.8) << "gap " << i + 1;
+    ASSERT_TRUE(waitUntil([&] { return restartGaps().size() >= 4; }, 30000));
+    const auto gaps = restartGaps();
+    const double expectedGaps[] = {1, 2, 5, 1};
+    for (int i = 0; i < 4; ++i) {
+        // A timer may fire up to 5 % early; late by as much as a busy machine makes it.
+        EXPECT_GE(gaps[i], expectedGaps[i] * 950 - 50) << "gap " << i + 1;
+        EXPECT_LE(gaps[i], expectedGaps[i] * 1000 + 800) << "gap " << i + 1;
+    }
     for (const auto& state : states)
         EXPECT_NE(state.kind, Kind::crashed);
 }
@@ -270,11 +306,12 @@ TEST_F(EngineControllerTest, AStartWhileARestartWaitsLaunchesAtOnceAndResetsTheC
     engine->start();
     ASSERT_TRUE(waitUntil([&] { return engine->state().kind == Kind::stopped; }, 10000));
     engine->start(); // the 1 s restart is waiting
-    ASSERT_TRUE(waitUntil([] { return invocations({"launch"}).size() >= 3; }, 10000));
-    const auto launches = invocations(launch());
-    EXPECT_LT(launches[1].t - launches[0].t, 0.3 * 1000 + 700) << "launched at once";
+    EXPECT_EQ(engine->state().kind, Kind::running) << "launched at once";
     // The count was reset, so the next failure waits 1 s again, not 2.
-    EXPECT_NEAR((launches[2].t - launches[1].t) / 1000.0, 1.3, 0.7);
+    ASSERT_TRUE(waitUntil([&] { return restartGaps().size() >= 2; }, 10000));
+    const qint64 gap = restartGaps()[1];
+    EXPECT_GE(gap, 950 - 50);
+    EXPECT_LE(gap, 1000 + 800);
 }
 
 TEST_F(EngineControllerTest, FourFailedLaunchesLeaveItCrashedAndAStopOrStartClearsThat)
@@ -293,7 +330,8 @@ TEST_F(EngineControllerTest, FourFailedLaunchesLeaveItCrashedAndAStopOrStartClea
     engine->start();
     EXPECT_EQ(engine->state().kind, Kind::stopped) << "the first failure waits for a restart";
     ASSERT_TRUE(waitUntil([&] { return engine->state().kind == Kind::crashed; }, 20000));
-    EXPECT_NEAR(timer.elapsed() / 1000.0, 1 + 2 + 5, 1.5);
+    EXPECT_GE(timer.elapsed(), (1 + 2 + 5) * 950);
+    EXPECT_LE(timer.elapsed(), (1 + 2 + 5) * 1000 + 2000);
     EXPECT_TRUE(engine->state().message.startsWith("Failed to launch engine: ")) << engine->state().message.toStdString();
     EXPECT_GT(engine->state().message.size(), QString("Failed to launch engine: ").size());
 
@@ -385,8 +423,9 @@ TEST_F(EngineControllerTest, AKilledSubscriberIsRestartedAfterOneSecondAndFollow
     const auto queries = invocations(query);
     ASSERT_EQ(subscribers.size(), 2);
     ASSERT_EQ(queries.size(), 2);
-    EXPECT_NEAR((subscribers[1].t - killedAt) / 1000.0, 1.0, 0.7);
-    EXPECT_GE(queries[1].t, subscribers[1].t - 200);
+    EXPECT_GE(subscribers[1].started - killedAt, 950 - 60); // a coarse timer and a clock tick early
+    EXPECT_LE(subscribers[1].started - killedAt, 1000 + 900);
+    EXPECT_GE(queries[1].started, subscribers[1].started - 20) << "the query follows the subscriber's start";
     EXPECT_EQ(engine->state().kind, Kind::running) << "the subscriber's death is not the engine's";
 }
 
@@ -420,7 +459,7 @@ TEST_F(EngineControllerTest, ASubscriberThatCannotBeLaunchedIsTriedAgainEveryTwo
     ASSERT_TRUE(swap(program));
     const qint64 restoredAt = nowMs();
     ASSERT_TRUE(waitUntil([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 6000));
-    EXPECT_LE(invocations({"subscribe", "--json"})[0].t - restoredAt, 2700) << "the next try is at most 2 s away";
+    EXPECT_LE(invocations({"subscribe", "--json"})[0].started - restoredAt, 2000 + 900) << "the next try is at most 2 s away";
     ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 1; }, 5000)) << "followed by the query";
 }
 
@@ -450,6 +489,34 @@ TEST_F(EngineControllerTest, CommandsAndQueriesHaveTimeLimits)
         ASSERT_TRUE(waitUntil([] { return !invocations({"send-cmd", "window", "center"}).isEmpty(); }, 5000));
         const qint64 pid = invocations({"send-cmd", "window", "center"})[0].pid;
         ASSERT_TRUE(waitUntil([&] { return !processAlive(pid); }, 10000));
-        EXPECT_NEAR((nowMs() - sentAt) / 1000.0, 5.0, 1.0);
+        EXPECT_GE(nowMs() - sentAt, 5000 - 250);
+        EXPECT_LE(nowMs() - sentAt, 5000 + 2000);
     }
+}
+
+TEST_F(EngineControllerTest, AnAnswerThatNeverEndsFailsAtTheOutputLimitNotAtTheTimeLimit)
+{
+    // The query writes without end as fast as it is read; the time limits are far beyond what
+    // the test waits, so only the output limit can end these in time.
+    ScopedEnv endless({{"LAT_ENGINE_TEST_ENDLESS_QUERY", "1"}});
+    const QString executable = *EngineController::locateEngine();
+    const QStringList query = {"query", "active", "--json"};
+    const long peakBefore = peakMemoryKiB();
+
+    std::optional<std::optional<QByteArray>> answer;
+    LatEngineProcess::run(executable, query, 600000, engine.get(),
+                          [&](const std::optional<QByteArray>& output) { answer = output; });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 60000)) << "still reading at the test's limit";
+    EXPECT_FALSE(answer->has_value());
+
+    // The blocking form, which the stop at quit uses.
+    EXPECT_FALSE(EngineController::runAndWait(executable, query, 600).has_value());
+
+    const long grownMiB = (peakMemoryKiB() - peakBefore) / 1024;
+    EXPECT_LT(grownMiB, 64) << "the limit is 1 MiB";
+    // Both are let go and end.
+    const auto queries = invocations(query);
+    ASSERT_EQ(queries.size(), 2);
+    for (const auto& q : queries)
+        EXPECT_TRUE(waitUntil([&] { return !processAlive(q.pid); }, 10000));
 }

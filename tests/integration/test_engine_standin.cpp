@@ -102,12 +102,13 @@ TEST(StandInEngine, ReadsItsConfigurationAndFailsOnlyOnOneItCannotParse)
 TEST(StandInEngine, StreamsEventsAnswersQueriesAndFollowsAReplacedConfiguration)
 {
     LatTestEnv::isolateHome();
+    ScopedEnv journal({{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
     writeConfigText("[options]\ndefault_workspaces = 4\n");
     QProcess engine, subscriber;
     startEngine(engine, {"launch"});
     startEngine(subscriber, {"subscribe", "--json"});
-    ASSERT_TRUE(waitUntil([] { return QFile::exists(LatPaths::engineStateDir() + "/lat-engine.sock"); }, 10000));
-    QTest::qWait(300); // the subscriber is connected
+    // The engine notes the subscriber once every event reaches it.
+    ASSERT_TRUE(waitUntil([] { return subscribersConnected() == 1; }, 10000));
 
     QList<QJsonObject> events;
     auto nextEvent = [&]() -> QJsonObject {

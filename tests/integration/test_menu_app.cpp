@@ -56,7 +56,8 @@ TEST(MenuApp, TheMenuCommandsTheEngineAndTheTrayFollowsIt)
 {
     RunningApp a;
     ASSERT_NE(a.bar, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return a.engine.currentWorkspace() == 1; }, 15000));
+    // The state query's answer, and the subscriber taken on: the engine's changes reach the app.
+    ASSERT_TRUE(waitUntil([&] { return a.engine.currentWorkspace() == 1 && subscribersConnected() == 1; }, 15000));
     EXPECT_TRUE(waitUntil([&] { return a.bar->tray().toolTip() == "Lattimo, workspace 1"; }, 2000));
     const QImage firstIcon = a.bar->tray().icon().pixmap(QSize(64, 18)).toImage();
 

@@ -24,6 +24,7 @@ QList<JournalEntry> readJournal()
             continue;
         JournalEntry e;
         e.t = qint64(o.value("t").toDouble());
+        e.started = qint64(o.value("started").toDouble(double(e.t)));
         e.pid = qint64(o.value("pid").toDouble());
         for (const auto& a : o.value("args").toArray())
             e.args.append(a.toString());
@@ -53,6 +54,8 @@ QList<JournalEntry> notes(const QString& note)
     }
     return found;
 }
+
+int subscribersConnected() { return int(notes(QStringLiteral("subscriber-connected")).size()); }
 
 bool processAlive(qint64 pid)
 {

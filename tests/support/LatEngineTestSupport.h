@@ -16,6 +16,10 @@ namespace LatEngineTest {
 struct JournalEntry
 {
     qint64 t = 0; // milliseconds since the epoch
+    // When the process was made (its launcher's fork), in milliseconds since the epoch, to
+    // within a clock tick: the time to measure a launcher's delays by, since exec and start-up
+    // before `t` take long on a busy machine. `t` for notes.
+    qint64 started = 0;
     qint64 pid = 0;
     QStringList args;
     QJsonObject env;
@@ -28,6 +32,8 @@ QList<JournalEntry> readJournal();
 // Entries whose arguments are exactly these words.
 QList<JournalEntry> invocations(const QStringList& args);
 QList<JournalEntry> notes(const QString& note);
+// Subscribers that the engine had taken on so far: every event after that reaches them.
+int subscribersConnected();
 
 // Whether a process id names a live process (a zombie counts as gone).
 bool processAlive(qint64 pid);

@@ -191,3 +191,48 @@ TEST(EngineEvents, TheStreamIsAppliedLineByLineInOrder)
     EXPECT_EQ(seen, (QList<int>{4, 5, 6}));
     EXPECT_EQ(engine.focusedAppName(), "Files");
 }
+
+TEST(EngineEvents, ABurstOfFocusEventsByBundleIdentifierListsTheRunningApplicationsOncePerLifetime)
+{
+    LatScopedFake<LatRunningApplicationsService, FakeRunningApplications> running;
+    running->apps = {{101, "org.example.Files", "Files"}, {102, "org.example.Editor", "Editor"}};
+    EngineController engine;
+    qint64 now = 5000;
+    engine.setClock([&] { return now; });
+    const qint64 lifetimeMs = qint64(EngineController::appNameLifetime * 1000);
+    auto focusBurst = [&](const QStringList& ids, int count) {
+        QByteArray lines;
+        for (int i = 0; i < count; ++i)
+            lines += R"({"event":"window_focused","virtual_workspace_number":1,"bundle_id":")"
+                     + ids[i % ids.size()].toUtf8() + "\"}\n";
+        engine.subscriberReceived(lines);
+    };
+
+    // Two running applications, alternating: the one listing names both.
+    focusBurst({"org.example.Files", "org.example.Editor"}, 1500);
+    EXPECT_EQ(running->lookups, 1);
+    EXPECT_EQ(engine.focusedAppName(), "Editor");
+
+    // An identifier that no running application has is remembered as such...
+    focusBurst({"org.example.Later"}, 1500);
+    EXPECT_EQ(running->lookups, 2);
+    EXPECT_EQ(engine.focusedAppName(), "Editor");
+    // ...for the lifetime, even if the application has started since.
+    running->apps.append({103, "org.example.Later", "Later"});
+    now += lifetimeMs - 1;
+    focusBurst({"org.example.Later"}, 10);
+    EXPECT_EQ(running->lookups, 2);
+    EXPECT_EQ(engine.focusedAppName(), "Editor");
+
+    // Once it has passed, the next event lists again and finds it.
+    now += 1;
+    focusBurst({"org.example.Later", "org.example.Files"}, 1500);
+    EXPECT_EQ(running->lookups, 3);
+    EXPECT_EQ(engine.focusedAppName(), "Files");
+
+    // A clock that goes back trusts nothing it remembers.
+    now -= 10;
+    focusBurst({"org.example.Editor"}, 10);
+    EXPECT_EQ(running->lookups, 4);
+    EXPECT_EQ(engine.focusedAppName(), "Editor");
+}

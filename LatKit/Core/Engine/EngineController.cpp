@@ -1,4 +1,5 @@
 #include "Core/Engine/EngineController.h"
+#include "Base/LatSharedInstance.h"
 
 #include "Core/Engine/LatEngineProcess.h"
 #include "Core/App/LatPaths.h"
@@ -36,9 +37,9 @@ void assertMainThread([[maybe_unused]] const QObject* object)
 
 EngineController& EngineController::shared()
 {
-    // Never destroyed: it lives as long as the process, and its teardown must stop nothing.
-    static EngineController* controller = new EngineController;
-    return *controller;
+    // In the application never destroyed: it lives as long as the process, and its teardown
+    // must stop nothing.
+    return LatSharedInstance<EngineController>::get([] { return new EngineController; });
 }
 
 EngineController::EngineController(QObject* parent)

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
@@ -68,6 +69,9 @@ public:
     // The error search reads at most this much of the end of the output log.
     static constexpr qint64 errorSearchWindow = 16384;
     static constexpr int errorLineMaxCharacters = 300;
+    // How long a name found by bundle identifier (or its absence) is trusted before the
+    // running applications are listed again; a listing walks /proc and the desktop entries.
+    static constexpr double appNameLifetime = 1.0;
 
     static EngineController& shared();
     // The app uses shared(); separate instances are for tests.
@@ -134,7 +138,8 @@ public:
     // The subscriber's output, as it is read. Public so that the stream can be fed without a
     // process (benchmarks, tests).
     void subscriberReceived(QByteArrayView bytes);
-    // Publishes what an update changes, and nothing else.
+    // Publishes what an update changes, and nothing else. A name found by bundle identifier
+    // comes from a listing at most appNameLifetime old.
     void apply(const StateUpdate& update);
 
     // Milliseconds of a monotonic clock; tests replace it to stand for a long run.
@@ -157,6 +162,7 @@ private:
     void startSubscriber();
     void stopSubscriber();
     void subscriberDidExit(QProcess* process);
+    std::optional<QString> runningAppName(const QString& bundleId);
 
     State m_state;
     std::optional<int> m_currentWorkspace;
@@ -173,6 +179,14 @@ private:
     QTimer m_subscriberWork;
     quint64 m_stderrOffset = 0;
     std::function<qint64()> m_clock;
+    // Bundle identifier -> the running application's name, or none, and the clock time of the
+    // listing that said so.
+    struct KnownAppName
+    {
+        std::optional<QString> name;
+        qint64 listedAt = 0;
+    };
+    QHash<QString, KnownAppName> m_appNames;
 };
 
 Q_DECLARE_METATYPE(EngineController::State)

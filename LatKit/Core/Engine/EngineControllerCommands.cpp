@@ -4,6 +4,7 @@
 #include "Core/Engine/LatEngineProcess.h"
 #include "Core/App/LatPaths.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTextBoundaryFinder>
 
@@ -32,14 +33,28 @@ std::optional<QByteArray> EngineController::runAndWait(const QString& executable
         delete process;
         return std::nullopt;
     }
-    if (!waitForExit(*process, timeout)) {
-        // Not waited for any further; it is reaped whenever it ends.
-        LatEngineProcess::retire(process);
-        return std::nullopt;
+    // Read as it comes, so that an answer that doesn't end fills no more than the limit.
+    QDeadlineTimer deadline(std::max(0, toMs(timeout)));
+    QByteArray output;
+    while (true) {
+        output += process->readAllStandardOutput();
+        if (output.size() > LatEngineProcess::maxOutput)
+            break;
+        if (process->state() == QProcess::NotRunning) {
+            delete process;
+            return output;
+        }
+        if (deadline.hasExpired())
+            break;
+        // False once the process has ended (the loop then reads the rest) or its output is
+        // closed while it still runs, when only its exit is left to wait for.
+        if (!process->waitForReadyRead(int(deadline.remainingTime())) && process->state() != QProcess::NotRunning)
+            waitForExit(*process, double(deadline.remainingTime()) / 1000);
     }
-    std::optional<QByteArray> output = process->readAllStandardOutput();
-    delete process;
-    return output;
+    // Not waited for any further; it is reaped whenever it ends.
+    process->closeReadChannel(QProcess::StandardOutput);
+    LatEngineProcess::retire(process);
+    return std::nullopt;
 }
 
 bool EngineController::waitForExit(QProcess& process, double timeout)

@@ -6,6 +6,8 @@
 #include "Core/Engine/LatEngineProcess.h"
 #include "Platform/RunningApplications.h"
 
+#include <QSet>
+
 #include <cmath>
 #include <limits>
 
@@ -84,13 +86,10 @@ void EngineController::apply(const StateUpdate& update)
     if (update.appName) {
         name = *update.appName;
     } else if (update.bundleId) {
-        const auto apps = LatRunningApplicationsService::shared().runningApplications();
-        const auto match = std::find_if(apps.begin(), apps.end(), [&](const LatRunningApplication& app) {
-            return app.bundleIdentifier == *update.bundleId;
-        });
-        if (match == apps.end())
+        const auto found = runningAppName(*update.bundleId);
+        if (!found)
             return;
-        name = match->localizedName;
+        name = *found;
     } else {
         return;
     }
@@ -98,6 +97,32 @@ void EngineController::apply(const StateUpdate& update)
         m_focusedAppName = name;
         emit focusedAppNameChanged();
     }
+}
+
+std::optional<QString> EngineController::runningAppName(const QString& bundleId)
+{
+    // The engine may send a focus event per window change, thousands in a burst, and a
+    // listing costs milliseconds: each identifier is looked up at most once per lifetime.
+    const qint64 now = m_clock();
+    const qint64 lifetime = toMs(appNameLifetime);
+    auto fresh = [&](const KnownAppName& known) { return now >= known.listedAt && now - known.listedAt < lifetime; };
+    if (const auto it = m_appNames.constFind(bundleId); it != m_appNames.cend() && fresh(*it))
+        return it->name;
+
+    m_appNames.removeIf([&](const auto& entry) { return !fresh(entry.value()); });
+    // One listing names every running application; the first with an identifier counts.
+    QSet<QString> listed;
+    for (const auto& app : LatRunningApplicationsService::shared().runningApplications()) {
+        if (listed.contains(app.bundleIdentifier))
+            continue;
+        listed.insert(app.bundleIdentifier);
+        m_appNames.insert(app.bundleIdentifier,
+                          {app.localizedName.isEmpty() ? std::nullopt : std::optional(app.localizedName), now});
+    }
+    // Not running (or not yet): a miss, kept as long as a name would be.
+    if (!listed.contains(bundleId))
+        m_appNames.insert(bundleId, {std::nullopt, now});
+    return m_appNames.value(bundleId).name;
 }
 
 // ---- the subscriber process ----

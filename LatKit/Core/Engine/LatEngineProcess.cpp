@@ -54,8 +54,24 @@ void run(const QString& executable, const QStringList& arguments, int timeoutMs,
             done(exited ? std::optional<QByteArray>(output) : std::nullopt);
     };
 
+    // Read as it comes, so that an answer that doesn't end fills no more than the limit.
+    auto output = std::make_shared<QByteArray>();
+    auto overLimit = [=] {
+        output->append(process->readAllStandardOutput());
+        return output->size() > maxOutput;
+    };
+    QObject::connect(process, &QProcess::readyReadStandardOutput, process, [=] {
+        if (!overLimit())
+            return;
+        answer(false, {});
+        *output = QByteArray();
+        process->disconnect();
+        process->closeReadChannel(QProcess::StandardOutput);
+        retire(process);
+    });
     QObject::connect(process, &QProcess::finished, process, [=] {
-        answer(true, process->readAllStandardOutput());
+        const bool tooMuch = overLimit();
+        answer(!tooMuch, *output);
         process->deleteLater();
     });
     QObject::connect(process, &QProcess::errorOccurred, process, [=](QProcess::ProcessError error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Engine/LatEngineLineBuffer.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -12,6 +14,10 @@ class QProcess;
 // The short-lived and long-lived engine processes share one way of being made and let go.
 namespace LatEngineProcess {
 
+// The most output a query or command may give, as for one line of the event stream: its
+// answer is one line. More than this is a failure, whatever the time limit says.
+constexpr qsizetype maxOutput = LatEngineLineBuffer::defaultMaxLineLength;
+
 // Sets program, arguments and the engine's environment, and makes the child lead its own
 // process group (a terminal's Ctrl-C reaches only the app, which stops it properly) and die
 // with the app, should the app itself be killed.
@@ -19,7 +25,8 @@ void configure(QProcess& process, const QString& executable, const QStringList& 
 
 // Runs without blocking. `done` gets the standard output when the process exits within the
 // limit; otherwise (or when it can't be launched) it gets nothing, and a process still
-// running at the limit is terminated. `done` is dropped when `context` is gone by then.
+// running at the limit is terminated. Output beyond maxOutput ends it the same way, at once.
+// `done` is dropped when `context` is gone by then.
 void run(const QString& executable, const QStringList& arguments, int timeoutMs, const QObject* context,
          std::function<void(std::optional<QByteArray>)> done);
 
