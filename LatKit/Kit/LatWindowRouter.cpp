@@ -6,6 +6,12 @@ LatWindowRouter& LatWindowRouter::shared()
     return LatSharedInstance<LatWindowRouter>::get([] { return new LatWindowRouter; });
 }
 
+LatWindowRouter::~LatWindowRouter()
+{
+    for (const QPointer<QWidget>& window : std::as_const(m_windows))
+        delete window.data();
+}
+
 void LatWindowRouter::registerScene(LatWindowScene scene)
 {
     if (!m_factories.contains(scene.id))

@@ -22,6 +22,8 @@ class LatWindowRouter : public QObject
     Q_OBJECT
 public:
     static LatWindowRouter& shared();
+    // The windows it made go with it (in the application it lives as long as the process).
+    ~LatWindowRouter() override;
 
     void registerScene(LatWindowScene scene);
     QStringList sceneIds() const { return m_order; }

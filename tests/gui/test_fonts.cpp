@@ -89,7 +89,8 @@ TEST(LatFonts, ASubstitutedFamilyIsNotUsed)
 
 TEST(LatFonts, OnlyLowerCaseTtfFilesOfAListableFolderRegister)
 {
-    // Nothing may have registered the bundled fonts in this process yet.
+    // Whatever registered the bundled fonts before in this process is undone.
+    QFontDatabase::removeAllApplicationFonts();
     ASSERT_FALSE(QFontDatabase::families().contains("Geist"));
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(":/Fonts/Geist-Regular.ttf", dir.filePath("Geist-Regular.TTF")));

@@ -31,7 +31,13 @@ struct PillWindow
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    void hover() { QTest::mouseMove(pill, QPoint(pill->width() / 2, pill->height() / 2)); }
+    void hover()
+    {
+        // From outside: a move to where the pointer already is (an earlier case left it there)
+        // is no move at all.
+        QTest::mouseMove(&window, QPoint(1, 1));
+        QTest::mouseMove(pill, QPoint(pill->width() / 2, pill->height() / 2));
+    }
     void leave() { QTest::mouseMove(&window, QPoint(2, 2)); }
     // A point of the fill away from the label.
     QColor fill() { return kit::render(*pill).pixelColor(8, pill->height() / 2); }
