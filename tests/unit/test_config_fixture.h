@@ -8,18 +8,6 @@
 #include <optional>
 #include <ostream>
 
-// Readable failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << LatConfigGenerator::quote(text).toStdString();
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << "[\n";
-    for (const QString& line : list)
-        *os << "  " << LatConfigGenerator::quote(line).toStdString() << "\n";
-    *os << "]";
-}
 
 // The lines of one section (after its header, up to the next empty line or the end of the
 // text); nothing when the header isn't there.

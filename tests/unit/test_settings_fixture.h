@@ -73,8 +73,3 @@ inline QJsonObject readSettingsObject()
 {
     return QJsonDocument::fromJson(readFile(LatPaths::settingsFile())).object();
 }
-
-inline void PrintTo(const LatSettings& settings, std::ostream* os)
-{
-    *os << settings.encode().value_or("<not encodable>").toStdString();
-}

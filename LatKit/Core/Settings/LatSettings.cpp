@@ -1,6 +1,7 @@
 #include "Core/Settings/LatSettings.h"
 
 #include <iterator>
+#include <ostream>
 
 namespace {
 
@@ -100,4 +101,9 @@ std::optional<QString> LatSettings::HighlightColor::hex() const
     if (!hexes[m_value])
         return std::nullopt;
     return QString::fromLatin1(hexes[m_value]);
+}
+
+void PrintTo(const LatSettings& settings, std::ostream* os)
+{
+    *os << settings.encode().value_or("<not encodable>").toStdString();
 }

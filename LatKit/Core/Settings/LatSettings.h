@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 #include <algorithm>
+#include <iosfwd>
 #include <optional>
 
 // What tiled windows of one application do: float outside the row, or sit in it at a width
@@ -314,3 +315,7 @@ inline size_t qHash(LatSettings::LayoutMode value, size_t seed = 0) { return qHa
 inline size_t qHash(LatSettings::ActiveHighlight value, size_t seed = 0) { return qHash(int(value), seed); }
 inline size_t qHash(LatSettings::HighlightColor value, size_t seed = 0) { return qHash(int(value), seed); }
 inline size_t qHash(LatSettings::AppearanceMode value, size_t seed = 0) { return qHash(int(value), seed); }
+
+// How tests print a value: its settings.json text. Beside the type, so every test that prints
+// one uses the same printer.
+void PrintTo(const LatSettings& settings, std::ostream* os);
