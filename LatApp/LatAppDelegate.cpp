@@ -31,7 +31,7 @@ extern "C" void onSignal(int signo)
 } // namespace
 
 LatAppDelegate::LatAppDelegate()
-    : updater(LatUpdater::shared())
+    : m_updater(LatUpdater::shared())
 {
     // Installed here rather than when launching has finished: the engine may start during
     // start-up, and a signal from then on must still stop it before the process ends.
@@ -49,7 +49,7 @@ void LatAppDelegate::installSignalHandlers()
         return;
     auto* source = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(source, &QSocketNotifier::activated, this, &LatAppDelegate::handleSignal);
-    signalSources.append(source);
+    m_signalSources.append(source);
     for (int signo : {SIGTERM, SIGINT}) {
         struct sigaction action = {};
         action.sa_handler = onSignal;
@@ -76,7 +76,7 @@ void LatAppDelegate::applicationDidFinishLaunching()
     // Linux has no quit Apple event; the signal handlers are already in place.
     LatSetupChecker::shared().start();
     LatAppearance::apply(LatSettingsStore::shared().settings().appearance());
-    appearanceObserver = connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this,
+    m_appearanceObserver = connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this,
                                  [] { LatAppearance::apply(LatSettingsStore::shared().settings().appearance()); });
 }
 

@@ -25,7 +25,7 @@ private:
     void installSignalHandlers();
     void handleSignal();
 
-    QList<QSocketNotifier*> signalSources;
-    QMetaObject::Connection appearanceObserver;
-    LatUpdater& updater;
+    QList<QSocketNotifier*> m_signalSources;
+    QMetaObject::Connection m_appearanceObserver;
+    LatUpdater& m_updater;
 };

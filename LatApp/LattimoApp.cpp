@@ -18,21 +18,21 @@
 #include <QApplication>
 
 LattimoApp::LattimoApp()
-    : engine(EngineController::shared())
+    : m_engine(EngineController::shared())
 {
     // An accessory application: no main window, and closing the last window doesn't quit.
-    QApplication::setQuitOnLastWindowClosed(appDelegate.applicationShouldTerminateAfterLastWindowClosed());
+    QApplication::setQuitOnLastWindowClosed(m_appDelegate.applicationShouldTerminateAfterLastWindowClosed());
     LatPaths::ensureDirs();
     LatFonts::registerFonts();
     LatFirstLaunch::run();
     LatConfigGenerator::startObserving();
     if (LatOnboarding::isCompleted())
-        engine.start();
+        m_engine.start();
 }
 
 void LattimoApp::body()
 {
-    latMenuBar(engine)->setParent(&appDelegate);
+    latMenuBar(m_engine)->setParent(&m_appDelegate);
     auto& router = LatWindowRouter::shared();
     router.registerScene(latSettingsWindow());
     router.registerScene(latOnboardingWindow());

@@ -14,9 +14,9 @@ public:
     // feedback windows (registered by identifier, opened only when asked).
     void body();
 
-    LatAppDelegate& delegate() { return appDelegate; }
+    LatAppDelegate& delegate() { return m_appDelegate; }
 
 private:
-    LatAppDelegate appDelegate;
-    EngineController& engine;
+    LatAppDelegate m_appDelegate;
+    EngineController& m_engine;
 };
