@@ -1,10 +1,10 @@
 // The desktop's D-Bus services as the app meets them on a private bus: a portal or file
 // manager that owns its name but answers late or never must not hold anything up.
 #include "Core/App/LatInstanceLock.h"
-#include "Platform/ReduceMotion.h"
-#include "Platform/SystemAppearance.h"
-#include "Platform/Workspace.h"
 #include "Platform/linux/LatPortalSettings.h"
+#include "Platform/linux/LinuxReduceMotion.h"
+#include "Platform/linux/LinuxSystemAppearance.h"
+#include "Platform/linux/LinuxWorkspace.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 #include "support/LatTestServers.h"
@@ -37,13 +37,12 @@ QVariantList portalValue(uint value)
     return {QVariant::fromValue(QDBusVariant(QVariant::fromValue(QDBusVariant(value))))};
 }
 
-// A private bus that this test process's own session-bus connection will use; skips the
-// test when there is no dbus-daemon. Call before anything touches the session bus.
-#define USE_PRIVATE_SESSION_BUS(bus)                                                                                   \
+// A private bus, which the services under test are given in place of the session bus;
+// skips the test when there is no dbus-daemon.
+#define USE_PRIVATE_BUS(bus)                                                                                           \
     LatPrivateBus bus;                                                                                                 \
     if (bus.address().isEmpty())                                                                                       \
-        GTEST_SKIP() << "dbus-daemon is not available";                                                                \
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8())
+        GTEST_SKIP() << "dbus-daemon is not available"
 
 // Receives the files and folders the desktop is asked to open.
 class FileOpenRecorder : public QObject
@@ -105,12 +104,12 @@ TEST(AppBus, AHungPortalHoldsUpNeitherStartUpNorTheSignalThatEndsIt)
 
 TEST(PortalSettings, AnAnsweringPortalIsReadAtOnceAndTheServicesFollowIt)
 {
-    USE_PRIVATE_SESSION_BUS(bus);
+    USE_PRIVATE_BUS(bus);
     LatFakeBusService portal(bus.address(), kPortalService, kPortalPath);
     ASSERT_TRUE(portal.isReady());
     portal.setAnswer(LatFakeBusService::Answer::reply, portalValue(1));
 
-    LatPortalSettings settings;
+    LatPortalSettings settings(bus.connection());
     const auto value = settings.read(kAppearance, kColorScheme);
     ASSERT_TRUE(value.has_value());
     EXPECT_EQ(value->toUInt(), 1u);
@@ -120,8 +119,8 @@ TEST(PortalSettings, AnAnsweringPortalIsReadAtOnceAndTheServicesFollowIt)
 
     qunsetenv("LAT_SYSTEM_APPEARANCE");
     qunsetenv("LAT_REDUCE_MOTION");
-    EXPECT_TRUE(LatSystemAppearanceService::makeDefault()->prefersDark());
-    EXPECT_TRUE(LatReduceMotionService::makeDefault()->isOn());
+    EXPECT_TRUE(LinuxSystemAppearance(bus.connection()).prefersDark());
+    EXPECT_TRUE(LinuxReduceMotion(bus.connection()).isOn());
 
     // A portal that answers with an error (no such setting) has answered: nothing to wait for.
     portal.setAnswer(LatFakeBusService::Answer::error);
@@ -132,15 +131,15 @@ TEST(PortalSettings, AnAnsweringPortalIsReadAtOnceAndTheServicesFollowIt)
 
 TEST(PortalSettings, AnAnswerTooLateForStartUpArrivesAsAChangeAndThePortalIsNotWaitedOnAgain)
 {
-    USE_PRIVATE_SESSION_BUS(bus);
+    USE_PRIVATE_BUS(bus);
     LatFakeBusService portal(bus.address(), kPortalService, kPortalPath);
     ASSERT_TRUE(portal.isReady());
     qunsetenv("LAT_SYSTEM_APPEARANCE");
     qunsetenv("LAT_REDUCE_MOTION");
 
     // The portal holds every call: start-up goes on with the defaults.
-    const auto appearance = LatSystemAppearanceService::makeDefault();
-    const auto motion = LatReduceMotionService::makeDefault();
+    const auto appearance = std::make_unique<LinuxSystemAppearance>(bus.connection());
+    const auto motion = std::make_unique<LinuxReduceMotion>(bus.connection());
     EXPECT_FALSE(appearance->prefersDark());
     EXPECT_FALSE(motion->isOn());
     QSignalSpy appearanceChanged(appearance.get(), &LatSystemAppearanceService::changed);
@@ -155,7 +154,7 @@ TEST(PortalSettings, AnAnswerTooLateForStartUpArrivesAsAChangeAndThePortalIsNotW
     // Though the portal now answers at once, a read doesn't wait for it any more; the value
     // follows as a change.
     portal.setAnswer(LatFakeBusService::Answer::reply, portalValue(2));
-    LatPortalSettings settings;
+    LatPortalSettings settings(bus.connection());
     QSignalSpy changed(&settings, &LatPortalSettings::settingChanged);
     EXPECT_FALSE(settings.read(kAppearance, kColorScheme).has_value());
     ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }, 15000));
@@ -166,12 +165,12 @@ TEST(PortalSettings, AnAnswerTooLateForStartUpArrivesAsAChangeAndThePortalIsNotW
 
 TEST(Workspace, RevealingAFileAsksTheFileManagerWithoutWaitingAndOpensTheFolderWhenItFails)
 {
-    USE_PRIVATE_SESSION_BUS(bus);
+    USE_PRIVATE_BUS(bus);
     LatFakeBusService fileManager(bus.address(), QStringLiteral("org.freedesktop.FileManager1"),
                                   QStringLiteral("/org/freedesktop/FileManager1"));
     ASSERT_TRUE(fileManager.isReady());
     FileOpenRecorder desktop;
-    const auto workspace = LatWorkspaceService::makeDefault();
+    const auto workspace = std::make_unique<LinuxWorkspace>(bus.connection());
     const QString root = LatTestEnv::home();
     const auto folder = [&](const char* name) { return QUrl::fromLocalFile(root + u'/' + QLatin1String(name)); };
     const auto file = [&](const char* name) { return root + u'/' + QLatin1String(name) + QStringLiteral("/log.txt"); };

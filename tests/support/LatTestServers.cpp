@@ -52,7 +52,21 @@ LatPrivateBus::LatPrivateBus()
                                   QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});
 }
 
-LatPrivateBus::~LatPrivateBus() { stop(m_daemon); }
+LatPrivateBus::~LatPrivateBus()
+{
+    if (!m_connectionName.isEmpty())
+        QDBusConnection::disconnectFromBus(m_connectionName);
+    stop(m_daemon);
+}
+
+QDBusConnection LatPrivateBus::connection()
+{
+    if (m_connectionName.isEmpty()) {
+        static std::atomic<int> next{0};
+        m_connectionName = QStringLiteral("lat-private-bus-%1").arg(++next);
+    }
+    return QDBusConnection::connectToBus(m_address, m_connectionName);
+}
 
 struct LatFakeBusService::State
 {

@@ -24,9 +24,14 @@ public:
     ~LatPrivateBus();
     QString address() const { return m_address; }
 
+    // This process's own connection to the bus, made on first use and disconnected with the
+    // bus: what a service under test is given in place of the session bus.
+    QDBusConnection connection();
+
 private:
     QProcess m_daemon;
     QString m_address;
+    QString m_connectionName;
 };
 
 // A service that owns `service` on a bus and takes every message to `path` (and below),

@@ -1,5 +1,7 @@
 #include "Platform/linux/LatPortalSettings.h"
 
+#include "Base/LatSharedInstance.h"
+
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
@@ -21,7 +23,11 @@ constexpr int kLateAnswerTimeoutMs = 20000;
 
 // What is left of the start-up wait, for every reader in the process. Zero for good once
 // the portal left a call unanswered.
-std::atomic<int> waitBudgetMs{LatPortalSettings::startupBudgetMs};
+std::atomic<int>& waitBudgetMs()
+{
+    return LatSharedInstance<std::atomic<int>, struct PortalWaitBudgetTag>::get(
+        [] { return new std::atomic<int>(LatPortalSettings::startupBudgetMs); });
+}
 
 // The portal wraps a value in one or two variants; unwrap down to the plain value.
 QVariant unwrap(QVariant v)
@@ -40,19 +46,23 @@ bool unanswered(const QDBusMessage& reply)
 } // namespace
 
 LatPortalSettings::LatPortalSettings(QObject* parent)
-    : QObject(parent)
+    : LatPortalSettings(QDBusConnection::sessionBus(), parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+}
+
+LatPortalSettings::LatPortalSettings(const QDBusConnection& bus, QObject* parent)
+    : QObject(parent)
+    , m_bus(bus)
+{
+    if (!m_bus.isConnected())
         return;
-    m_connected = true;
-    bus.connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"), this,
+    m_bus.connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 }
 
 std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString& key)
 {
-    if (!m_connected)
+    if (!m_bus.isConnected())
         return std::nullopt;
     // A plain method call: an interface object would first introspect the portal, with the
     // bus's default timeout of 25 s.
@@ -60,20 +70,21 @@ std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString
                                                        QStringLiteral("Read"));
     call << ns << key;
 
-    const int budget = waitBudgetMs.load();
+    std::atomic<int>& budgetLeft = waitBudgetMs();
+    const int budget = budgetLeft.load();
     if (budget <= 0) {
         readLater(call, ns, key);
         return std::nullopt;
     }
     QElapsedTimer waited;
     waited.start();
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, budget);
-    waitBudgetMs = std::max(0, budget - int(waited.elapsed()));
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, budget);
+    budgetLeft = std::max(0, budget - int(waited.elapsed()));
     if (reply.type() == QDBusMessage::ReplyMessage)
         return reply.arguments().isEmpty() ? std::nullopt : std::optional(unwrap(reply.arguments().constFirst()));
     if (unanswered(reply)) {
         // Don't wait on this portal again; its answer may still come.
-        waitBudgetMs = 0;
+        budgetLeft = 0;
         readLater(call, ns, key);
     }
     // Any other error is an answer: no portal on the bus, or no such setting.
@@ -83,7 +94,7 @@ std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString
 void LatPortalSettings::readLater(const QDBusMessage& call, const QString& ns, const QString& key)
 {
     auto* watcher =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, kLateAnswerTimeoutMs), this);
+        new QDBusPendingCallWatcher(m_bus.asyncCall(call, kLateAnswerTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, ns, key](QDBusPendingCallWatcher* done) {
         done->deleteLater();
         const QDBusMessage reply = done->reply();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -20,7 +21,10 @@ class LatPortalSettings : public QObject
 {
     Q_OBJECT
 public:
+    // On the session bus, as the app uses it.
     explicit LatPortalSettings(QObject* parent = nullptr);
+    // On `bus` (tests pass a connection to a private bus).
+    explicit LatPortalSettings(const QDBusConnection& bus, QObject* parent = nullptr);
 
     // The value under namespace/key, unwrapped from its variants; none when there is no
     // session bus, no portal, or no such setting, or when the portal didn't answer in time
@@ -39,5 +43,5 @@ private slots:
 private:
     void readLater(const QDBusMessage& call, const QString& ns, const QString& key);
 
-    bool m_connected = false;
+    QDBusConnection m_bus;
 };

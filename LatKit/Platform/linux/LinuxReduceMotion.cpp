@@ -1,9 +1,8 @@
-#include "Platform/ReduceMotion.h"
+#include "Platform/linux/LinuxReduceMotion.h"
 
 #include "Platform/linux/LatPortalSettings.h"
 
 #include <QVariant>
-#include <optional>
 
 namespace {
 
@@ -26,61 +25,48 @@ std::optional<bool> parseOverride(QByteArray value)
     return std::nullopt;
 }
 
-// LAT_REDUCE_MOTION, else the desktop's animation setting through the XDG desktop portal,
-// followed while the application runs.
-class LinuxReduceMotion final : public LatReduceMotionService
-{
-public:
-    LinuxReduceMotion()
-    {
-        if (const auto forced = parseOverride(qgetenv("LAT_REDUCE_MOTION"))) {
-            m_on = *forced;
-            return;
-        }
-        auto* portal = new LatPortalSettings(this);
-        if (const auto reduced = portal->read(kAppearance, kReducedMotion))
-            m_portalKey = reduced->toUInt() == 1;
-        else if (const auto animations = portal->read(kGnomeInterface, kEnableAnimations))
-            m_gnomeAnimationsOff = !animations->toBool();
-        m_on = effective();
-        connect(portal, &LatPortalSettings::settingChanged, this, &LinuxReduceMotion::onSettingChanged);
-    }
-
-    bool isOn() const override { return m_on; }
-
-private:
-    void onSettingChanged(const QString& ns, const QString& key, const QVariant& v)
-    {
-        if (ns == kAppearance && key == kReducedMotion)
-            m_portalKey = v.toUInt() == 1;
-        else if (ns == kGnomeInterface && key == kEnableAnimations)
-            m_gnomeAnimationsOff = !v.toBool();
-        else
-            return;
-        const bool on = effective();
-        if (on == m_on)
-            return;
-        m_on = on;
-        emit changed();
-    }
-
-    // The portal's own key wins once the desktop has sent it.
-    bool effective() const
-    {
-        if (m_portalKey)
-            return *m_portalKey;
-        return m_gnomeAnimationsOff.value_or(false);
-    }
-
-    bool m_on = false;
-    std::optional<bool> m_portalKey;
-    std::optional<bool> m_gnomeAnimationsOff;
-};
-
 } // namespace
+
+LinuxReduceMotion::LinuxReduceMotion(const QDBusConnection& bus)
+{
+    if (const auto forced = parseOverride(qgetenv("LAT_REDUCE_MOTION"))) {
+        m_on = *forced;
+        return;
+    }
+    auto* portal = new LatPortalSettings(bus, this);
+    if (const auto reduced = portal->read(kAppearance, kReducedMotion))
+        m_portalKey = reduced->toUInt() == 1;
+    else if (const auto animations = portal->read(kGnomeInterface, kEnableAnimations))
+        m_gnomeAnimationsOff = !animations->toBool();
+    m_on = effective();
+    connect(portal, &LatPortalSettings::settingChanged, this, &LinuxReduceMotion::onSettingChanged);
+}
+
+void LinuxReduceMotion::onSettingChanged(const QString& ns, const QString& key, const QVariant& v)
+{
+    if (ns == kAppearance && key == kReducedMotion)
+        m_portalKey = v.toUInt() == 1;
+    else if (ns == kGnomeInterface && key == kEnableAnimations)
+        m_gnomeAnimationsOff = !v.toBool();
+    else
+        return;
+    const bool on = effective();
+    if (on == m_on)
+        return;
+    m_on = on;
+    emit changed();
+}
+
+// The portal's own key wins once the desktop has sent it.
+bool LinuxReduceMotion::effective() const
+{
+    if (m_portalKey)
+        return *m_portalKey;
+    return m_gnomeAnimationsOff.value_or(false);
+}
 
 std::unique_ptr<LatReduceMotionService> LatReduceMotionService::makeDefault()
 {
-    return std::make_unique<LinuxReduceMotion>();
+    return std::make_unique<LinuxReduceMotion>(QDBusConnection::sessionBus());
 }
 

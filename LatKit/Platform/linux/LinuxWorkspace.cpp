@@ -1,5 +1,5 @@
 #include "Platform/LatService.h"
-#include "Platform/Workspace.h"
+#include "Platform/linux/LinuxWorkspace.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -19,37 +19,32 @@ void openFolderOf(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
-class LinuxWorkspace final : public LatWorkspaceService
-{
-public:
-    bool openUrl(const QUrl& url) override { return url.isValid() && QDesktopServices::openUrl(url); }
-
-    void revealFile(const QString& path) override
-    {
-        // File managers that implement org.freedesktop.FileManager1 select the file; others
-        // only get its folder opened. The call is asynchronous, so a file manager that owns
-        // its name and never answers can't hold up the window that asked.
-        QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.isConnected()) {
-            openFolderOf(path);
-            return;
-        }
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-            QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
-        auto* watcher =
-            new QDBusPendingCallWatcher(bus.asyncCall(call, kShowItemsTimeoutMs), QCoreApplication::instance());
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher* done) {
-            done->deleteLater();
-            if (done->isError())
-                openFolderOf(path);
-        });
-    }
-};
-
 } // namespace
+
+bool LinuxWorkspace::openUrl(const QUrl& url) { return url.isValid() && QDesktopServices::openUrl(url); }
+
+void LinuxWorkspace::revealFile(const QString& path)
+{
+    // File managers that implement org.freedesktop.FileManager1 select the file; others
+    // only get its folder opened. The call is asynchronous, so a file manager that owns
+    // its name and never answers can't hold up the window that asked.
+    if (!m_bus.isConnected()) {
+        openFolderOf(path);
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
+    auto* watcher =
+        new QDBusPendingCallWatcher(m_bus.asyncCall(call, kShowItemsTimeoutMs), QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher* done) {
+        done->deleteLater();
+        if (done->isError())
+            openFolderOf(path);
+    });
+}
 
 LatWorkspaceService& LatWorkspaceService::shared() { return LatService<LatWorkspaceService>::get(); }
 
-std::unique_ptr<LatWorkspaceService> LatWorkspaceService::makeDefault() { return std::make_unique<LinuxWorkspace>(); }
+std::unique_ptr<LatWorkspaceService> LatWorkspaceService::makeDefault() { return std::make_unique<LinuxWorkspace>(QDBusConnection::sessionBus()); }
