@@ -158,7 +158,7 @@ TEST(MenuBar, WithoutATrayTheSettingsWindowOpensAndTheIconAppearsWithTheTray)
     EXPECT_EQ(b.bar.tray().toolTip(), "Lattimo, workspace 4");
 
     trayThere = true;
-    EXPECT_TRUE(LatProcess::waitUntil([&] { return b.bar.tray().isVisible(); }, LatMenuBar::trayPollMs + 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.bar.tray().isVisible(); }, LatMenuBar::trayPollMs + 5000));
     // Found once, it stops asking.
     const int askedWhenFound = asked;
     QTest::qWait(LatMenuBar::trayPollMs + 500);

@@ -7,13 +7,13 @@
 #include "support/LatTestEnv.h"
 #include "support/LatTestServers.h"
 
+#include <QTest>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
 
-using LatProcess::waitUntil;
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST(AppDisplay, AnUnusableWaylandFallsBackToTheXDisplay)
         LatProcess::startApp(app, waylandWithoutCompositor(platform) << "DISPLAY=" + x.display());
         ASSERT_TRUE(app.waitForStarted(10000));
         // Up once it holds the lock and has made its folders (its signal handler is in place).
-        ASSERT_TRUE(waitUntil(
+        ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return (QFileInfo::exists(LatInstanceLock::lockFilePath()) && QFileInfo(LatPaths::logsDir()).isDir())
                        || app.state() != QProcess::Running;

@@ -4,6 +4,7 @@
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
+#include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 
 #include <csignal>
 
-using LatProcess::waitUntil;
 
 namespace {
 
@@ -21,7 +21,7 @@ void startAndWaitForLock(QProcess& app)
 {
     LatProcess::startApp(app);
     ASSERT_TRUE(app.waitForStarted(10000));
-    ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(LatInstanceLock::lockFilePath()); }, 15000))
+    ASSERT_TRUE(QTest::qWaitFor([] { return QFileInfo::exists(LatInstanceLock::lockFilePath()); }, 15000))
         << app.readAllStandardError().toStdString();
 }
 
@@ -34,7 +34,7 @@ TEST_P(AppSignal, FirstLaunchMakesTheFoldersAndTheSignalEndsItWithStatusZero)
     LatTestEnv::isolateHome();
     QProcess app;
     startAndWaitForLock(app);
-    EXPECT_TRUE(waitUntil([] { return QFileInfo(LatPaths::logsDir()).isDir(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QFileInfo(LatPaths::logsDir()).isDir(); }, 5000));
     EXPECT_TRUE(QFileInfo(LatPaths::engineStateDir()).isDir());
 
     QElapsedTimer timer;

@@ -3,6 +3,7 @@
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <sys/stat.h>
 
-using LatProcess::waitUntil;
 
 TEST(AppSettingsFile, AFifoUnderTheNameNeitherHangsTheStartNorBlocksTheSignal)
 {
@@ -25,7 +25,7 @@ TEST(AppSettingsFile, AFifoUnderTheNameNeitherHangsTheStartNorBlocksTheSignal)
     ASSERT_TRUE(app.waitForStarted(10000));
     // Reported, then the start goes on: the start-up configuration write follows the load.
     QByteArray said;
-    const bool reported = waitUntil(
+    const bool reported = QTest::qWaitFor(
         [&] {
             said += app.readAllStandardError();
             return said.contains("not a regular file") && QFileInfo::exists(LatPaths::engineConfigFile());

@@ -9,6 +9,7 @@
 #include "support/LatTestEnv.h"
 #include "support/LatTestServers.h"
 
+#include <QTest>
 #include <QDBusVariant>
 #include <QDesktopServices>
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <csignal>
 #include <memory>
 
-using LatProcess::waitUntil;
 
 namespace {
 
@@ -80,12 +80,12 @@ TEST(AppBus, AHungPortalHoldsUpNeitherStartUpNorTheSignalThatEndsIt)
         LatProcess::startApp(app, {platform, "DISPLAY=" + x.display(), "DBUS_SESSION_BUS_ADDRESS=" + bus.address(),
                                    "LAT_SYSTEM_APPEARANCE", "LAT_REDUCE_MOTION"});
         ASSERT_TRUE(app.waitForStarted(10000));
-        ASSERT_TRUE(waitUntil([&] { return !portal.calls().isEmpty(); }, 15000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !portal.calls().isEmpty(); }, 15000))
             << app.readAllStandardError().toStdString();
-        ASSERT_TRUE(waitUntil([] { return QFileInfo::exists(LatInstanceLock::lockFilePath()); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QFileInfo::exists(LatInstanceLock::lockFilePath()); }, 15000));
         // The user gives up on a start-up that seems slow: a second later (kept short of any
         // timeout the app might be sitting in), the signal comes.
-        waitUntil([&] { return app.state() != QProcess::Running; }, 1000);
+        (void)QTest::qWaitFor([&] { return app.state() != QProcess::Running; }, 1000);
         ASSERT_EQ(app.state(), QProcess::Running) << app.readAllStandardError().toStdString();
 
         QElapsedTimer timer;
@@ -147,7 +147,7 @@ TEST(PortalSettings, AnAnswerTooLateForStartUpArrivesAsAChangeAndThePortalIsNotW
 
     // The answers come after all: the services take them as changes.
     portal.setAnswer(LatFakeBusService::Answer::reply, portalValue(1));
-    EXPECT_TRUE(waitUntil([&] { return appearance->prefersDark() && motion->isOn(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return appearance->prefersDark() && motion->isOn(); }, 15000));
     EXPECT_EQ(appearanceChanged.count(), 1);
     EXPECT_EQ(motionChanged.count(), 1);
 
@@ -157,7 +157,7 @@ TEST(PortalSettings, AnAnswerTooLateForStartUpArrivesAsAChangeAndThePortalIsNotW
     LatPortalSettings settings(bus.connection());
     QSignalSpy changed(&settings, &LatPortalSettings::settingChanged);
     EXPECT_FALSE(settings.read(kAppearance, kColorScheme).has_value());
-    ASSERT_TRUE(waitUntil([&] { return !changed.isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.isEmpty(); }, 15000));
     EXPECT_EQ(changed.constFirst().value(0).toString(), kAppearance);
     EXPECT_EQ(changed.constFirst().value(1).toString(), kColorScheme);
     EXPECT_EQ(changed.constFirst().value(2).toUInt(), 2u);
@@ -178,12 +178,12 @@ TEST(Workspace, RevealingAFileAsksTheFileManagerWithoutWaitingAndOpensTheFolderW
     // A file manager that never answers: the call returns at once, the folder opens later.
     workspace->revealFile(file("silent"));
     EXPECT_TRUE(desktop.opened.isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return fileManager.callCount(QStringLiteral("ShowItems")) == 1; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileManager.callCount(QStringLiteral("ShowItems")) == 1; }, 15000));
     const QDBusMessage call = fileManager.calls().constLast();
     EXPECT_EQ(call.interface(), QStringLiteral("org.freedesktop.FileManager1"));
     EXPECT_EQ(call.arguments().value(0).toStringList(),
               QStringList{QUrl::fromLocalFile(file("silent")).toString()});
-    ASSERT_TRUE(waitUntil([&] { return !desktop.opened.isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.opened.isEmpty(); }, 15000));
     EXPECT_EQ(desktop.opened, QList<QUrl>{folder("silent")});
 
     // One that shows the file: no folder opens. One that refuses: its folder opens. The
@@ -191,10 +191,10 @@ TEST(Workspace, RevealingAFileAsksTheFileManagerWithoutWaitingAndOpensTheFolderW
     desktop.opened.clear();
     fileManager.setAnswer(LatFakeBusService::Answer::reply);
     workspace->revealFile(file("shown"));
-    ASSERT_TRUE(waitUntil([&] { return fileManager.callCount(QStringLiteral("ShowItems")) == 2; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fileManager.callCount(QStringLiteral("ShowItems")) == 2; }, 15000));
     fileManager.setAnswer(LatFakeBusService::Answer::error);
     workspace->revealFile(file("refused"));
-    ASSERT_TRUE(waitUntil([&] { return !desktop.opened.isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.opened.isEmpty(); }, 15000));
     EXPECT_EQ(desktop.opened, QList<QUrl>{folder("refused")});
 }
 

@@ -17,7 +17,6 @@
 #include <csignal>
 
 using namespace LatEngineTest;
-using LatProcess::waitUntil;
 
 namespace {
 
@@ -46,7 +45,7 @@ public:
     }
     bool waitForStderr(const QString& text, int timeoutMs)
     {
-        return waitUntil([&] { return stderrText().contains(text); }, timeoutMs);
+        return QTest::qWaitFor([&] { return stderrText().contains(text); }, timeoutMs);
     }
 
     QProcess process;
@@ -113,7 +112,7 @@ TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
 
     App app;
     ASSERT_TRUE(app.started);
-    ASSERT_TRUE(waitUntil([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 15000));
     const qint64 pid = launches()[0].pid;
 
     const qint64 killedAt = nowMs();
@@ -123,7 +122,7 @@ TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
         << app.stderrText().toStdString();
     EXPECT_FALSE(app.stderrText().contains("earlier run"));
 
-    ASSERT_TRUE(waitUntil([] { return launches().size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return launches().size() == 2; }, 10000));
     EXPECT_GE(launches()[1].started - killedAt, 950 - 60);
     EXPECT_LE(launches()[1].started - killedAt, 1000 + 1000);
 
@@ -132,7 +131,7 @@ TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
         QFile file(EngineController::logFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    EXPECT_TRUE(waitUntil([&] { return logText().count("lat-engine: running") == 2; }, 10000)) << logText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logText().count("lat-engine: running") == 2; }, 10000)) << logText().toStdString();
     EXPECT_TRUE(logText().startsWith("Error: from an earlier run\n"));
 }
 
@@ -155,7 +154,7 @@ TEST(EngineApp, SigtermStopsTheEngineFirstAndExitsWithStatusZero)
         onboardedHome();
         App app(c.env);
         ASSERT_TRUE(app.started);
-        ASSERT_TRUE(waitUntil([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 15000));
         const qint64 pid = launches()[0].pid;
 
         QElapsedTimer timer;
@@ -169,7 +168,7 @@ TEST(EngineApp, SigtermStopsTheEngineFirstAndExitsWithStatusZero)
 
         EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
         EXPECT_FALSE(processAlive(pid));
-        EXPECT_TRUE(waitUntil(noEngineLeft, 3000)) << "no engine process, subscriber or command is left";
+        EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 3000)) << "no engine process, subscriber or command is left";
     }
 }
 
@@ -185,7 +184,7 @@ TEST(EngineApp, TheEngineStartsAtLaunchOnlyOnceOnboardingIsComplete)
     markOnboardingCompleted();
     App app;
     ASSERT_TRUE(app.started);
-    EXPECT_TRUE(waitUntil([] { return launches().size() == 1; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return launches().size() == 1; }, 15000));
 }
 
 TEST(EngineApp, WithoutAnEngineExecutableTheStateIsCrashedAtOnceAndNeverRetried)

@@ -24,7 +24,6 @@
 #include <sys/resource.h>
 
 using namespace LatEngineTest;
-using LatProcess::waitUntil;
 using Kind = EngineController::StateKind;
 
 namespace {
@@ -61,7 +60,7 @@ protected:
     {
         engine->stopForTermination();
         engine.reset();
-        EXPECT_TRUE(waitUntil(noEngineLeft, 8000)) << "an engine process outlived its test";
+        EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 8000)) << "an engine process outlived its test";
         journal.reset();
     }
 
@@ -72,7 +71,7 @@ protected:
     {
         const int subscribers = subscribersConnected();
         engine->start();
-        ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace().has_value() && subscribersConnected() > subscribers; },
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace().has_value() && subscribersConnected() > subscribers; },
                               10000));
         ASSERT_EQ(engine->state().kind, Kind::running);
     }
@@ -136,7 +135,7 @@ TEST_F(EngineControllerTest, EveryEngineProcessSeesTheEngineEnvironment)
 {
     startAndSettle();
     engine->send({"window", "virtualnum", "2"});
-    ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace() == 2; }, 10000));
 
     const QJsonObject expected = {{"PANERU_CONFIG", LatPaths::engineConfigFile()},
                                   {"XDG_STATE_HOME", LatPaths::engineStateDir()},
@@ -166,22 +165,22 @@ TEST_F(EngineControllerTest, StartTwiceLaunchesOneEngineAndRestartWaitsForTheOld
     engine->stop();
     EXPECT_EQ(engine->state().kind, Kind::running) << "running until the exit is seen";
     engine->start();
-    ASSERT_TRUE(waitUntil([&] { return states.size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() >= 2; }, 10000));
     EXPECT_EQ(states, (QList<EngineController::State>{EngineController::State::stopped(),
                                                       EngineController::State::running()}));
     EXPECT_FALSE(processAlive(firstPid));
     EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
-    ASSERT_TRUE(waitUntil([] { return invocations({"launch"}).size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return invocations({"launch"}).size() == 2; }, 5000));
 
     // The second engine came up (it refuses to run beside a live first one): it takes on the
     // new subscriber.
-    ASSERT_TRUE(waitUntil([] { return subscribersConnected() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return subscribersConnected() == 2; }, 10000));
     EXPECT_EQ(engine->state().kind, Kind::running);
     EXPECT_TRUE(processAlive(invocations(launch())[1].pid));
 
     // A plain pause ends in stopped, and the published values keep their last numbers.
     engine->stop();
-    ASSERT_TRUE(waitUntil([&] { return engine->state().kind == Kind::stopped; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->state().kind == Kind::stopped; }, 10000));
     EXPECT_FALSE(engine->enginePID().has_value());
     EXPECT_EQ(engine->currentWorkspace(), 1);
     QTest::qWait(1500);
@@ -214,7 +213,7 @@ TEST_F(EngineControllerTest, AStopEscalatesToSigtermAndSigkillOnAnEngineThatIgno
         const qint64 pid = *engine->enginePID();
 
         engine->stop();
-        ASSERT_TRUE(waitUntil([&] { return engine->state().kind == Kind::stopped; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine->state().kind == Kind::stopped; }, 15000));
         const qint64 stoppedAt = nowMs();
         EXPECT_FALSE(processAlive(pid));
         const auto quit = invocations({"send-cmd", "quit"});
@@ -288,7 +287,7 @@ TEST_F(EngineControllerTest, FailuresBackOffAndALongRunCountsAsAFreshStart)
     });
 
     engine->start();
-    ASSERT_TRUE(waitUntil([&] { return restartGaps().size() >= 4; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restartGaps().size() >= 4; }, 30000));
     const auto gaps = restartGaps();
     const double expectedGaps[] = {1, 2, 5, 1};
     for (int i = 0; i < 4; ++i) {
@@ -304,11 +303,11 @@ TEST_F(EngineControllerTest, AStartWhileARestartWaitsLaunchesAtOnceAndResetsTheC
 {
     ScopedEnv env({{"LAT_ENGINE_TEST_EXIT_AFTER", "0.3"}, {"LAT_ENGINE_TEST_EXIT_STATUS", "3"}});
     engine->start();
-    ASSERT_TRUE(waitUntil([&] { return engine->state().kind == Kind::stopped; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->state().kind == Kind::stopped; }, 10000));
     engine->start(); // the 1 s restart is waiting
     EXPECT_EQ(engine->state().kind, Kind::running) << "launched at once";
     // The count was reset, so the next failure waits 1 s again, not 2.
-    ASSERT_TRUE(waitUntil([&] { return restartGaps().size() >= 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restartGaps().size() >= 2; }, 10000));
     const qint64 gap = restartGaps()[1];
     EXPECT_GE(gap, 950 - 50);
     EXPECT_LE(gap, 1000 + 800);
@@ -329,7 +328,7 @@ TEST_F(EngineControllerTest, FourFailedLaunchesLeaveItCrashedAndAStopOrStartClea
     timer.start();
     engine->start();
     EXPECT_EQ(engine->state().kind, Kind::stopped) << "the first failure waits for a restart";
-    ASSERT_TRUE(waitUntil([&] { return engine->state().kind == Kind::crashed; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->state().kind == Kind::crashed; }, 20000));
     EXPECT_GE(timer.elapsed(), (1 + 2 + 5) * 950);
     EXPECT_LE(timer.elapsed(), (1 + 2 + 5) * 1000 + 2000);
     EXPECT_TRUE(engine->state().message.startsWith("Failed to launch engine: ")) << engine->state().message.toStdString();
@@ -367,13 +366,13 @@ TEST_F(EngineControllerTest, TheEventStreamSurvivesWhatTheEngineMaySend)
                      [&] { seen.append(engine->currentWorkspace().value_or(-1)); });
     auto emitRaw = [&](const QString& text) { engine->send({"test", "emit", text}); };
     auto waitFor = [&](int workspace, const QString& name) {
-        return waitUntil([&] { return engine->currentWorkspace() == workspace && engine->focusedAppName() == name; },
+        return QTest::qWaitFor([&] { return engine->currentWorkspace() == workspace && engine->focusedAppName() == name; },
                          10000);
     };
 
     // The engine's own events.
     engine->send({"window", "virtualnum", "3"});
-    ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace() == 3; }, 10000));
     engine->send({"app", "focus", "Terminal"});
     ASSERT_TRUE(waitFor(3, "Terminal"));
     // An empty name with a bundle identifier: the running application's name.
@@ -390,7 +389,7 @@ TEST_F(EngineControllerTest, TheEventStreamSurvivesWhatTheEngineMaySend)
     // Two events in one write, both applied in order; then a CRLF line.
     seen.clear();
     emitRaw(R"({"event":"window_focused","virtual_workspace_number":4}\n{"event":"window_focused","virtual_workspace_number":1}\n)");
-    ASSERT_TRUE(waitUntil([&] { return seen == QList<int>{4, 1}; }, 10000)) << seen.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen == QList<int>{4, 1}; }, 10000)) << seen.size();
     emitRaw(R"({"event":"window_focused","virtual_workspace_number":3,"app_name":"Editor"}\r\n)");
     ASSERT_TRUE(waitFor(3, "Editor"));
 
@@ -398,7 +397,7 @@ TEST_F(EngineControllerTest, TheEventStreamSurvivesWhatTheEngineMaySend)
     seen.clear();
     emitRaw(R"(garbage\n{"event":"WINDOW_FOCUSED","virtual_workspace_number":4}\n)"
             R"({"event":"window_focused","virtual_workspace_number":"4","app_name":""}\n{"event":"window_focused","virtual_workspace_number":2}\n)");
-    ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace() == 2; }, 10000));
     EXPECT_EQ(seen, QList<int>{2});
     EXPECT_EQ(engine->focusedAppName(), "Editor");
 }
@@ -409,7 +408,7 @@ TEST_F(EngineControllerTest, AKilledSubscriberIsRestartedAfterOneSecondAndFollow
     const QStringList subscribe = {"subscribe", "--json"};
     const QStringList query = {"query", "active", "--json"};
     ASSERT_EQ(invocations(subscribe).size(), 1);
-    ASSERT_TRUE(waitUntil([&] { return invocations(query).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return invocations(query).size() == 1; }, 5000));
 
     const qint64 killedAt = nowMs();
     ::kill(pid_t(invocations(subscribe)[0].pid), SIGKILL);
@@ -418,7 +417,7 @@ TEST_F(EngineControllerTest, AKilledSubscriberIsRestartedAfterOneSecondAndFollow
 
     // Under load the command may land after the new subscriber is up, which then reports the
     // change itself: wait for the query as well as for the workspace.
-    ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 4 && invocations(query).size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace() == 4 && invocations(query).size() == 2; }, 10000));
     const auto subscribers = invocations(subscribe);
     const auto queries = invocations(query);
     ASSERT_EQ(subscribers.size(), 2);
@@ -458,9 +457,9 @@ TEST_F(EngineControllerTest, ASubscriberThatCannotBeLaunchedIsTriedAgainEveryTwo
 
     ASSERT_TRUE(swap(program));
     const qint64 restoredAt = nowMs();
-    ASSERT_TRUE(waitUntil([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 6000));
     EXPECT_LE(invocations({"subscribe", "--json"})[0].started - restoredAt, 2000 + 900) << "the next try is at most 2 s away";
-    ASSERT_TRUE(waitUntil([&] { return engine->currentWorkspace() == 1; }, 5000)) << "followed by the query";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace() == 1; }, 5000)) << "followed by the query";
 }
 
 TEST_F(EngineControllerTest, CommandsAndQueriesHaveTimeLimits)
@@ -481,14 +480,14 @@ TEST_F(EngineControllerTest, CommandsAndQueriesHaveTimeLimits)
         EXPECT_FALSE(EngineController::runAndWait(executable, {"query", "active", "--json"}, 1).has_value());
         EXPECT_NEAR(timer.elapsed() / 1000.0, 1.0, 0.8);
         const auto slowQuery = invocations({"query", "active", "--json"}).last();
-        EXPECT_TRUE(waitUntil([&] { return !processAlive(slowQuery.pid); }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(slowQuery.pid); }, 3000));
 
         // A command gets 5 seconds.
         const qint64 sentAt = nowMs();
         engine->send({"window", "center"});
-        ASSERT_TRUE(waitUntil([] { return !invocations({"send-cmd", "window", "center"}).isEmpty(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return !invocations({"send-cmd", "window", "center"}).isEmpty(); }, 5000));
         const qint64 pid = invocations({"send-cmd", "window", "center"})[0].pid;
-        ASSERT_TRUE(waitUntil([&] { return !processAlive(pid); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !processAlive(pid); }, 10000));
         EXPECT_GE(nowMs() - sentAt, 5000 - 250);
         EXPECT_LE(nowMs() - sentAt, 5000 + 2000);
     }
@@ -506,7 +505,7 @@ TEST_F(EngineControllerTest, AnAnswerThatNeverEndsFailsAtTheOutputLimitNotAtTheT
     std::optional<std::optional<QByteArray>> answer;
     LatEngineProcess::run(executable, query, 600000, engine.get(),
                           [&](const std::optional<QByteArray>& output) { answer = output; });
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 60000)) << "still reading at the test's limit";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 60000)) << "still reading at the test's limit";
     EXPECT_FALSE(answer->has_value());
 
     // The blocking form, which the stop at quit uses.
@@ -518,5 +517,5 @@ TEST_F(EngineControllerTest, AnAnswerThatNeverEndsFailsAtTheOutputLimitNotAtTheT
     const auto queries = invocations(query);
     ASSERT_EQ(queries.size(), 2);
     for (const auto& q : queries)
-        EXPECT_TRUE(waitUntil([&] { return !processAlive(q.pid); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(q.pid); }, 10000));
 }

@@ -8,11 +8,11 @@
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
+#include <QTest>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using namespace LatEngineTest;
-using LatProcess::waitUntil;
 
 TEST(EngineQuit, QuittingStopsTheEngineFirstAndTheWillTerminateStopFindsNothingToDo)
 {
@@ -23,7 +23,7 @@ TEST(EngineQuit, QuittingStopsTheEngineFirstAndTheWillTerminateStopFindsNothingT
     LattimoApp app; // start-up: the engine starts before any scene exists
     auto& engine = EngineController::shared();
     ASSERT_TRUE(engine.isRunning());
-    ASSERT_TRUE(waitUntil([&] { return engine.currentWorkspace().has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentWorkspace().has_value(); }, 10000));
     const qint64 pid = *engine.enginePID();
 
     // The menu's quit: the delegate's should-terminate stops the engine, synchronously.
@@ -36,5 +36,5 @@ TEST(EngineQuit, QuittingStopsTheEngineFirstAndTheWillTerminateStopFindsNothingT
     engine.stopForTermination();
     EXPECT_LT(timer.elapsed(), 500);
     EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
-    EXPECT_TRUE(waitUntil(noEngineLeft, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 5000));
 }

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 using namespace LatEngineTest;
-using LatProcess::waitUntil;
 
 namespace {
 
@@ -88,7 +87,7 @@ TEST(StandInEngine, ReadsItsConfigurationAndFailsOnlyOnOneItCannotParse)
             writeConfigText(*c.config);
         QProcess engine;
         startEngine(engine, {"launch"});
-        ASSERT_TRUE(waitUntil([&] { return engine.peek(4096).contains("running"); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return engine.peek(4096).contains("running"); }, 10000));
         EXPECT_TRUE(engine.readAllStandardOutput().contains(c.says));
         EXPECT_TRUE(stopWithSigterm(engine)) << "SIGTERM ends it with status 0";
     }
@@ -108,11 +107,11 @@ TEST(StandInEngine, StreamsEventsAnswersQueriesAndFollowsAReplacedConfiguration)
     startEngine(engine, {"launch"});
     startEngine(subscriber, {"subscribe", "--json"});
     // The engine notes the subscriber once every event reaches it.
-    ASSERT_TRUE(waitUntil([] { return subscribersConnected() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return subscribersConnected() == 1; }, 10000));
 
     QList<QJsonObject> events;
     auto nextEvent = [&]() -> QJsonObject {
-        if (!waitUntil([&] { return subscriber.canReadLine(); }, 10000))
+        if (!QTest::qWaitFor([&] { return subscriber.canReadLine(); }, 10000))
             return {};
         return QJsonDocument::fromJson(subscriber.readLine()).object();
     };

@@ -9,6 +9,7 @@
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 
+#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 using namespace LatEngineTest;
-using LatProcess::waitUntil;
 
 namespace {
 
@@ -57,20 +57,20 @@ TEST(MenuApp, TheMenuCommandsTheEngineAndTheTrayFollowsIt)
     RunningApp a;
     ASSERT_NE(a.bar, nullptr);
     // The state query's answer, and the subscriber taken on: the engine's changes reach the app.
-    ASSERT_TRUE(waitUntil([&] { return a.engine.currentWorkspace() == 1 && subscribersConnected() == 1; }, 15000));
-    EXPECT_TRUE(waitUntil([&] { return a.bar->tray().toolTip() == "Lattimo, workspace 1"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.engine.currentWorkspace() == 1 && subscribersConnected() == 1; }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.bar->tray().toolTip() == "Lattimo, workspace 1"; }, 2000));
     const QImage firstIcon = a.bar->tray().icon().pixmap(QSize(64, 18)).toImage();
 
     a.menu().copyWindowRuleAction()->trigger();
-    EXPECT_TRUE(waitUntil([] { return invocations({"send-cmd", "window", "copyrule"}).size() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return invocations({"send-cmd", "window", "copyrule"}).size() == 1; }, 10000));
     QAction* moveRight = a.row("Move Right");
     ASSERT_NE(moveRight, nullptr);
     moveRight->trigger();
-    EXPECT_TRUE(waitUntil([] { return invocations({"send-cmd", "window", "swap", "east"}).size() == 1; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return invocations({"send-cmd", "window", "swap", "east"}).size() == 1; }, 10000));
 
     // A workspace change inside the engine reaches the tray.
     a.engine.send({"window", "virtualnum", "3"});
-    EXPECT_TRUE(waitUntil([&] { return a.bar->tray().toolTip() == "Lattimo, workspace 3"; }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.bar->tray().toolTip() == "Lattimo, workspace 3"; }, 10000))
         << a.bar->tray().toolTip().toStdString();
     EXPECT_NE(a.bar->tray().icon().pixmap(QSize(64, 18)).toImage(), firstIcon);
 
@@ -78,32 +78,32 @@ TEST(MenuApp, TheMenuCommandsTheEngineAndTheTrayFollowsIt)
     const qint64 pid = *a.engine.enginePID();
     EXPECT_EQ(a.menu().tilingAction()->text(), "Pause Tiling");
     a.menu().tilingAction()->trigger();
-    ASSERT_TRUE(waitUntil([&] { return a.engine.state() == EngineController::State::stopped(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.engine.state() == EngineController::State::stopped(); }, 10000));
     EXPECT_EQ(a.menu().tilingAction()->text(), "Resume Tiling");
     EXPECT_FALSE(processAlive(pid));
     EXPECT_FALSE(a.menu().copyWindowRuleAction()->isEnabled());
     EXPECT_FALSE(moveRight->isEnabled());
 
     a.menu().tilingAction()->trigger();
-    ASSERT_TRUE(waitUntil([&] { return a.engine.isRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.engine.isRunning(); }, 10000));
     EXPECT_EQ(a.menu().tilingAction()->text(), "Pause Tiling");
     EXPECT_TRUE(moveRight->isEnabled());
-    EXPECT_TRUE(waitUntil([] { return launches().size() == 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return launches().size() == 2; }, 5000));
 
     a.engine.stopForTermination();
-    EXPECT_TRUE(waitUntil(noEngineLeft, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 5000));
 }
 
 TEST(MenuApp, QuitStopsTheEngineAndEndsTheAppWithStatusZero)
 {
     RunningApp a;
     ASSERT_NE(a.bar, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return a.engine.currentWorkspace().has_value(); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.engine.currentWorkspace().has_value(); }, 15000));
     const qint64 pid = *a.engine.enginePID();
 
     QTimer::singleShot(0, a.bar, [&] { a.menu().quitAction()->trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(processAlive(pid));
     EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
-    EXPECT_TRUE(waitUntil(noEngineLeft, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 5000));
 }

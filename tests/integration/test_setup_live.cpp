@@ -7,6 +7,7 @@
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
+#include <QTest>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <unistd.h>
 
 using namespace LatEngineTest;
-using LatProcess::waitUntil;
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(SetupLive, ARunningYabaiIsListedAndQuittingItEndsIt)
     EXPECT_TRUE(yabai.waitForFinished(5000));
     EXPECT_EQ(yabai.exitStatus(), QProcess::CrashExit); // ended by the signal
     // The check that follows the fix no longer shows it.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(QTest::qWaitFor([&] {
         return std::none_of(checker.items().begin(), checker.items().end(), [&](const SetupCheckItem& i) { return i.id == id; });
     }, 5000));
 }
@@ -100,7 +100,7 @@ TEST(SetupLive, TheAppsOwnEngineIsNeverAWindowManager)
     EngineController& engine = EngineController::shared();
     engine.start();
     // Running, with the subscriber and the state query (both "paneru" too) having started.
-    ASSERT_TRUE(waitUntil([&] { return engine.currentWorkspace().has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentWorkspace().has_value(); }, 10000));
     const qint64 enginePid = engine.enginePID().value_or(-1);
 
     // A paneru that isn't ours is listed.
@@ -126,7 +126,7 @@ TEST(SetupLive, TheAppsOwnEngineIsNeverAWindowManager)
     other.kill();
     other.waitForFinished();
     engine.stopForTermination();
-    EXPECT_TRUE(waitUntil(noEngineLeft, 8000)) << "an engine process outlived its test";
+    EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 8000)) << "an engine process outlived its test";
 }
 
 TEST(SetupLive, NeitherTheAppNorItsEngineIsEverAnApplication)
@@ -141,7 +141,7 @@ TEST(SetupLive, NeitherTheAppNorItsEngineIsEverAnApplication)
 
     EngineController& engine = EngineController::shared();
     engine.start();
-    ASSERT_TRUE(waitUntil([&] { return engine.currentWorkspace().has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentWorkspace().has_value(); }, 10000));
     const qint64 enginePid = engine.enginePID().value_or(-1);
 
     // The same program name run by anyone else is an application.
@@ -172,5 +172,5 @@ TEST(SetupLive, NeitherTheAppNorItsEngineIsEverAnApplication)
     other.kill();
     other.waitForFinished();
     engine.stopForTermination();
-    EXPECT_TRUE(waitUntil(noEngineLeft, 8000)) << "an engine process outlived its test";
+    EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 8000)) << "an engine process outlived its test";
 }

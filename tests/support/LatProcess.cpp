@@ -10,19 +10,6 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-bool LatProcess::waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
-}
-
 void LatProcess::startApp(QProcess& process, const QStringList& extraEnv, const QString& program)
 {
     QProcessEnvironment env = LatTestEnv::processEnvironment();

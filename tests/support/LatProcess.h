@@ -9,9 +9,6 @@
 // Helpers for tests that run the real programs as processes.
 namespace LatProcess {
 
-// Waits, while processing events, until the condition holds or the time runs out.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
-
 // Starts lattimo (or a copy of it at `program`) in the current private HOME, offscreen, with
 // the extra environment ("NAME=value" sets, "NAME" alone removes). The app dies with the test.
 void startApp(QProcess& process, const QStringList& extraEnv = {}, const QString& program = {});

@@ -2,6 +2,7 @@
 
 #include "support/LatProcess.h"
 
+#include <QTest>
 #include <QStandardPaths>
 #include <atomic>
 
@@ -26,7 +27,7 @@ QString startAndReadLine(QProcess& process, const QString& program, const QStrin
     process.start(program, arguments);
     if (!process.waitForStarted(10000))
         return {};
-    if (!LatProcess::waitUntil([&] { return process.canReadLine() || process.state() != QProcess::Running; },
+    if (!QTest::qWaitFor([&] { return process.canReadLine() || process.state() != QProcess::Running; },
                                15000))
         return {};
     return QString::fromUtf8(process.readLine()).trimmed();

@@ -240,7 +240,7 @@ TEST(SetupChecker, TheAccessibilityFixPromptsOpensThePaneAndChecksSoon)
     ASSERT_EQ(links->opened.size(), 1);
     EXPECT_EQ(links->opened.first().toString(), LatSetupChecker::accessibilityURL);
     EXPECT_EQ(rig.snapshots, before);
-    EXPECT_TRUE(LatProcess::waitUntil([&] { return rig.snapshots > before; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.snapshots > before; }, 5000));
 }
 
 TEST(SetupChecker, TheSwipeFixStoresTheOtherCountAndRewritesTheConfiguration)
@@ -287,7 +287,7 @@ TEST(SetupChecker, QuittingAManagerRunsItsQuitAndChecksSoon)
     rig.row("wm-yabai-7")->fixAction->perform();
     EXPECT_EQ(quits, QStringList({"yabai"}));
     rig.env.windowManagers.removeLast();
-    ASSERT_TRUE(LatProcess::waitUntil([&] { return rig.snapshots > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots > before; }, 5000));
     EXPECT_GE(clock.elapsed(), 1100); // the fix is given time to take effect
     EXPECT_EQ(rig.row("wm-yabai-7"), nullptr);
 }
@@ -303,7 +303,7 @@ TEST(SetupChecker, ARecheckWaitsAndRunsOnceHoweverOftenItIsAsked)
     EXPECT_TRUE(rig.checker.isChecking());
     EXPECT_EQ(rig.snapshots, 0);
     EXPECT_EQ(changes.size(), 1);
-    ASSERT_TRUE(LatProcess::waitUntil([&] { return !rig.checker.isChecking(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.checker.isChecking(); }, 5000));
     EXPECT_GE(clock.elapsed(), 300);
     EXPECT_EQ(rig.snapshots, 1);
     EXPECT_EQ(changes.size(), 3); // checking, the first rows, done
@@ -334,7 +334,7 @@ TEST(SetupChecker, StartObservesActivationSettingsAndAccessibilityOnce)
 
     access->setTrusted(false);
     EXPECT_EQ(rig.snapshots, 3);
-    ASSERT_TRUE(LatProcess::waitUntil([&] { return rig.snapshots == 4; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 4; }, 5000));
     QTest::qWait(100);
     EXPECT_EQ(rig.snapshots, 4);
 }
