@@ -1,11 +1,11 @@
 #include "LatAppDelegate.h"
 
-#include "Core/Engine/EngineController.h"
-#include "Core/Design/LatAppearance.h"
 #include "Core/App/LatApplication.h"
-#include "Core/Settings/LatSettingsStore.h"
+#include "Core/Design/LatAppearance.h"
+#include "Core/Engine/EngineController.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Services/LatUpdater.h"
+#include "Core/Settings/LatSettingsStore.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -30,8 +30,7 @@ extern "C" void onSignal(int signo)
 
 } // namespace
 
-LatAppDelegate::LatAppDelegate()
-    : m_updater(LatUpdater::shared())
+LatAppDelegate::LatAppDelegate() : m_updater(LatUpdater::shared())
 {
     // Installed here rather than when launching has finished: the engine may start during
     // start-up, and a signal from then on must still stop it before the process ends.
@@ -77,7 +76,7 @@ void LatAppDelegate::applicationDidFinishLaunching()
     LatSetupChecker::shared().start();
     LatAppearance::apply(LatSettingsStore::shared().settings().appearance());
     m_appearanceObserver = connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this,
-                                 [] { LatAppearance::apply(LatSettingsStore::shared().settings().appearance()); });
+                                   [] { LatAppearance::apply(LatSettingsStore::shared().settings().appearance()); });
 }
 
 bool LatAppDelegate::applicationShouldTerminate()

@@ -1,24 +1,23 @@
 #include "LattimoApp.h"
 
-#include "Core/Engine/EngineController.h"
-#include "Core/Design/LatAppearance.h"
-#include "Core/Engine/LatConfigGenerator.h"
-#include "Core/Engine/LatFirstLaunch.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/App/LatOnboarding.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatFirstLaunch.h"
 #include "Feedback/LatFeedbackWindow.h"
-#include "MenuBar/LatMenuBar.h"
-#include "Updates/LatUpdateWindow.h"
 #include "Kit/LatWindowRouter.h"
+#include "MenuBar/LatMenuBar.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Settings/AboutWindow.h"
 #include "Settings/SettingsWindow.h"
+#include "Updates/LatUpdateWindow.h"
 
 #include <QApplication>
 
-LattimoApp::LattimoApp()
-    : m_engine(EngineController::shared())
+LattimoApp::LattimoApp() : m_engine(EngineController::shared())
 {
     // An accessory application: no main window, and closing the last window doesn't quit.
     QApplication::setQuitOnLastWindowClosed(m_appDelegate.applicationShouldTerminateAfterLastWindowClosed());

@@ -134,8 +134,7 @@ int main(int argc, char** argv)
 
     LatInstanceLock lock;
     switch (lock.acquire()) {
-    case LatInstanceLock::Result::acquired:
-        break;
+    case LatInstanceLock::Result::acquired: break;
     case LatInstanceLock::Result::heldByOther:
         std::fprintf(stderr, "Lattimo is already running (process %lld); this copy exits.\n",
                      static_cast<long long>(lock.otherPid()));

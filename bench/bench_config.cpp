@@ -1,8 +1,8 @@
 // How long the engine configuration takes to render, and what a settings change costs until
 // "engine.toml" has been replaced, next to a plain atomic write of the same bytes. Every
 // settings change, every pause of the bindings and every qualifying accent change pays this.
-#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Core/Settings/LatShortcuts.h"
 #include "bench_fixtures.h"
@@ -79,7 +79,8 @@ BENCHMARK(BM_ApplyUntilReplaced)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 static void BM_PlainSaveFileWrite(benchmark::State& state)
 {
     LatPaths::ensureDirs();
-    const QByteArray bytes = LatConfigGenerator::toml(state.range(0) ? latLargeSettings() : LatSettings(), false).toUtf8();
+    const QByteArray bytes
+        = LatConfigGenerator::toml(state.range(0) ? latLargeSettings() : LatSettings(), false).toUtf8();
     const QString path = LatPaths::engineConfigFile();
     for (auto _ : state) {
         if (!plainWrite(path, bytes))

@@ -1,9 +1,9 @@
 // How fast the engine's event stream goes through the controller: a stream recorded from the
 // stand-in engine, split into lines, parsed and applied, side by side with bare JSON parsing
 // of the same lines.
+#include "Core/App/LatPaths.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatEngineProcess.h"
-#include "Core/App/LatPaths.h"
 #include "bench_main.h"
 
 #include <QElapsedTimer>
@@ -35,11 +35,14 @@ QByteArray recordStandInStream()
     subscriber.waitForStarted();
     QThread::msleep(300);
 
-    const QStringList apps[] = {{"Terminal", "org.gnome.Terminal"}, {"Files", "org.gnome.Nautilus"},
-                                {"Firefox", "org.mozilla.firefox"}, {"Text Editor", "org.gnome.TextEditor"}};
+    const QStringList apps[] = {{"Terminal", "org.gnome.Terminal"},
+                                {"Files", "org.gnome.Nautilus"},
+                                {"Firefox", "org.mozilla.firefox"},
+                                {"Text Editor", "org.gnome.TextEditor"}};
     for (int i = 0; i < 40; ++i) {
         if (i % 2 == 0)
-            EngineController::runAndWait(executable, {"send-cmd", "window", "virtualnum", QString::number(i / 2 % 4 + 1)}, 5);
+            EngineController::runAndWait(executable,
+                                         {"send-cmd", "window", "virtualnum", QString::number(i / 2 % 4 + 1)}, 5);
         else
             EngineController::runAndWait(executable, QStringList{"send-cmd", "app", "focus"} + apps[i / 2 % 4], 5);
     }
@@ -51,8 +54,8 @@ QByteArray recordStandInStream()
 
 struct Stream
 {
-    QList<QByteArray> lines;  // one event each, without the line feed
-    QList<QByteArray> reads;  // the same bytes as pipe reads of up to 4096 bytes
+    QList<QByteArray> lines; // one event each, without the line feed
+    QList<QByteArray> reads; // the same bytes as pipe reads of up to 4096 bytes
 };
 
 const Stream& stream()

@@ -1,8 +1,8 @@
 // How long it takes from the engine's death (SIGKILL) until the controller has handled its
 // exit: the state has left running, the message is built and the restart is scheduled.
+#include "Core/App/LatPaths.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatEngineProcess.h"
-#include "Core/App/LatPaths.h"
 #include "bench_main.h"
 
 #include <QCoreApplication>

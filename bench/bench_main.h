@@ -6,17 +6,17 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#define LAT_BENCHMARK_MAIN()                                                                 \
-    int main(int argc, char** argv)                                                          \
-    {                                                                                        \
-        QTemporaryDir home;                                                                  \
-        qputenv("HOME", home.path().toUtf8());                                               \
-        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());                  \
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());                     \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                             \
-        QGuiApplication app(argc, argv);                                                     \
-        ::benchmark::Initialize(&argc, argv);                                                \
-        ::benchmark::RunSpecifiedBenchmarks();                                               \
-        ::benchmark::Shutdown();                                                             \
-        return 0;                                                                            \
+#define LAT_BENCHMARK_MAIN()                                                                                           \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        QTemporaryDir home;                                                                                            \
+        qputenv("HOME", home.path().toUtf8());                                                                         \
+        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());                                            \
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());                                               \
+        qputenv("QT_QPA_PLATFORM", "offscreen");                                                                       \
+        QGuiApplication app(argc, argv);                                                                               \
+        ::benchmark::Initialize(&argc, argv);                                                                          \
+        ::benchmark::RunSpecifiedBenchmarks();                                                                         \
+        ::benchmark::Shutdown();                                                                                       \
+        return 0;                                                                                                      \
     }

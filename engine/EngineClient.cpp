@@ -93,8 +93,7 @@ int query(const QStringList& options)
         // An answer that never ends, as fast as the reader takes it, until the reader goes.
         const QByteArray chunk(65536, 'x');
         if (writeAll("{\"active\":{\"focused_app_name\":\"")) {
-            while (writeAll(chunk)) {
-            }
+            while (writeAll(chunk)) {}
         }
         return 1;
     }
@@ -128,7 +127,8 @@ int sendCommand(const QStringList& words)
     if (answer.value(QStringLiteral("ok")).toBool())
         return 0;
     const QString error = answer.value(QStringLiteral("error")).toString();
-    StandIn::sayError(QStringLiteral("Error: %1").arg(error.isEmpty() ? QStringLiteral("no answer from the engine") : error));
+    StandIn::sayError(
+        QStringLiteral("Error: %1").arg(error.isEmpty() ? QStringLiteral("no answer from the engine") : error));
     return 1;
 }
 

@@ -83,7 +83,8 @@ int EngineServer::run()
     }
 
     m_configPath = qEnvironmentVariable("PANERU_CONFIG");
-    log(QStringLiteral("launch (configuration %1)").arg(m_configPath.isEmpty() ? QStringLiteral("none") : m_configPath));
+    log(QStringLiteral("launch (configuration %1)")
+            .arg(m_configPath.isEmpty() ? QStringLiteral("none") : m_configPath));
     if (!loadConfig(true))
         return 1;
     watchConfig();
@@ -155,8 +156,8 @@ bool EngineServer::loadConfig(bool atLaunch)
         } catch (const toml::parse_error& error) {
             const auto& where = error.source().begin;
             sayError(QStringLiteral("Error: cannot parse configuration %1: %2 (line %3, column %4)")
-                         .arg(m_configPath, QString::fromUtf8(error.description().data(),
-                                                              qsizetype(error.description().size())))
+                         .arg(m_configPath,
+                              QString::fromUtf8(error.description().data(), qsizetype(error.description().size())))
                          .arg(where.line)
                          .arg(where.column));
             // At launch there is nothing to fall back on; later the last good one stays.
@@ -344,9 +345,8 @@ void EngineServer::emitEvent(const QJsonObject& event)
 
 void EngineServer::broadcast(const QByteArray& bytes)
 {
-    m_subscribers.removeIf([](const QPointer<QLocalSocket>& s) {
-        return !s || s->state() != QLocalSocket::ConnectedState;
-    });
+    m_subscribers.removeIf(
+        [](const QPointer<QLocalSocket>& s) { return !s || s->state() != QLocalSocket::ConnectedState; });
     for (const auto& subscriber : std::as_const(m_subscribers)) {
         subscriber->write(bytes);
         subscriber->flush();

@@ -61,7 +61,7 @@ bool LatAtomicFile::write(const QString& path, const QByteArray& bytes, const Op
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         tempName = folder + "/." + QFile::encodeName(targetInfo.fileName()) + '.'
-            + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".tmp";
+                   + QByteArray::number(QRandomGenerator::system()->generate64(), 36) + ".tmp";
         fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
             return fail(errnoText("create", errno));

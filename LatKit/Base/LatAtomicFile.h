@@ -14,8 +14,7 @@
 // rename a short file over the good one.
 struct LatAtomicFile
 {
-    enum class Links
-    {
+    enum class Links {
         Follow,  // a link at `path` is followed: its target is replaced (dotfile managers link)
         Replace, // a link at `path` is itself replaced; nothing is ever written through it
     };

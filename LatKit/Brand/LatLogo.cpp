@@ -78,10 +78,7 @@ void LatLogoMark::paint(QPainter& painter, const QPointF& origin, qreal height, 
     painter.restore();
 }
 
-QSize LatLogoMark::sizeHint() const
-{
-    return {int(std::ceil(markWidth(m_height))), int(std::ceil(m_height))};
-}
+QSize LatLogoMark::sizeHint() const { return {int(std::ceil(markWidth(m_height))), int(std::ceil(m_height))}; }
 
 void LatLogoMark::paintEvent(QPaintEvent*)
 {

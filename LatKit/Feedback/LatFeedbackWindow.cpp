@@ -1,10 +1,10 @@
 #include "Feedback/LatFeedbackWindow.h"
 
 #include "Core/App/LatApp.h"
-#include "Core/Design/LatAppearance.h"
-#include "Core/Services/LatDiagnostics.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
+#include "Core/Services/LatDiagnostics.h"
 #include "Kit/LatCheckBox.h"
 #include "Kit/LatDisclosureButton.h"
 #include "Kit/LatPillButtonStyle.h"
@@ -17,17 +17,17 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QHash>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTextBlock>
@@ -198,8 +198,8 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     root->addLayout(buttons);
 
     // The keyboard goes through the form top to bottom, then to the buttons.
-    QWidget* const order[] = {m_kindPicker, m_editor, m_includeToggle, m_disclosure, m_preview,
-                              m_statusText, m_reveal, m_cancel,        m_send};
+    QWidget* const order[]
+        = {m_kindPicker, m_editor, m_includeToggle, m_disclosure, m_preview, m_statusText, m_reveal, m_cancel, m_send};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -284,7 +284,7 @@ bool LatFeedbackView::canSend() const { return !message().trimmed().isEmpty(); }
 QString LatFeedbackView::previewText() const
 {
     return m_diagnostics + QStringLiteral("\n\nPlus the last ") + QString::number(LatFeedback::logLineLimit)
-        + QStringLiteral(" lines of engine.log as an attachment.");
+           + QStringLiteral(" lines of engine.log as an attachment.");
 }
 
 void LatFeedbackView::setKind(LatFeedbackKind kind)
@@ -347,9 +347,7 @@ void LatFeedbackView::send()
         m_fellBack = true;
         m_failed = false;
         break;
-    case LatFeedback::ComposeResult::Kind::failed:
-        m_failed = true;
-        break;
+    case LatFeedback::ComposeResult::Kind::failed: m_failed = true; break;
     }
     updateStatus();
 }

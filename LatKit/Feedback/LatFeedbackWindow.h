@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Services/LatFeedback.h"
 #include "Core/Design/LatTheme.h"
+#include "Core/Services/LatFeedback.h"
 #include "Kit/LatWindowRouter.h"
 
 #include <QStringList>

@@ -14,8 +14,7 @@ constexpr qreal kBoxRadius = 4;
 constexpr int kBoxGap = 7;
 } // namespace
 
-LatCheckBox::LatCheckBox(const QString& text, QWidget* parent)
-    : QCheckBox(text, parent)
+LatCheckBox::LatCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent)
 {
     setFont(LatTheme::sans(13, QFont::Normal));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

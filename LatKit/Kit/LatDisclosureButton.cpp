@@ -68,8 +68,7 @@ QAccessibleInterface* disclosureAccessibleFactory(const QString& className, QObj
 
 } // namespace
 
-LatDisclosureButton::LatDisclosureButton(const QString& text, QWidget* parent)
-    : QAbstractButton(parent)
+LatDisclosureButton::LatDisclosureButton(const QString& text, QWidget* parent) : QAbstractButton(parent)
 {
     static const bool accessible = [] {
         QAccessible::installFactory(disclosureAccessibleFactory);

@@ -93,8 +93,7 @@ LatPillButton::LatPillButton(const LatPillButtonStyle& style, const QString& tex
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
 }
 
-void LatPillButton::setSymbol(const QString& name, qreal pointSize, QFont::Weight weight, Qt::Edge edge,
-                              int spacing)
+void LatPillButton::setSymbol(const QString& name, qreal pointSize, QFont::Weight weight, Qt::Edge edge, int spacing)
 {
     m_symbol = name;
     m_symbolSize = pointSize;
@@ -105,10 +104,7 @@ void LatPillButton::setSymbol(const QString& name, qreal pointSize, QFont::Weigh
     update();
 }
 
-LatPillButtonStyle::State LatPillButton::drawState() const
-{
-    return {m_hoverProgress, isDown(), isEnabled()};
-}
+LatPillButtonStyle::State LatPillButton::drawState() const { return {m_hoverProgress, isDown(), isEnabled()}; }
 
 QSizeF LatPillButton::labelSize() const
 {
@@ -128,7 +124,8 @@ QSize LatPillButton::sizeHint() const
     const QSizeF label = labelSize();
     const QMargins m = contentsMargins();
     const int width = int(std::ceil(label.width())) + 2 * LatPillButtonStyle::horizontalPadding + m.left() + m.right();
-    const int height = std::max(LatPillButtonStyle::minimumHeight, int(std::ceil(label.height())) + m.top() + m.bottom());
+    const int height
+        = std::max(LatPillButtonStyle::minimumHeight, int(std::ceil(label.height())) + m.top() + m.bottom());
     return {width, height};
 }
 
@@ -176,10 +173,7 @@ void LatPillButton::paintEvent(QPaintEvent*)
     }
 }
 
-bool LatPillButton::showsFocusRing() const
-{
-    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
-}
+bool LatPillButton::showsFocusRing() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
 
 void LatPillButton::keyPressEvent(QKeyEvent* event)
 {
@@ -197,14 +191,9 @@ bool LatPillButton::event(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::HoverEnter:
-    case QEvent::HoverMove:
-        setHovering(hitButton(static_cast<QHoverEvent*>(event)->position().toPoint()));
-        break;
-    case QEvent::HoverLeave:
-        setHovering(false);
-        break;
-    default:
-        break;
+    case QEvent::HoverMove: setHovering(hitButton(static_cast<QHoverEvent*>(event)->position().toPoint())); break;
+    case QEvent::HoverLeave: setHovering(false); break;
+    default: break;
     }
     return QAbstractButton::event(event);
 }

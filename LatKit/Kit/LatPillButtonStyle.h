@@ -14,8 +14,7 @@ class QVariantAnimation;
 class LatPillButtonStyle
 {
 public:
-    enum class Kind
-    {
+    enum class Kind {
         primary,
         secondary,
     };

@@ -156,8 +156,7 @@ QAccessibleInterface* segmentedPickerAccessibleFactory(const QString& className,
 } // namespace
 
 LatSegmentedPicker::LatSegmentedPicker(const QStringList& segments, QWidget* parent)
-    : QWidget(parent)
-    , m_segments(segments)
+    : QWidget(parent), m_segments(segments)
 {
     static const bool accessible = [] {
         QAccessible::installFactory(segmentedPickerAccessibleFactory);
@@ -226,7 +225,8 @@ void LatSegmentedPicker::paintEvent(QPaintEvent*)
     }
 
     if (m_current >= 0 && m_current < count()) {
-        const QRectF thumb = QRectF(segmentRect(m_current)).adjusted(kThumbInset, kThumbInset, -kThumbInset, -kThumbInset);
+        const QRectF thumb
+            = QRectF(segmentRect(m_current)).adjusted(kThumbInset, kThumbInset, -kThumbInset, -kThumbInset);
         // Raised: lighter than the track in both appearances.
         LatSurface::fill(p, thumb, kTrackRadius - kThumbInset,
                          LatAppearance::shared().isDark() ? LatTheme::chip : LatTheme::raised);
@@ -263,15 +263,10 @@ void LatSegmentedPicker::keyPressEvent(QKeyEvent* event)
     // As in a group of radio buttons: the arrows move the choice, and stop at either end.
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up:
-        setCurrentIndex(m_current - 1);
-        break;
+    case Qt::Key_Up: setCurrentIndex(m_current - 1); break;
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        setCurrentIndex(m_current + 1);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Down: setCurrentIndex(m_current + 1); break;
+    default: QWidget::keyPressEvent(event);
     }
 }
 

@@ -18,8 +18,7 @@ namespace {
 // colour comes afterwards.
 using Drawing = void (*)(QPainter& p, qreal s);
 
-enum class Style
-{
+enum class Style {
     outline, // the Lucide icon as it is
     filled,  // its first shape filled, the other shapes cut out of it (the ".fill" symbols)
     drawn,   // a drawing of our own, where no Lucide icon fits
@@ -247,7 +246,8 @@ Svg loadSvg(const char* lucide, qreal stroke, bool split)
     if (open < 0 || body <= 0 || close < body)
         return svg;
     const QString head = text.mid(open, body - open);
-    static const QRegularExpression shape(QStringLiteral("<(path|circle|rect|line|polyline|polygon|ellipse)\\b[^>]*/>"));
+    static const QRegularExpression shape(
+        QStringLiteral("<(path|circle|rect|line|polyline|polygon|ellipse)\\b[^>]*/>"));
     QStringList shapes;
     for (auto it = shape.globalMatch(text.mid(body, close - body)); it.hasNext();)
         shapes << it.next().captured(0);
@@ -277,9 +277,7 @@ QImage renderMask(const Symbol& symbol, int side, QFont::Weight weight)
     p.scale(side / 24.0, side / 24.0);
     const qreal stroke = strokeFor(weight);
     switch (symbol.style) {
-    case Style::outline:
-        renderSvg(p, loadSvg(symbol.lucide, stroke, false).whole);
-        break;
+    case Style::outline: renderSvg(p, loadSvg(symbol.lucide, stroke, false).whole); break;
     case Style::filled: {
         const Svg svg = loadSvg(symbol.lucide, stroke, true);
         renderSvg(p, svg.first);
@@ -287,9 +285,7 @@ QImage renderMask(const Symbol& symbol, int side, QFont::Weight weight)
         renderSvg(p, svg.rest);
         break;
     }
-    case Style::drawn:
-        symbol.draw(p, stroke);
-        break;
+    case Style::drawn: symbol.draw(p, stroke); break;
     }
     return image;
 }
@@ -315,7 +311,8 @@ QPixmap LatSymbols::pixmap(const QString& name, qreal pointSize, QFont::Weight w
     if (!symbol || pointSize <= 0)
         return {};
     const int side = std::max(1, int(std::ceil(boxSide(pointSize) * devicePixelRatio)));
-    const QString key = QStringLiteral("lat-symbol:%1:%2:%3:%4").arg(name).arg(side).arg(int(weight)).arg(color.rgba(), 8, 16);
+    const QString key
+        = QStringLiteral("lat-symbol:%1:%2:%3:%4").arg(name).arg(side).arg(int(weight)).arg(color.rgba(), 8, 16);
     QPixmap cached;
     if (QPixmapCache::find(key, &cached))
         return cached;

@@ -30,8 +30,8 @@ public:
                           qreal devicePixelRatio = 1);
 
     // Draws the symbol centred in `rect`; nothing for an unknown name.
-    static void paint(QPainter& painter, const QRectF& rect, const QString& name, qreal pointSize,
-                      QFont::Weight weight, const QColor& color);
+    static void paint(QPainter& painter, const QRectF& rect, const QString& name, qreal pointSize, QFont::Weight weight,
+                      const QColor& color);
 };
 
 // A symbol image as a widget, in a token colour that it resolves whenever it paints.

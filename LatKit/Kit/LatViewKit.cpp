@@ -31,8 +31,7 @@ void LatSurface::fill(QPainter& painter, const QRectF& rect, qreal radius, const
     painter.restore();
 }
 
-void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
-                              qreal width)
+void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width)
 {
     const qreal inset = width / 2;
     const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
@@ -62,8 +61,7 @@ void LatSurface::paintPanel(QPainter& painter, const QRectF& rect, qreal radius)
 
 namespace {
 
-enum class SurfaceKind
-{
+enum class SurfaceKind {
     card,
     panel,
     windowBackground,
@@ -135,12 +133,8 @@ protected:
             QPainter p(m_view);
             const QRectF r(m_view->rect());
             switch (m_kind) {
-            case SurfaceKind::card:
-                LatSurface::fill(p, r, m_radius, LatTheme::raised);
-                break;
-            case SurfaceKind::panel:
-                LatSurface::fill(p, r, m_radius, LatTheme::panel);
-                break;
+            case SurfaceKind::card: LatSurface::fill(p, r, m_radius, LatTheme::raised); break;
+            case SurfaceKind::panel: LatSurface::fill(p, r, m_radius, LatTheme::panel); break;
             case SurfaceKind::windowBackground:
                 p.fillRect(static_cast<QPaintEvent*>(event)->rect(), LatTheme::bg);
                 break;
@@ -152,11 +146,8 @@ protected:
                 m_border->setGeometry(m_view->rect());
             break;
         case QEvent::ChildAdded:
-        case QEvent::ChildPolished:
-            keepBorderOnTop();
-            break;
-        default:
-            break;
+        case QEvent::ChildPolished: keepBorderOnTop(); break;
+        default: break;
         }
         return false;
     }
@@ -269,8 +260,7 @@ void LatText::paintEvent(QPaintEvent*)
 
 LatEyebrow::LatEyebrow(const QString& text, QWidget* parent)
     : LatText(text, LatFonts::font(QStringLiteral("Geist"), 13, QFont::Medium), LatTheme::accent, parent)
-{
-}
+{}
 
 QFont LatTitle::fontFor(qreal size)
 {
@@ -281,8 +271,7 @@ QFont LatTitle::fontFor(qreal size)
 
 LatTitle::LatTitle(const QString& text, qreal size, QWidget* parent)
     : LatText(text, fontFor(size), LatTheme::ink, parent), m_size(size)
-{
-}
+{}
 
 // MARK: - Hairline
 

@@ -1,15 +1,15 @@
 #include "MenuBar/LatMenuBar.h"
 
-#include "Core/Engine/EngineController.h"
 #include "Core/App/LatOnboarding.h"
-#include "Core/Settings/LatSettingsStore.h"
-#include "Core/Services/LatSetupChecker.h"
-#include "Core/Design/LatTheme.h"
-#include "Core/Services/LatUpdater.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Design/LatTheme.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/Services/LatSetupChecker.h"
+#include "Core/Services/LatUpdater.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuContent.h"
 #include "MenuBar/LatMenuSources.h"
-#include "Kit/LatWindowRouter.h"
 #include "Platform/SystemAppearance.h"
 
 #include <QCursor>
@@ -78,9 +78,9 @@ public:
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         const QPixmap pm = scaledPixmap((QSizeF(rect.size()) * dpr).toSize(), mode, state, dpr);
         const QSizeF shown = QSizeF(pm.size()) / dpr;
-        painter->drawPixmap(QPointF(rect.x() + (rect.width() - shown.width()) / 2,
-                                    rect.y() + (rect.height() - shown.height()) / 2),
-                            pm);
+        painter->drawPixmap(
+            QPointF(rect.x() + (rect.width() - shown.width()) / 2, rect.y() + (rect.height() - shown.height()) / 2),
+            pm);
     }
 
     QIconEngine* clone() const override { return new StatusItemIconEngine(m_image, m_ink); }
@@ -100,12 +100,8 @@ private:
 
 } // namespace
 
-LatMenuBarLabel::LatMenuBarLabel(LatMenuEngine& engine, LatMenuSetup& setup, QSystemTrayIcon& tray,
-                                 QObject* parent)
-    : QObject(parent)
-    , m_engine(engine)
-    , m_setup(setup)
-    , m_tray(tray)
+LatMenuBarLabel::LatMenuBarLabel(LatMenuEngine& engine, LatMenuSetup& setup, QSystemTrayIcon& tray, QObject* parent)
+    : QObject(parent), m_engine(engine), m_setup(setup), m_tray(tray)
 {
     connect(&engine, &LatMenuEngine::currentWorkspaceChanged, this, &LatMenuBarLabel::refresh);
     connect(&setup, &LatMenuSetup::changed, this, &LatMenuBarLabel::refresh);

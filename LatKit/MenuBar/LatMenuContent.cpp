@@ -1,13 +1,13 @@
 #include "MenuBar/LatMenuContent.h"
 
 #include "Core/App/LatApplication.h"
-#include "Core/Services/LatDiagnostics.h"
-#include "Core/Settings/LatSettingsStore.h"
-#include "Core/Services/LatUpdater.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Services/LatDiagnostics.h"
+#include "Core/Services/LatUpdater.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuShortcuts.h"
 #include "MenuBar/LatMenuSources.h"
-#include "Kit/LatWindowRouter.h"
 #include "Settings/SettingsSection.h"
 
 #include <QAction>
@@ -31,13 +31,9 @@ QString LatMenuContent::plainTitle(const QString& text)
     return plain;
 }
 
-LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup,
-                               LatSettingsStore& store, QObject* parent)
-    : QObject(parent)
-    , m_engine(engine)
-    , m_updates(updates)
-    , m_checker(setup)
-    , m_menu(std::make_unique<QMenu>())
+LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, LatSettingsStore& store,
+                               QObject* parent)
+    : QObject(parent), m_engine(engine), m_updates(updates), m_checker(setup), m_menu(std::make_unique<QMenu>())
 {
     QMenu& menu = *m_menu;
     menu.setToolTipsVisible(true);
@@ -74,8 +70,9 @@ LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMe
 
     m_copyRule = menu.addAction(tr_("Copy Window Rule"));
     // The engine puts the rule on the clipboard itself; the app only asks for it.
-    connect(m_copyRule, &QAction::triggered, this,
-            [this] { m_engine.send({QStringLiteral("window"), QStringLiteral("copyrule")}); });
+    connect(m_copyRule, &QAction::triggered, this, [this] {
+        m_engine.send({QStringLiteral("window"), QStringLiteral("copyrule")});
+    });
 
     m_feedback = menu.addAction(tr_("Report a Bug or Send Feedback…"));
     connect(m_feedback, &QAction::triggered, this, [] { openWindow(LatWindowId::feedback); });

@@ -53,12 +53,8 @@ QKeySequence LatShortcutsMenu::keySequence(const Item& item, LatSettings::ModKey
     return QKeySequence(QKeyCombination(modifiers, item.key));
 }
 
-LatShortcutsMenu::LatShortcutsMenu(LatMenuEngine& engine, LatSettingsStore& store, QMenu* parentMenu,
-                                   QObject* parent)
-    : QObject(parent)
-    , m_engine(engine)
-    , m_store(store)
-    , m_menu(parentMenu->addMenu(tr_("Shortcuts")))
+LatShortcutsMenu::LatShortcutsMenu(LatMenuEngine& engine, LatSettingsStore& store, QMenu* parentMenu, QObject* parent)
+    : QObject(parent), m_engine(engine), m_store(store), m_menu(parentMenu->addMenu(tr_("Shortcuts")))
 {
     bool first = true;
     for (const auto& group : groups()) {

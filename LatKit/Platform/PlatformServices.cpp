@@ -4,5 +4,8 @@
 #include "Platform/SystemAppearance.h"
 
 LatSettingsLinkService& LatSettingsLinkService::shared() { return LatService<LatSettingsLinkService>::get(); }
-LatSystemAppearanceService& LatSystemAppearanceService::shared() { return LatService<LatSystemAppearanceService>::get(); }
+LatSystemAppearanceService& LatSystemAppearanceService::shared()
+{
+    return LatService<LatSystemAppearanceService>::get();
+}
 LatInfoListService& LatInfoListService::shared() { return LatService<LatInfoListService>::get(); }

@@ -86,8 +86,7 @@ std::optional<QString> LatPreferenceDomainsService::stringValue(const QString& k
     return readAs(value(key, domain), &LatPreferenceValue::string);
 }
 
-std::optional<QJsonObject> LatPreferenceDomainsService::dictionaryValue(const QString& key,
-                                                                        const QString& domain) const
+std::optional<QJsonObject> LatPreferenceDomainsService::dictionaryValue(const QString& key, const QString& domain) const
 {
     return readAs(value(key, domain), &LatPreferenceValue::dictionary);
 }

@@ -1,4 +1,4 @@
-#include "Platform/LatService.h"
 #include "Platform/ReduceMotion.h"
+#include "Platform/LatService.h"
 
 LatReduceMotionService& LatReduceMotionService::shared() { return LatService<LatReduceMotionService>::get(); }

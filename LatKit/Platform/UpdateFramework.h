@@ -86,7 +86,8 @@ public:
     // An update is about to be shown; handleShowingUpdate is false when the framework leaves
     // the reminder to the application.
     virtual void willHandleShowingUpdate(bool handleShowingUpdate, const LatUpdateItem& update,
-                                         const LatUserUpdateState& state) = 0;
+                                         const LatUserUpdateState& state)
+        = 0;
     // The user has the update in front of them now.
     virtual void didReceiveUserAttention(const LatUpdateItem& update) = 0;
     // The framework is about to end its handling of the current update session.
@@ -119,7 +120,8 @@ public:
     // starts: nothing is scheduled and no check can run.
     virtual std::unique_ptr<LatUpdaterController>
     makeStandardUpdaterController(bool startingUpdater, LatUpdaterDelegate* updaterDelegate,
-                                  LatUpdateUserDriverDelegate* userDriverDelegate) = 0;
+                                  LatUpdateUserDriverDelegate* userDriverDelegate)
+        = 0;
 
     static LatUpdateFrameworkService& shared();
     static std::unique_ptr<LatUpdateFrameworkService> makeDefault();
@@ -139,7 +141,8 @@ public:
     virtual void showChecking(std::function<void()> cancel) = 0;
     // reply() is called once, with the user's choice; closing the window counts as later.
     virtual void showUpdateFound(const LatUpdateItem& update, const QString& currentVersion,
-                                 std::function<void(Choice)> reply) = 0;
+                                 std::function<void(Choice)> reply)
+        = 0;
     virtual void showUpToDate(const QString& currentVersion) = 0;
     virtual void showCheckFailed(const QString& reason) = 0;
 

@@ -1,8 +1,8 @@
 // The application object built in-process: scenes, accessory behaviour.
-#include "LattimoApp.h"
 #include "Core/App/LatPaths.h"
 #include "Core/App/LatWindowId.h"
 #include "Kit/LatWindowRouter.h"
+#include "LattimoApp.h"
 #include "support/LatTestEnv.h"
 
 #include <QApplication>

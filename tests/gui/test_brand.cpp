@@ -131,10 +131,10 @@ TEST(LatMenuBarIcon, BadgeCutsANotchAndPutsADotInIt)
     EXPECT_EQ(badged.size(), QSize(40, 36)); // the notch is clipped at the right edge, not widened
     // At 2x the badge centre is (33.75, 7).
     EXPECT_NEAR(alphaAt(plain, 33, 6), 128, 2);
-    EXPECT_EQ(alphaAt(badged, 33, 6), 255);   // the dot
+    EXPECT_EQ(alphaAt(badged, 33, 6), 255); // the dot
     EXPECT_NEAR(alphaAt(plain, 33, 14), 128, 2);
-    EXPECT_EQ(alphaAt(badged, 33, 14), 0);    // the clear ring between dot and bars
-    EXPECT_EQ(alphaAt(badged, 25, 6), 0);     // the notch in the middle bar's corner
+    EXPECT_EQ(alphaAt(badged, 33, 14), 0); // the clear ring between dot and bars
+    EXPECT_EQ(alphaAt(badged, 25, 6), 0);  // the notch in the middle bar's corner
     EXPECT_EQ(alphaAt(plain, 25, 6), 255);
     EXPECT_NEAR(alphaAt(badged, 33, 28), 128, 2); // the bar below the notch is untouched
 }
@@ -169,12 +169,9 @@ TEST(LatMenuBarIcon, AccessibilityTexts)
         QString text;
     };
     const Case cases[] = {
-        {std::nullopt, false, "Lattimo"},
-        {std::nullopt, true, "Lattimo, setup needs attention"},
-        {3, false, "Lattimo, workspace 3"},
-        {3, true, "Lattimo, workspace 3, setup needs attention"},
-        {0, false, "Lattimo, workspace 0"},
-        {-2, false, "Lattimo, workspace -2"},
+        {std::nullopt, false, "Lattimo"},         {std::nullopt, true, "Lattimo, setup needs attention"},
+        {3, false, "Lattimo, workspace 3"},       {3, true, "Lattimo, workspace 3, setup needs attention"},
+        {0, false, "Lattimo, workspace 0"},       {-2, false, "Lattimo, workspace -2"},
         {1234, false, "Lattimo, workspace 1234"},
     };
     for (const Case& c : cases)

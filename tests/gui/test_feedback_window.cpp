@@ -4,8 +4,8 @@
 #include "Feedback/LatFeedbackWindow.h"
 #include "Kit/LatCheckBox.h"
 #include "Kit/LatDisclosureButton.h"
-#include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatSegmentedPicker.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "test_kit_support.h"
@@ -14,10 +14,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QPlainTextEdit>
-#include <QTextBlock>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,12 +70,9 @@ TEST(FeedbackWindow, OpenEmailFollowsTheTrimmedMessage)
         bool canSend;
     };
     const Case cases[] = {
-        {"", false},
-        {"   ", false},
-        {"\n\t  \r\n", false},
-        {QString::fromUtf8("\u00A0\u2028\u3000"), false}, // Unicode spaces and line separators
-        {" x", true},
-        {"\n\nIt crashed.\n\n", true},
+        {"", false},           {"   ", false},
+        {"\n\t  \r\n", false}, {QString::fromUtf8("\u00A0\u2028\u3000"), false}, // Unicode spaces and line separators
+        {" x", true},          {"\n\nIt crashed.\n\n", true},
         {"   ", false},
     };
     for (const auto& c : cases) {
@@ -99,12 +96,24 @@ TEST(FeedbackWindow, EachComposeResultShowsItsStatusRow)
         bool warning;
     };
     const Case cases[] = {
-        {"mailto with a log copy", {Result::mailto(kLogCopy)}, "Opened your email app. Attach the log yourself.", true, false},
+        {"mailto with a log copy",
+         {Result::mailto(kLogCopy)},
+         "Opened your email app. Attach the log yourself.",
+         true,
+         false},
         {"mailto without a copy", {Result::mailto(std::nullopt)}, "Opened your email app.", false, false},
         {"failed", {Result::failed()}, failedText, false, true},
         // Having fallen back, a later failure leaves the fallback row.
-        {"mailto, then failed", {Result::mailto(kLogCopy), Result::failed()}, "Opened your email app. Attach the log yourself.", true, false},
-        {"failed, then mailto", {Result::failed(), Result::mailto(std::nullopt)}, "Opened your email app.", false, false},
+        {"mailto, then failed",
+         {Result::mailto(kLogCopy), Result::failed()},
+         "Opened your email app. Attach the log yourself.",
+         true,
+         false},
+        {"failed, then mailto",
+         {Result::failed(), Result::mailto(std::nullopt)},
+         "Opened your email app.",
+         false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,8 +288,8 @@ TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
         QCoreApplication::processEvents();
         EXPECT_EQ(w.view.size(), QSize(460, 420));
         // Top to bottom, nothing overlaps and everything keeps its 24 margin.
-        QList<QWidget*> column = {w.view.kindPicker(), w.view.messageEditor()->parentWidget(), w.view.diagnosticsToggle(),
-                                  w.view.detailsDisclosure()};
+        QList<QWidget*> column = {w.view.kindPicker(), w.view.messageEditor()->parentWidget(),
+                                  w.view.diagnosticsToggle(), w.view.detailsDisclosure()};
         if (c.details)
             column << w.view.preview();
         if (c.answer)
@@ -294,8 +303,10 @@ TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
             bottom = r.bottom() + 1;
         }
         EXPECT_LE(bottom, 420 - 24);
-        const int oneLine = QFontMetrics(w.view.messageEditor()->font()).lineSpacing() + 2 * LatFeedbackView::messagePadding;
-        EXPECT_GE(w.view.messageEditor()->parentWidget()->height(), c.details ? oneLine : LatFeedbackView::messageMinimumHeight)
+        const int oneLine
+            = QFontMetrics(w.view.messageEditor()->font()).lineSpacing() + 2 * LatFeedbackView::messagePadding;
+        EXPECT_GE(w.view.messageEditor()->parentWidget()->height(),
+                  c.details ? oneLine : LatFeedbackView::messageMinimumHeight)
             << "the message box keeps room to write";
     }
 }
@@ -308,7 +319,8 @@ TEST(FeedbackWindow, TheMessageBoxShowsWholeLinesInEveryState)
     // Enough lines to scroll, so every line of the box is drawn.
     w.type(QStringLiteral("line\n").repeated(30));
     // The height of one line as the box lays it out.
-    const qreal line = editor->document()->documentLayout()->blockBoundingRect(editor->document()->firstBlock()).height();
+    const qreal line
+        = editor->document()->documentLayout()->blockBoundingRect(editor->document()->firstBlock()).height();
     ASSERT_GT(line, 8);
     struct Case
     {
@@ -382,9 +394,13 @@ TEST(FeedbackWindow, TabGoesThroughTheFormToTheButtonsAndTheKeysPressThem)
         QStringList order; // after the picker
     };
     const Case cases[] = {
-        {"at rest", false, std::nullopt,
+        {"at rest",
+         false,
+         std::nullopt,
          {"feedbackMessage", "includeDiagnostics", "whatsIncluded", "cancel", "openEmail", "feedbackKind"}},
-        {"details open, fallen back with a log", true, Result::mailto(kLogCopy),
+        {"details open, fallen back with a log",
+         true,
+         Result::mailto(kLogCopy),
          {"feedbackMessage", "includeDiagnostics", "whatsIncluded", "diagnosticsPreview", "revealLog", "cancel",
           "openEmail", "feedbackKind"}},
     };
@@ -433,12 +449,9 @@ TEST(FeedbackWindow, ArrowKeysMoveTheKindWithoutWrappingAround)
     };
     const Step steps[] = {
         {Qt::Key_Left, LatFeedbackKind::bug}, // already first
-        {Qt::Key_Up, LatFeedbackKind::bug},
-        {Qt::Key_Right, LatFeedbackKind::idea},
-        {Qt::Key_Down, LatFeedbackKind::other},
-        {Qt::Key_Right, LatFeedbackKind::other}, // already last
-        {Qt::Key_Up, LatFeedbackKind::idea},
-        {Qt::Key_Left, LatFeedbackKind::bug},
+        {Qt::Key_Up, LatFeedbackKind::bug},     {Qt::Key_Right, LatFeedbackKind::idea},
+        {Qt::Key_Down, LatFeedbackKind::other}, {Qt::Key_Right, LatFeedbackKind::other}, // already last
+        {Qt::Key_Up, LatFeedbackKind::idea},    {Qt::Key_Left, LatFeedbackKind::bug},
     };
     for (const Step& step : steps) {
         QTest::keyClick(picker, step.key);
@@ -574,7 +587,8 @@ TEST(FeedbackWindow, PicturesInLightAndDark)
             w.view.close();
             w.view.show();
             if (detailed) {
-                w.type("When I swipe with four fingers the row jumps back one column.\nHappens on the second display only.");
+                w.type("When I swipe with four fingers the row jumps back one column.\nHappens on the second display "
+                       "only.");
                 QTest::mouseClick(w.view.detailsDisclosure(), Qt::LeftButton);
                 w.answers = {Result::mailto(kLogCopy)};
                 w.clickSend();
@@ -582,9 +596,8 @@ TEST(FeedbackWindow, PicturesInLightAndDark)
             QCoreApplication::processEvents();
             const QImage image = kit::render(w.view, 2);
             EXPECT_TRUE(kit::sameColor(kit::at(image, 4, 4), LatTheme::bg.resolve(dark)));
-            kit::saveArtifact(image, QStringLiteral("feedback-%1-%2@2x.png")
-                                         .arg(detailed ? "sent" : "new", dark ? "dark" : "light"));
+            kit::saveArtifact(
+                image, QStringLiteral("feedback-%1-%2@2x.png").arg(detailed ? "sent" : "new", dark ? "dark" : "light"));
         }
     }
 }
-

@@ -16,7 +16,8 @@ namespace {
 bool monospaced(const QFont& font)
 {
     const QFontMetricsF fm(font);
-    return fm.horizontalAdvance('i') == fm.horizontalAdvance('M') && fm.horizontalAdvance('1') == fm.horizontalAdvance('M');
+    return fm.horizontalAdvance('i') == fm.horizontalAdvance('M')
+           && fm.horizontalAdvance('1') == fm.horizontalAdvance('M');
 }
 } // namespace
 
@@ -30,12 +31,8 @@ TEST(LatFonts, BundledFamiliesResolveAtTheirWeightAndPixelSize)
         QFont::Weight weight;
     };
     const Case cases[] = {
-        {"Geist", 13, QFont::Medium},
-        {"Geist", 13, QFont::Normal},
-        {"Geist", 26, QFont::DemiBold},
-        {"Geist", 9, QFont::Thin},
-        {"Geist", 40, QFont::Black},
-        {"Geist Mono", 12, QFont::Medium},
+        {"Geist", 13, QFont::Medium},        {"Geist", 13, QFont::Normal}, {"Geist", 26, QFont::DemiBold},
+        {"Geist", 9, QFont::Thin},           {"Geist", 40, QFont::Black},  {"Geist Mono", 12, QFont::Medium},
         {"Geist Mono", 12, QFont::DemiBold},
     };
     for (const Case& c : cases) {

@@ -38,8 +38,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        const LatPillButtonStyle::State states[] = {
-            {0, false, true}, {1, false, true}, {0, true, true}, {0, false, false}, {1, false, false}};
+        const LatPillButtonStyle::State states[]
+            = {{0, false, true}, {1, false, true}, {0, true, true}, {0, false, false}, {1, false, false}};
         const char* names[] = {"Rest", "Hover", "Pressed", "Disabled", "Dis+hov"};
         int row = 0;
         for (const auto* style : {&LatPillButtonStyle::latPrimary, &LatPillButtonStyle::latSecondary}) {
@@ -68,13 +68,26 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const std::pair<const char*, const LatColor*> tokens[] = {
-            {"bg", &LatTheme::bg},           {"raised", &LatTheme::raised},       {"fill", &LatTheme::fill},
-            {"fillStrong", &LatTheme::fillStrong}, {"chip", &LatTheme::chip},     {"ink", &LatTheme::ink},
-            {"muted", &LatTheme::muted},     {"accent", &LatTheme::accent},       {"line", &LatTheme::line},
-            {"lineSoft", &LatTheme::lineSoft}, {"buttonBg", &LatTheme::buttonBg}, {"buttonInk", &LatTheme::buttonInk},
-            {"buttonHover", &LatTheme::buttonHover}, {"panel", &LatTheme::panel}, {"success", &LatTheme::success},
-            {"warning", &LatTheme::warning}, {"danger", &LatTheme::danger},       {"panelInk", &LatTheme::panelInk},
-            {"panelMuted", &LatTheme::panelMuted}, {"panelLine", &LatTheme::panelLine},
+            {"bg", &LatTheme::bg},
+            {"raised", &LatTheme::raised},
+            {"fill", &LatTheme::fill},
+            {"fillStrong", &LatTheme::fillStrong},
+            {"chip", &LatTheme::chip},
+            {"ink", &LatTheme::ink},
+            {"muted", &LatTheme::muted},
+            {"accent", &LatTheme::accent},
+            {"line", &LatTheme::line},
+            {"lineSoft", &LatTheme::lineSoft},
+            {"buttonBg", &LatTheme::buttonBg},
+            {"buttonInk", &LatTheme::buttonInk},
+            {"buttonHover", &LatTheme::buttonHover},
+            {"panel", &LatTheme::panel},
+            {"success", &LatTheme::success},
+            {"warning", &LatTheme::warning},
+            {"danger", &LatTheme::danger},
+            {"panelInk", &LatTheme::panelInk},
+            {"panelMuted", &LatTheme::panelMuted},
+            {"panelLine", &LatTheme::panelLine},
         };
         QPainter p(this);
         p.setFont(LatFonts::font("Geist Mono", 10, QFont::Normal));
@@ -184,7 +197,8 @@ std::unique_ptr<QWidget> board()
     auto* glassLayout = new QVBoxLayout(glass);
     glassLayout->setContentsMargins(16, 14, 16, 14);
     glassLayout->addWidget(new LatText("A glass card", LatFonts::font("Geist", 13, QFont::Medium), LatTheme::ink));
-    glassLayout->addWidget(new LatText("The same as a card", LatFonts::font("Geist", 12, QFont::Normal), LatTheme::muted));
+    glassLayout->addWidget(
+        new LatText("The same as a card", LatFonts::font("Geist", 12, QFont::Normal), LatTheme::muted));
     surfaces->addWidget(glass, 1);
     v->addLayout(surfaces);
 
@@ -251,7 +265,8 @@ TEST(KitGallery, StatusItemAtOneAndTwoTimes)
         for (const int scale : {1, 2})
             kit::saveArtifact(img.render(scale), QStringLiteral("statusitem-%1@%2x.png").arg(v.name).arg(scale));
         const QImage big = zoom(img.render(2), 8);
-        const QImage tinted = zoom(img.tinted(QColor(0xF5, 0xF4, 0xF2)).pixmap(QSize(int(img.size().width()), 18), 2.0).toImage(), 8);
+        const QImage tinted
+            = zoom(img.tinted(QColor(0xF5, 0xF4, 0xF2)).pixmap(QSize(int(img.size().width()), 18), 2.0).toImage(), 8);
         sp.drawImage(x, 8, big);
         sp.drawImage(x, strip.height() / 2 + 8, tinted);
         x += big.width() + 40;

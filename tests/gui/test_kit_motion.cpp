@@ -12,8 +12,8 @@ TEST(LatReduceMotion, TheEnvironmentOverridesTheDesktop)
         const char* value;
         bool on;
     };
-    const Case cases[] = {{"1", true}, {"true", true}, {" YES ", true}, {"on", true},
-                          {"0", false}, {"false", false}, {"no", false}, {"off", false}};
+    const Case cases[] = {{"1", true},  {"true", true},   {" YES ", true}, {"on", true},
+                          {"0", false}, {"false", false}, {"no", false},   {"off", false}};
     for (const Case& c : cases) {
         qputenv("LAT_REDUCE_MOTION", c.value);
         EXPECT_EQ(LatReduceMotionService::makeDefault()->isOn(), c.on) << c.value;

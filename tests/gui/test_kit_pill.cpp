@@ -133,7 +133,8 @@ TEST(LatPillButton, SecondaryIsClearWithALineBorderAndFillsOnHover)
     QImage image = kit::render(*w.pill);
     EXPECT_EQ(image.pixelColor(8, mid).alpha(), 0);
     EXPECT_TRUE(kit::sameColor(image.pixelColor(w.pill->width() / 2, 0), rgb(0x14, 0x14, 0x13, 0.12)));
-    EXPECT_TRUE(kit::sameColor(image.pixelColor(w.pill->width() / 2, w.pill->height() - 1), rgb(0x14, 0x14, 0x13, 0.12)));
+    EXPECT_TRUE(
+        kit::sameColor(image.pixelColor(w.pill->width() / 2, w.pill->height() - 1), rgb(0x14, 0x14, 0x13, 0.12)));
     // The label is ink.
     QColor darkest(255, 255, 255);
     for (int x = 18; x < w.pill->width() - 18; ++x)
@@ -190,16 +191,15 @@ TEST(LatPillButton, TabReachesItSpaceAndEnterPressItAndOnlyKeyboardFocusShowsThe
         bool presses;
     };
     const Key keys[] = {
-        {Qt::Key_Space, Qt::NoModifier, true},
-        {Qt::Key_Return, Qt::NoModifier, true},
-        {Qt::Key_Enter, Qt::KeypadModifier, true},
-        {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Space, Qt::NoModifier, true},     {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true}, {Qt::Key_Return, Qt::ControlModifier, false},
         {Qt::Key_A, Qt::NoModifier, false},
     };
     for (const Key& k : keys) {
         const int before = clicked.count();
         QTest::keyClick(pill, k.key, k.modifiers);
-        EXPECT_EQ(clicked.count() - before, k.presses ? 1 : 0) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        EXPECT_EQ(clicked.count() - before, k.presses ? 1 : 0)
+            << QKeySequence(k.key | k.modifiers).toString().toStdString();
     }
 
     // To a screen reader: a push button named after its text, focusable and focused.

@@ -48,9 +48,9 @@ inline ::testing::AssertionResult sameColor(const QColor& actual, const QColor& 
 {
     auto premul = [](const QColor& c, int channel) { return channel * c.alphaF(); };
     const bool ok = std::abs(actual.alpha() - expected.alpha()) <= tolerance
-        && std::abs(premul(actual, actual.red()) - premul(expected, expected.red())) <= tolerance
-        && std::abs(premul(actual, actual.green()) - premul(expected, expected.green())) <= tolerance
-        && std::abs(premul(actual, actual.blue()) - premul(expected, expected.blue())) <= tolerance;
+                    && std::abs(premul(actual, actual.red()) - premul(expected, expected.red())) <= tolerance
+                    && std::abs(premul(actual, actual.green()) - premul(expected, expected.green())) <= tolerance
+                    && std::abs(premul(actual, actual.blue()) - premul(expected, expected.blue())) <= tolerance;
     if (ok)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << qPrintable(actual.name(QColor::HexArgb)) << ", expected "

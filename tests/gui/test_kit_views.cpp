@@ -3,10 +3,10 @@
 #include "Kit/LatViewKit.h"
 #include "test_kit_support.h"
 
+#include "support/LatPixels.h"
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTest>
-#include "support/LatPixels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The status item's menu over stand-ins for the engine and the set-up checker, the real
 // updater over the fake update framework, and the real settings store.
 #include "Core/App/LatApplication.h"
-#include "Core/Settings/LatSettingsStore.h"
-#include "Core/Services/LatUpdater.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Services/LatUpdater.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuContent.h"
 #include "MenuBar/LatMenuShortcuts.h"
-#include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "Settings/SettingsSection.h"
@@ -46,7 +46,8 @@ QStringList enabledTitles(const QMenu& menu)
 void registerScenes()
 {
     auto& router = LatWindowRouter::shared();
-    for (const QString& id : {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
+    for (const QString& id :
+         {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
         router.registerScene({id, [] { return new QWidget; }});
 }
 
@@ -54,9 +55,9 @@ void registerScenes()
 struct Menu
 {
     explicit Menu(bool feed = true)
-        : info(feed ? QJsonObject{{LatInfoListService::feedUrlKey, "https://lattimo.example/feed.json"}} : QJsonObject{})
-    {
-    }
+        : info(feed ? QJsonObject{{LatInfoListService::feedUrlKey, "https://lattimo.example/feed.json"}}
+                    : QJsonObject{})
+    {}
 
     LatScopedFake<LatInfoListService, FakeInfoList> info;
     LatScopedFake<LatUpdateFrameworkService, FakeUpdateFramework> framework;
@@ -73,11 +74,9 @@ struct Menu
     }
 };
 
-const QStringList kCommands = {"Settings…",  "Shortcuts",
-                               "Show Onboarding", "Copy Window Rule",
-                               "Report a Bug or Send Feedback…", "Check for Updates…",
-                               "---",        "About Lattimo",
-                               "Quit Lattimo"};
+const QStringList kCommands
+    = {"Settings…",          "Shortcuts", "Show Onboarding", "Copy Window Rule", "Report a Bug or Send Feedback…",
+       "Check for Updates…", "---",       "About Lattimo",   "Quit Lattimo"};
 
 } // namespace
 
@@ -93,13 +92,18 @@ TEST(MenuContent, TitlesInOrderFollowEveryEngineAndCheckerState)
     const Case cases[] = {
         {"running", State::running(), false, {"Pause Tiling", "---"}},
         {"stopped", State::stopped(), false, {"Resume Tiling", "---"}},
-        {"crashed", State::crashed("Engine exited with status 2"), false,
+        {"crashed",
+         State::crashed("Engine exited with status 2"),
+         false,
          {"Engine stopped: Engine exited with status 2", "---", "Resume Tiling", "---"}},
-        {"running, set-up failure", State::running(), true,
-         {"⚠ Setup needs attention…", "---", "Pause Tiling", "---"}},
-        {"crashed, set-up failure", State::crashed("boom"), true,
+        {"running, set-up failure", State::running(), true, {"⚠ Setup needs attention…", "---", "Pause Tiling", "---"}},
+        {"crashed, set-up failure",
+         State::crashed("boom"),
+         true,
          {"⚠ Setup needs attention…", "---", "Engine stopped: boom", "---", "Resume Tiling", "---"}},
-        {"stopped, set-up failure", State::stopped(), true,
+        {"stopped, set-up failure",
+         State::stopped(),
+         true,
          {"⚠ Setup needs attention…", "---", "Resume Tiling", "---"}},
         {"running again, set-up fixed", State::running(), false, {"Pause Tiling", "---"}},
     };
@@ -116,14 +120,15 @@ TEST(MenuContent, TitlesInOrderFollowEveryEngineAndCheckerState)
 TEST(MenuContent, WhatIsEnabledWhileRunningStoppedAndCrashed)
 {
     Menu m;
-    const QStringList always = {"Settings…", "Shortcuts", "Show Onboarding", "Report a Bug or Send Feedback…",
-                                "Check for Updates…", "About Lattimo", "Quit Lattimo"};
+    const QStringList always
+        = {"Settings…",          "Shortcuts",     "Show Onboarding", "Report a Bug or Send Feedback…",
+           "Check for Updates…", "About Lattimo", "Quit Lattimo"};
     m.setup.setFailure(true);
     m.engine.setState(State::running());
-    EXPECT_EQ(enabledTitles(m.menu()), QStringList({"⚠ Setup needs attention…", "Pause Tiling", "Settings…", "Shortcuts",
-                                                    "Show Onboarding", "Copy Window Rule",
-                                                    "Report a Bug or Send Feedback…", "Check for Updates…",
-                                                    "About Lattimo", "Quit Lattimo"}));
+    EXPECT_EQ(enabledTitles(m.menu()),
+              QStringList({"⚠ Setup needs attention…", "Pause Tiling", "Settings…", "Shortcuts", "Show Onboarding",
+                           "Copy Window Rule", "Report a Bug or Send Feedback…", "Check for Updates…", "About Lattimo",
+                           "Quit Lattimo"}));
     for (const State& state : {State::stopped(), State::crashed("boom")}) {
         m.engine.setState(state);
         // The crash line is text, and nothing goes to an engine that doesn't run.
@@ -310,7 +315,8 @@ TEST(MenuContent, TheCrashMessageIsShownAsPlainText)
     EXPECT_TRUE(line->text().startsWith("Engine stopped: Engine exited with status 1: x && y"));
     EXPECT_TRUE(line->text().endsWith("…"));
     EXPECT_LT(line->text().size(), longMessage.size());
-    EXPECT_TRUE(line->toolTip().contains(("Engine stopped: " + longMessage).toHtmlEscaped())) << line->toolTip().toStdString();
+    EXPECT_TRUE(line->toolTip().contains(("Engine stopped: " + longMessage).toHtmlEscaped()))
+        << line->toolTip().toStdString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,7 +413,8 @@ TEST(ShortcutsMenu, RowsUnderEachLayoutAndModifierSet)
                 if (g > 0)
                     expected << "---";
                 for (const Row& row : kRows[g]) {
-                    const QString title = QString(row.title) + (row.columnsOnly && layout.canvas ? " (not used in Canvas)" : "");
+                    const QString title
+                        = QString(row.title) + (row.columnsOnly && layout.canvas ? " (not used in Canvas)" : "");
                     expected << title;
                     keys << QKeySequence(QString(mods.prefix) + (row.shift ? "Shift+" : "") + row.key);
                     if (!(row.columnsOnly && layout.canvas))

@@ -1,22 +1,22 @@
 // The status item: its picture and tooltip, its first appearance, and a desktop without a tray.
-#include "Core/Design/LatAppearance.h"
 #include "Core/App/LatOnboarding.h"
-#include "Core/Services/LatUpdater.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Design/LatAppearance.h"
+#include "Core/Services/LatUpdater.h"
+#include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuBar.h"
 #include "MenuBar/LatMenuContent.h"
-#include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "support/FakeMenuSources.h"
 #include "support/LatProcess.h"
 
+#include "support/LatPixels.h"
 #include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
-#include "support/LatPixels.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ namespace {
 void registerScenes()
 {
     auto& router = LatWindowRouter::shared();
-    for (const QString& id : {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
+    for (const QString& id :
+         {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
         router.registerScene({id, [] { return new QWidget; }});
 }
 

@@ -7,13 +7,12 @@
 #include "support/LatTestEnv.h"
 #include "support/LatTestServers.h"
 
-#include <QTest>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
-
 
 namespace {
 

@@ -4,15 +4,14 @@
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
-#include <QTest>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
-
 
 namespace {
 
@@ -27,7 +26,8 @@ void startAndWaitForLock(QProcess& app)
 
 } // namespace
 
-class AppSignal : public ::testing::TestWithParam<int> {};
+class AppSignal : public ::testing::TestWithParam<int>
+{};
 
 TEST_P(AppSignal, FirstLaunchMakesTheFoldersAndTheSignalEndsItWithStatusZero)
 {

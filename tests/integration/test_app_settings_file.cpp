@@ -3,16 +3,15 @@
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
-#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <sys/stat.h>
-
 
 TEST(AppSettingsFile, AFifoUnderTheNameNeitherHangsTheStartNorBlocksTheSignal)
 {

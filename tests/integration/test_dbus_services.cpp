@@ -9,19 +9,18 @@
 #include "support/LatTestEnv.h"
 #include "support/LatTestServers.h"
 
-#include <QTest>
 #include <QDBusVariant>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <memory>
-
 
 namespace {
 
@@ -42,7 +41,7 @@ QVariantList portalValue(uint value)
 #define USE_PRIVATE_BUS(bus)                                                                                           \
     LatPrivateBus bus;                                                                                                 \
     if (bus.address().isEmpty())                                                                                       \
-        GTEST_SKIP() << "dbus-daemon is not available"
+    GTEST_SKIP() << "dbus-daemon is not available"
 
 // Receives the files and folders the desktop is asked to open.
 class FileOpenRecorder : public QObject
@@ -181,8 +180,7 @@ TEST(Workspace, RevealingAFileAsksTheFileManagerWithoutWaitingAndOpensTheFolderW
     ASSERT_TRUE(QTest::qWaitFor([&] { return fileManager.callCount(QStringLiteral("ShowItems")) == 1; }, 15000));
     const QDBusMessage call = fileManager.calls().constLast();
     EXPECT_EQ(call.interface(), QStringLiteral("org.freedesktop.FileManager1"));
-    EXPECT_EQ(call.arguments().value(0).toStringList(),
-              QStringList{QUrl::fromLocalFile(file("silent")).toString()});
+    EXPECT_EQ(call.arguments().value(0).toStringList(), QStringList{QUrl::fromLocalFile(file("silent")).toString()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.opened.isEmpty(); }, 15000));
     EXPECT_EQ(desktop.opened, QList<QUrl>{folder("silent")});
 

@@ -1,7 +1,7 @@
 // The real lattimo and the stand-in engine as processes: the engine's start at launch, its
 // restarts, and every way the app ends taking the engine with it.
-#include "Core/Engine/EngineController.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/EngineController.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
@@ -72,9 +72,11 @@ void onboardedHome()
 TEST(EngineApp, AnEngineThatKeepsFailingIsLaunchedFourTimesThenLeftCrashed)
 {
     onboardedHome();
-    App app({"LAT_ENGINE_TEST_EXIT_AFTER=0", "LAT_ENGINE_TEST_EXIT_STATUS=2", "LAT_ENGINE_TEST_ERROR_LINES=Error: boom"});
+    App app(
+        {"LAT_ENGINE_TEST_EXIT_AFTER=0", "LAT_ENGINE_TEST_EXIT_STATUS=2", "LAT_ENGINE_TEST_ERROR_LINES=Error: boom"});
     ASSERT_TRUE(app.started);
-    ASSERT_TRUE(app.waitForStderr("crashed: Engine exited with status 2: Error: boom", 30000)) << app.stderrText().toStdString();
+    ASSERT_TRUE(app.waitForStderr("crashed: Engine exited with status 2: Error: boom", 30000))
+        << app.stderrText().toStdString();
 
     QTest::qWait(1500); // no fifth launch follows
     const auto runs = launches();
@@ -118,7 +120,8 @@ TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
     const qint64 killedAt = nowMs();
     ::kill(pid_t(pid), SIGKILL);
     ASSERT_TRUE(app.waitForStderr("Engine exited with signal 9", 10000)) << app.stderrText().toStdString();
-    EXPECT_TRUE(app.stderrText().contains("Engine exited with signal 9: lat-engine: running, workspace 1 of 4; restarting in 1 s"))
+    EXPECT_TRUE(app.stderrText().contains(
+        "Engine exited with signal 9: lat-engine: running, workspace 1 of 4; restarting in 1 s"))
         << app.stderrText().toStdString();
     EXPECT_FALSE(app.stderrText().contains("earlier run"));
 
@@ -131,7 +134,8 @@ TEST(EngineApp, AKilledEngineIsReportedWithItsSignalAndRestartedAfterOneSecond)
         QFile file(EngineController::logFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return logText().count("lat-engine: running") == 2; }, 10000)) << logText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logText().count("lat-engine: running") == 2; }, 10000))
+        << logText().toStdString();
     EXPECT_TRUE(logText().startsWith("Error: from an earlier run\n"));
 }
 
@@ -147,7 +151,9 @@ TEST(EngineApp, SigtermStopsTheEngineFirstAndExitsWithStatusZero)
         {"an engine that obeys the quit command", {}, 0, 4000},
         // 2 s after the quit command SIGTERM, 2 s later SIGKILL: about 5 s at most in all.
         {"an engine that ignores the quit command and SIGTERM",
-         {"LAT_ENGINE_TEST_IGNORE_QUIT=1", "LAT_ENGINE_TEST_IGNORE_TERM=1"}, 3500, 9000},
+         {"LAT_ENGINE_TEST_IGNORE_QUIT=1", "LAT_ENGINE_TEST_IGNORE_TERM=1"},
+         3500,
+         9000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

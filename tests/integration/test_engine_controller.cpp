@@ -46,8 +46,8 @@ protected:
     void SetUp() override
     {
         LatTestEnv::isolateHome();
-        journal = std::make_unique<ScopedEnv>(std::initializer_list<std::pair<const char*, QString>>{
-            {"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
+        journal = std::make_unique<ScopedEnv>(
+            std::initializer_list<std::pair<const char*, QString>>{{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
         writeEngineConfig(4);
         engine = std::make_unique<EngineController>();
         QObject::connect(engine.get(), &EngineController::stateChanged, [this] {
@@ -71,8 +71,8 @@ protected:
     {
         const int subscribers = subscribersConnected();
         engine->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace().has_value() && subscribersConnected() > subscribers; },
-                              10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return engine->currentWorkspace().has_value() && subscribersConnected() > subscribers; }, 10000));
         ASSERT_EQ(engine->state().kind, Kind::running);
     }
 
@@ -140,8 +140,8 @@ TEST_F(EngineControllerTest, EveryEngineProcessSeesTheEngineEnvironment)
     const QJsonObject expected = {{"PANERU_CONFIG", LatPaths::engineConfigFile()},
                                   {"XDG_STATE_HOME", LatPaths::engineStateDir()},
                                   {"LAT_EMBEDDED", "1"}};
-    const QList<QStringList> kinds = {launch(), {"subscribe", "--json"}, {"query", "active", "--json"},
-                                      {"send-cmd", "window", "virtualnum", "2"}};
+    const QList<QStringList> kinds
+        = {launch(), {"subscribe", "--json"}, {"query", "active", "--json"}, {"send-cmd", "window", "virtualnum", "2"}};
     // The journal itself is written because the app's own environment (which names it)
     // reaches every process too.
     for (const auto& args : kinds) {
@@ -166,8 +166,8 @@ TEST_F(EngineControllerTest, StartTwiceLaunchesOneEngineAndRestartWaitsForTheOld
     EXPECT_EQ(engine->state().kind, Kind::running) << "running until the exit is seen";
     engine->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() >= 2; }, 10000));
-    EXPECT_EQ(states, (QList<EngineController::State>{EngineController::State::stopped(),
-                                                      EngineController::State::running()}));
+    EXPECT_EQ(states,
+              (QList<EngineController::State>{EngineController::State::stopped(), EngineController::State::running()}));
     EXPECT_FALSE(processAlive(firstPid));
     EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
     ASSERT_TRUE(QTest::qWaitFor([] { return invocations({"launch"}).size() == 2; }, 5000));
@@ -318,11 +318,12 @@ TEST_F(EngineControllerTest, FourFailedLaunchesLeaveItCrashedAndAStopOrStartClea
     const QString bad = LatTestEnv::home() + "/not-a-program";
     QFile file(bad);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\x7f" "ELF but not really");
+    file.write("\x7f"
+               "ELF but not really");
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    auto env = std::make_unique<ScopedEnv>(std::initializer_list<std::pair<const char*, QString>>{
-        {"LAT_ENGINE_PATH", bad}});
+    auto env
+        = std::make_unique<ScopedEnv>(std::initializer_list<std::pair<const char*, QString>>{{"LAT_ENGINE_PATH", bad}});
 
     QElapsedTimer timer;
     timer.start();
@@ -331,7 +332,8 @@ TEST_F(EngineControllerTest, FourFailedLaunchesLeaveItCrashedAndAStopOrStartClea
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->state().kind == Kind::crashed; }, 20000));
     EXPECT_GE(timer.elapsed(), (1 + 2 + 5) * 950);
     EXPECT_LE(timer.elapsed(), (1 + 2 + 5) * 1000 + 2000);
-    EXPECT_TRUE(engine->state().message.startsWith("Failed to launch engine: ")) << engine->state().message.toStdString();
+    EXPECT_TRUE(engine->state().message.startsWith("Failed to launch engine: "))
+        << engine->state().message.toStdString();
     EXPECT_GT(engine->state().message.size(), QString("Failed to launch engine: ").size());
 
     engine->stop();
@@ -366,8 +368,8 @@ TEST_F(EngineControllerTest, TheEventStreamSurvivesWhatTheEngineMaySend)
                      [&] { seen.append(engine->currentWorkspace().value_or(-1)); });
     auto emitRaw = [&](const QString& text) { engine->send({"test", "emit", text}); };
     auto waitFor = [&](int workspace, const QString& name) {
-        return QTest::qWaitFor([&] { return engine->currentWorkspace() == workspace && engine->focusedAppName() == name; },
-                         10000);
+        return QTest::qWaitFor(
+            [&] { return engine->currentWorkspace() == workspace && engine->focusedAppName() == name; }, 10000);
     };
 
     // The engine's own events.
@@ -388,15 +390,17 @@ TEST_F(EngineControllerTest, TheEventStreamSurvivesWhatTheEngineMaySend)
 
     // Two events in one write, both applied in order; then a CRLF line.
     seen.clear();
-    emitRaw(R"({"event":"window_focused","virtual_workspace_number":4}\n{"event":"window_focused","virtual_workspace_number":1}\n)");
+    emitRaw(
+        R"({"event":"window_focused","virtual_workspace_number":4}\n{"event":"window_focused","virtual_workspace_number":1}\n)");
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen == QList<int>{4, 1}; }, 10000)) << seen.size();
     emitRaw(R"({"event":"window_focused","virtual_workspace_number":3,"app_name":"Editor"}\r\n)");
     ASSERT_TRUE(waitFor(3, "Editor"));
 
     // Unknown, malformed and mistyped lines change nothing and don't stop the stream.
     seen.clear();
-    emitRaw(R"(garbage\n{"event":"WINDOW_FOCUSED","virtual_workspace_number":4}\n)"
-            R"({"event":"window_focused","virtual_workspace_number":"4","app_name":""}\n{"event":"window_focused","virtual_workspace_number":2}\n)");
+    emitRaw(
+        R"(garbage\n{"event":"WINDOW_FOCUSED","virtual_workspace_number":4}\n)"
+        R"({"event":"window_focused","virtual_workspace_number":"4","app_name":""}\n{"event":"window_focused","virtual_workspace_number":2}\n)");
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace() == 2; }, 10000));
     EXPECT_EQ(seen, QList<int>{2});
     EXPECT_EQ(engine->focusedAppName(), "Editor");
@@ -417,7 +421,8 @@ TEST_F(EngineControllerTest, AKilledSubscriberIsRestartedAfterOneSecondAndFollow
 
     // Under load the command may land after the new subscriber is up, which then reports the
     // change itself: wait for the query as well as for the workspace.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace() == 4 && invocations(query).size() == 2; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return engine->currentWorkspace() == 4 && invocations(query).size() == 2; }, 10000));
     const auto subscribers = invocations(subscribe);
     const auto queries = invocations(query);
     ASSERT_EQ(subscribers.size(), 2);
@@ -458,7 +463,8 @@ TEST_F(EngineControllerTest, ASubscriberThatCannotBeLaunchedIsTriedAgainEveryTwo
     ASSERT_TRUE(swap(program));
     const qint64 restoredAt = nowMs();
     ASSERT_TRUE(QTest::qWaitFor([] { return !invocations({"subscribe", "--json"}).isEmpty(); }, 6000));
-    EXPECT_LE(invocations({"subscribe", "--json"})[0].started - restoredAt, 2000 + 900) << "the next try is at most 2 s away";
+    EXPECT_LE(invocations({"subscribe", "--json"})[0].started - restoredAt, 2000 + 900)
+        << "the next try is at most 2 s away";
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->currentWorkspace() == 1; }, 5000)) << "followed by the query";
 }
 

@@ -1,15 +1,15 @@
 // The application object in this process with the real stand-in engine: the start at
 // launch and the stop that the quit runs before the app ends.
-#include "Core/Engine/EngineController.h"
 #include "Core/App/LatApplication.h"
 #include "Core/App/LatOnboarding.h"
+#include "Core/Engine/EngineController.h"
 #include "LattimoApp.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
-#include <QTest>
 #include <QElapsedTimer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace LatEngineTest;

@@ -1,8 +1,8 @@
 // The stand-in engine on its own: its configuration, its socket clients, its events and
 // its test controls, which every other engine test relies on.
+#include "Core/App/LatPaths.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatEngineProcess.h"
-#include "Core/App/LatPaths.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"

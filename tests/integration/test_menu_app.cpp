@@ -1,18 +1,18 @@
 // The application built in this process with the real stand-in engine, driven through its
 // status item's menu.
-#include "Core/Engine/EngineController.h"
 #include "Core/App/LatOnboarding.h"
+#include "Core/Engine/EngineController.h"
+#include "LattimoApp.h"
 #include "MenuBar/LatMenuBar.h"
 #include "MenuBar/LatMenuContent.h"
 #include "MenuBar/LatMenuShortcuts.h"
-#include "LattimoApp.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 
-#include <QTest>
 #include <QAction>
 #include <QApplication>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ namespace {
 
 QList<JournalEntry> launches() { return invocations({"launch"}); }
 
-// The test's own home (every test runs in a fresh one), onboarded with four workspaces, the app started in it, its engine up.
+// The test's own home (every test runs in a fresh one), onboarded with four workspaces, the app started in it, its
+// engine up.
 struct RunningApp
 {
     RunningApp()
@@ -57,7 +58,8 @@ TEST(MenuApp, TheMenuCommandsTheEngineAndTheTrayFollowsIt)
     RunningApp a;
     ASSERT_NE(a.bar, nullptr);
     // The state query's answer, and the subscriber taken on: the engine's changes reach the app.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return a.engine.currentWorkspace() == 1 && subscribersConnected() == 1; }, 15000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return a.engine.currentWorkspace() == 1 && subscribersConnected() == 1; }, 15000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return a.bar->tray().toolTip() == "Lattimo, workspace 1"; }, 2000));
     const QImage firstIcon = a.bar->tray().icon().pixmap(QSize(64, 18)).toImage();
 

@@ -7,7 +7,6 @@
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
-#include <QTest>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -34,7 +34,8 @@ QString programNamed(const QString& name, const QString& source)
     return path;
 }
 
-const SetupEnvironment::WindowManager* findManager(const QList<SetupEnvironment::WindowManager>& list, const QString& id)
+const SetupEnvironment::WindowManager* findManager(const QList<SetupEnvironment::WindowManager>& list,
+                                                   const QString& id)
 {
     for (const auto& manager : list) {
         if (manager.id == id)
@@ -86,16 +87,20 @@ TEST(SetupLive, ARunningYabaiIsListedAndQuittingItEndsIt)
     EXPECT_TRUE(yabai.waitForFinished(5000));
     EXPECT_EQ(yabai.exitStatus(), QProcess::CrashExit); // ended by the signal
     // The check that follows the fix no longer shows it.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return std::none_of(checker.items().begin(), checker.items().end(), [&](const SetupCheckItem& i) { return i.id == id; });
-    }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::none_of(checker.items().begin(), checker.items().end(),
+                                [&](const SetupCheckItem& i) { return i.id == id; });
+        },
+        5000));
 }
 
 TEST(SetupLive, TheAppsOwnEngineIsNeverAWindowManager)
 {
     LatTestEnv::isolateHome();
-    ScopedEnv env({{"LAT_ENGINE_TEST_JOURNAL", journalPath()},
-                   {"LAT_ENGINE_PATH", programNamed("paneru", QCoreApplication::applicationDirPath() + "/lat-engine")}});
+    ScopedEnv env(
+        {{"LAT_ENGINE_TEST_JOURNAL", journalPath()},
+         {"LAT_ENGINE_PATH", programNamed("paneru", QCoreApplication::applicationDirPath() + "/lat-engine")}});
     writeEngineConfig(2);
     EngineController& engine = EngineController::shared();
     engine.start();
@@ -113,7 +118,8 @@ TEST(SetupLive, TheAppsOwnEngineIsNeverAWindowManager)
         engine.send({"window", "focus", "east"});
         const auto managers = SetupEnvironment::liveWindowManagers();
         const QStringList ids = idsOf(managers);
-        EXPECT_TRUE(findManager(managers, QStringLiteral("wm-paneru-%1").arg(other.processId()))) << ids.join(' ').toStdString();
+        EXPECT_TRUE(findManager(managers, QStringLiteral("wm-paneru-%1").arg(other.processId())))
+            << ids.join(' ').toStdString();
         EXPECT_EQ(ids.filter("wm-paneru-").size(), 1) << ids.join(' ').toStdString();
         EXPECT_FALSE(findManager(managers, QStringLiteral("wm-paneru-%1").arg(enginePid)));
         QCoreApplication::processEvents();
@@ -136,7 +142,8 @@ TEST(SetupLive, NeitherTheAppNorItsEngineIsEverAnApplication)
     ScopedEnv env({{"LAT_ENGINE_TEST_JOURNAL", journalPath()}, {"LAT_ENGINE_PATH", engineProgram}});
     writeEngineConfig(2);
     // Desktop entries that make this very program and the engine's program window managers.
-    writeEntry("org.example.Self.desktop", "Name=Catenor Self\nExec=" + QCoreApplication::applicationFilePath().toUtf8() + "\n");
+    writeEntry("org.example.Self.desktop",
+               "Name=Catenor Self\nExec=" + QCoreApplication::applicationFilePath().toUtf8() + "\n");
     writeEntry("org.example.Engine.desktop", "Name=Catenor Engine\nExec=" + engineProgram.toUtf8() + " --serve\n");
 
     EngineController& engine = EngineController::shared();

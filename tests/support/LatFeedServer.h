@@ -13,8 +13,7 @@ public:
     {
         Response(int status = 200, QByteArray body = {}, QByteArray extraHeaders = {})
             : status(status), body(std::move(body)), extraHeaders(std::move(extraHeaders))
-        {
-        }
+        {}
         // Reads the request and never replies.
         static Response silent()
         {

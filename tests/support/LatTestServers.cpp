@@ -2,8 +2,8 @@
 
 #include "support/LatProcess.h"
 
-#include <QTest>
 #include <QStandardPaths>
+#include <QTest>
 #include <atomic>
 
 #include <csignal>
@@ -27,8 +27,7 @@ QString startAndReadLine(QProcess& process, const QString& program, const QStrin
     process.start(program, arguments);
     if (!process.waitForStarted(10000))
         return {};
-    if (!QTest::qWaitFor([&] { return process.canReadLine() || process.state() != QProcess::Running; },
-                               15000))
+    if (!QTest::qWaitFor([&] { return process.canReadLine() || process.state() != QProcess::Running; }, 15000))
         return {};
     return QString::fromUtf8(process.readLine()).trimmed();
 }
@@ -49,8 +48,8 @@ void stop(QProcess& process)
 LatPrivateBus::LatPrivateBus()
 {
     m_address = startAndReadLine(m_daemon, QStringLiteral("dbus-daemon"),
-                                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                  QStringLiteral("--nosyslog"), QStringLiteral("--print-address=1")});
+                                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nosyslog"),
+                                  QStringLiteral("--print-address=1")});
 }
 
 LatPrivateBus::~LatPrivateBus()
@@ -94,10 +93,7 @@ namespace {
 class FakeObject final : public QDBusVirtualObject
 {
 public:
-    explicit FakeObject(LatFakeBusService::State& state)
-        : m_state(state)
-    {
-    }
+    explicit FakeObject(LatFakeBusService::State& state) : m_state(state) {}
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
     {

@@ -1,6 +1,6 @@
 #include "Base/LatAtomicFile.h"
-#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettings.h"
 #include "support/LatTestEnv.h"
 

@@ -8,7 +8,6 @@
 #include <optional>
 #include <ostream>
 
-
 // The lines of one section (after its header, up to the next empty line or the end of the
 // text); nothing when the header isn't there.
 inline std::optional<QStringList> sectionLines(const QString& toml, const QString& header)
@@ -40,4 +39,7 @@ inline QByteArray readBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline QString goldenPath(const char* name) { return QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/golden/") + QLatin1String(name); }
+inline QString goldenPath(const char* name)
+{
+    return QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/golden/") + QLatin1String(name);
+}

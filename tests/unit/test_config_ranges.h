@@ -6,8 +6,8 @@
 // renderer.
 #include <string>
 #include <string_view>
-#include <vector>
 #include <toml++/toml.h>
+#include <vector>
 
 namespace configRanges {
 
@@ -48,7 +48,8 @@ inline void check(const toml::node& node, const std::string& path, std::vector<s
     if (const toml::table* table = node.as_table()) {
         for (auto&& [key, child] : *table) {
             // The window tables' names come from the rules; they share one set of ranges.
-            const std::string childPath = path == "windows" ? "windows.*" : (path.empty() ? "" : path + ".") + std::string(key.str());
+            const std::string childPath
+                = path == "windows" ? "windows.*" : (path.empty() ? "" : path + ".") + std::string(key.str());
             check(child, childPath, problems, seen);
         }
         return;

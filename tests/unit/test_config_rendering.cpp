@@ -20,10 +20,7 @@ using Padding = LatSettings::PaddingPreset;
 
 namespace {
 
-LatKeyCombo combo(const char* engineText)
-{
-    return LatKeyCombo::fromEngine(QString::fromLatin1(engineText)).value();
-}
+LatKeyCombo combo(const char* engineText) { return LatKeyCombo::fromEngine(QString::fromLatin1(engineText)).value(); }
 
 QString render(const LatSettings& settings) { return LatConfigGenerator::toml(settings, false); }
 
@@ -99,8 +96,9 @@ TEST(ConfigRendering, NumberTextIgnoresADecimalCommaLocale)
     QTemporaryDir localeDir;
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
         // Build the locale where the system has its sources but not the compiled locale.
-        QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                                        QStringLiteral("UTF-8"), localeDir.filePath("de_DE.UTF-8")});
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                           localeDir.filePath("de_DE.UTF-8")});
         qputenv("LOCPATH", localeDir.path().toUtf8());
         if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
             GTEST_SKIP() << "no German locale available on this machine";
@@ -184,9 +182,8 @@ TEST(ConfigRendering, FocusRingColourIsTheChoiceOrTheSystemAccent)
         Color choice;
         const char* hex;
     } cases[] = {
-        {Color::accent, "#123456"}, {Color::blue, "#0A84FF"},   {Color::purple, "#BF5AF2"},
-        {Color::pink, "#FF375F"},   {Color::orange, "#FF9F0A"}, {Color::green, "#30D158"},
-        {Color::graphite, "#8E8E93"},
+        {Color::accent, "#123456"}, {Color::blue, "#0A84FF"},  {Color::purple, "#BF5AF2"},   {Color::pink, "#FF375F"},
+        {Color::orange, "#FF9F0A"}, {Color::green, "#30D158"}, {Color::graphite, "#8E8E93"},
     };
     for (const auto& c : cases) {
         settings.setHighlightColor(c.choice);
@@ -232,8 +229,7 @@ TEST(ConfigRendering, EveryConditionAndClamp)
          QStringList{"focus_follows_mouse = false", "mouse_follows_focus = false",
                      "preset_column_widths = [0.5, 0.66, 1.0]", "auto_center = false",
                      "create_virtual_workspace_automatically = false", "focus_vertical_switches_workspace = true"}},
-        {"up and down stay in the row",
-         [](LatSettings& s) { s.setUpDownMovesBetweenRows(false); }, "[options]",
+        {"up and down stay in the row", [](LatSettings& s) { s.setUpDownMovesBetweenRows(false); }, "[options]",
          QStringList{"focus_follows_mouse = false", "mouse_follows_focus = false",
                      "preset_column_widths = [0.5, 0.66, 1.0]", "auto_center = false", "animation_speed = 10.0",
                      "create_virtual_workspace_automatically = false", "focus_vertical_switches_workspace = false"}},
@@ -324,7 +320,10 @@ TEST(ConfigRendering, EveryConditionAndClamp)
          "[windows.lat_default_width]", QStringList{"title = \".*\"", "width = 1.0"}},
         {"default width clamped up to a tenth", [](LatSettings& s) { s.defaultColumnWidth = 0; },
          "[windows.lat_default_width]", QStringList{"title = \".*\"", "width = 0.1"}},
-        {"preset widths clamped each", [](LatSettings& s) { s.presetColumnWidths = {-1, 0.05, 0.33, 1e308}; },
+        {"preset widths clamped each",
+         [](LatSettings& s) {
+             s.presetColumnWidths = {-1, 0.05, 0.33, 1e308};
+         },
          "[options]",
          QStringList{"focus_follows_mouse = false", "mouse_follows_focus = false",
                      "preset_column_widths = [0.1, 0.1, 0.33, 1.0]", "auto_center = false", "animation_speed = 10.0",
@@ -336,7 +335,9 @@ TEST(ConfigRendering, EveryConditionAndClamp)
          [](LatSettings& s) { s.appRules = {AppRule(QString(), QStringLiteral("Nameless"), RuleAction::width(0.5))}; },
          "[windows.lat_default_width]", std::nullopt},
         {"a float rule keeps the default width",
-         [](LatSettings& s) { s.appRules = {AppRule(QStringLiteral("a.b"), QStringLiteral("B"), RuleAction::float_())}; },
+         [](LatSettings& s) {
+             s.appRules = {AppRule(QStringLiteral("a.b"), QStringLiteral("B"), RuleAction::float_())};
+         },
          "[windows.lat_default_width]", QStringList{"title = \".*\"", "width = 0.5"}},
     };
     for (const auto& c : cases) {
@@ -429,8 +430,8 @@ TEST(ConfigRendering, SafeAndUniqueTableNames)
         {QStringLiteral(""), "app_"},
         {QStringLiteral("a b\tc\"d]e"), "app_a_b_c_d_e"},
         {QStringLiteral("é.日本"), "app_____"},
-        {QStringLiteral("x🙂y"), "app_x_y"},     // one scalar, one "_"
-        {QStringLiteral("\u212A"), "app_k"},      // the Kelvin sign lower-cases to an ASCII k
+        {QStringLiteral("x🙂y"), "app_x_y"}, // one scalar, one "_"
+        {QStringLiteral("\u212A"), "app_k"},   // the Kelvin sign lower-cases to an ASCII k
     };
     for (const auto& c : cases)
         EXPECT_EQ(LatConfigGenerator::safeName(c.bundleId), QLatin1String(c.name)) << c.name;
@@ -455,9 +456,11 @@ TEST(ConfigRendering, BindingsFollowOverridesModifiersAndWorkspaces)
 
     // The modifier set changes every default and every workspace binding.
     settings.modKey = LatSettings::ModKey::alt;
-    EXPECT_EQ(LatConfigGenerator::bindings(settings)[4], (Binding{"window_swap_west", {"alt + shift - h", "alt + shift - leftarrow"}}));
+    EXPECT_EQ(LatConfigGenerator::bindings(settings)[4],
+              (Binding{"window_swap_west", {"alt + shift - h", "alt + shift - leftarrow"}}));
     settings.modKey = LatSettings::ModKey::cmdAlt;
-    EXPECT_EQ(LatConfigGenerator::bindings(settings).back(), (Binding{"window_virtualmovenum_4", {"cmd + alt + shift - 4"}}));
+    EXPECT_EQ(LatConfigGenerator::bindings(settings).back(),
+              (Binding{"window_virtualmovenum_4", {"cmd + alt + shift - 4"}}));
 
     // Overrides: replaced in their order, an empty list switches off, unknown ids are unused,
     // workspace bindings never change; an empty table is like none.
@@ -483,7 +486,8 @@ TEST(ConfigRendering, BindingsFollowOverridesModifiersAndWorkspaces)
 
     // Twelve workspaces bind the first nine; none while workspaces are off.
     settings.virtualWorkspaceCount = 12;
-    EXPECT_EQ(LatConfigGenerator::bindings(settings).back(), (Binding{"window_virtualmovenum_9", {"ctrl + alt + shift - 9"}}));
+    EXPECT_EQ(LatConfigGenerator::bindings(settings).back(),
+              (Binding{"window_virtualmovenum_9", {"ctrl + alt + shift - 9"}}));
     settings.virtualWorkspacesEnabled = false;
     EXPECT_EQ(LatConfigGenerator::bindings(settings).size(), 21);
 }

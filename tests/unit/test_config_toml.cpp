@@ -6,13 +6,13 @@
 #include "test_config_fixture.h"
 #include "test_config_ranges.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <limits>
 #include <random>
 #include <string>
-#include <vector>
 #include <toml++/toml.h>
+#include <vector>
 
 namespace {
 
@@ -53,7 +53,8 @@ public:
         if (coin())
             s.highlightWidthPoints = number();
         if (coin())
-            s.screenEdgeInsets = ScreenEdges{between(-900, 900), between(-900, 900), between(-900, 900), between(-900, 900)};
+            s.screenEdgeInsets
+                = ScreenEdges{between(-900, 900), between(-900, 900), between(-900, 900), between(-900, 900)};
         s.modKey = pick(LatSettings::ModKey::allCases());
         if (coin()) {
             LatSettings::ShortcutOverrides overrides;
@@ -104,10 +105,39 @@ private:
     QString text()
     {
         static const QStringList pieces{
-            "a", "Z", "0", "_", "-", ".", " ", "\"", "\\", "\n", "\r", "\t", "[", "]", "=", "#", ",",
-            "'", "\"\"\"", "\\u0041", QString(QChar(0)), QString(QChar(1)), QString(QChar(0x1F)),
-            QString(QChar(0x7F)), QString(QChar(0x85)), "é", "日本", "🙂", QString(QChar(0x2028)),
-            QString(QChar(0xFEFF)), QString(QChar(0xFFFD)), "\n[bindings]\nx = \"", "com.example.App",
+            "a",
+            "Z",
+            "0",
+            "_",
+            "-",
+            ".",
+            " ",
+            "\"",
+            "\\",
+            "\n",
+            "\r",
+            "\t",
+            "[",
+            "]",
+            "=",
+            "#",
+            ",",
+            "'",
+            "\"\"\"",
+            "\\u0041",
+            QString(QChar(0)),
+            QString(QChar(1)),
+            QString(QChar(0x1F)),
+            QString(QChar(0x7F)),
+            QString(QChar(0x85)),
+            "é",
+            "日本",
+            "🙂",
+            QString(QChar(0x2028)),
+            QString(QChar(0xFEFF)),
+            QString(QChar(0xFFFD)),
+            "\n[bindings]\nx = \"",
+            "com.example.App",
         };
         QString result;
         for (int i = int(between(0, 8)); i > 0; --i)
@@ -174,8 +204,8 @@ TEST(ConfigToml, RandomSettingsRenderValidTomlThatReadsBackAsTheSettings)
         // Every binding, with its key texts, exactly once; none while paused.
         const toml::table* bindings = doc["bindings"].as_table();
         ASSERT_NE(bindings, nullptr);
-        const QList<LatConfigGenerator::Binding> expected = paused ? QList<LatConfigGenerator::Binding>()
-                                                                   : LatConfigGenerator::bindings(s);
+        const QList<LatConfigGenerator::Binding> expected
+            = paused ? QList<LatConfigGenerator::Binding>() : LatConfigGenerator::bindings(s);
         EXPECT_EQ(bindings->size(), size_t(expected.size()));
         for (const auto& binding : expected) {
             const auto node = (*bindings)[binding.id.toStdString()];
@@ -223,10 +253,10 @@ TEST(ConfigToml, ExtremeNumbersRenderInRange)
         double value;
         double width; // what a column width becomes
     } numbers[] = {
-        {1e308, 1.0},  {-1e308, 0.1}, {std::numeric_limits<double>::max(), 1.0},
-        {0.0, 0.1},    {-0.0, 0.1},   {-0.5, 0.1},
-        {4.9e-324, 0.1}, {inf, 1.0},  {-inf, 0.1},
-        {nan, 0.5},    {0.75, 0.75},  {1.5, 1.0},
+        {1e308, 1.0},    {-1e308, 0.1}, {std::numeric_limits<double>::max(), 1.0},
+        {0.0, 0.1},      {-0.0, 0.1},   {-0.5, 0.1},
+        {4.9e-324, 0.1}, {inf, 1.0},    {-inf, 0.1},
+        {nan, 0.5},      {0.75, 0.75},  {1.5, 1.0},
     };
     const qint64 integers[] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), -1, 0, 1000};
 
@@ -244,8 +274,8 @@ TEST(ConfigToml, ExtremeNumbersRenderInRange)
                 s.swipeFingers = whole;
                 s.dimInactiveWindows = true;
                 s.padding = LatSettings::PaddingPreset::spacious;
-                const AppRule rule(QStringLiteral("org.example.App"), QStringLiteral("App"), RuleAction::width(n.value), true,
-                                   n.value);
+                const AppRule rule(QStringLiteral("org.example.App"), QStringLiteral("App"), RuleAction::width(n.value),
+                                   true, n.value);
 
                 // With a width rule, and without one (the default width's table).
                 for (const bool withRule : {true, false}) {

@@ -1,6 +1,6 @@
+#include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Engine/LatFirstLaunch.h"
-#include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "support/LatTestEnv.h"
 #include "test_config_fixture.h"
@@ -142,10 +142,8 @@ TEST(ConfigWriter, AnAccentChangeRewritesOnlyWhileTheRingFollowsTheAccent)
         std::optional<Color> color;
         bool rewrites;
     } cases[] = {
-        {Ring::border, Color::accent, true},
-        {Ring::glow, std::nullopt, true}, // an absent colour is the accent
-        {Ring::border, Color::blue, false},
-        {Ring::none, Color::accent, false},
+        {Ring::border, Color::accent, true},  {Ring::glow, std::nullopt, true}, // an absent colour is the accent
+        {Ring::border, Color::blue, false},   {Ring::none, Color::accent, false},
         {std::nullopt, Color::accent, false}, // an absent ring is none
     };
     int shade = 0x40;

@@ -34,10 +34,11 @@ TEST(LatDesktopEntry, OnlyTheEntryGroupCountsAndTheLastValueWins)
 
 TEST(LatDesktopEntry, EscapesAreUndoneInStringsAndExecWords)
 {
-    const auto entry = LatDesktopEntry::parse("[Desktop Entry]\n"
-                                              "Name=Two\\sWords\\nand\\ta\\\\backslash\n"
-                                              "Exec=env A=1 \"/opt/My App/run\\\\\\\\it\" --flag \"say \\\\\"hi\\\\\"\" %U\n"
-                                              "TryExec=/opt/My\\sApp/run\n");
+    const auto entry
+        = LatDesktopEntry::parse("[Desktop Entry]\n"
+                                 "Name=Two\\sWords\\nand\\ta\\\\backslash\n"
+                                 "Exec=env A=1 \"/opt/My App/run\\\\\\\\it\" --flag \"say \\\\\"hi\\\\\"\" %U\n"
+                                 "TryExec=/opt/My\\sApp/run\n");
     EXPECT_EQ(entry.string("Name"), "Two Words\nand\ta\\backslash");
     EXPECT_EQ(entry.string("TryExec"), "/opt/My App/run");
     EXPECT_EQ(entry.execWords(), (QStringList{"env", "A=1", "/opt/My App/run\\it", "--flag", "say \"hi\"", "%U"}));

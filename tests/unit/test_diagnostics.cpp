@@ -72,7 +72,9 @@ TEST(Diagnostics, EdgesOfTheReport)
     };
     const Case cases[] = {
         {"no screens", [](LatDiagnostics& d) { d.displays.clear(); }, {"Displays: 0", "Mod key: ⌃⌥ (ctrl + alt)"}},
-        {"an empty list of presets", [](LatDiagnostics& d) { d.settings.presetColumnWidths.clear(); }, {"Width presets: "}},
+        {"an empty list of presets",
+         [](LatDiagnostics& d) { d.settings.presetColumnWidths.clear(); },
+         {"Width presets: "}},
         {"swipes off whatever the count",
          [](LatDiagnostics& d) {
              d.settings.swipeEnabled = false;
@@ -96,10 +98,14 @@ TEST(Diagnostics, EdgesOfTheReport)
          },
          {"Mod key: ⌥ (alt)", "Spacing: spacious (16 pt)"}},
         {"a half scale rounds away from zero only when whole; 3.0 is whole",
-         [](LatDiagnostics& d) { d.displays = {{800, 600, 0, 0, 3.0, true}, {10, 10, 0, 0, 2.5, false}}; },
+         [](LatDiagnostics& d) {
+             d.displays = {{800, 600, 0, 0, 3.0, true}, {10, 10, 0, 0, 2.5, false}};
+         },
          {"  1: 800x600 @3x at (0, 0), main", "  2: 10x10 @2.5x at (0, 0)"}},
         {"a crash message keeps its parentheses",
-         [](LatDiagnostics& d) { d.engine = LatDiagnostics::engineSummary(EngineController::State::crashed("exit 1 (see log)")); },
+         [](LatDiagnostics& d) {
+             d.engine = LatDiagnostics::engineSummary(EngineController::State::crashed("exit 1 (see log)"));
+         },
          {"Engine: stopped (crashed: exit 1 (see log))"}},
     };
     for (const Case& c : cases) {
@@ -124,7 +130,8 @@ TEST(Diagnostics, EngineSummaryKeepsTheReportsLinesWhole)
     EXPECT_EQ(LatDiagnostics::engineSummary(State::crashed("")), "stopped (crashed: )");
     // A line from the engine's log can't start lines of its own in the report.
     const QString message = QString::fromUtf8("panic\r\nApp: Lattimo 9.9\u2028x\x1b[31m\tend");
-    EXPECT_EQ(LatDiagnostics::engineSummary(State::crashed(message)), QString::fromUtf8("stopped (crashed: panic  App: Lattimo 9.9 x [31m end)"));
+    EXPECT_EQ(LatDiagnostics::engineSummary(State::crashed(message)),
+              QString::fromUtf8("stopped (crashed: panic  App: Lattimo 9.9 x [31m end)"));
 
     LatDiagnostics d = fixedSnapshot();
     d.engine = LatDiagnostics::engineSummary(State::crashed(message));
@@ -136,7 +143,8 @@ TEST(Diagnostics, TheCurrentSnapshotComesFromThePlatformServices)
     LatScopedFake<LatSystemFactsService, FakeSystemFacts> facts;
     LatScopedFake<LatScreensService, FakeScreens> screens(
         QList<LatScreen>{{QRectF(0, 0, 1440.9, 900), 2.0}, {QRectF(-1280.5, -0.7, 1280, 1024), 1.0}});
-    LatScopedFake<LatInfoListService, FakeInfoList> info(QJsonObject{{"CFBundleShortVersionString", "2.0.1"}, {"CFBundleVersion", "77"}});
+    LatScopedFake<LatInfoListService, FakeInfoList> info(
+        QJsonObject{{"CFBundleShortVersionString", "2.0.1"}, {"CFBundleVersion", "77"}});
     LatSettingsStore::shared().update([](LatSettings& s) { s.swipeEnabled = false; });
 
     LatDiagnostics d = LatDiagnostics::current();
@@ -146,7 +154,8 @@ TEST(Diagnostics, TheCurrentSnapshotComesFromThePlatformServices)
     EXPECT_EQ(d.model, "ThinkPad X1");
     EXPECT_EQ(d.chip, "Test CPU @ 3.00GHz, x86_64");
     // Truncated toward zero; only the first screen is the main one.
-    EXPECT_EQ(d.displays, (QList<LatDiagnostics::Display>{{1440, 900, 0, 0, 2.0, true}, {1280, 1024, -1280, 0, 1.0, false}}));
+    EXPECT_EQ(d.displays,
+              (QList<LatDiagnostics::Display>{{1440, 900, 0, 0, 2.0, true}, {1280, 1024, -1280, 0, 1.0, false}}));
     EXPECT_EQ(d.settings, LatSettingsStore::shared().settings());
     EXPECT_EQ(d.engine, "stopped");
 

@@ -47,7 +47,8 @@ TEST(EngineEvents, ParseEventReadsTheRecognisedEventsAndIgnoresTheRest)
         // ...and the top-level one stands in when "active" lacks it, keeping the names.
         {R"({"event":"windows_changed","virtual_workspace_number":5,"active":{"focused_app_name":"Mail","focused_bundle_id":"com.apple.mail"}})",
          Update{5, "Mail", "com.apple.mail"}},
-        {R"({"event":"virtual_workspace_changed","virtual_workspace_number":4})", Update{4, std::nullopt, std::nullopt}},
+        {R"({"event":"virtual_workspace_changed","virtual_workspace_number":4})",
+         Update{4, std::nullopt, std::nullopt}},
         {R"({"event":"virtual_workspace_changed","virtual_workspace_number":4,"active":"x"})",
          Update{4, std::nullopt, std::nullopt}},
         // Recognised, but it tells nothing.
@@ -58,11 +59,13 @@ TEST(EngineEvents, ParseEventReadsTheRecognisedEventsAndIgnoresTheRest)
         {R"({"event":"window_focused","virtual_workspace_number":2.9})", Update{2, std::nullopt, std::nullopt}},
         {R"({"event":"window_focused","virtual_workspace_number":-2.9})", Update{-2, std::nullopt, std::nullopt}},
         // A number that doesn't fit is as good as absent, not a crash.
-        {R"({"event":"window_focused","virtual_workspace_number":1e300,"app_name":"A"})", Update{std::nullopt, "A", std::nullopt}},
+        {R"({"event":"window_focused","virtual_workspace_number":1e300,"app_name":"A"})",
+         Update{std::nullopt, "A", std::nullopt}},
         // Beyond a double's range the line is no number JSON readers accept: ignored whole.
         {R"({"event":"window_focused","virtual_workspace_number":1e400,"app_name":"A"})", std::nullopt},
         {R"({"event":"window_focused","virtual_workspace_number":2147483648})", Update{}},
-        {R"({"event":"window_focused","virtual_workspace_number":2147483647})", Update{2147483647, std::nullopt, std::nullopt}},
+        {R"({"event":"window_focused","virtual_workspace_number":2147483647})",
+         Update{2147483647, std::nullopt, std::nullopt}},
         // A carriage return before the line feed is white space to JSON.
         {"{\"event\":\"window_focused\",\"virtual_workspace_number\":6}\r", Update{6, std::nullopt, std::nullopt}},
         // Not ours.
@@ -131,7 +134,7 @@ TEST(EngineEvents, AnOverlongLineIsDroppedAndTheStreamResynchronises)
     QList<QByteArray> lines;
     auto collect = [&](QByteArrayView line) { lines.append(line.toByteArray()); };
 
-    buffer.append("12345678\n", collect); // exactly the limit: kept
+    buffer.append("12345678\n", collect);      // exactly the limit: kept
     buffer.append("123456789\nok\n", collect); // one over, in one read
     buffer.append("12345", collect);
     buffer.append("67890", collect); // grows past the limit while pending
@@ -177,7 +180,8 @@ TEST(EngineEvents, TheStreamIsAppliedLineByLineInOrder)
 {
     EngineController engine;
     QList<int> seen;
-    QObject::connect(&engine, &EngineController::currentWorkspaceChanged, [&] { seen.append(*engine.currentWorkspace()); });
+    QObject::connect(&engine, &EngineController::currentWorkspaceChanged,
+                     [&] { seen.append(*engine.currentWorkspace()); });
 
     // Two events in one read, then one split across reads, with unknown and broken lines
     // between them that change nothing and don't stop the stream.

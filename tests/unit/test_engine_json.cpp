@@ -84,8 +84,8 @@ public:
         QByteArray o = object(0, true);
         if (pick(5) == 0)
             return o;
-        static const char* events[] = {R"("window_focused")", R"("virtual_workspace_changed")",
-                                       R"("windows_changed")", R"("window\u005ffocused")"};
+        static const char* events[] = {R"("window_focused")", R"("virtual_workspace_changed")", R"("windows_changed")",
+                                       R"("window\u005ffocused")"};
         const QByteArray member = "\"event\"" + space() + ":" + space() + events[pick(4)];
         const bool empty = o.simplified().replace(" ", "") == "{}";
         o.insert(1, empty ? member : member + "," + space());
@@ -105,36 +105,77 @@ private:
     QByteArray string()
     {
         static const char* strings[] = {
-            R"("window_focused")", R"("virtual_workspace_changed")", R"("windows_changed")", R"("WINDOW_FOCUSED")",
-            R"("window\u005ffocused")", R"("")", R"("Files")", R"("Visual Studio Code")", R"("org.gnome.Nautilus")",
-            "\"Caf\xc3\xa9\"", "\"\xf0\x9f\x98\x80 smile\"", R"("tab\there \"quoted\" back\\slash \/ \u00e9 \u20AC")",
-            R"("\ud83d\ude00")", R"("line\nbreak")", R"("\u0000")",
+            R"("window_focused")",
+            R"("virtual_workspace_changed")",
+            R"("windows_changed")",
+            R"("WINDOW_FOCUSED")",
+            R"("window\u005ffocused")",
+            R"("")",
+            R"("Files")",
+            R"("Visual Studio Code")",
+            R"("org.gnome.Nautilus")",
+            "\"Caf\xc3\xa9\"",
+            "\"\xf0\x9f\x98\x80 smile\"",
+            R"("tab\there \"quoted\" back\\slash \/ \u00e9 \u20AC")",
+            R"("\ud83d\ude00")",
+            R"("line\nbreak")",
+            R"("\u0000")",
         };
         return strings[pick(int(std::size(strings)))];
     }
 
     QByteArray number()
     {
-        static const char* numbers[] = {"0", "-0", "1", "2", "3", "9", "-4", "42", "2.9", "-2.5", "1e2", "1E+1",
-                                        "25e-1", "0.5e1", "2147483647", "2147483648", "-2147483648", "-2147483649",
-                                        "1e300", "-1.5e300", "9007199254740993", "123456789012345678901234567890"};
+        static const char* numbers[] = {"0",
+                                        "-0",
+                                        "1",
+                                        "2",
+                                        "3",
+                                        "9",
+                                        "-4",
+                                        "42",
+                                        "2.9",
+                                        "-2.5",
+                                        "1e2",
+                                        "1E+1",
+                                        "25e-1",
+                                        "0.5e1",
+                                        "2147483647",
+                                        "2147483648",
+                                        "-2147483648",
+                                        "-2147483649",
+                                        "1e300",
+                                        "-1.5e300",
+                                        "9007199254740993",
+                                        "123456789012345678901234567890"};
         return numbers[pick(int(std::size(numbers)))];
     }
 
     QByteArray key(bool interesting)
     {
-        static const char* keys[] = {"event", "virtual_workspace_number", "app_name", "bundle_id", "focused_app_name",
-                                     "focused_bundle_id", "active", "ev\\u0065nt", "other", "windows"};
+        static const char* keys[] = {"event",
+                                     "virtual_workspace_number",
+                                     "app_name",
+                                     "bundle_id",
+                                     "focused_app_name",
+                                     "focused_bundle_id",
+                                     "active",
+                                     "ev\\u0065nt",
+                                     "other",
+                                     "windows"};
         return QByteArray("\"") + (interesting ? keys[pick(int(std::size(keys)))] : "other") + "\"";
     }
 
     QByteArray value(int depth)
     {
         switch (pick(depth > 3 ? 5 : 8)) {
-        case 0: case 1: return string();
-        case 2: case 3: return number();
+        case 0:
+        case 1: return string();
+        case 2:
+        case 3: return number();
         case 4: return QByteArrayList{"true", "false", "null"}[pick(3)];
-        case 5: case 6: return object(depth + 1, depth < 2);
+        case 5:
+        case 6: return object(depth + 1, depth < 2);
         default: {
             QByteArray a = "[" + space();
             const int n = pick(4);
@@ -165,7 +206,8 @@ TEST(EngineJson, ReadsEveryValidLineAsQtsParserDoes)
     int recognised = 0;
     for (int i = 0; i < 20000; ++i) {
         const QByteArray line = generate.eventLine();
-        ASSERT_FALSE(QJsonDocument::fromJson(line).isNull()) << "the generator made invalid JSON: " << line.toStdString();
+        ASSERT_FALSE(QJsonDocument::fromJson(line).isNull())
+            << "the generator made invalid JSON: " << line.toStdString();
         const auto expected = qtParseEvent(line);
         recognised += expected.has_value();
         ASSERT_EQ(show(EngineController::parseEvent(line)), show(expected)) << line.toStdString();
@@ -196,11 +238,11 @@ TEST(EngineJson, RefusesWhatIsNotJson)
         R"({"event":"window_focused\q"})",
         R"({"event":"window_focused\u12"})",
         R"({"event":"window_focused)",
-        "{\"event\":\"window_focused\xff\"}",       // not UTF-8
-        "{\"event\":\"\xc0\xaf\"}",                  // an overlong form
-        "{\"event\":\"\xed\xa0\x80\"}",              // an encoded surrogate
-        "{\"event\":\"a\x01\"}",                     // a raw control character
-        "{\"event\":\"window_focused\"}\v",          // not JSON white space
+        "{\"event\":\"window_focused\xff\"}", // not UTF-8
+        "{\"event\":\"\xc0\xaf\"}",           // an overlong form
+        "{\"event\":\"\xed\xa0\x80\"}",       // an encoded surrogate
+        "{\"event\":\"a\x01\"}",              // a raw control character
+        "{\"event\":\"window_focused\"}\v",   // not JSON white space
         R"(["event","window_focused"])",
         R"("window_focused")",
         "",
@@ -210,12 +252,13 @@ TEST(EngineJson, RefusesWhatIsNotJson)
         EXPECT_EQ(show(EngineController::parseEvent(line)), "nothing") << line;
 
     // Stricter than Qt's own parser, which lets these through.
-    for (const char* line : {R"({"event":"window_focused","virtual_workspace_number":3.})",
-                             R"({"event":"window_focused","virtual_workspace_number":.5})",
-                             R"({"event":"window_focused\x"})"})
+    for (const char* line :
+         {R"({"event":"window_focused","virtual_workspace_number":3.})",
+          R"({"event":"window_focused","virtual_workspace_number":.5})", R"({"event":"window_focused\x"})"})
         EXPECT_EQ(show(EngineController::parseEvent(line)), "nothing") << line;
 
     // Nesting far beyond any event is refused, without exhausting the stack.
-    const QByteArray deep = "{\"event\":\"window_focused\",\"x\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
+    const QByteArray deep
+        = "{\"event\":\"window_focused\",\"x\":" + QByteArray(100000, '[') + QByteArray(100000, ']') + "}";
     EXPECT_EQ(show(EngineController::parseEvent(deep)), "nothing");
 }

@@ -1,7 +1,7 @@
 // The engine's output log: appended, never truncated, and searched for the line that
 // explains an exit.
-#include "Core/Engine/EngineController.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/EngineController.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>
@@ -25,7 +25,8 @@ std::string show(const std::optional<QString>& line) { return line ? line->toStd
 TEST(EngineLog, LastErrorLinePrefersErrorThenPanicThenErrorWordThenTheLastLine)
 {
     const QString a300(300, u'a');
-    const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"); // one character, five code points
+    const QString family = QString::fromUtf8(
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"); // one character, five code points
     struct Case
     {
         QString text;
@@ -42,8 +43,10 @@ TEST(EngineLog, LastErrorLinePrefersErrorThenPanicThenErrorWordThenTheLastLine)
         {"error: lower case\nERROR: upper case\nlast\n", "last"},
         {"x ERRORS y\nxERROR y\nlast\n", "last"},
         // Every kind of line break splits.
-        {"Error: a\r\nb\rc\x0b" "d\x0c" "e" + QString(QChar(0x85)) + "f" + QString(QChar(0x2028)) + "g"
-             + QString(QChar(0x2029)) + "Error: h",
+        {"Error: a\r\nb\rc\x0b"
+         "d\x0c"
+         "e" + QString(QChar(0x85))
+             + "f" + QString(QChar(0x2028)) + "g" + QString(QChar(0x2029)) + "Error: h",
          "Error: h"},
         {"Error: crlf\r\nnext\r\n", "Error: crlf"},
         {"", std::nullopt},
@@ -86,7 +89,7 @@ TEST(EngineLog, LastEngineErrorSearchesWhatTheRunWroteWithinTheLast16384Bytes)
     // A window that begins inside a multi-byte character decodes with a replacement, no harm.
     QByteArray accents;
     while (accents.size() < 20000)
-        accents += "\xC3\xA9"; // é
+        accents += "\xC3\xA9";      // é
     writeLog("x" + accents + "\n"); // characters begin at odd offsets; the window at an even one
     const auto line = EngineController::lastEngineError(0);
     ASSERT_TRUE(line.has_value());

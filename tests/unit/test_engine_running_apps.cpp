@@ -34,9 +34,10 @@ TEST(RunningApplications, ADesktopEntryNamesTheProcessItStarts)
     ASSERT_TRUE(QFile::copy("/bin/sleep", program));
     QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
 
-    writeEntry("org/example/Sleeper.desktop",
-               "[Desktop Entry]\nType=Application\nName=Sleeper\nExec=env FOO=1 " + program.toUtf8() + " %U\n"
-               "[Desktop Action Other]\nName=Not this one\n");
+    writeEntry("org/example/Sleeper.desktop", "[Desktop Entry]\nType=Application\nName=Sleeper\nExec=env FOO=1 "
+                                                  + program.toUtf8()
+                                                  + " %U\n"
+                                                    "[Desktop Action Other]\nName=Not this one\n");
     writeEntry("org.example.Hidden.desktop",
                "[Desktop Entry]\nType=Application\nName=Hidden\nHidden=true\nExec=" + program.toUtf8() + "\n");
 
@@ -45,8 +46,9 @@ TEST(RunningApplications, ADesktopEntryNamesTheProcessItStarts)
     ASSERT_TRUE(sleeper.waitForStarted());
 
     const auto apps = LatRunningApplicationsService::makeDefault()->runningApplications();
-    const auto found = std::find_if(apps.begin(), apps.end(),
-                                    [&](const LatRunningApplication& a) { return a.processIdentifier == sleeper.processId(); });
+    const auto found = std::find_if(apps.begin(), apps.end(), [&](const LatRunningApplication& a) {
+        return a.processIdentifier == sleeper.processId();
+    });
     sleeper.kill();
     sleeper.waitForFinished();
     ASSERT_NE(found, apps.end());
@@ -84,8 +86,8 @@ TEST(RunningApplications, ALauncherOrInterpreterNeverClaimsItsProcesses)
                "[Desktop Entry]\nType=Application\nName=Shell Wrapped\nExec=sh -c \"cd /tmp && exec sleep 1\"\n");
     writeEntry("org.example.Bash.desktop",
                "[Desktop Entry]\nType=Application\nName=Bash Wrapped\nExec=/bin/bash -c true\nTryExec=/bin/sh\n");
-    writeEntry("org.example.Script.desktop",
-               "[Desktop Entry]\nType=Application\nName=Py Tool\nExec=env LANG=C python3 /opt/tool/tool.py %f\nTryExec=python3\n");
+    writeEntry("org.example.Script.desktop", "[Desktop Entry]\nType=Application\nName=Py Tool\nExec=env LANG=C python3 "
+                                             "/opt/tool/tool.py %f\nTryExec=python3\n");
     writeEntry("org.example.Sandboxed.desktop",
                "[Desktop Entry]\nType=Application\nName=Sandboxed\nExec=flatpak run org.example.Sandboxed\n"
                "StartupWMClass=lat-test-class\n");
@@ -116,7 +118,8 @@ TEST(RunningApplications, ALauncherOrInterpreterNeverClaimsItsProcesses)
         const auto found = std::find_if(apps.begin(), apps.end(), [&](const LatRunningApplication& a) {
             return a.processIdentifier == processes[i]->processId();
         });
-        EXPECT_EQ((found == apps.end() ? QString() : found->bundleIdentifier).toStdString(), started[i].expected.toStdString())
+        EXPECT_EQ((found == apps.end() ? QString() : found->bundleIdentifier).toStdString(),
+                  started[i].expected.toStdString())
             << started[i].what;
     }
     for (const auto& process : processes) {

@@ -45,7 +45,8 @@ unsigned modeOf(const QString& path)
 
 TEST(Feedback, Kinds)
 {
-    EXPECT_EQ(LatFeedbackKind::allCases(), (QList<LatFeedbackKind>{LatFeedbackKind::bug, LatFeedbackKind::idea, LatFeedbackKind::other}));
+    EXPECT_EQ(LatFeedbackKind::allCases(),
+              (QList<LatFeedbackKind>{LatFeedbackKind::bug, LatFeedbackKind::idea, LatFeedbackKind::other}));
     EXPECT_EQ(LatFeedbackKind(LatFeedbackKind::bug).prompt(), "What happened?");
     EXPECT_EQ(LatFeedbackKind(LatFeedbackKind::idea).prompt(), "What would you like?");
     EXPECT_EQ(LatFeedbackKind(LatFeedbackKind::other).id(), "Other");
@@ -72,7 +73,8 @@ TEST(Feedback, Subjects)
         {LatFeedbackKind::other, "", "Lattimo Other: "},
         {LatFeedbackKind::other, "\r\n\t ", "Lattimo Other: "},
         {LatFeedbackKind::bug, "a\r\nb", "Lattimo Bug: a  b"},
-        {LatFeedbackKind::bug, QString::fromUtf8("1\u000B2\u000C3\u00854\u20285\u20296\r7"), "Lattimo Bug: 1 2 3 4 5 6 7"},
+        {LatFeedbackKind::bug, QString::fromUtf8("1\u000B2\u000C3\u00854\u20285\u20296\r7"),
+         "Lattimo Bug: 1 2 3 4 5 6 7"},
         {LatFeedbackKind::bug, sixty + "tail", "Lattimo Bug: " + sixty},
         {LatFeedbackKind::bug, flag.repeated(61), "Lattimo Bug: " + flag.repeated(60)},
         {LatFeedbackKind::bug, accented.repeated(70), "Lattimo Bug: " + accented.repeated(60)},
@@ -102,7 +104,8 @@ TEST(Feedback, MailtoLinksEncodeEverythingButTheUnreservedCharacters)
         {"Lattimo Bug: a b", "x\ny", "mailto:help@example.com?subject=Lattimo%20Bug%3A%20a%20b&body=x%0Ay"},
         {"a&b=c?d#e", "50%+1/2", "mailto:help@example.com?subject=a%26b%3Dc%3Fd%23e&body=50%25%2B1%2F2"},
         {"-._~AZaz09", "", "mailto:help@example.com?subject=-._~AZaz09&body="},
-        {QString::fromUtf8("é €"), QString::fromUtf8("😀"), "mailto:help@example.com?subject=%C3%A9%20%E2%82%AC&body=%F0%9F%98%80"},
+        {QString::fromUtf8("é €"), QString::fromUtf8("😀"),
+         "mailto:help@example.com?subject=%C3%A9%20%E2%82%AC&body=%F0%9F%98%80"},
         // Half a surrogate pair has no UTF-8 form: that text counts as empty.
         {QString(QChar(0xD800)), "ok", "mailto:help@example.com?subject=&body=ok"},
     };
@@ -140,7 +143,8 @@ TEST(Feedback, TailAtTheEdgesOfItsWindow)
         {"one byte over: the first line is dropped", "first\n" + QByteArray(2048 - 6 - 4, 'y') + "\nend\n",
          QString(2048 - 6 - 4, u'y') + "\nend\n"},
         {"over the window, starting exactly on a line: that whole line is dropped too",
-         line100.repeated(21) + QByteArray(47, 'z') + '\n', QString::fromLatin1(line100.repeated(3)) + QString(47, u'z') + '\n'},
+         line100.repeated(21) + QByteArray(47, 'z') + '\n',
+         QString::fromLatin1(line100.repeated(3)) + QString(47, u'z') + '\n'},
         {"over the window: every line before it is gone", line100.repeated(30),
          QString::fromLatin1(line100.repeated(4))},
         {"invalid UTF-8 is replaced", "ok\n\xff\xfe\n", QString::fromUtf8("ok\n\xEF\xBF\xBD\xEF\xBF\xBD\n")},
@@ -257,7 +261,8 @@ TEST(Feedback, ComposeOpensTheMailtoLinkWithOrWithoutDiagnostics)
     EXPECT_TRUE(LatFeedback::engineLogFile().startsWith(LatPaths::logsDir() + '/'));
 
     // Without diagnostics: no report, no copy.
-    EXPECT_EQ(LatFeedback::compose(LatFeedbackKind::idea, "More gaps\n", false), LatFeedback::ComposeResult::mailto(std::nullopt));
+    EXPECT_EQ(LatFeedback::compose(LatFeedbackKind::idea, "More gaps\n", false),
+              LatFeedback::ComposeResult::mailto(std::nullopt));
     ASSERT_EQ(workspace->opened.size(), 1);
     const QUrl plain = workspace->opened.last();
     EXPECT_EQ(plain.scheme(), "mailto");
@@ -269,7 +274,8 @@ TEST(Feedback, ComposeOpensTheMailtoLinkWithOrWithoutDiagnostics)
     const auto result = LatFeedback::compose(LatFeedbackKind::bug, "It broke", true);
     EXPECT_EQ(result, LatFeedback::ComposeResult::mailto(LatFeedback::logCopyFile()));
     const QString query = workspace->opened.last().query(QUrl::FullyDecoded);
-    EXPECT_TRUE(query.startsWith("subject=Lattimo Bug: It broke&body=It broke\n\nDiagnostics\nApp: Lattimo ")) << query.toStdString();
+    EXPECT_TRUE(query.startsWith("subject=Lattimo Bug: It broke&body=It broke\n\nDiagnostics\nApp: Lattimo "))
+        << query.toStdString();
     EXPECT_TRUE(query.endsWith("\nEngine: stopped"));
     EXPECT_TRUE(QFileInfo::exists(LatFeedback::logCopyFile()));
 

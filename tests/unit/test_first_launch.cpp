@@ -1,6 +1,6 @@
+#include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Engine/LatFirstLaunch.h"
-#include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettings.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "support/LatTestEnv.h"

@@ -30,8 +30,9 @@ constexpr quint64 kShift = 0x20000, kControl = 0x40000, kOption = 0x80000, kComm
 
 QJsonObject record(const QJsonValue& enabled, const QJsonValue& keyCode, const QJsonValue& modifiers)
 {
-    return QJsonObject{{"enabled", enabled},
-                       {"value", QJsonObject{{"parameters", QJsonArray{65535, keyCode, modifiers}}, {"type", "standard"}}}};
+    return QJsonObject{
+        {"enabled", enabled},
+        {"value", QJsonObject{{"parameters", QJsonArray{65535, keyCode, modifiers}}, {"type", "standard"}}}};
 }
 
 QList<SystemHotkey> withId(const QList<SystemHotkey>& hotkeys, int id)
@@ -68,7 +69,8 @@ TEST(SystemHotkeys, TheTables)
     EXPECT_EQ(ids(defaults), (QList<int>{32, 33, 79, 81, 64, 65, 60, 61, 28, 29, 30, 31, 184, 52}));
     EXPECT_EQ(defaults[0], (SystemHotkey{32, "Mission Control", 126, kControl}));
     EXPECT_EQ(defaults[5], (SystemHotkey{65, "Show Finder search window", 49, kOption | kCommand}));
-    EXPECT_EQ(defaults[9], (SystemHotkey{29, "Copy picture of screen to the clipboard", 20, kShift | kControl | kCommand}));
+    EXPECT_EQ(defaults[9],
+              (SystemHotkey{29, "Copy picture of screen to the clipboard", 20, kShift | kControl | kCommand}));
     EXPECT_EQ(defaults[13], (SystemHotkey{52, "Turn Dock hiding on or off", 2, kOption | kCommand}));
 }
 
@@ -92,10 +94,17 @@ TEST(SystemHotkeys, EachDomainEntryIsReadOrSkipped)
         int id;
         QList<SystemHotkey> expected; // everything the result holds for `id`
     } cases[] = {
-        {"on, function flag kept", "32", record(true, 126, qint64(kControl | kFunction)), 32,
+        {"on, function flag kept",
+         "32",
+         record(true, 126, qint64(kControl | kFunction)),
+         32,
          {{32, "Mission Control", 126, kControl | kFunction}}},
         {"off hides the default", "64", record(false, 49, qint64(kCommand)), 64, {}},
-        {"a number switches on", "64", record(1, 49, qint64(kCommand)), 64, {{64, "Show Spotlight search", 49, kCommand}}},
+        {"a number switches on",
+         "64",
+         record(1, 49, qint64(kCommand)),
+         64,
+         {{64, "Show Spotlight search", 49, kCommand}}},
         {"zero switches off", "64", record(0, 49, qint64(kCommand)), 64, {}},
         {"a text is no switch", "64", record("true", 49, qint64(kCommand)), 64, {}},
         {"no switch at all", "64", QJsonObject{{"value", record(true, 49, 0).value("value")}}, 64, {}},
@@ -106,22 +115,45 @@ TEST(SystemHotkeys, EachDomainEntryIsReadOrSkipped)
         {"a key code past 64 bits", "81", record(true, 1e20, qint64(kControl)), 81, {}},
         {"a key code as text", "81", record(true, "124", qint64(kControl)), 81, {}},
         {"a key code as a Boolean", "81", record(true, true, qint64(kControl)), 81, {}},
-        {"a whole number written as a fraction", "81", record(true, 124.0, qint64(kControl)), 81,
+        {"a whole number written as a fraction",
+         "81",
+         record(true, 124.0, qint64(kControl)),
+         81,
          {{81, "Move right a space", 124, kControl}}},
         {"negative modifiers", "81", record(true, 124, -1), 81, {}},
         {"fractional modifiers", "81", record(true, 124, 0.5), 81, {}},
         {"modifiers past 64 bits", "81", record(true, 124, 1e30), 81, {}},
-        {"other bits in the modifiers stay", "81", record(true, 124, qint64(1) << 40), 81,
+        {"other bits in the modifiers stay",
+         "81",
+         record(true, 124, qint64(1) << 40),
+         81,
          {{81, "Move right a space", 124, quint64(1) << 40}}},
-        {"two parameters", "81",
-         QJsonObject{{"enabled", true}, {"value", QJsonObject{{"parameters", QJsonArray{65535, 124}}}}}, 81, {}},
-        {"parameters not a list", "81", QJsonObject{{"enabled", true}, {"value", QJsonObject{{"parameters", 3}}}}, 81, {}},
+        {"two parameters",
+         "81",
+         QJsonObject{{"enabled", true}, {"value", QJsonObject{{"parameters", QJsonArray{65535, 124}}}}},
+         81,
+         {}},
+        {"parameters not a list",
+         "81",
+         QJsonObject{{"enabled", true}, {"value", QJsonObject{{"parameters", 3}}}},
+         81,
+         {}},
         {"value not a record", "81", QJsonObject{{"enabled", true}, {"value", 3}}, 81, {}},
-        {"a record that isn't a dictionary doesn't count", "79", QJsonValue("on"), 79,
+        {"a record that isn't a dictionary doesn't count",
+         "79",
+         QJsonValue("on"),
+         79,
          {{79, "Move left a space", 123, kControl}}},
-        {"a number without a name", "200", record(true, 4, qint64(kControl | kOption)), 200,
+        {"a number without a name",
+         "200",
+         record(true, 4, qint64(kControl | kOption)),
+         200,
          {{200, fallback, 4, kControl | kOption}}},
-        {"a signed number", "+52", record(true, 2, qint64(kCommand)), 52, {{52, "Turn Dock hiding on or off", 2, kCommand}}},
+        {"a signed number",
+         "+52",
+         record(true, 2, qint64(kCommand)),
+         52,
+         {{52, "Turn Dock hiding on or off", 2, kCommand}}},
         {"a negative number", "-7", record(true, 2, 0), -7, {{-7, fallback, 2, 0}}},
         {"a key that isn't a number", "abc", record(false, 4, 0), 32, {{32, "Mission Control", 126, kControl}}},
         {"a key with a space", " 32", record(false, 4, 0), 32, {{32, "Mission Control", 126, kControl}}},
@@ -136,9 +168,9 @@ TEST(SystemHotkeys, EachDomainEntryIsReadOrSkipped)
         QList<SystemHotkey> otherDefaults = defaults;
         otherDefaults.removeIf([&](const SystemHotkey& h) { return h.id == c.id; });
         EXPECT_EQ(others, otherDefaults) << c.what;
-        EXPECT_TRUE(std::is_sorted(parsed.begin(), parsed.end(),
-                                   [](const SystemHotkey& a, const SystemHotkey& b) { return a.id < b.id; }))
-            << c.what;
+        EXPECT_TRUE(std::is_sorted(parsed.begin(), parsed.end(), [](const SystemHotkey& a, const SystemHotkey& b) {
+            return a.id < b.id;
+        })) << c.what;
     }
 }
 
@@ -178,15 +210,20 @@ TEST(ShortcutConflicts, WithDefaultSettingsAndTheBuiltInHotkeys)
         {"ctrl + alt + shift - h", "window_center", {Conflict::lattimo("window_swap_west", "Move left", true)}},
         {"ctrl + alt - leftarrow", "window_swap_west", {Conflict::lattimo("window_focus_west", "Focus left", true)}},
         {"ctrl + alt - 3", "window_center", {Conflict::lattimo("window_virtualnum_3", "Go to workspace 3", false)}},
-        {"ctrl + alt + shift - 4", "window_center",
+        {"ctrl + alt + shift - 4",
+         "window_center",
          {Conflict::lattimo("window_virtualmovenum_4", "Move to workspace 4", false)}},
         {"ctrl + alt - 5", "window_center", {}}, // four workspaces
         // The edited identifier is not left out of the workspace bindings.
-        {"ctrl + alt - 1", "window_virtualnum_1", {Conflict::lattimo("window_virtualnum_1", "Go to workspace 1", false)}},
+        {"ctrl + alt - 1",
+         "window_virtualnum_1",
+         {Conflict::lattimo("window_virtualnum_1", "Go to workspace 1", false)}},
         {"ctrl - uparrow", "window_focus_north", {Conflict::system("Mission Control")}},
         {"cmd - space", "window_center", {Conflict::system("Show Spotlight search")}},
         {"cmd + shift - 3", "window_center", {Conflict::system("Save picture of screen as a file")}},
-        {"ctrl + cmd + shift - 4", "window_center", {Conflict::system("Copy picture of selected area to the clipboard")}},
+        {"ctrl + cmd + shift - 4",
+         "window_center",
+         {Conflict::system("Copy picture of selected area to the clipboard")}},
         {"ctrl + alt - space", "window_center", {Conflict::system("Select next source in Input menu")}},
         {"cmd + alt - d", "window_center", {Conflict::system("Turn Dock hiding on or off")}},
         {"ctrl + shift - uparrow", "window_center", {}}, // an extra modifier is another combination
@@ -274,8 +311,9 @@ TEST(ShortcutConflicts, AgainstTheSystemHotkeysOfAFixtureDomain)
                        }));
 
     LatSettings settings;
-    EXPECT_EQ(LatShortcuts::conflicts(combo("ctrl + alt - h"), "window_center", settings, current),
-              (QList<Conflict>{Conflict::lattimo("window_focus_west", "Focus left", true), Conflict::system(fallback)}));
+    EXPECT_EQ(
+        LatShortcuts::conflicts(combo("ctrl + alt - h"), "window_center", settings, current),
+        (QList<Conflict>{Conflict::lattimo("window_focus_west", "Focus left", true), Conflict::system(fallback)}));
     EXPECT_EQ(LatShortcuts::conflicts(combo("ctrl + alt - 1"), "window_center", settings, current),
               (QList<Conflict>{Conflict::lattimo("window_virtualnum_1", "Go to workspace 1", false),
                                Conflict::system("Switch to Desktop 2")}));
@@ -283,5 +321,6 @@ TEST(ShortcutConflicts, AgainstTheSystemHotkeysOfAFixtureDomain)
               (QList<Conflict>{Conflict::system("Mission Control")}));
     // Switched off in the domain, or without a key code there: no clash, no default either.
     EXPECT_EQ(LatShortcuts::conflicts(combo("cmd - space"), "window_center", settings, current), QList<Conflict>());
-    EXPECT_EQ(LatShortcuts::conflicts(combo("ctrl - downarrow"), "window_center", settings, current), QList<Conflict>());
+    EXPECT_EQ(LatShortcuts::conflicts(combo("ctrl - downarrow"), "window_center", settings, current),
+              QList<Conflict>());
 }

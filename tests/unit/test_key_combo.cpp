@@ -1,8 +1,8 @@
 #include "Core/Settings/LatKeyCombo.h"
 #include "Core/Settings/LatKeyNames.h"
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 #include <QSet>
 #include <gtest/gtest.h>
@@ -78,7 +78,7 @@ TEST(LatKeyCombo, ReadingEngineText)
         {"shift + shift - a", "S|a"},
         {"ctrl+alt - h", "CA|h"},
         {"  ctrl  +\talt - \th  ", "CA|h"},
-        {"ctrl - \u00a0H", "C|h"},        // a no-break space is trimmed
+        {"ctrl - \u00a0H", "C|h"}, // a no-break space is trimmed
         {"ctrl - Ä", "C|ä"},
         {"ctrl - anything", "C|anything"}, // the key need not have a name
         {"ctrl+alt-h", "|ctrl+alt-h"},     // no " - ": all of it is the key
@@ -105,7 +105,8 @@ TEST(LatKeyCombo, FromARecordedKeyCode)
     // Caps lock, function, keypad and help change nothing.
     EXPECT_EQ(LatKeyCombo::fromKeyCode(123, F::option | F::capsLock | F::function | F::numericPad | F::help),
               (LatKeyCombo{false, true, false, false, "leftarrow"}));
-    EXPECT_EQ(LatKeyCombo::fromKeyCode(4, LatModifierFlags::fromInt(0x1E0000)), (LatKeyCombo{true, true, true, true, "h"}));
+    EXPECT_EQ(LatKeyCombo::fromKeyCode(4, LatModifierFlags::fromInt(0x1E0000)),
+              (LatKeyCombo{true, true, true, true, "h"}));
     for (quint16 unnamed : {53, 52, 65, 76, 255, 65535})
         EXPECT_EQ(LatKeyCombo::fromKeyCode(unnamed, F::control), std::nullopt) << unnamed;
     for (const auto& entry : LatKeyNames::table())
@@ -145,9 +146,10 @@ TEST(LatKeyCombo, EqualityAndHashingCoverEveryField)
 {
     const LatKeyCombo base{true, false, true, false, "h"};
     QSet<LatKeyCombo> set{base, base};
-    for (const LatKeyCombo& other : {LatKeyCombo{false, false, true, false, "h"}, LatKeyCombo{true, true, true, false, "h"},
-                                     LatKeyCombo{true, false, false, false, "h"}, LatKeyCombo{true, false, true, true, "h"},
-                                     LatKeyCombo{true, false, true, false, "H"}}) {
+    for (const LatKeyCombo& other :
+         {LatKeyCombo{false, false, true, false, "h"}, LatKeyCombo{true, true, true, false, "h"},
+          LatKeyCombo{true, false, false, false, "h"}, LatKeyCombo{true, false, true, true, "h"},
+          LatKeyCombo{true, false, true, false, "H"}}) {
         EXPECT_NE(other, base);
         set.insert(other);
     }
@@ -158,7 +160,8 @@ TEST(LatKeyCombo, StrictJsonForm)
 {
     const LatKeyCombo combo{true, false, true, false, "leftbracket"};
     const QJsonObject json = combo.toJson();
-    EXPECT_EQ(json, (QJsonObject{{"ctrl", true}, {"alt", false}, {"cmd", true}, {"shift", false}, {"key", "leftbracket"}}));
+    EXPECT_EQ(json,
+              (QJsonObject{{"ctrl", true}, {"alt", false}, {"cmd", true}, {"shift", false}, {"key", "leftbracket"}}));
     EXPECT_EQ(LatKeyCombo::fromJson(json), combo);
 
     QJsonObject extra = json;
@@ -169,7 +172,8 @@ TEST(LatKeyCombo, StrictJsonForm)
         QJsonObject missing = json;
         missing.remove(key);
         EXPECT_EQ(LatKeyCombo::fromJson(missing), std::nullopt) << "without " << key.toStdString();
-        for (const QJsonValue& wrong : {QJsonValue(1), QJsonValue(QJsonValue::Null), QJsonValue(key == "key" ? QJsonValue(true) : QJsonValue("true"))}) {
+        for (const QJsonValue& wrong : {QJsonValue(1), QJsonValue(QJsonValue::Null),
+                                        QJsonValue(key == "key" ? QJsonValue(true) : QJsonValue("true"))}) {
             QJsonObject bad = json;
             bad.insert(key, wrong);
             EXPECT_EQ(LatKeyCombo::fromJson(bad), std::nullopt) << key.toStdString();

@@ -19,6 +19,7 @@ QSet<QString> allNames()
 
 TEST(LatKeyNames, TableOfNamesAndKeyCodes)
 {
+    // clang-format off
     const std::pair<const char*, int> expected[] = {
         {"a", 0}, {"s", 1}, {"d", 2}, {"f", 3}, {"h", 4}, {"g", 5}, {"z", 6}, {"x", 7}, {"c", 8}, {"v", 9},
         {"section", 10}, {"b", 11}, {"q", 12}, {"w", 13}, {"e", 14}, {"r", 15}, {"y", 16}, {"t", 17},
@@ -32,6 +33,7 @@ TEST(LatKeyNames, TableOfNamesAndKeyCodes)
         {"f19", 80}, {"f20", 90}, {"home", 115}, {"end", 119}, {"pageup", 116}, {"pagedown", 121},
         {"forwarddelete", 117}, {"leftarrow", 123}, {"rightarrow", 124}, {"downarrow", 125}, {"uparrow", 126},
     };
+    // clang-format on
     const auto table = LatKeyNames::table();
     ASSERT_EQ(table.size(), std::size(expected));
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -49,13 +51,39 @@ TEST(LatKeyNames, TableOfNamesAndKeyCodes)
 TEST(LatKeyNames, Labels)
 {
     const std::pair<const char*, const char*> rows[] = {
-        {"leftarrow", "←"}, {"rightarrow", "→"}, {"uparrow", "↑"}, {"downarrow", "↓"}, {"leftbracket", "["},
-        {"rightbracket", "]"}, {"equal", "="}, {"minus", "-"}, {"quote", "'"}, {"semicolon", ";"},
-        {"backslash", "\\"}, {"comma", ","}, {"slash", "/"}, {"period", "."}, {"grave", "`"}, {"section", "§"},
-        {"return", "↩"}, {"tab", "⇥"}, {"space", "Space"}, {"delete", "⌫"}, {"forwarddelete", "⌦"},
-        {"home", "↖"}, {"end", "↘"}, {"pageup", "⇞"}, {"pagedown", "⇟"},
+        {"leftarrow", "←"},
+        {"rightarrow", "→"},
+        {"uparrow", "↑"},
+        {"downarrow", "↓"},
+        {"leftbracket", "["},
+        {"rightbracket", "]"},
+        {"equal", "="},
+        {"minus", "-"},
+        {"quote", "'"},
+        {"semicolon", ";"},
+        {"backslash", "\\"},
+        {"comma", ","},
+        {"slash", "/"},
+        {"period", "."},
+        {"grave", "`"},
+        {"section", "§"},
+        {"return", "↩"},
+        {"tab", "⇥"},
+        {"space", "Space"},
+        {"delete", "⌫"},
+        {"forwarddelete", "⌦"},
+        {"home", "↖"},
+        {"end", "↘"},
+        {"pageup", "⇞"},
+        {"pagedown", "⇟"},
         // Every other name upper-cased, whether in the table or not.
-        {"a", "A"}, {"f12", "F12"}, {"f20", "F20"}, {"1", "1"}, {"escape", "ESCAPE"}, {"ß", "SS"}, {"", ""},
+        {"a", "A"},
+        {"f12", "F12"},
+        {"f20", "F20"},
+        {"1", "1"},
+        {"escape", "ESCAPE"},
+        {"ß", "SS"},
+        {"", ""},
         {"Space", "SPACE"},
     };
     for (const auto& [name, label] : rows)
@@ -65,10 +93,11 @@ TEST(LatKeyNames, Labels)
 TEST(LatKeyNames, FunctionKeys)
 {
     const std::pair<const char*, bool> rows[] = {
-        {"f1", true},   {"f5", true},    {"f21", true},   {"f0", true},   {"f05", true},  {"f+5", true},
-        {"f-1", true},  {"f", false},    {"fn", false},   {"F5", false},  {"f5a", false}, {"f 5", false},
-        {"f5 ", false}, {"f+", false},   {"f-", false},   {"ff", false},  {"", false},    {"5", false},
-        {"f+-5", false}, {"f99999999999999999999", false}, {"f\u0663", false}, // an Arabic-Indic three
+        {"f1", true},       {"f5", true},   {"f21", true},  {"f0", true},    {"f05", true},
+        {"f+5", true},      {"f-1", true},  {"f", false},   {"fn", false},   {"F5", false},
+        {"f5a", false},     {"f 5", false}, {"f5 ", false}, {"f+", false},   {"f-", false},
+        {"ff", false},      {"", false},    {"5", false},   {"f+-5", false}, {"f99999999999999999999", false},
+        {"f\u0663", false}, // an Arabic-Indic three
     };
     for (const auto& [name, isFunction] : rows)
         EXPECT_EQ(LatKeyNames::isFunctionKey(QString::fromUtf8(name)), isFunction) << name;
@@ -83,9 +112,9 @@ TEST(LatKeyNames, KeyPressesHereFindTheirKeyCodes)
             physical.insert(LatKeyNames::byCode().value(*code));
     }
     EXPECT_EQ(physical, allNames());
-    EXPECT_EQ(LatKeyNames::keyCodeForXkbKeycode(35 + 8), 4);   // h
-    EXPECT_EQ(LatKeyNames::keyCodeForXkbKeycode(41 + 8), 50);  // the key left of 1
-    EXPECT_EQ(LatKeyNames::keyCodeForXkbKeycode(86 + 8), 10);  // the extra ISO key
+    EXPECT_EQ(LatKeyNames::keyCodeForXkbKeycode(35 + 8), 4);            // h
+    EXPECT_EQ(LatKeyNames::keyCodeForXkbKeycode(41 + 8), 50);           // the key left of 1
+    EXPECT_EQ(LatKeyNames::keyCodeForXkbKeycode(86 + 8), 10);           // the extra ISO key
     EXPECT_EQ(LatKeyNames::keyCodeForXkbKeycode(1 + 8), std::nullopt);  // escape
     EXPECT_EQ(LatKeyNames::keyCodeForXkbKeycode(79 + 8), std::nullopt); // keypad 1
 
@@ -109,10 +138,10 @@ TEST(LatKeyNames, KeyPressesHereFindTheirKeyCodes)
         std::optional<quint16> code;
     } rows[] = {
         {Qt::Key_H, Qt::NoModifier, 4},
-        {Qt::Key_Exclam, Qt::ShiftModifier, 18},         // shift+1
-        {Qt::Key_BraceLeft, Qt::ShiftModifier, 33},      // shift+[
-        {Qt::Key_Question, Qt::ShiftModifier, 44},       // shift+/
-        {Qt::Key_Backtab, Qt::ShiftModifier, 48},        // shift+tab
+        {Qt::Key_Exclam, Qt::ShiftModifier, 18},    // shift+1
+        {Qt::Key_BraceLeft, Qt::ShiftModifier, 33}, // shift+[
+        {Qt::Key_Question, Qt::ShiftModifier, 44},  // shift+/
+        {Qt::Key_Backtab, Qt::ShiftModifier, 48},   // shift+tab
         {Qt::Key_Backspace, Qt::NoModifier, 51},
         {Qt::Key_Delete, Qt::NoModifier, 117},
         {Qt::Key_Escape, Qt::NoModifier, std::nullopt},

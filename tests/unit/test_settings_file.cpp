@@ -11,21 +11,32 @@
 
 namespace {
 
-const QStringList kRequiredKeys = {
-    "focusFollowsMouse", "mouseFollowsFocus", "presetColumnWidths", "defaultColumnWidth", "autoCenter",
-    "padding", "animation", "swipeEnabled", "swipeFingers", "swipeDirection", "swipeSensitivity",
-    "scrollModifier", "virtualWorkspacesEnabled", "virtualWorkspaceCount", "createWorkspacesAutomatically",
-    "dimInactiveWindows", "focusBorderEnabled", "modKey", "startAtLogin", "appRules", "useCustomConfigFile",
-};
-const QStringList kOptionalKeys = {
-    "focusVerticalSwitchesWorkspace", "layout", "highlight", "highlightColorChoice", "highlightWidthPoints",
-    "appearanceMode", "screenEdgeInsets", "shortcutOverrides",
-};
+const QStringList kRequiredKeys = {"focusFollowsMouse",
+                                   "mouseFollowsFocus",
+                                   "presetColumnWidths",
+                                   "defaultColumnWidth",
+                                   "autoCenter",
+                                   "padding",
+                                   "animation",
+                                   "swipeEnabled",
+                                   "swipeFingers",
+                                   "swipeDirection",
+                                   "swipeSensitivity",
+                                   "scrollModifier",
+                                   "virtualWorkspacesEnabled",
+                                   "virtualWorkspaceCount",
+                                   "createWorkspacesAutomatically",
+                                   "dimInactiveWindows",
+                                   "focusBorderEnabled",
+                                   "modKey",
+                                   "startAtLogin",
+                                   "appRules",
+                                   "useCustomConfigFile"};
+const QStringList kOptionalKeys
+    = {"focusVerticalSwitchesWorkspace", "layout",         "highlight",        "highlightColorChoice",
+       "highlightWidthPoints",           "appearanceMode", "screenEdgeInsets", "shortcutOverrides"};
 
-QJsonObject changedObject()
-{
-    return QJsonDocument::fromJson(*settingsWithEveryFieldChanged().encode()).object();
-}
+QJsonObject changedObject() { return QJsonDocument::fromJson(*settingsWithEveryFieldChanged().encode()).object(); }
 
 LatSettings loadObject(const QJsonObject& object)
 {
@@ -86,7 +97,11 @@ TEST(LatSettingsFile, SavingTheDefaultsWritesExactlyTheRequiredKeys)
     LatTestEnv::isolateHome();
     LatSettings().save();
     const QJsonObject saved = readSettingsObject();
-    EXPECT_EQ(QStringList(saved.keys()), [] { QStringList k = kRequiredKeys; k.sort(); return k; }());
+    EXPECT_EQ(QStringList(saved.keys()), [] {
+        QStringList k = kRequiredKeys;
+        k.sort();
+        return k;
+    }());
     EXPECT_EQ(saved["presetColumnWidths"].toArray(), (QJsonArray{0.5, 0.66, 1.0}));
     EXPECT_EQ(saved["appRules"].toArray(), QJsonArray());
     EXPECT_EQ(saved["scrollModifier"], QJsonValue("alt"));
@@ -136,9 +151,10 @@ TEST(LatSettingsFile, WritesSortedPrettyJsonWithNestedObjects)
                                                 {"bundleId", "com.example.float"},
                                                 {"stack", false},
                                                 {"height", 0.5}}));
-    EXPECT_EQ(readSettingsObject()["shortcutOverrides"].toObject(),
-              (QJsonObject{{"retile", QJsonArray{QJsonObject{
-                                          {"ctrl", true}, {"alt", false}, {"cmd", false}, {"shift", true}, {"key", "e"}}}}}));
+    EXPECT_EQ(
+        readSettingsObject()["shortcutOverrides"].toObject(),
+        (QJsonObject{{"retile", QJsonArray{QJsonObject{
+                                    {"ctrl", true}, {"alt", false}, {"cmd", false}, {"shift", true}, {"key", "e"}}}}}));
 }
 
 TEST(LatSettingsFile, FilesThatAreNotASettingsObjectLoadAsTheDefaults)
@@ -202,15 +218,19 @@ TEST(LatSettingsFile, DecodingRules)
     };
     auto set = [](const char* key, QJsonValue value) { return [=](QJsonObject& o) { o.insert(key, value); }; };
     auto setRules = [](QJsonArray rules) { return [=](QJsonObject& o) { o.insert("appRules", rules); }; };
-    auto combo = [](QJsonObject c) { return QJsonObject{{"shortcutOverrides", QJsonObject{{"retile", QJsonArray{c}}}}}; };
+    auto combo = [](QJsonObject c) {
+        return QJsonObject{{"shortcutOverrides", QJsonObject{{"retile", QJsonArray{c}}}}};
+    };
     const QJsonObject fullCombo{{"ctrl", true}, {"alt", true}, {"cmd", false}, {"shift", false}, {"key", "e"}};
 
     const Row rows[] = {
         // Enumerations take exactly their raw values.
         {"layout in another case", set("layout", "Canvas"), nullptr},
         {"layout no case", set("layout", "rows"), nullptr},
-        {"layout columns", set("layout", "columns"), [](LatSettings& s) { s.layout = LatSettings::LayoutMode::columns; }},
-        {"direction raw value", set("swipeDirection", "Natural"), [](LatSettings& s) { s.swipeDirection = LatSettings::SwipeDirection::natural; }},
+        {"layout columns", set("layout", "columns"),
+         [](LatSettings& s) { s.layout = LatSettings::LayoutMode::columns; }},
+        {"direction raw value", set("swipeDirection", "Natural"),
+         [](LatSettings& s) { s.swipeDirection = LatSettings::SwipeDirection::natural; }},
         {"direction case name", set("swipeDirection", "natural"), nullptr},
         {"modKey", set("modKey", "CtrlAlt"), nullptr},
         {"padding", set("padding", "none"), [](LatSettings& s) { s.padding = LatSettings::PaddingPreset::none; }},
@@ -227,9 +247,11 @@ TEST(LatSettingsFile, DecodingRules)
         {"integer as text", set("swipeFingers", "3"), nullptr},
         {"integer with a fraction", set("virtualWorkspaceCount", 2.5), nullptr},
         {"integer past 64 bits", set("swipeFingers", 1e19), nullptr},
-        {"integer written as a whole float", [](QJsonObject& o) { o.insert("swipeFingers", 3.0); }, [](LatSettings& s) { s.swipeFingers = 3; }},
+        {"integer written as a whole float", [](QJsonObject& o) { o.insert("swipeFingers", 3.0); },
+         [](LatSettings& s) { s.swipeFingers = 3; }},
         {"negative integer", set("virtualWorkspaceCount", -2), [](LatSettings& s) { s.virtualWorkspaceCount = -2; }},
-        {"number written as an integer", set("defaultColumnWidth", 1), [](LatSettings& s) { s.defaultColumnWidth = 1.0; }},
+        {"number written as an integer", set("defaultColumnWidth", 1),
+         [](LatSettings& s) { s.defaultColumnWidth = 1.0; }},
         {"number as text", set("swipeSensitivity", "0.5"), nullptr},
         {"optional number as bool", set("highlightWidthPoints", true), nullptr},
         {"string as number", set("scrollModifier", 1), nullptr},
@@ -245,26 +267,39 @@ TEST(LatSettingsFile, DecodingRules)
 
         // Edges: all four required integers.
         {"edges", set("screenEdgeInsets", QJsonObject{{"top", 1}, {"bottom", 2}, {"left", 3}, {"right", 4}}),
-         [](LatSettings& s) { s.screenEdgeInsets = ScreenEdges{1, 2, 3, 4}; }},
+         [](LatSettings& s) {
+             s.screenEdgeInsets = ScreenEdges{1, 2, 3, 4};
+         }},
         {"edges missing one", set("screenEdgeInsets", QJsonObject{{"top", 1}, {"bottom", 2}, {"left", 3}}), nullptr},
-        {"edges with a fraction", set("screenEdgeInsets", QJsonObject{{"top", 1.5}, {"bottom", 2}, {"left", 3}, {"right", 4}}), nullptr},
+        {"edges with a fraction",
+         set("screenEdgeInsets", QJsonObject{{"top", 1.5}, {"bottom", 2}, {"left", 3}, {"right", 4}}), nullptr},
         {"edges not an object", set("screenEdgeInsets", QJsonArray{1, 2, 3, 4}), nullptr},
 
         // Overrides: each value a list of complete combinations.
         {"override switched off", set("shortcutOverrides", QJsonObject{{"retile", QJsonArray()}}),
-         [](LatSettings& s) { s.shortcutOverrides = LatSettings::ShortcutOverrides{{"retile", {}}}; }},
-        {"override combination", [&](QJsonObject& o) { o.insert("shortcutOverrides", combo(fullCombo)["shortcutOverrides"]); },
-         [](LatSettings& s) { s.shortcutOverrides = LatSettings::ShortcutOverrides{{"retile", {LatKeyCombo{true, true, false, false, "e"}}}}; }},
-        {"override combination lacking shift", [&](QJsonObject& o) {
+         [](LatSettings& s) {
+             s.shortcutOverrides = LatSettings::ShortcutOverrides{{"retile", {}}};
+         }},
+        {"override combination",
+         [&](QJsonObject& o) { o.insert("shortcutOverrides", combo(fullCombo)["shortcutOverrides"]); },
+         [](LatSettings& s) {
+             s.shortcutOverrides
+                 = LatSettings::ShortcutOverrides{{"retile", {LatKeyCombo{true, true, false, false, "e"}}}};
+         }},
+        {"override combination lacking shift",
+         [&](QJsonObject& o) {
              QJsonObject c = fullCombo;
              c.remove("shift");
              o.insert("shortcutOverrides", combo(c)["shortcutOverrides"]);
-         }, nullptr},
-        {"override flag as number", [&](QJsonObject& o) {
+         },
+         nullptr},
+        {"override flag as number",
+         [&](QJsonObject& o) {
              QJsonObject c = fullCombo;
              c.insert("cmd", 0);
              o.insert("shortcutOverrides", combo(c)["shortcutOverrides"]);
-         }, nullptr},
+         },
+         nullptr},
         {"override not a list", set("shortcutOverrides", QJsonObject{{"retile", fullCombo}}), nullptr},
         {"overrides not an object", set("shortcutOverrides", QJsonArray()), nullptr},
 
@@ -275,17 +310,23 @@ TEST(LatSettingsFile, DecodingRules)
          [](LatSettings& s) { s.appRules = {AppRule("com.example.app", "Example", RuleAction::float_())}; }},
         {"width with an extra key", setRules({rule({{"width", QJsonObject{{"_0", 0.25}, {"_1", 9}}}})}),
          [](LatSettings& s) { s.appRules = {AppRule("com.example.app", "Example", RuleAction::width(0.25))}; }},
-        {"width and float", setRules({rule({{"width", QJsonObject{{"_0", 0.25}}}, {"float", QJsonObject()}})}), nullptr},
+        {"width and float", setRules({rule({{"width", QJsonObject{{"_0", 0.25}}}, {"float", QJsonObject()}})}),
+         nullptr},
         {"neither width nor float", setRules({rule({{"tile", QJsonObject()}})}), nullptr},
         {"float not an object", setRules({rule({{"float", true}})}), nullptr},
         {"float null", setRules({rule({{"float", QJsonValue::Null}})}), nullptr},
         {"width without _0", setRules({rule({{"width", QJsonObject{{"value", 0.5}}}})}), nullptr},
         {"width as a bare number", setRules({rule({{"width", 0.5}})}), nullptr},
-        {"rule without its name", setRules({QJsonObject{{"bundleId", "a"}, {"action", QJsonObject{{"float", QJsonObject()}}}}}), nullptr},
+        {"rule without its name",
+         setRules({QJsonObject{{"bundleId", "a"}, {"action", QJsonObject{{"float", QJsonObject()}}}}}), nullptr},
         {"rule without an action", setRules({QJsonObject{{"bundleId", "a"}, {"appName", "A"}}}), nullptr},
-        {"rule stack and height", setRules({rule({{"width", QJsonObject{{"_0", 0.5}}}}, {{"stack", true}, {"height", 0.4}})}),
-         [](LatSettings& s) { s.appRules = {AppRule("com.example.app", "Example", RuleAction::width(0.5), true, 0.4)}; }},
-        {"rule stack and height null", setRules({rule({{"float", QJsonObject()}}, {{"stack", QJsonValue::Null}, {"height", QJsonValue::Null}})}),
+        {"rule stack and height",
+         setRules({rule({{"width", QJsonObject{{"_0", 0.5}}}}, {{"stack", true}, {"height", 0.4}})}),
+         [](LatSettings& s) {
+             s.appRules = {AppRule("com.example.app", "Example", RuleAction::width(0.5), true, 0.4)};
+         }},
+        {"rule stack and height null",
+         setRules({rule({{"float", QJsonObject()}}, {{"stack", QJsonValue::Null}, {"height", QJsonValue::Null}})}),
          [](LatSettings& s) { s.appRules = {AppRule("com.example.app", "Example", RuleAction::float_())}; }},
         {"rule stack as text", setRules({rule({{"float", QJsonObject()}}, {{"stack", "yes"}})}), nullptr},
         {"one bad rule among good ones", setRules({rule({{"float", QJsonObject()}}), rule({})}), nullptr},
@@ -380,13 +421,12 @@ TEST(LatSettingsFile, WhatCantBeReadAsSettingsIsMovedAsideUnread)
         mode_t type;
         const char* says;
     } cases[] = {
-        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
-         S_IFIFO, "not a regular file"},
+        {"a FIFO", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); }, S_IFIFO,
+         "not a regular file"},
         {"a link to /dev/zero", [](const QString& p) { ASSERT_TRUE(QFile::link("/dev/zero", p)); }, S_IFLNK,
          "not a regular file"},
         {"a folder", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, S_IFDIR, "not a regular file"},
-        {"a sparse file of 1 GiB", [](const QString& p) { makeSparseFile(p, qint64(1) << 30); }, S_IFREG,
-         "too large"},
+        {"a sparse file of 1 GiB", [](const QString& p) { makeSparseFile(p, qint64(1) << 30); }, S_IFREG, "too large"},
         {"one byte over the limit", [](const QString& p) { makeSparseFile(p, LatSettings::fileLimit + 1); }, S_IFREG,
          "too large"},
     };

@@ -48,8 +48,8 @@ inline LatSettings settingsWithEveryFieldChanged()
     s.appRules = {
         AppRule(QStringLiteral("org.mozilla.firefox"), QStringLiteral("Firefox"), RuleAction::width(0.66)),
         AppRule(QStringLiteral("org.gimp.GIMP"), QStringLiteral("GIMP"), RuleAction::float_(), false),
-        AppRule(QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal — ünïcode"), RuleAction::width(0.5), true,
-                1.0 / 3.0),
+        AppRule(QStringLiteral("org.gnome.Terminal"), QStringLiteral("Terminal — ünïcode"), RuleAction::width(0.5),
+                true, 1.0 / 3.0),
     };
     s.useCustomConfigFile = true;
     return s;
@@ -69,7 +69,4 @@ inline QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline QJsonObject readSettingsObject()
-{
-    return QJsonDocument::fromJson(readFile(LatPaths::settingsFile())).object();
-}
+inline QJsonObject readSettingsObject() { return QJsonDocument::fromJson(readFile(LatPaths::settingsFile())).object(); }

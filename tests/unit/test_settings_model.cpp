@@ -68,7 +68,8 @@ TEST(LatSettingsModel, DerivedValuesOfTheEnumerations)
     EXPECT_EQ(S::AnimationSpeed(S::AnimationSpeed::smooth).engineValue(), 10.0);
     EXPECT_EQ(S::AnimationSpeed(S::AnimationSpeed::snappy).engineValue(), 18.0);
 
-    const std::optional<QString> hexes[] = {std::nullopt, "#0A84FF", "#BF5AF2", "#FF375F", "#FF9F0A", "#30D158", "#8E8E93"};
+    const std::optional<QString> hexes[]
+        = {std::nullopt, "#0A84FF", "#BF5AF2", "#FF375F", "#FF9F0A", "#30D158", "#8E8E93"};
     const auto colors = S::HighlightColor::allCases();
     for (qsizetype i = 0; i < colors.size(); ++i)
         EXPECT_EQ(colors[i].hex(), hexes[i]) << colors[i].rawValue().toStdString();
@@ -162,9 +163,10 @@ TEST(LatSettingsModel, RulesActionsAndStacking)
     // Rules compare all five fields; an explicit false is not an absent choice.
     const AppRule base("a", "A", RuleAction::width(0.5));
     EXPECT_EQ(base, AppRule("a", "A", RuleAction::width(0.5)));
-    for (const AppRule& other : {AppRule("b", "A", RuleAction::width(0.5)), AppRule("a", "B", RuleAction::width(0.5)),
-                                 AppRule("a", "A", RuleAction::float_()), AppRule("a", "A", RuleAction::width(0.5), false),
-                                 AppRule("a", "A", RuleAction::width(0.5), std::nullopt, 0.5)})
+    for (const AppRule& other :
+         {AppRule("b", "A", RuleAction::width(0.5)), AppRule("a", "B", RuleAction::width(0.5)),
+          AppRule("a", "A", RuleAction::float_()), AppRule("a", "A", RuleAction::width(0.5), false),
+          AppRule("a", "A", RuleAction::width(0.5), std::nullopt, 0.5)})
         EXPECT_NE(base, other);
 }
 

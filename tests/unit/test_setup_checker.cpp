@@ -1,14 +1,14 @@
 // The set-up checker: the rows each state produces, their fixes, and when it checks.
 #include "test_setup_fixture.h"
 
-#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeProcessList.h"
 #include "Platform/fake/FakeRunningApplications.h"
-#include "Platform/PreferenceDomains.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
@@ -31,7 +31,8 @@ TEST(SetupChecker, ACalmSystemGivesEveryRowInOrder)
     rig.env.screenFrames = {QRectF(0, 0, 1440, 900), QRectF(1440, 0, 1440, 900)};
     EXPECT_TRUE(rig.checker.items().isEmpty());
     rig.checker.check();
-    EXPECT_EQ(rig.ids(), QStringList({"accessibility", "swipe", "spaces", "stage", "mru-spaces", "displays", "wm", "login"}));
+    EXPECT_EQ(rig.ids(),
+              QStringList({"accessibility", "swipe", "spaces", "stage", "mru-spaces", "displays", "wm", "login"}));
     for (const SetupCheckItem& item : rig.checker.items()) {
         EXPECT_EQ(item.status, item.id == "login" ? Status::info : Status::ok) << item.id.toStdString();
         EXPECT_FALSE(item.fixURL) << item.id.toStdString();
@@ -58,8 +59,8 @@ TEST(SetupChecker, EveryRowVariant)
         Status status;
         QString title;
         QString fix;
-        QString url;   // empty: none
-        QString label; // the pane button
+        QString url;    // empty: none
+        QString label;  // the pane button
         QString action; // empty: no in-app fix
     };
     const QString fixEllipsis = QString::fromUtf8("Fix…");
@@ -84,13 +85,14 @@ TEST(SetupChecker, EveryRowVariant)
              r.flags->setValue("latAccessibilityWasGranted", true);
          },
          "accessibility", Status::missing, "Accessibility needs turning off and on again",
-         "macOS needs you to turn Lattimo off and on again in Accessibility, or remove it with the minus button and add it "
+         "macOS needs you to turn Lattimo off and on again in Accessibility, or remove it with the minus button and "
+         "add it "
          "back. This happens after an update.",
          a11yUrl, "Open Accessibility", ""},
-        {"trusted", [](CheckerRig&) {}, "accessibility", Status::ok, "Accessibility is on", "Lattimo can move your windows.", "",
-         fixEllipsis, ""},
-        {"three fingers free", swipe(3), "swipe", Status::ok, "Trackpad swipe is free", "Three-finger swipes slide the row.", "",
-         fixEllipsis, ""},
+        {"trusted", [](CheckerRig&) {}, "accessibility", Status::ok, "Accessibility is on",
+         "Lattimo can move your windows.", "", fixEllipsis, ""},
+        {"three fingers free", swipe(3), "swipe", Status::ok, "Trackpad swipe is free",
+         "Three-finger swipes slide the row.", "", fixEllipsis, ""},
         {"five fingers free",
          [&](CheckerRig& r) {
              swipe(5)(r);
@@ -104,8 +106,9 @@ TEST(SetupChecker, EveryRowVariant)
              r.reader->table.insert(trackpadDomain + "TrackpadFourFingerHorizSwipeGesture", 0);
          },
          "swipe", Status::warning, "Three-finger drag is on",
-         QString::fromUtf8("Swipe won't work yet: three-finger drag uses the same movement. Turn it off in Accessibility › "
-                           "Pointer Control, or pick four fingers in Lattimo."),
+         QString::fromUtf8(
+             "Swipe won't work yet: three-finger drag uses the same movement. Turn it off in Accessibility › "
+             "Pointer Control, or pick four fingers in Lattimo."),
          trackpadUrl, "Open Trackpad Settings", "Use 4 fingers instead"},
         {"three-finger drag, four fingers taken by the system",
          [&](CheckerRig& r) {
@@ -113,8 +116,9 @@ TEST(SetupChecker, EveryRowVariant)
              r.reader->table.insert(bluetoothTrackpadDomain + "TrackpadThreeFingerDrag", 1);
          },
          "swipe", Status::warning, "Three-finger drag is on",
-         QString::fromUtf8("Swipe won't work yet: three-finger drag uses the same movement. Turn it off in Accessibility › "
-                           "Pointer Control, or pick four fingers in Lattimo."),
+         QString::fromUtf8(
+             "Swipe won't work yet: three-finger drag uses the same movement. Turn it off in Accessibility › "
+             "Pointer Control, or pick four fingers in Lattimo."),
          trackpadUrl, "Open Trackpad Settings", ""},
         {"system uses four, three free", swipe(4), "swipe", Status::warning, "macOS also uses four-finger swipes",
          QString::fromUtf8("Swipe won't work yet: macOS uses four-finger swipes to switch desktops. Turn that off in "
@@ -139,19 +143,23 @@ TEST(SetupChecker, EveryRowVariant)
                            "Trackpad › More Gestures, or pick four fingers in Lattimo."),
          trackpadUrl, "Open Trackpad Settings", ""},
         {"separate spaces",
-         [](CheckerRig& r) { r.env.screenFrames = {QRectF(0, 0, 100, 100), QRectF(0, 100, 100, 100)}; }, "spaces",
-         Status::ok, "Displays have separate Spaces", "Each display gets its own row.", "", fixEllipsis, ""},
+         [](CheckerRig& r) {
+             r.env.screenFrames = {QRectF(0, 0, 100, 100), QRectF(0, 100, 100, 100)};
+         },
+         "spaces", Status::ok, "Displays have separate Spaces", "Each display gets its own row.", "", fixEllipsis, ""},
         {"one space across displays",
          [](CheckerRig& r) {
              r.env.screenFrames = {QRectF(0, 0, 100, 100), QRectF(0, 100, 100, 100)};
              r.reader->table.insert("com.apple.spaces/spans-displays", true);
          },
          "spaces", Status::warning, QString::fromUtf8("Turn on “Displays have separate Spaces”"),
-         QString::fromUtf8("Each display needs its own Spaces. Turn it on in Desktop & Dock › Mission Control, then log out "
-                           "and back in."),
+         QString::fromUtf8(
+             "Each display needs its own Spaces. Turn it on in Desktop & Dock › Mission Control, then log out "
+             "and back in."),
          dockUrl, "Open Desktop & Dock", ""},
-        {"stage manager on", [](CheckerRig& r) { r.reader->table.insert("com.apple.WindowManager/GloballyEnabled", "YES"); },
-         "stage", Status::warning, "Stage Manager is on",
+        {"stage manager on",
+         [](CheckerRig& r) { r.reader->table.insert("com.apple.WindowManager/GloballyEnabled", "YES"); }, "stage",
+         Status::warning, "Stage Manager is on",
          "Stage Manager shrinks and groups windows, which gets in the way of the row. Turn it off in Control Center or "
          "Desktop & Dock.",
          dockUrl, "Open Desktop & Dock", ""},
@@ -160,31 +168,43 @@ TEST(SetupChecker, EveryRowVariant)
          Status::ok, "Stage Manager is off", "Windows keep their full size.", "", fixEllipsis, ""},
         {"spaces rearranged (nothing stored)", [](CheckerRig&) {}, "mru-spaces", Status::warning,
          QString::fromUtf8("Turn off “Automatically rearrange Spaces”"),
-         QString::fromUtf8("macOS reorders Spaces as you use them, so rows can move around. Turn it off in Desktop & Dock › "
-                           "Mission Control."),
+         QString::fromUtf8(
+             "macOS reorders Spaces as you use them, so rows can move around. Turn it off in Desktop & Dock › "
+             "Mission Control."),
          dockUrl, "Open Desktop & Dock", ""},
         {"spaces in order", [](CheckerRig& r) { r.reader->table.insert("com.apple.dock/mru-spaces", 0); }, "mru-spaces",
          Status::ok, "Spaces stay in order", "macOS won't shuffle your Spaces.", "", fixEllipsis, ""},
         {"no screens", [](CheckerRig& r) { r.env.screenFrames.clear(); }, "displays", Status::ok, "One display",
          "Nothing to arrange.", "", fixEllipsis, ""},
-        {"side by side", [](CheckerRig& r) { r.env.screenFrames = {QRectF(0, 0, 100, 100), QRectF(-100, 50, 100, 100)}; },
+        {"side by side",
+         [](CheckerRig& r) {
+             r.env.screenFrames = {QRectF(0, 0, 100, 100), QRectF(-100, 50, 100, 100)};
+         },
          "displays", Status::ok, "Displays sit side by side",
          "Each display keeps its own row. The arrow keys cross from one to the next.", "", fixEllipsis, ""},
-        {"stacked", [](CheckerRig& r) { r.env.screenFrames = {QRectF(0, 0, 100, 100), QRectF(0, 100, 100, 100)}; },
+        {"stacked",
+         [](CheckerRig& r) {
+             r.env.screenFrames = {QRectF(0, 0, 100, 100), QRectF(0, 100, 100, 100)};
+         },
          "displays", Status::ok, "Displays are stacked", "Off-screen windows stay out of sight.", "", fixEllipsis, ""},
         {"no manager", [](CheckerRig&) {}, "wm", Status::ok, "No other window managers running",
          "Lattimo has your windows to itself.", "", fixEllipsis, ""},
-        {"yabai", [](CheckerRig& r) { r.env.windowManagers = {{"wm-yabai-812", "yabai", [] {}}}; }, "wm-yabai-812",
-         Status::warning, "yabai is running", "Quit yabai and turn off its launch at login.", "", fixEllipsis, "Quit it"},
-        {"login enabled", [](CheckerRig&) {}, "login", Status::info, "Starts at login", "Tiling is ready as soon as you log in.",
-         "", fixEllipsis, ""},
+        {"yabai",
+         [](CheckerRig& r) {
+             r.env.windowManagers = {{"wm-yabai-812", "yabai", [] {}}};
+         },
+         "wm-yabai-812", Status::warning, "yabai is running", "Quit yabai and turn off its launch at login.", "",
+         fixEllipsis, "Quit it"},
+        {"login enabled", [](CheckerRig&) {}, "login", Status::info, "Starts at login",
+         "Tiling is ready as soon as you log in.", "", fixEllipsis, ""},
         {"login awaiting approval",
          [](CheckerRig& r) { r.env.loginItem = SetupEnvironment::LoginItem::requiresApproval; }, "login", Status::info,
-         "Start at login is waiting for approval", QString::fromUtf8("Allow Lattimo in General › Login Items."), loginUrl,
-         "Open Login Items", ""},
+         "Start at login is waiting for approval", QString::fromUtf8("Allow Lattimo in General › Login Items."),
+         loginUrl, "Open Login Items", ""},
         {"login off", [](CheckerRig& r) { r.env.loginItem = SetupEnvironment::LoginItem::off; }, "login", Status::info,
          "Doesn't start at login",
-         QString::fromUtf8("Turn on Start at login in Settings › General to tile right after a restart."), "", fixEllipsis, ""},
+         QString::fromUtf8("Turn on Start at login in Settings › General to tile right after a restart."), "",
+         fixEllipsis, ""},
     };
     for (const Case& c : cases) {
         CheckerRig rig;
@@ -276,10 +296,11 @@ TEST(SetupChecker, QuittingAManagerRunsItsQuitAndChecksSoon)
 {
     CheckerRig rig;
     QStringList quits;
-    rig.env.windowManagers = {{"wm-41", "Rectangle", [&] { quits << "Rectangle"; }},
-                              {"wm-yabai-7", "yabai", [&] { quits << "yabai"; }}};
+    rig.env.windowManagers
+        = {{"wm-41", "Rectangle", [&] { quits << "Rectangle"; }}, {"wm-yabai-7", "yabai", [&] { quits << "yabai"; }}};
     rig.checker.check();
-    EXPECT_EQ(rig.ids(), QStringList({"accessibility", "stage", "mru-spaces", "displays", "wm-41", "wm-yabai-7", "login"}));
+    EXPECT_EQ(rig.ids(),
+              QStringList({"accessibility", "stage", "mru-spaces", "displays", "wm-41", "wm-yabai-7", "login"}));
 
     const int before = rig.snapshots;
     QElapsedTimer clock;
@@ -391,7 +412,8 @@ TEST(SetupChecker, WithoutPreferenceDomainsTheSystemRowsAreFine)
     env.swipeFingers = 4;
     env.screenFrames = {QRectF(0, 0, 1440, 900), QRectF(1440, 0, 1440, 900)};
     LatSetupChecker checker(std::make_shared<LatSystemDefaultsReader>(),
-                            std::make_shared<QSettings>(flags.filePath("flags.ini"), QSettings::IniFormat), [&] { return env; });
+                            std::make_shared<QSettings>(flags.filePath("flags.ini"), QSettings::IniFormat),
+                            [&] { return env; });
     auto status = [&](const QString& id) {
         for (const SetupCheckItem& item : checker.items()) {
             if (item.id == id)

@@ -148,7 +148,8 @@ TEST(SetupPlatform, TheDesktopStartsTheLoginItemWithExactlyItsProgramPath)
         {
             QFile script(program);
             ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > \"$LAT_TEST_NOTED.part\" && mv \"$LAT_TEST_NOTED.part\" \"$LAT_TEST_NOTED\"\n");
+            script.write("#!/bin/sh\nprintf '%s|%s' \"$0\" \"$#\" > \"$LAT_TEST_NOTED.part\" && mv "
+                         "\"$LAT_TEST_NOTED.part\" \"$LAT_TEST_NOTED\"\n");
             script.close();
             script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         }

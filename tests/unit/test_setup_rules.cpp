@@ -43,7 +43,9 @@ TEST(SetupRules, BooleanReaderAcceptsNumbersBooleansAndSixWords)
         {QJsonValue(QJsonObject{{"a", true}}), std::nullopt},
     };
     for (const Case& c : cases) {
-        const QString shown = c.stored ? QString::fromUtf8(QJsonDocument(QJsonArray{*c.stored}).toJson(QJsonDocument::Compact)) : "none";
+        const QString shown
+            = c.stored ? QString::fromUtf8(QJsonDocument(QJsonArray{*c.stored}).toJson(QJsonDocument::Compact))
+                       : "none";
         EXPECT_EQ(LatDefaultsValue::bool_(c.stored), c.expected) << shown.toStdString();
     }
 }
@@ -100,16 +102,24 @@ TEST(SetupRules, TrackpadConflicts)
     const Case cases[] = {
         {"three, nothing stored", 3, {}, std::nullopt},
         {"four, nothing stored", 4, {}, C::macOSSwipe},
-        {"four, switched off in both", 4,
-         {{pad + "TrackpadFourFingerHorizSwipeGesture", 0}, {bt + "TrackpadFourFingerHorizSwipeGesture", 0}}, std::nullopt},
-        {"four, on in the second domain", 4,
-         {{pad + "TrackpadFourFingerHorizSwipeGesture", 0}, {bt + "TrackpadFourFingerHorizSwipeGesture", 2}}, C::macOSSwipe},
+        {"four, switched off in both",
+         4,
+         {{pad + "TrackpadFourFingerHorizSwipeGesture", 0}, {bt + "TrackpadFourFingerHorizSwipeGesture", 0}},
+         std::nullopt},
+        {"four, on in the second domain",
+         4,
+         {{pad + "TrackpadFourFingerHorizSwipeGesture", 0}, {bt + "TrackpadFourFingerHorizSwipeGesture", 2}},
+         C::macOSSwipe},
         {"three, drag in the second domain only", 3, {{bt + "TrackpadThreeFingerDrag", "YES"}}, C::threeFingerDrag},
         {"three, drag off", 3, {{pad + "TrackpadThreeFingerDrag", false}}, std::nullopt},
-        {"three, swipe wins over drag", 3,
-         {{pad + "TrackpadThreeFingerHorizSwipeGesture", 2}, {pad + "TrackpadThreeFingerDrag", true}}, C::macOSSwipe},
-        {"four ignores three-finger drag", 4,
-         {{pad + "TrackpadFourFingerHorizSwipeGesture", 1}, {pad + "TrackpadThreeFingerDrag", true}}, std::nullopt},
+        {"three, swipe wins over drag",
+         3,
+         {{pad + "TrackpadThreeFingerHorizSwipeGesture", 2}, {pad + "TrackpadThreeFingerDrag", true}},
+         C::macOSSwipe},
+        {"four ignores three-finger drag",
+         4,
+         {{pad + "TrackpadFourFingerHorizSwipeGesture", 1}, {pad + "TrackpadThreeFingerDrag", true}},
+         std::nullopt},
         {"five reads the four-finger key", 5, {{pad + "TrackpadFourFingerHorizSwipeGesture", 2}}, C::macOSSwipe},
     };
     for (const Case& c : cases)
@@ -199,10 +209,21 @@ TEST(SetupRules, AMissingDomainHasNothingToJudgeAPresentOneItsDefaults)
         {"four, built-in domain without the key", {btDomain}, {}, 4, C::macOSSwipe},
         {"four, Bluetooth domain without the key", {padDomain}, {}, 4, C::macOSSwipe},
         {"three, a domain without the key", {btDomain}, {}, 3, std::nullopt},
-        {"four, switched off in the only domain", {btDomain}, {{pad + "TrackpadFourFingerHorizSwipeGesture", 0}}, 4,
+        {"four, switched off in the only domain",
+         {btDomain},
+         {{pad + "TrackpadFourFingerHorizSwipeGesture", 0}},
+         4,
          std::nullopt},
-        {"four, on in the only domain", {padDomain}, {{bt + "TrackpadFourFingerHorizSwipeGesture", 2}}, 4, C::macOSSwipe},
-        {"three, drag on in the only domain", {btDomain}, {{pad + "TrackpadThreeFingerDrag", true}}, 3, C::threeFingerDrag},
+        {"four, on in the only domain",
+         {padDomain},
+         {{bt + "TrackpadFourFingerHorizSwipeGesture", 2}},
+         4,
+         C::macOSSwipe},
+        {"three, drag on in the only domain",
+         {btDomain},
+         {{pad + "TrackpadThreeFingerDrag", true}},
+         3,
+         C::threeFingerDrag},
     };
     for (SwipeCase c : swipeCases) {
         c.reader.absentDomains = QSet<QString>(c.absent.begin(), c.absent.end());

@@ -48,7 +48,14 @@ TEST(LatShortcuts, CatalogueInDisplayOrder)
         {"window_swap_north", "Move up", "arrow.up.square", "Move", {"k", "uparrow"}, true, false, false},
         {"window_swap_south", "Move down", "arrow.down.square", "Move", {"j", "downarrow"}, true, false, false},
         {"window_resize", "Cycle width", "arrow.left.and.right", "Size", {"r"}, false, true, false},
-        {"window_shrink", "Shrink width", "arrow.right.and.line.vertical.and.arrow.left", "Size", {"r"}, true, true, false},
+        {"window_shrink",
+         "Shrink width",
+         "arrow.right.and.line.vertical.and.arrow.left",
+         "Size",
+         {"r"},
+         true,
+         true,
+         false},
         {"window_center", "Center window", "align.horizontal.center", "Size", {"c"}, false, true, false},
         {"window_fullwidth", "Full width", "arrow.up.left.and.arrow.down.right", "Size", {"f"}, false, true, false},
         {"window_focus_mode", "Full view", "viewfinder", "Size", {"z"}, false, false, true},
@@ -58,8 +65,22 @@ TEST(LatShortcuts, CatalogueInDisplayOrder)
         {"retile", "Snap back", "arrow.triangle.2.circlepath", "Windows", {"e"}, false, false, true},
         {"window_stack_west", "Stack left", "arrow.left.to.line", "Stacks", {"leftbracket"}, false, true, false},
         {"window_stack_east", "Stack right", "arrow.right.to.line", "Stacks", {"rightbracket"}, false, true, false},
-        {"window_unstack_west", "Pop out left", "rectangle.lefthalf.inset.filled", "Stacks", {"leftbracket"}, true, true, false},
-        {"window_unstack_east", "Pop out right", "rectangle.righthalf.inset.filled", "Stacks", {"rightbracket"}, true, true, false},
+        {"window_unstack_west",
+         "Pop out left",
+         "rectangle.lefthalf.inset.filled",
+         "Stacks",
+         {"leftbracket"},
+         true,
+         true,
+         false},
+        {"window_unstack_east",
+         "Pop out right",
+         "rectangle.righthalf.inset.filled",
+         "Stacks",
+         {"rightbracket"},
+         true,
+         true,
+         false},
     };
     const auto& actions = LatShortcuts::actions();
     ASSERT_EQ(actions.size(), 21);
@@ -77,9 +98,11 @@ TEST(LatShortcuts, CatalogueInDisplayOrder)
         EXPECT_EQ(a.caption.has_value(), rows[i].hasCaption);
         EXPECT_EQ(LatShortcuts::action(a.id), a);
         // Groups come in display order, each as one run.
-        EXPECT_GE(LatShortcuts::groups().indexOf(a.group), i == 0 ? 0 : LatShortcuts::groups().indexOf(actions[i - 1].group));
+        EXPECT_GE(LatShortcuts::groups().indexOf(a.group),
+                  i == 0 ? 0 : LatShortcuts::groups().indexOf(actions[i - 1].group));
     }
-    EXPECT_EQ(actions[12].caption, "Blow the focused window up to the whole screen. Same keys again and it slides back into the row.");
+    EXPECT_EQ(actions[12].caption,
+              "Blow the focused window up to the whole screen. Same keys again and it slides back into the row.");
     EXPECT_EQ(actions[16].caption, "Pull any window that wandered off back into the row on this display.");
     EXPECT_FALSE(LatShortcuts::action("window_virtualnum_1").has_value());
     EXPECT_FALSE(LatShortcuts::action("").has_value());
@@ -97,11 +120,18 @@ TEST(LatShortcuts, DefaultsFollowTheModifierSet)
         QStringList moveLeft;
         QStringList popOut;
     } rows[] = {
-        {ModKey::alt, {"alt - h", "alt - leftarrow"}, {"alt + shift - h", "alt + shift - leftarrow"}, {"alt + shift - rightbracket"}},
-        {ModKey::ctrlAlt, {"ctrl + alt - h", "ctrl + alt - leftarrow"},
-         {"ctrl + alt + shift - h", "ctrl + alt + shift - leftarrow"}, {"ctrl + alt + shift - rightbracket"}},
-        {ModKey::cmdAlt, {"cmd + alt - h", "cmd + alt - leftarrow"},
-         {"cmd + alt + shift - h", "cmd + alt + shift - leftarrow"}, {"cmd + alt + shift - rightbracket"}},
+        {ModKey::alt,
+         {"alt - h", "alt - leftarrow"},
+         {"alt + shift - h", "alt + shift - leftarrow"},
+         {"alt + shift - rightbracket"}},
+        {ModKey::ctrlAlt,
+         {"ctrl + alt - h", "ctrl + alt - leftarrow"},
+         {"ctrl + alt + shift - h", "ctrl + alt + shift - leftarrow"},
+         {"ctrl + alt + shift - rightbracket"}},
+        {ModKey::cmdAlt,
+         {"cmd + alt - h", "cmd + alt - leftarrow"},
+         {"cmd + alt + shift - h", "cmd + alt + shift - leftarrow"},
+         {"cmd + alt + shift - rightbracket"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.modKey.rawValue().toStdString());
@@ -135,7 +165,8 @@ TEST(LatShortcuts, OverrideOperations)
     const LatSettings::ShortcutOverrides one{{"window_focus_west", custom}};
     const LatSettings::ShortcutOverrides two{{"window_focus_west", custom}, {"retile", {}}};
     const Row rows[] = {
-        {"set a custom list", std::nullopt, [&](LatSettings& s) { LatShortcuts::set(custom, "window_focus_west", s); }, one},
+        {"set a custom list", std::nullopt, [&](LatSettings& s) { LatShortcuts::set(custom, "window_focus_west", s); },
+         one},
         {"set replaces an entry", LatSettings::ShortcutOverrides{{"window_focus_west", {}}},
          [&](LatSettings& s) { LatShortcuts::set(custom, "window_focus_west", s); }, one},
         {"set the defaults removes the only entry", one,
@@ -144,14 +175,17 @@ TEST(LatShortcuts, OverrideOperations)
          [&](LatSettings& s) { LatShortcuts::set(focusLeftDefaults, "window_focus_west", s); },
          LatSettings::ShortcutOverrides{{"retile", {}}}},
         {"set the defaults in another order", std::nullopt,
-         [&](LatSettings& s) { LatShortcuts::set({focusLeftDefaults[1], focusLeftDefaults[0]}, "window_focus_west", s); },
+         [&](LatSettings& s) {
+             LatShortcuts::set({focusLeftDefaults[1], focusLeftDefaults[0]}, "window_focus_west", s);
+         },
          LatSettings::ShortcutOverrides{{"window_focus_west", {focusLeftDefaults[1], focusLeftDefaults[0]}}}},
         {"set a part of the defaults", std::nullopt,
          [&](LatSettings& s) { LatShortcuts::set({focusLeftDefaults[0]}, "window_focus_west", s); },
          LatSettings::ShortcutOverrides{{"window_focus_west", {focusLeftDefaults[0]}}}},
         {"set an empty list switches off", std::nullopt, [&](LatSettings& s) { LatShortcuts::set({}, "retile", s); },
          LatSettings::ShortcutOverrides{{"retile", {}}}},
-        {"set outside the catalogue", one, [&](LatSettings& s) { LatShortcuts::set(custom, "window_virtualnum_1", s); }, one},
+        {"set outside the catalogue", one, [&](LatSettings& s) { LatShortcuts::set(custom, "window_virtualnum_1", s); },
+         one},
         {"set the defaults of nothing customised", std::nullopt,
          [&](LatSettings& s) { LatShortcuts::set(focusLeftDefaults, "window_focus_west", s); }, std::nullopt},
         {"turn off creates the table", std::nullopt, [](LatSettings& s) { LatShortcuts::turnOff("retile", s); },
@@ -222,7 +256,8 @@ TEST(LatShortcuts, WorkspaceBindings)
         bool enabled;
         qint64 count;
         qsizetype bindings;
-    } counts[] = {{true, 5, 10}, {true, 9, 18}, {true, 12, 18}, {true, 1, 2}, {true, 0, 0}, {true, -3, 0}, {false, 4, 0}, {false, 12, 0}};
+    } counts[] = {{true, 5, 10}, {true, 9, 18}, {true, 12, 18}, {true, 1, 2},
+                  {true, 0, 0},  {true, -3, 0}, {false, 4, 0},  {false, 12, 0}};
     for (const auto& row : counts) {
         settings.virtualWorkspacesEnabled = row.enabled;
         settings.virtualWorkspaceCount = row.count;

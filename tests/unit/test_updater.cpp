@@ -12,10 +12,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-LatUpdateItem update(const QString& version)
-{
-    return {version, "1", QUrl("https://lattimo.example/download"), {}};
-}
+LatUpdateItem update(const QString& version) { return {version, "1", QUrl("https://lattimo.example/download"), {}}; }
 
 QJsonObject infoWithFeed(const QJsonValue& feed)
 {
@@ -148,8 +145,7 @@ TEST(LatUpdateFeed, ParsesAFeedAndRefusesOneThatCantBeTrusted)
     {
         const auto result = LatUpdateFeed::parse(R"({"version": "3", "url": "http://127.0.0.1:8080/page"})");
         ASSERT_TRUE(std::holds_alternative<LatUpdateItem>(result));
-        EXPECT_EQ(std::get<LatUpdateItem>(result),
-                  (LatUpdateItem{"3", "", QUrl("http://127.0.0.1:8080/page"), ""}));
+        EXPECT_EQ(std::get<LatUpdateItem>(result), (LatUpdateItem{"3", "", QUrl("http://127.0.0.1:8080/page"), ""}));
     }
 
     const char* refused[] = {
@@ -185,7 +181,8 @@ TEST(LatUpdateFeed, AFeedLargerThanTheCapIsRefusedWhole)
     ASSERT_EQ(atCap.size(), LatUpdatePolicy::maxFeedSize);
     EXPECT_TRUE(std::holds_alternative<LatUpdateItem>(LatUpdateFeed::parse(atCap)));
 
-    const QByteArray overCap = head + QByteArray(LatUpdatePolicy::maxFeedSize - head.size() - tail.size() + 1, 'x') + tail;
+    const QByteArray overCap
+        = head + QByteArray(LatUpdatePolicy::maxFeedSize - head.size() - tail.size() + 1, 'x') + tail;
     const auto result = LatUpdateFeed::parse(overCap);
     ASSERT_TRUE(std::holds_alternative<LatUpdateFeed::Failure>(result));
     EXPECT_EQ(std::get<LatUpdateFeed::Failure>(result).reason, "The update information is too large.");
@@ -261,12 +258,12 @@ TEST(LatUpdatePolicy, TheNextScheduledCheckIsADayAfterTheLastWithinBounds)
     };
     const Case cases[] = {
         {std::nullopt, first},
-        {QDateTime(), first},                           // unreadable
-        {now.addSecs(-3600), day - 1h},                 // checked an hour ago
-        {now.addSecs(-3 * 86400), first},               // overdue: soon, but not during start-up
+        {QDateTime(), first},             // unreadable
+        {now.addSecs(-3600), day - 1h},   // checked an hour ago
+        {now.addSecs(-3 * 86400), first}, // overdue: soon, but not during start-up
         {now.addMSecs(-std::chrono::milliseconds(24h - 10s).count()), first},
-        {now, day},                                     // just checked
-        {now.addSecs(5 * 3600), day},                   // clock set back: still within a day
+        {now, day},                   // just checked
+        {now.addSecs(5 * 3600), day}, // clock set back: still within a day
     };
     for (const auto& c : cases)
         EXPECT_EQ(LatUpdatePolicy::nextCheckDelay(c.last, now, first, day).count(), c.delay.count())
@@ -283,6 +280,7 @@ TEST(LatUpdatePolicy, TheLastCheckTimeSurvivesInTheUserDefaults)
     ASSERT_TRUE(LatUpdatePolicy::lastCheckTime().has_value());
     EXPECT_EQ(*LatUpdatePolicy::lastCheckTime(), when);
 
-    QSettings(QStringLiteral("Lattimo"), QStringLiteral("Lattimo")).setValue(LatUpdatePolicy::lastCheckKey, "yesterday");
+    QSettings(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"))
+        .setValue(LatUpdatePolicy::lastCheckKey, "yesterday");
     EXPECT_EQ(LatUpdatePolicy::lastCheckTime(), std::nullopt);
 }

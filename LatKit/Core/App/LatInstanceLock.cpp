@@ -29,8 +29,6 @@ LatInstanceLock::Result LatInstanceLock::acquire()
     case QLockFile::PermissionError:
         m_error = QStringLiteral("no permission to write in %1").arg(dir);
         return Result::failed;
-    default:
-        m_error = QStringLiteral("can't create %1").arg(lockFilePath());
-        return Result::failed;
+    default: m_error = QStringLiteral("can't create %1").arg(lockFilePath()); return Result::failed;
     }
 }

@@ -24,8 +24,7 @@ QFont::Weight supportedWeight(QFont::Weight weight)
     case QFont::DemiBold:
     case QFont::Bold:
     case QFont::ExtraBold:
-    case QFont::Black:
-        return weight;
+    case QFont::Black: return weight;
     }
     return QFont::Normal;
 }
@@ -55,7 +54,8 @@ bool LatFonts::registerFolder(const QString& folder)
 
 bool LatFonts::registered()
 {
-    return LatSharedInstance<bool, struct BundledFontsTag>::get([] { return new bool(registerFolder(QStringLiteral(":/Fonts"))); });
+    return LatSharedInstance<bool, struct BundledFontsTag>::get(
+        [] { return new bool(registerFolder(QStringLiteral(":/Fonts"))); });
 }
 
 void LatFonts::registerFonts() { registered(); }

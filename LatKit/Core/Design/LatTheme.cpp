@@ -69,10 +69,7 @@ const LatMotion& LatTheme::spring()
     return motion;
 }
 
-QFont LatTheme::sans(qreal size, QFont::Weight weight)
-{
-    return LatFonts::font(QStringLiteral("Geist"), size, weight);
-}
+QFont LatTheme::sans(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 QFont LatTheme::mono(qreal size, QFont::Weight weight)
 {

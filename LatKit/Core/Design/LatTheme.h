@@ -16,8 +16,7 @@ class LatColor
 public:
     constexpr LatColor(quint32 light, qreal lightAlpha, quint32 dark, qreal darkAlpha)
         : m_light(light), m_dark(dark), m_lightAlpha(lightAlpha), m_darkAlpha(darkAlpha)
-    {
-    }
+    {}
 
     // The variant for a dark (true) or light (false) appearance.
     QColor resolve(bool dark) const;

@@ -1,8 +1,8 @@
 #include "Core/Engine/EngineController.h"
 #include "Base/LatSharedInstance.h"
 
-#include "Core/Engine/LatEngineProcess.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/LatEngineProcess.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,9 +42,7 @@ EngineController& EngineController::shared()
     return LatSharedInstance<EngineController>::get([] { return new EngineController; });
 }
 
-EngineController::EngineController(QObject* parent)
-    : QObject(parent)
-    , m_clock(steadyMilliseconds)
+EngineController::EngineController(QObject* parent) : QObject(parent), m_clock(steadyMilliseconds)
 {
     m_restartWork.setSingleShot(true);
     connect(&m_restartWork, &QTimer::timeout, this, [this] {

@@ -63,9 +63,9 @@ public:
     static constexpr double subscriberDelayAfterFailure = 2.0;
     static constexpr double queryTimeout = 3.0;
     static constexpr double commandTimeout = 5.0;
-    static constexpr double quitCommandTimeout = 2.0;         // stop while the app runs
-    static constexpr double quitCommandTimeoutAtQuit = 1.0;   // stop at quit
-    static constexpr double exitWait = 2.0;                   // after the quit command, and after SIGTERM
+    static constexpr double quitCommandTimeout = 2.0;       // stop while the app runs
+    static constexpr double quitCommandTimeoutAtQuit = 1.0; // stop at quit
+    static constexpr double exitWait = 2.0;                 // after the quit command, and after SIGTERM
     // The error search reads at most this much of the end of the output log.
     static constexpr qint64 errorSearchWindow = 16384;
     static constexpr int errorLineMaxCharacters = 300;

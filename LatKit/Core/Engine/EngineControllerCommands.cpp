@@ -1,8 +1,8 @@
 // Short engine processes with a time limit, commands, and the engine's output log.
 #include "Core/Engine/EngineController.h"
 
-#include "Core/Engine/LatEngineProcess.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/LatEngineProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -18,8 +18,8 @@ void EngineController::send(const QStringList& words)
     if (!executable)
         return;
     // Its outcome is never observed; several may run at once, in no guaranteed order.
-    LatEngineProcess::run(*executable, QStringList{QStringLiteral("send-cmd")} + words, toMs(commandTimeout),
-                          nullptr, {});
+    LatEngineProcess::run(*executable, QStringList{QStringLiteral("send-cmd")} + words, toMs(commandTimeout), nullptr,
+                          {});
 }
 
 std::optional<QByteArray> EngineController::runAndWait(const QString& executable, const QStringList& arguments,
@@ -103,10 +103,14 @@ std::optional<QString> EngineController::lastErrorLine(const QString& text)
 {
     auto isLineBreak = [](QChar c) {
         switch (c.unicode()) {
-        case u'\n': case u'\v': case u'\f': case u'\r': case 0x0085: case 0x2028: case 0x2029:
-            return true;
-        default:
-            return false;
+        case u'\n':
+        case u'\v':
+        case u'\f':
+        case u'\r':
+        case 0x0085:
+        case 0x2028:
+        case 0x2029: return true;
+        default: return false;
         }
     };
     QStringList lines;

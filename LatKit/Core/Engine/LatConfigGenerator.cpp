@@ -285,7 +285,10 @@ struct WriterState
     AccentObserver* accentObserver = nullptr;
 };
 
-WriterState& state() { return LatSharedInstance<WriterState>::get([] { return new WriterState; }); }
+WriterState& state()
+{
+    return LatSharedInstance<WriterState>::get([] { return new WriterState; });
+}
 
 } // namespace
 
@@ -312,9 +315,8 @@ std::optional<QString> LatConfigGenerator::hex(const QColor& color)
         return std::nullopt;
     // Extended sRGB keeps components outside 0 to 1; they are clamped below, like the rest.
     const QColor rgb = color.spec() == QColor::ExtendedRgb ? color : color.toRgb();
-    const auto channel = [](float component) {
-        return std::clamp<long>(std::lround(double(component) * 255.0), 0, 255);
-    };
+    const auto channel
+        = [](float component) { return std::clamp<long>(std::lround(double(component) * 255.0), 0, 255); };
     return QStringLiteral("#%1%2%3")
         .arg(channel(rgb.redF()), 2, 16, QLatin1Char('0'))
         .arg(channel(rgb.greenF()), 2, 16, QLatin1Char('0'))
@@ -548,7 +550,8 @@ bool LatConfigGenerator::write(const LatSettings& settings)
     LatPaths::ensureDirs();
     const Text bytes = render(settings, state().pausesBindings);
     // Replaced whole or not at all: the engine never reads half a file.
-    return LatAtomicFile::write(LatPaths::engineConfigFile(), QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+    return LatAtomicFile::write(LatPaths::engineConfigFile(),
+                                QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
 }
 
 void LatConfigGenerator::apply(const LatSettings& settings)
@@ -565,8 +568,8 @@ void LatConfigGenerator::startObserving()
         return;
     // The filter object is also the context of the store connection; neither is ever removed.
     st.accentObserver = new AccentObserver;
-    st.observer = QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange,
-                                   st.accentObserver, [] { apply(LatSettingsStore::shared().settings()); });
+    st.observer = QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, st.accentObserver,
+                                   [] { apply(LatSettingsStore::shared().settings()); });
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(st.accentObserver);
 }

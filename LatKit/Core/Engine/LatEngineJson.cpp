@@ -5,8 +5,8 @@
 #include <rapidjson/reader.h>
 
 #include <charconv>
-#include <string>
 #include <cmath>
+#include <string>
 
 namespace LatEngineJson {
 
@@ -22,7 +22,10 @@ class Handler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Handler>
 public:
     explicit Handler(Fields& fields) : m_fields(fields) {}
 
-    bool Null() { return store([](Value& v) { v.kind = Value::Kind::null; }); }
+    bool Null()
+    {
+        return store([](Value& v) { v.kind = Value::Kind::null; });
+    }
     bool Bool(bool b)
     {
         return store([b](Value& v) {
@@ -162,8 +165,8 @@ bool read(QByteArrayView text, Fields& fields)
     Handler handler(fields);
     rapidjson::MemoryStream stream(text.data(), size_t(text.size()));
     rapidjson::Reader reader;
-    constexpr unsigned flags =
-        rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag
+                               | rapidjson::kParseNumbersAsStringsFlag;
     if (reader.Parse<flags>(stream, handler).IsError()) {
         fields = {};
         return false;

@@ -37,11 +37,11 @@ struct StateObject
 // key given twice the last one counts, as JSON parsers commonly do.
 struct Fields
 {
-    Value event;     // "event"
-    Value appName;   // "app_name"
-    Value bundleId;  // "bundle_id"
-    StateObject top; // the top level's own state members
-    Value active;    // "active": its kind
+    Value event;             // "event"
+    Value appName;           // "app_name"
+    Value bundleId;          // "bundle_id"
+    StateObject top;         // the top level's own state members
+    Value active;            // "active": its kind
     StateObject activeState; // its members, when it is an object
 };
 

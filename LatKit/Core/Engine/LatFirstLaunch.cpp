@@ -1,9 +1,9 @@
 #include "Core/Engine/LatFirstLaunch.h"
 
-#include "Core/Engine/LatConfigGenerator.h"
 #include "Base/LatAtomicFile.h"
-#include "Core/App/LatPaths.h"
 #include "Base/LatRegularFile.h"
+#include "Core/App/LatPaths.h"
+#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
 
 #include <QDir>

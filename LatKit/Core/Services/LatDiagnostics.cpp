@@ -1,9 +1,9 @@
 #include "Core/Services/LatDiagnostics.h"
 
+#include "Base/LatText.h"
 #include "Core/App/LatApp.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Base/LatText.h"
 #include "Platform/InfoList.h"
 #include "Platform/Screens.h"
 #include "Platform/SystemFacts.h"
@@ -120,20 +120,22 @@ QString LatDiagnostics::text() const
     for (qsizetype i = 0; i < displays.size(); ++i) {
         const Display& d = displays[i];
         QString line = QStringLiteral("  %1: %2x%3 @").arg(i + 1).arg(d.width).arg(d.height) + scaleText(d.scale)
-            + QStringLiteral(" at (%1, %2)").arg(d.x).arg(d.y);
+                       + QStringLiteral(" at (%1, %2)").arg(d.x).arg(d.y);
         if (d.isMain)
             line += QStringLiteral(", main");
         lines << line;
     }
-    lines << QStringLiteral("Mod key: ") + settings.modKey.symbol() + QStringLiteral(" (") + settings.modKey.engineModifier() + u')';
+    lines << QStringLiteral("Mod key: ") + settings.modKey.symbol() + QStringLiteral(" (")
+                 + settings.modKey.engineModifier() + u')';
     lines << QStringLiteral("Spacing: ") + settings.padding.rawValue() + QStringLiteral(" (")
-            + QString::number(settings.padding.points()) + QStringLiteral(" pt)");
+                 + QString::number(settings.padding.points()) + QStringLiteral(" pt)");
     lines << QStringLiteral("New window width: ") + LatConfigGenerator::float_(settings.defaultColumnWidth);
     QStringList presets;
     for (const double width : settings.presetColumnWidths)
         presets << LatConfigGenerator::float_(width);
     lines << QStringLiteral("Width presets: ") + presets.join(QStringLiteral(", "));
-    lines << (settings.swipeEnabled ? QStringLiteral("Swipe: %1 fingers").arg(settings.swipeFingers) : QStringLiteral("Swipe: off"));
+    lines << (settings.swipeEnabled ? QStringLiteral("Swipe: %1 fingers").arg(settings.swipeFingers)
+                                    : QStringLiteral("Swipe: off"));
     lines << QStringLiteral("Engine: ") + engine;
     return lines.join(u'\n');
 }

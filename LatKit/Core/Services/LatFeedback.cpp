@@ -1,10 +1,10 @@
 #include "Core/Services/LatFeedback.h"
 
-#include "Core/App/LatApp.h"
-#include "Core/Services/LatDiagnostics.h"
 #include "Base/LatAtomicFile.h"
-#include "Core/App/LatPaths.h"
 #include "Base/LatText.h"
+#include "Core/App/LatApp.h"
+#include "Core/App/LatPaths.h"
+#include "Core/Services/LatDiagnostics.h"
 #include "Platform/Workspace.h"
 
 #include <QDir>
@@ -30,12 +30,9 @@ QList<LatFeedbackKind> LatFeedbackKind::allCases() { return {bug, idea, other}; 
 QString LatFeedbackKind::rawValue() const
 {
     switch (m_value) {
-    case bug:
-        return QStringLiteral("Bug");
-    case idea:
-        return QStringLiteral("Idea");
-    case other:
-        break;
+    case bug: return QStringLiteral("Bug");
+    case idea: return QStringLiteral("Idea");
+    case other: break;
     }
     return QStringLiteral("Other");
 }
@@ -50,7 +47,13 @@ namespace {
 bool isNewline(QChar c)
 {
     switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029: return true;
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x85:
+    case 0x2028:
+    case 0x2029: return true;
     default: return false;
     }
 }
@@ -93,7 +96,7 @@ bool isPrivateFolder(const QString& path)
 {
     struct stat st = {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()
-        && (st.st_mode & 077) == 0;
+           && (st.st_mode & 077) == 0;
 }
 
 } // namespace
@@ -131,7 +134,7 @@ QString LatFeedback::body(const QString& message, const std::optional<QString>& 
 std::optional<QUrl> LatFeedback::mailtoURL(const QString& to, const QString& subject, const QString& body)
 {
     const QByteArray text = QByteArrayLiteral("mailto:") + to.toUtf8() + QByteArrayLiteral("?subject=")
-        + percentEncoded(subject) + QByteArrayLiteral("&body=") + percentEncoded(body);
+                            + percentEncoded(subject) + QByteArrayLiteral("&body=") + percentEncoded(body);
     const QUrl url = QUrl::fromEncoded(text, QUrl::StrictMode);
     if (!url.isValid())
         return std::nullopt;
@@ -190,7 +193,8 @@ QString LatFeedback::logCopyFolder()
 {
     // In the user's own cache rather than the shared temporary folder, where another user could
     // claim a predictable name first.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Lattimo/Lattimo-feedback");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+           + QStringLiteral("/Lattimo/Lattimo-feedback");
 }
 
 QString LatFeedback::logCopyFile() { return logCopyFolder() + QStringLiteral("/Lattimo-engine-log.txt"); }

@@ -11,9 +11,9 @@
 bool SetupCheckItem::operator==(const SetupCheckItem& other) const
 {
     return id == other.id && status == other.status && title == other.title && affects == other.affects
-        && fix == other.fix && fixURL == other.fixURL && fixLabel == other.fixLabel
-        && fixAction.has_value() == other.fixAction.has_value()
-        && (!fixAction || fixAction->label == other.fixAction->label);
+           && fix == other.fix && fixURL == other.fixURL && fixLabel == other.fixLabel
+           && fixAction.has_value() == other.fixAction.has_value()
+           && (!fixAction || fixAction->label == other.fixAction->label);
 }
 
 LatSetupChecker& LatSetupChecker::shared()
@@ -27,10 +27,7 @@ LatSetupChecker& LatSetupChecker::shared()
 
 LatSetupChecker::LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reader, std::shared_ptr<QSettings> flags,
                                  EnvironmentSource environment, QObject* parent)
-    : QObject(parent)
-    , m_reader(std::move(reader))
-    , m_flags(std::move(flags))
-    , m_environment(std::move(environment))
+    : QObject(parent), m_reader(std::move(reader)), m_flags(std::move(flags)), m_environment(std::move(environment))
 {
     m_failureTimer.setInterval(failureIntervalMs);
     connect(&m_failureTimer, &QTimer::timeout, this, &LatSetupChecker::check);
@@ -44,7 +41,8 @@ bool LatSetupChecker::hasRequiredFailure() const
 
 int LatSetupChecker::attentionCount() const
 {
-    return int(std::count_if(m_items.begin(), m_items.end(), [](const SetupCheckItem& item) { return item.needsAttention(); }));
+    return int(std::count_if(m_items.begin(), m_items.end(),
+                             [](const SetupCheckItem& item) { return item.needsAttention(); }));
 }
 
 void LatSetupChecker::start()
@@ -137,17 +135,19 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
             row.fixLabel = QStringLiteral("Open Accessibility");
             if (!m_flags->value(accessibilityWasGrantedKey).toBool()) {
                 row.title = QStringLiteral("Turn on Accessibility for Lattimo");
-                row.fix = QStringLiteral("Lattimo can't move windows without it. Turn it on in Privacy & Security \u203A Accessibility.");
+                row.fix = QStringLiteral(
+                    "Lattimo can't move windows without it. Turn it on in Privacy & Security \u203A Accessibility.");
                 row.fixAction = SetupCheckItem::FixAction{QStringLiteral("Add Lattimo to the list"), [weak] {
-                    LatAccessibilityService::shared().requestTrust();
-                    openOnboardingSettingsLink(accessibilityURL);
-                    if (weak)
-                        weak->recheckSoon();
-                }};
+                                                              LatAccessibilityService::shared().requestTrust();
+                                                              openOnboardingSettingsLink(accessibilityURL);
+                                                              if (weak)
+                                                                  weak->recheckSoon();
+                                                          }};
             } else {
                 row.title = QStringLiteral("Accessibility needs turning off and on again");
-                row.fix = QStringLiteral("macOS needs you to turn Lattimo off and on again in Accessibility, or remove it "
-                                         "with the minus button and add it back. This happens after an update.");
+                row.fix
+                    = QStringLiteral("macOS needs you to turn Lattimo off and on again in Accessibility, or remove it "
+                                     "with the minus button and add it back. This happens after an update.");
             }
         }
         rows.append(row);
@@ -171,24 +171,27 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
             row.status = Status::warning;
             if (*conflict == TrackpadCheck::Conflict::threeFingerDrag) {
                 row.title = QStringLiteral("Three-finger drag is on");
-                row.fix = QStringLiteral("Swipe won't work yet: three-finger drag uses the same movement. Turn it off in "
-                                         "Accessibility \u203A Pointer Control, or pick four fingers in Lattimo.");
+                row.fix
+                    = QStringLiteral("Swipe won't work yet: three-finger drag uses the same movement. Turn it off in "
+                                     "Accessibility \u203A Pointer Control, or pick four fingers in Lattimo.");
             } else {
                 row.title = QStringLiteral("macOS also uses ") + fingerWord(n) + QStringLiteral("-finger swipes");
                 row.fix = QStringLiteral("Swipe won't work yet: macOS uses ") + fingerWord(n)
-                    + QStringLiteral("-finger swipes to switch desktops. Turn that off in Trackpad \u203A More Gestures, "
-                                     "or pick ")
-                    + fingerWord(other) + QStringLiteral(" fingers in Lattimo.");
+                          + QStringLiteral(
+                              "-finger swipes to switch desktops. Turn that off in Trackpad \u203A More Gestures, "
+                              "or pick ")
+                          + fingerWord(other) + QStringLiteral(" fingers in Lattimo.");
             }
             row.fixURL = QUrl(trackpadURL);
             row.fixLabel = QStringLiteral("Open Trackpad Settings");
             // Offered only when the other finger count would itself be free.
             if (!TrackpadCheck::conflict(other, *m_reader)) {
-                row.fixAction = SetupCheckItem::FixAction{QStringLiteral("Use %1 fingers instead").arg(other), [weak, other] {
-                    LatSettingsStore::shared().update([other](LatSettings& s) { s.swipeFingers = other; });
-                    if (weak)
-                        weak->check();
-                }};
+                row.fixAction = SetupCheckItem::FixAction{
+                    QStringLiteral("Use %1 fingers instead").arg(other), [weak, other] {
+                        LatSettingsStore::shared().update([other](LatSettings& s) { s.swipeFingers = other; });
+                        if (weak)
+                            weak->check();
+                    }};
             }
         }
         rows.append(row);
@@ -206,8 +209,9 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         } else {
             row.status = Status::warning;
             row.title = QStringLiteral("Turn on \u201CDisplays have separate Spaces\u201D");
-            row.fix = QStringLiteral("Each display needs its own Spaces. Turn it on in Desktop & Dock \u203A Mission Control, "
-                                     "then log out and back in.");
+            row.fix = QStringLiteral(
+                "Each display needs its own Spaces. Turn it on in Desktop & Dock \u203A Mission Control, "
+                "then log out and back in.");
             row.fixURL = QUrl(desktopDockURL);
             row.fixLabel = QStringLiteral("Open Desktop & Dock");
         }
@@ -221,12 +225,13 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         row.affects = QStringLiteral("The row of windows");
         const bool on = LatDefaultsValue::bool_(m_reader->value(QStringLiteral("GloballyEnabled"),
                                                                 QStringLiteral("com.apple.WindowManager")))
-            == true;
+                        == true;
         if (on) {
             row.status = Status::warning;
             row.title = QStringLiteral("Stage Manager is on");
-            row.fix = QStringLiteral("Stage Manager shrinks and groups windows, which gets in the way of the row. Turn it "
-                                     "off in Control Center or Desktop & Dock.");
+            row.fix
+                = QStringLiteral("Stage Manager shrinks and groups windows, which gets in the way of the row. Turn it "
+                                 "off in Control Center or Desktop & Dock.");
             row.fixURL = QUrl(desktopDockURL);
             row.fixLabel = QStringLiteral("Open Desktop & Dock");
         } else {
@@ -286,11 +291,11 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         row.title = manager.name + QStringLiteral(" is running");
         row.fix = QStringLiteral("Quit ") + manager.name + QStringLiteral(" and turn off its launch at login.");
         row.fixAction = SetupCheckItem::FixAction{QStringLiteral("Quit it"), [weak, quit = manager.quit] {
-            if (quit)
-                quit();
-            if (weak)
-                weak->recheckSoon();
-        }};
+                                                      if (quit)
+                                                          quit();
+                                                      if (weak)
+                                                          weak->recheckSoon();
+                                                  }};
         rows.append(row);
     }
     if (env.windowManagers.isEmpty()) {
@@ -322,7 +327,8 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
             break;
         case SetupEnvironment::LoginItem::off:
             row.title = QStringLiteral("Doesn't start at login");
-            row.fix = QStringLiteral("Turn on Start at login in Settings \u203A General to tile right after a restart.");
+            row.fix
+                = QStringLiteral("Turn on Start at login in Settings \u203A General to tile right after a restart.");
             break;
         }
         rows.append(row);

@@ -51,11 +51,14 @@ public:
     using EnvironmentSource = std::function<SetupEnvironment()>;
 
     static inline const QString accessibilityWasGrantedKey = QStringLiteral("latAccessibilityWasGranted");
-    static inline const QString accessibilityURL =
-        QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
-    static inline const QString trackpadURL = QStringLiteral("x-apple.systempreferences:com.apple.Trackpad-Settings.extension");
-    static inline const QString desktopDockURL = QStringLiteral("x-apple.systempreferences:com.apple.Desktop-Settings.extension");
-    static inline const QString loginItemsURL = QStringLiteral("x-apple.systempreferences:com.apple.LoginItems-Settings.extension");
+    static inline const QString accessibilityURL
+        = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+    static inline const QString trackpadURL
+        = QStringLiteral("x-apple.systempreferences:com.apple.Trackpad-Settings.extension");
+    static inline const QString desktopDockURL
+        = QStringLiteral("x-apple.systempreferences:com.apple.Desktop-Settings.extension");
+    static inline const QString loginItemsURL
+        = QStringLiteral("x-apple.systempreferences:com.apple.LoginItems-Settings.extension");
 
     // The user's wait before a requested re-check, the delay after a fix, after an
     // Accessibility change, and the period of the check while a requirement is missing.

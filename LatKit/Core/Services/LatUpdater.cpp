@@ -22,8 +22,7 @@ LatUpdater& LatUpdater::shared()
     return LatSharedInstance<LatUpdater>::get([] { return new LatUpdater; });
 }
 
-LatUpdater::LatUpdater(QObject* parent)
-    : QObject(parent)
+LatUpdater::LatUpdater(QObject* parent) : QObject(parent)
 {
     // Any value under the feed key starts the updater; whether it is a usable address is the
     // framework's business (a bad one makes every check fail, visibly, on request).

@@ -109,7 +109,8 @@ const QList<LatSetupRules::KnownProcess>& LatSetupRules::knownProcesses()
 
 bool LatSetupRules::separateSpacesOn(const LatDefaultsReading& reader)
 {
-    const auto spans = LatDefaultsValue::bool_(reader.value(QStringLiteral("spans-displays"), QStringLiteral("com.apple.spaces")));
+    const auto spans
+        = LatDefaultsValue::bool_(reader.value(QStringLiteral("spans-displays"), QStringLiteral("com.apple.spaces")));
     return spans != true;
 }
 

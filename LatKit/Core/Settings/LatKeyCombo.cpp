@@ -138,6 +138,5 @@ std::optional<LatKeyCombo> LatKeyCombo::fromJson(const QJsonValue& json)
     const QJsonValue key = object.value(QLatin1String("key"));
     if (!key.isString())
         return std::nullopt;
-    return LatKeyCombo{values[0].toBool(), values[1].toBool(), values[2].toBool(), values[3].toBool(),
-                       key.toString()};
+    return LatKeyCombo{values[0].toBool(), values[1].toBool(), values[2].toBool(), values[3].toBool(), key.toString()};
 }

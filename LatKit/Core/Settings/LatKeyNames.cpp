@@ -5,6 +5,7 @@
 
 namespace {
 
+// clang-format off
 constexpr LatKeyNames::Entry kTable[] = {
     {"a", 0},          {"s", 1},           {"d", 2},          {"f", 3},           {"h", 4},
     {"g", 5},          {"z", 6},           {"x", 7},          {"c", 8},           {"v", 9},
@@ -24,6 +25,7 @@ constexpr LatKeyNames::Entry kTable[] = {
     {"pagedown", 121}, {"forwarddelete", 117}, {"leftarrow", 123}, {"rightarrow", 124},
     {"downarrow", 125}, {"uparrow", 126},
 };
+// clang-format on
 static_assert(std::size(kTable) == 81);
 
 struct Label
@@ -32,6 +34,7 @@ struct Label
     const char* label;
 };
 
+// clang-format off
 constexpr Label kLabels[] = {
     {"leftarrow", "←"},     {"rightarrow", "→"}, {"uparrow", "↑"},     {"downarrow", "↓"},
     {"leftbracket", "["},   {"rightbracket", "]"}, {"equal", "="},     {"minus", "-"},
@@ -41,6 +44,7 @@ constexpr Label kLabels[] = {
     {"forwarddelete", "⌦"}, {"home", "↖"},       {"end", "↘"},         {"pageup", "⇞"},
     {"pagedown", "⇟"},
 };
+// clang-format on
 
 // Linux input-event codes of the physical keys that have a name; an XKB keycode is the
 // input-event code plus 8.
@@ -50,6 +54,7 @@ struct PhysicalKey
     const char* name;
 };
 
+// clang-format off
 constexpr PhysicalKey kPhysicalKeys[] = {
     {2, "1"},   {3, "2"},   {4, "3"},   {5, "4"},   {6, "5"},   {7, "6"},   {8, "7"},
     {9, "8"},   {10, "9"},  {11, "0"},  {12, "minus"}, {13, "equal"}, {14, "delete"},
@@ -66,15 +71,15 @@ constexpr PhysicalKey kPhysicalKeys[] = {
     {183, "f13"}, {184, "f14"}, {185, "f15"}, {186, "f16"}, {187, "f17"}, {188, "f18"},
     {189, "f19"}, {190, "f20"},
 };
+// clang-format on
 
 // The name of a Qt key, read as on a US layout: with shift held, Qt reports the shifted sign
 // ("!" for 1), which still names the key it is on.
 const char* nameForQtKey(int key)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
-        static const char* const letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
-                                              "j", "k", "l", "m", "n", "o", "p", "q", "r",
-                                              "s", "t", "u", "v", "w", "x", "y", "z"};
+        static const char* const letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                              "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
         return letters[key - Qt::Key_A];
     }
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
@@ -82,9 +87,8 @@ const char* nameForQtKey(int key)
         return digits[key - Qt::Key_0];
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F20) {
-        static const char* const functions[] = {"f1",  "f2",  "f3",  "f4",  "f5",  "f6",  "f7",
-                                                "f8",  "f9",  "f10", "f11", "f12", "f13", "f14",
-                                                "f15", "f16", "f17", "f18", "f19", "f20"};
+        static const char* const functions[] = {"f1",  "f2",  "f3",  "f4",  "f5",  "f6",  "f7",  "f8",  "f9",  "f10",
+                                                "f11", "f12", "f13", "f14", "f15", "f16", "f17", "f18", "f19", "f20"};
         return functions[key - Qt::Key_F1];
     }
     switch (key) {

@@ -37,13 +37,13 @@ constexpr const char* kAppearanceModes[] = {"system", "light", "dark"};
 
 } // namespace
 
-#define LAT_RAW_VALUE_CASES(Type, table)                                                                \
-    std::optional<LatSettings::Type> LatSettings::Type::fromRawValue(const QString& rawValue)        \
-    {                                                                                                 \
-        return caseForRawValue<Type>(table, rawValue);                                                \
-    }                                                                                                 \
-    QList<LatSettings::Type> LatSettings::Type::allCases() { return allCasesOf<Type>(table); }        \
-    QString LatSettings::Type::rawValue() const { return QString::fromLatin1(table[m_value]); }       \
+#define LAT_RAW_VALUE_CASES(Type, table)                                                                               \
+    std::optional<LatSettings::Type> LatSettings::Type::fromRawValue(const QString& rawValue)                          \
+    {                                                                                                                  \
+        return caseForRawValue<Type>(table, rawValue);                                                                 \
+    }                                                                                                                  \
+    QList<LatSettings::Type> LatSettings::Type::allCases() { return allCasesOf<Type>(table); }                         \
+    QString LatSettings::Type::rawValue() const { return QString::fromLatin1(table[m_value]); }                        \
     static_assert(true)
 
 LAT_RAW_VALUE_CASES(ModKey, kModKeys);

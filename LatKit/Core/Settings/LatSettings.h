@@ -47,15 +47,14 @@ struct AppRule
     QString bundleId;
     QString appName;
     RuleAction action;
-    std::optional<bool> stack;  // stack the windows in one column; only with a width action
+    std::optional<bool> stack;    // stack the windows in one column; only with a width action
     std::optional<double> height; // height of a stacked window as a fraction; absent: even
 
     AppRule() = default;
     AppRule(QString bundleId, QString appName, RuleAction action, std::optional<bool> stack = std::nullopt,
             std::optional<double> height = std::nullopt)
         : bundleId(std::move(bundleId)), appName(std::move(appName)), action(action), stack(stack), height(height)
-    {
-    }
+    {}
 
     const QString& id() const { return bundleId; }
     bool stacks() const { return stack.value_or(false); }

@@ -1,7 +1,7 @@
 // The settings file, settings.json: one JSON object whose keys are the field names.
 #include "Base/LatAtomicFile.h"
-#include "Core/App/LatPaths.h"
 #include "Base/LatRegularFile.h"
+#include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettings.h"
 
 #include <QFile>
@@ -187,7 +187,7 @@ bool readEdges(const QJsonValue& json, ScreenEdges& out, QString& why)
         return false;
     Fields fields(object, why);
     return fields.required("top", out.top, readInt) && fields.required("bottom", out.bottom, readInt)
-        && fields.required("left", out.left, readInt) && fields.required("right", out.right, readInt);
+           && fields.required("left", out.left, readInt) && fields.required("right", out.right, readInt);
 }
 
 bool readCombo(const QJsonValue& json, LatKeyCombo& out, QString& why)
@@ -258,45 +258,47 @@ bool readRule(const QJsonValue& json, AppRule& out, QString& why)
         return false;
     Fields fields(object, why);
     return fields.required("bundleId", out.bundleId, readString) && fields.required("appName", out.appName, readString)
-        && fields.required("action", out.action, readAction) && fields.optional("stack", out.stack, readBool)
-        && fields.optional("height", out.height, readDouble);
+           && fields.required("action", out.action, readAction) && fields.optional("stack", out.stack, readBool)
+           && fields.optional("height", out.height, readDouble);
 }
 
-bool readWidths(const QJsonValue& json, QList<double>& out, QString& why) { return readList(json, out, why, readDouble); }
+bool readWidths(const QJsonValue& json, QList<double>& out, QString& why)
+{
+    return readList(json, out, why, readDouble);
+}
 bool readRules(const QJsonValue& json, QList<AppRule>& out, QString& why) { return readList(json, out, why, readRule); }
 
 bool readSettings(const QJsonObject& object, LatSettings& s, QString& why)
 {
     Fields f(object, why);
     return f.required("focusFollowsMouse", s.focusFollowsMouse, readBool)
-        && f.required("mouseFollowsFocus", s.mouseFollowsFocus, readBool)
-        && f.optional("focusVerticalSwitchesWorkspace", s.focusVerticalSwitchesWorkspace, readBool)
-        && f.optional("layout", s.layout, readCase<LatSettings::LayoutMode>)
-        && f.required("presetColumnWidths", s.presetColumnWidths, readWidths)
-        && f.required("defaultColumnWidth", s.defaultColumnWidth, readDouble)
-        && f.required("autoCenter", s.autoCenter, readBool)
-        && f.required("padding", s.padding, readCase<LatSettings::PaddingPreset>)
-        && f.required("animation", s.animation, readCase<LatSettings::AnimationSpeed>)
-        && f.required("swipeEnabled", s.swipeEnabled, readBool)
-        && f.required("swipeFingers", s.swipeFingers, readInt)
-        && f.required("swipeDirection", s.swipeDirection, readCase<LatSettings::SwipeDirection>)
-        && f.required("swipeSensitivity", s.swipeSensitivity, readDouble)
-        && f.required("scrollModifier", s.scrollModifier, readString)
-        && f.required("virtualWorkspacesEnabled", s.virtualWorkspacesEnabled, readBool)
-        && f.required("virtualWorkspaceCount", s.virtualWorkspaceCount, readInt)
-        && f.required("createWorkspacesAutomatically", s.createWorkspacesAutomatically, readBool)
-        && f.required("dimInactiveWindows", s.dimInactiveWindows, readBool)
-        && f.required("focusBorderEnabled", s.focusBorderEnabled, readBool)
-        && f.optional("highlight", s.highlight, readCase<LatSettings::ActiveHighlight>)
-        && f.optional("highlightColorChoice", s.highlightColorChoice, readCase<LatSettings::HighlightColor>)
-        && f.optional("highlightWidthPoints", s.highlightWidthPoints, readDouble)
-        && f.optional("appearanceMode", s.appearanceMode, readCase<LatSettings::AppearanceMode>)
-        && f.optional("screenEdgeInsets", s.screenEdgeInsets, readEdges)
-        && f.optional("shortcutOverrides", s.shortcutOverrides, readOverrides)
-        && f.required("modKey", s.modKey, readCase<LatSettings::ModKey>)
-        && f.required("startAtLogin", s.startAtLogin, readBool)
-        && f.required("appRules", s.appRules, readRules)
-        && f.required("useCustomConfigFile", s.useCustomConfigFile, readBool);
+           && f.required("mouseFollowsFocus", s.mouseFollowsFocus, readBool)
+           && f.optional("focusVerticalSwitchesWorkspace", s.focusVerticalSwitchesWorkspace, readBool)
+           && f.optional("layout", s.layout, readCase<LatSettings::LayoutMode>)
+           && f.required("presetColumnWidths", s.presetColumnWidths, readWidths)
+           && f.required("defaultColumnWidth", s.defaultColumnWidth, readDouble)
+           && f.required("autoCenter", s.autoCenter, readBool)
+           && f.required("padding", s.padding, readCase<LatSettings::PaddingPreset>)
+           && f.required("animation", s.animation, readCase<LatSettings::AnimationSpeed>)
+           && f.required("swipeEnabled", s.swipeEnabled, readBool)
+           && f.required("swipeFingers", s.swipeFingers, readInt)
+           && f.required("swipeDirection", s.swipeDirection, readCase<LatSettings::SwipeDirection>)
+           && f.required("swipeSensitivity", s.swipeSensitivity, readDouble)
+           && f.required("scrollModifier", s.scrollModifier, readString)
+           && f.required("virtualWorkspacesEnabled", s.virtualWorkspacesEnabled, readBool)
+           && f.required("virtualWorkspaceCount", s.virtualWorkspaceCount, readInt)
+           && f.required("createWorkspacesAutomatically", s.createWorkspacesAutomatically, readBool)
+           && f.required("dimInactiveWindows", s.dimInactiveWindows, readBool)
+           && f.required("focusBorderEnabled", s.focusBorderEnabled, readBool)
+           && f.optional("highlight", s.highlight, readCase<LatSettings::ActiveHighlight>)
+           && f.optional("highlightColorChoice", s.highlightColorChoice, readCase<LatSettings::HighlightColor>)
+           && f.optional("highlightWidthPoints", s.highlightWidthPoints, readDouble)
+           && f.optional("appearanceMode", s.appearanceMode, readCase<LatSettings::AppearanceMode>)
+           && f.optional("screenEdgeInsets", s.screenEdgeInsets, readEdges)
+           && f.optional("shortcutOverrides", s.shortcutOverrides, readOverrides)
+           && f.required("modKey", s.modKey, readCase<LatSettings::ModKey>)
+           && f.required("startAtLogin", s.startAtLogin, readBool) && f.required("appRules", s.appRules, readRules)
+           && f.required("useCustomConfigFile", s.useCustomConfigFile, readBool);
 }
 
 // ---- Writing ------------------------------------------------------------------------------
@@ -455,9 +457,9 @@ LatSettings LatSettings::load()
     if (S_ISREG(info.st_mode) && info.st_size <= fileLimit)
         contents = LatRegularFile::read(path, fileLimit);
     if (!contents) {
-        const char* why = !S_ISREG(info.st_mode) ? "is not a regular file"
-            : info.st_size > fileLimit           ? "is too large to be settings"
-                                                 : "can't be read";
+        const char* why = !S_ISREG(info.st_mode)     ? "is not a regular file"
+                          : info.st_size > fileLimit ? "is too large to be settings"
+                                                     : "can't be read";
         const bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
         qCWarning(lcSettings).noquote() << QStringLiteral("%1 %2; the defaults apply, %3")
                                                .arg(path, QLatin1String(why),

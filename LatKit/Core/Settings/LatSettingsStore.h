@@ -18,8 +18,7 @@ class LatSettingsBinding
 public:
     LatSettingsBinding(std::function<T()> get, std::function<void(const T&)> set)
         : m_get(std::move(get)), m_set(std::move(set))
-    {
-    }
+    {}
 
     T get() const { return m_get(); }
     void set(const T& value) const { m_set(value); }

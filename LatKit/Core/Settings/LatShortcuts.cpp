@@ -20,6 +20,7 @@ struct ActionRow
 };
 
 // Display order. Actions that differ only by shift share their keys.
+// clang-format off
 const ActionRow kActions[] = {
     {"window_focus_west", QT_TRANSLATE_NOOP("LatShortcuts", "Focus left"), "arrow.left", "Focus", {"h", "leftarrow"}, false, false, nullptr},
     {"window_focus_east", QT_TRANSLATE_NOOP("LatShortcuts", "Focus right"), "arrow.right", "Focus", {"l", "rightarrow"}, false, false, nullptr},
@@ -45,6 +46,7 @@ const ActionRow kActions[] = {
     {"window_unstack_west", QT_TRANSLATE_NOOP("LatShortcuts", "Pop out left"), "rectangle.lefthalf.inset.filled", "Stacks", {"leftbracket"}, true, true, nullptr},
     {"window_unstack_east", QT_TRANSLATE_NOOP("LatShortcuts", "Pop out right"), "rectangle.righthalf.inset.filled", "Stacks", {"rightbracket"}, true, true, nullptr},
 };
+// clang-format on
 
 LatKeyCombo defaultCombo(LatSettings::ModKey modKey, bool shift, const QString& key)
 {
@@ -169,10 +171,12 @@ QList<LatShortcuts::WorkspaceBinding> LatShortcuts::workspaceBindings(const LatS
     const QString moveTo = QCoreApplication::translate(kContext, "Move to workspace %lld");
     for (qint64 n = 1; n <= count; ++n) {
         const QString number = QString::number(n);
-        bindings.append({QStringLiteral("window_virtualnum_") + number, QString(goTo).replace(QLatin1String("%lld"), number),
+        bindings.append({QStringLiteral("window_virtualnum_") + number,
+                         QString(goTo).replace(QLatin1String("%lld"), number),
                          defaultCombo(settings.modKey, false, number)});
         bindings.append({QStringLiteral("window_virtualmovenum_") + number,
-                         QString(moveTo).replace(QLatin1String("%lld"), number), defaultCombo(settings.modKey, true, number)});
+                         QString(moveTo).replace(QLatin1String("%lld"), number),
+                         defaultCombo(settings.modKey, true, number)});
     }
     return bindings;
 }

@@ -13,13 +13,13 @@ struct SystemHotkey;
 // One engine action that a shortcut can be bound to.
 struct LatShortcutAction
 {
-    QString id;          // the engine's command name; also its key in the overrides
-    QString title;       // localised
-    QString symbol;      // the symbol shown beside the title
-    QString group;       // one of LatShortcuts::groups()
-    QStringList keys;    // the default keys, as engine key names
-    bool shift = false;  // the default combinations add shift
-    bool columnsOnly = false; // only has an effect in the columns layout
+    QString id;                     // the engine's command name; also its key in the overrides
+    QString title;                  // localised
+    QString symbol;                 // the symbol shown beside the title
+    QString group;                  // one of LatShortcuts::groups()
+    QStringList keys;               // the default keys, as engine key names
+    bool shift = false;             // the default combinations add shift
+    bool columnsOnly = false;       // only has an effect in the columns layout
     std::optional<QString> caption; // localised
 
     // One combination per default key: option always, control for ctrlAlt, command for

@@ -119,20 +119,13 @@ const QList<SystemHotkey>& SystemHotkeys::builtInDefaults()
         };
         // Up, down, left and right arrow; space; the digits 3, 4 and 5; d.
         const Row rows[] = {
-            {32, 126, kControl},
-            {33, 125, kControl},
-            {79, 123, kControl},
-            {81, 124, kControl},
-            {64, 49, kCommand},
-            {65, 49, kOption | kCommand},
-            {60, 49, kControl},
-            {61, 49, kControl | kOption},
-            {28, 20, kShift | kCommand},
-            {29, 20, kShift | kControl | kCommand},
-            {30, 21, kShift | kCommand},
-            {31, 21, kShift | kControl | kCommand},
-            {184, 23, kShift | kCommand},
-            {52, 2, kOption | kCommand},
+            {32, 126, kControl},          {33, 125, kControl},
+            {79, 123, kControl},          {81, 124, kControl},
+            {64, 49, kCommand},           {65, 49, kOption | kCommand},
+            {60, 49, kControl},           {61, 49, kControl | kOption},
+            {28, 20, kShift | kCommand},  {29, 20, kShift | kControl | kCommand},
+            {30, 21, kShift | kCommand},  {31, 21, kShift | kControl | kCommand},
+            {184, 23, kShift | kCommand}, {52, 2, kOption | kCommand},
         };
         QList<SystemHotkey> built;
         for (const Row& row : rows)

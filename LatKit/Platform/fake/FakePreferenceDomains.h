@@ -22,7 +22,10 @@ public:
     // A domain exists once a test has set something in it (or inserted it empty).
     bool domainExists(const QString& domain) const override { return domains.contains(domain); }
 
-    void set(const QString& domain, const QString& key, const QJsonValue& stored) { domains[domain].insert(key, stored); }
+    void set(const QString& domain, const QString& key, const QJsonValue& stored)
+    {
+        domains[domain].insert(key, stored);
+    }
 
     QHash<QString, QJsonObject> domains;
     mutable QList<QPair<QString, QString>> reads;

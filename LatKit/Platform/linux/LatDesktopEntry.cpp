@@ -28,7 +28,8 @@ LatDesktopEntry LatDesktopEntry::parse(QByteArrayView bytes)
         const qsizetype eq = line.indexOf('=');
         if (!inEntry || line.startsWith('#') || eq <= 0)
             continue;
-        entry.m_keys.insert(QString::fromUtf8(line.first(eq).trimmed()), QString::fromUtf8(line.sliced(eq + 1).trimmed()));
+        entry.m_keys.insert(QString::fromUtf8(line.first(eq).trimmed()),
+                            QString::fromUtf8(line.sliced(eq + 1).trimmed()));
     }
     return entry;
 }
@@ -58,7 +59,8 @@ QString LatDesktopEntry::string(const QString& key) const { return unescaped(m_k
 QString LatDesktopEntry::localeString(const QString& key, const QString& locale) const
 {
     const QString language = locale.section(u'_', 0, 0);
-    for (const QString& name : {QStringLiteral("%1[%2]").arg(key, locale), QStringLiteral("%1[%2]").arg(key, language)}) {
+    for (const QString& name :
+         {QStringLiteral("%1[%2]").arg(key, locale), QStringLiteral("%1[%2]").arg(key, language)}) {
         if (const auto found = m_keys.constFind(name); found != m_keys.constEnd() && !found->isEmpty())
             return unescaped(*found);
     }

@@ -45,19 +45,14 @@ bool unanswered(const QDBusMessage& reply)
 
 } // namespace
 
-LatPortalSettings::LatPortalSettings(QObject* parent)
-    : LatPortalSettings(QDBusConnection::sessionBus(), parent)
-{
-}
+LatPortalSettings::LatPortalSettings(QObject* parent) : LatPortalSettings(QDBusConnection::sessionBus(), parent) {}
 
-LatPortalSettings::LatPortalSettings(const QDBusConnection& bus, QObject* parent)
-    : QObject(parent)
-    , m_bus(bus)
+LatPortalSettings::LatPortalSettings(const QDBusConnection& bus, QObject* parent) : QObject(parent), m_bus(bus)
 {
     if (!m_bus.isConnected())
         return;
     m_bus.connect(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+                  SLOT(onSettingChanged(QString, QString, QDBusVariant)));
 }
 
 std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString& key)
@@ -66,8 +61,8 @@ std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString
         return std::nullopt;
     // A plain method call: an interface object would first introspect the portal, with the
     // bus's default timeout of 25 s.
-    QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface,
-                                                       QStringLiteral("Read"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, QStringLiteral("Read"));
     call << ns << key;
 
     std::atomic<int>& budgetLeft = waitBudgetMs();
@@ -93,8 +88,7 @@ std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString
 
 void LatPortalSettings::readLater(const QDBusMessage& call, const QString& ns, const QString& key)
 {
-    auto* watcher =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(call, kLateAnswerTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kLateAnswerTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, ns, key](QDBusPendingCallWatcher* done) {
         done->deleteLater();
         const QDBusMessage reply = done->reply();

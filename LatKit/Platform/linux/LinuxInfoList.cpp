@@ -23,7 +23,4 @@ private:
 
 } // namespace
 
-std::unique_ptr<LatInfoListService> LatInfoListService::makeDefault()
-{
-    return std::make_unique<LinuxInfoList>();
-}
+std::unique_ptr<LatInfoListService> LatInfoListService::makeDefault() { return std::make_unique<LinuxInfoList>(); }

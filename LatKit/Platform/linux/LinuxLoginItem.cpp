@@ -1,7 +1,7 @@
+#include "Platform/linux/LinuxLoginItem.h"
 #include "Platform/LatService.h"
 #include "Platform/LoginItem.h"
 #include "Platform/linux/LatDesktopEntry.h"
-#include "Platform/linux/LinuxLoginItem.h"
 
 #include "Base/LatAtomicFile.h"
 
@@ -14,7 +14,7 @@
 QString LinuxLoginItem::autostartFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/autostart/lattimo.desktop");
+           + QStringLiteral("/autostart/lattimo.desktop");
 }
 
 std::optional<QString> LinuxLoginItem::quotedExecArgument(const QString& argument, bool alwaysQuote)

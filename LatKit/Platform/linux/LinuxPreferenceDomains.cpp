@@ -39,8 +39,8 @@ private:
         if (domain.isEmpty() || domain.startsWith(QLatin1Char('.')) || domain.contains(QLatin1Char('/'))
             || domain.contains(QChar(0)))
             return std::nullopt;
-        const auto contents = LatRegularFile::read(folder() + QLatin1Char('/') + domain + QStringLiteral(".json"),
-                                                   kMaxDomainFileBytes);
+        const auto contents
+            = LatRegularFile::read(folder() + QLatin1Char('/') + domain + QStringLiteral(".json"), kMaxDomainFileBytes);
         if (!contents)
             return std::nullopt;
         QJsonParseError error;

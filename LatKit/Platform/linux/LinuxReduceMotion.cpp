@@ -69,4 +69,3 @@ std::unique_ptr<LatReduceMotionService> LatReduceMotionService::makeDefault()
 {
     return std::make_unique<LinuxReduceMotion>(QDBusConnection::sessionBus());
 }
-

@@ -13,9 +13,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <csignal>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -55,28 +55,81 @@ bool isLauncher(const QString& program)
 {
     static const QSet<QString> launchers = {
         // shells
-        QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("rbash"), QStringLiteral("dash"),
-        QStringLiteral("ash"), QStringLiteral("zsh"), QStringLiteral("ksh"), QStringLiteral("mksh"),
-        QStringLiteral("yash"), QStringLiteral("csh"), QStringLiteral("tcsh"), QStringLiteral("fish"),
+        QStringLiteral("sh"),
+        QStringLiteral("bash"),
+        QStringLiteral("rbash"),
+        QStringLiteral("dash"),
+        QStringLiteral("ash"),
+        QStringLiteral("zsh"),
+        QStringLiteral("ksh"),
+        QStringLiteral("mksh"),
+        QStringLiteral("yash"),
+        QStringLiteral("csh"),
+        QStringLiteral("tcsh"),
+        QStringLiteral("fish"),
         QStringLiteral("busybox"),
         // interpreters and runtimes
-        QStringLiteral("python"), QStringLiteral("pythonw"), QStringLiteral("pypy"), QStringLiteral("perl"),
-        QStringLiteral("ruby"), QStringLiteral("node"), QStringLiteral("nodejs"), QStringLiteral("deno"),
-        QStringLiteral("bun"), QStringLiteral("gjs"), QStringLiteral("cjs"), QStringLiteral("seed"),
-        QStringLiteral("lua"), QStringLiteral("luajit"), QStringLiteral("tclsh"), QStringLiteral("wish"),
-        QStringLiteral("php"), QStringLiteral("java"), QStringLiteral("javaw"), QStringLiteral("mono"),
-        QStringLiteral("dotnet"), QStringLiteral("electron"), QStringLiteral("wine"), QStringLiteral("Rscript"),
+        QStringLiteral("python"),
+        QStringLiteral("pythonw"),
+        QStringLiteral("pypy"),
+        QStringLiteral("perl"),
+        QStringLiteral("ruby"),
+        QStringLiteral("node"),
+        QStringLiteral("nodejs"),
+        QStringLiteral("deno"),
+        QStringLiteral("bun"),
+        QStringLiteral("gjs"),
+        QStringLiteral("cjs"),
+        QStringLiteral("seed"),
+        QStringLiteral("lua"),
+        QStringLiteral("luajit"),
+        QStringLiteral("tclsh"),
+        QStringLiteral("wish"),
+        QStringLiteral("php"),
+        QStringLiteral("java"),
+        QStringLiteral("javaw"),
+        QStringLiteral("mono"),
+        QStringLiteral("dotnet"),
+        QStringLiteral("electron"),
+        QStringLiteral("wine"),
+        QStringLiteral("Rscript"),
         // launchers, sandboxes and wrappers
-        QStringLiteral("env"), QStringLiteral("flatpak"), QStringLiteral("flatpak-spawn"), QStringLiteral("snap"),
-        QStringLiteral("bwrap"), QStringLiteral("firejail"), QStringLiteral("xdg-open"), QStringLiteral("gio"),
-        QStringLiteral("gtk-launch"), QStringLiteral("exo-open"), QStringLiteral("kioclient"),
-        QStringLiteral("sudo"), QStringLiteral("pkexec"), QStringLiteral("gksu"), QStringLiteral("gksudo"),
-        QStringLiteral("kdesu"), QStringLiteral("nice"), QStringLiteral("ionice"), QStringLiteral("nohup"),
-        QStringLiteral("setsid"), QStringLiteral("systemd-run"), QStringLiteral("stdbuf"), QStringLiteral("taskset"),
-        QStringLiteral("chrt"), QStringLiteral("timeout"), QStringLiteral("torsocks"), QStringLiteral("proxychains"),
-        QStringLiteral("gamemoderun"), QStringLiteral("prime-run"), QStringLiteral("optirun"),
-        QStringLiteral("primusrun"), QStringLiteral("mangohud"), QStringLiteral("steam-run"),
-        QStringLiteral("appimage-run"), QStringLiteral("distrobox"), QStringLiteral("toolbox"),
+        QStringLiteral("env"),
+        QStringLiteral("flatpak"),
+        QStringLiteral("flatpak-spawn"),
+        QStringLiteral("snap"),
+        QStringLiteral("bwrap"),
+        QStringLiteral("firejail"),
+        QStringLiteral("xdg-open"),
+        QStringLiteral("gio"),
+        QStringLiteral("gtk-launch"),
+        QStringLiteral("exo-open"),
+        QStringLiteral("kioclient"),
+        QStringLiteral("sudo"),
+        QStringLiteral("pkexec"),
+        QStringLiteral("gksu"),
+        QStringLiteral("gksudo"),
+        QStringLiteral("kdesu"),
+        QStringLiteral("nice"),
+        QStringLiteral("ionice"),
+        QStringLiteral("nohup"),
+        QStringLiteral("setsid"),
+        QStringLiteral("systemd-run"),
+        QStringLiteral("stdbuf"),
+        QStringLiteral("taskset"),
+        QStringLiteral("chrt"),
+        QStringLiteral("timeout"),
+        QStringLiteral("torsocks"),
+        QStringLiteral("proxychains"),
+        QStringLiteral("gamemoderun"),
+        QStringLiteral("prime-run"),
+        QStringLiteral("optirun"),
+        QStringLiteral("primusrun"),
+        QStringLiteral("mangohud"),
+        QStringLiteral("steam-run"),
+        QStringLiteral("appimage-run"),
+        QStringLiteral("distrobox"),
+        QStringLiteral("toolbox"),
     };
     if (launchers.contains(program))
         return true;
@@ -180,8 +233,8 @@ private:
         byPath.insert(QFileInfo(path).absoluteFilePath(), entry);
         // A launcher's entry ("sh -c …", "python3 app.py", "flatpak run …") runs some other
         // program: only its TryExec or window class can say which.
-        for (const QString& program : {programOf(keys->execWords()),
-                                       QFileInfo(keys->string(QStringLiteral("TryExec"))).fileName()}) {
+        for (const QString& program :
+             {programOf(keys->execWords()), QFileInfo(keys->string(QStringLiteral("TryExec"))).fileName()}) {
             if (!program.isEmpty() && !isLauncher(program) && !byProgram.contains(program))
                 byProgram.insert(program, entry);
         }

@@ -65,9 +65,7 @@ public:
         if (!canCheckForUpdates())
             return;
         switch (m_session) {
-        case Session::none:
-            startCheck(true);
-            break;
+        case Session::none: startCheck(true); break;
         case Session::pendingReminder:
             // The user asks after the update that the menu offered: show it, no need to fetch.
             m_session = Session::showingUpdate;
@@ -77,8 +75,7 @@ public:
         case Session::showingUpdate:
             presentUpdate(); // brings the window back
             break;
-        case Session::checking:
-            break;
+        case Session::checking: break;
         }
     }
 

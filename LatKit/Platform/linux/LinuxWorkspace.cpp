@@ -1,5 +1,5 @@
-#include "Platform/LatService.h"
 #include "Platform/linux/LinuxWorkspace.h"
+#include "Platform/LatService.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -36,8 +36,8 @@ void LinuxWorkspace::revealFile(const QString& path)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
-    auto* watcher =
-        new QDBusPendingCallWatcher(m_bus.asyncCall(call, kShowItemsTimeoutMs), QCoreApplication::instance());
+    auto* watcher
+        = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kShowItemsTimeoutMs), QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher* done) {
         done->deleteLater();
         if (done->isError())
@@ -47,4 +47,7 @@ void LinuxWorkspace::revealFile(const QString& path)
 
 LatWorkspaceService& LatWorkspaceService::shared() { return LatService<LatWorkspaceService>::get(); }
 
-std::unique_ptr<LatWorkspaceService> LatWorkspaceService::makeDefault() { return std::make_unique<LinuxWorkspace>(QDBusConnection::sessionBus()); }
+std::unique_ptr<LatWorkspaceService> LatWorkspaceService::makeDefault()
+{
+    return std::make_unique<LinuxWorkspace>(QDBusConnection::sessionBus());
+}
