@@ -47,6 +47,20 @@ struct Window
 
     void type(const QString& text) { view.messageEditor()->setPlainText(text); }
     void clickSend() { QTest::mouseClick(view.sendButton(), Qt::LeftButton); }
+    // A fresh showing, "What's included" open or closed, then a send answered as given (none:
+    // no send), laid out as it will be painted.
+    void showIn(bool details, const std::optional<Result>& answer)
+    {
+        view.close();
+        view.show();
+        if (view.showDetails() != details)
+            QTest::mouseClick(view.detailsDisclosure(), Qt::LeftButton);
+        if (answer) {
+            answers = {*answer};
+            clickSend();
+        }
+        QCoreApplication::processEvents();
+    }
     QString status() const { return view.statusLabel()->isVisibleTo(&view) ? view.statusLabel()->text() : QString(); }
     bool revealShown() const { return view.revealButton()->isVisibleTo(&view); }
 
@@ -277,15 +291,7 @@ TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w.view.close();
-        w.view.show();
-        if (w.view.showDetails() != c.details)
-            QTest::mouseClick(w.view.detailsDisclosure(), Qt::LeftButton);
-        if (c.answer) {
-            w.answers = {*c.answer};
-            w.clickSend();
-        }
-        QCoreApplication::processEvents();
+        w.showIn(c.details, c.answer);
         EXPECT_EQ(w.view.size(), QSize(460, 420));
         // Top to bottom, nothing overlaps and everything keeps its 24 margin.
         QList<QWidget*> column = {w.view.kindPicker(), w.view.messageEditor()->parentWidget(),
@@ -339,16 +345,7 @@ TEST(FeedbackWindow, TheMessageBoxShowsWholeLinesInEveryState)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w.view.close();
-        w.view.show();
-        if (w.view.showDetails() != c.details)
-            QTest::mouseClick(w.view.detailsDisclosure(), Qt::LeftButton);
-        if (c.answer) {
-            w.answers = {*c.answer};
-            w.clickSend();
-        }
-        // Laid out as it will be painted.
-        QCoreApplication::processEvents();
+        w.showIn(c.details, c.answer);
         const qreal text = editor->viewport()->height() - 2 * editor->document()->documentMargin();
         const qreal lines = text / line;
         EXPECT_GE(lines, 1.0) << text << " for lines of " << line;
