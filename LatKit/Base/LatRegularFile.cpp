@@ -13,6 +13,14 @@ bool LatRegularFile::isRegularFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool LatRegularFile::isReadable(const QString& path, qint64 maxBytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    return ::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= maxBytes
+           && ::access(name.constData(), R_OK) == 0;
+}
+
 std::optional<LatRegularFile::Contents> LatRegularFile::read(const QString& path, qint64 maxBytes)
 {
     // Checked before opening, because opening some devices already has an effect; checked

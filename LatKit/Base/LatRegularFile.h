@@ -17,6 +17,9 @@ struct LatRegularFile
 
     // True when `path` names a regular file, after following links. Opens nothing.
     static bool isRegularFile(const QString& path);
+    // True when read() would take the file as far as can be told without opening it: a regular
+    // file (links followed) of at most `maxBytes` that this user may read.
+    static bool isReadable(const QString& path, qint64 maxBytes);
 
     // The whole file, when it is a regular file of at most `maxBytes`; nothing otherwise or on
     // any error.

@@ -70,6 +70,14 @@ struct Window
     int snapshots = 0;
 };
 
+// A state of the form: "What's included" open or closed, and the answer to a send (none: no send).
+struct FormState
+{
+    const char* what;
+    bool details;
+    std::optional<Result> answer;
+};
+
 const QString kLogCopy = QStringLiteral("/tmp/Lattimo-feedback/Lattimo-engine-log.txt");
 
 } // namespace
@@ -276,13 +284,7 @@ TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
 {
     Window w;
     w.type("The row jumps when I swipe with four fingers on the second display.");
-    struct Case
-    {
-        const char* what;
-        bool details;
-        std::optional<Result> answer;
-    };
-    const Case cases[] = {
+    const FormState cases[] = {
         {"at rest", false, std::nullopt},
         {"fallen back with a log", false, Result::mailto(kLogCopy)},
         {"details open", true, std::nullopt},
@@ -328,13 +330,7 @@ TEST(FeedbackWindow, TheMessageBoxShowsWholeLinesInEveryState)
     const qreal line
         = editor->document()->documentLayout()->blockBoundingRect(editor->document()->firstBlock()).height();
     ASSERT_GT(line, 8);
-    struct Case
-    {
-        const char* what;
-        bool details;
-        std::optional<Result> answer;
-    };
-    const Case cases[] = {
+    const FormState cases[] = {
         {"at rest", false, std::nullopt},
         {"failed", false, Result::failed()},
         {"fallen back with a log", false, Result::mailto(kLogCopy)},

@@ -47,10 +47,7 @@ std::optional<QString> LatFirstLaunch::existingPaneruConfig(const QString& home,
     // no configuration, and offering a file too large or unreadable would end in a refusal
     // while a later candidate that works is never offered. Opens nothing.
     for (const QString& candidate : paneruConfigCandidates(home, environment)) {
-        const QByteArray name = QFile::encodeName(candidate);
-        struct stat info;
-        if (::stat(name.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= importLimit
-            && ::access(name.constData(), R_OK) == 0)
+        if (LatRegularFile::isReadable(candidate, importLimit))
             return candidate;
     }
     return std::nullopt;
