@@ -1,17 +1,549 @@
 #include "Settings/SettingsWindow.h"
 
+#include "Brand/LatLogo.h"
+#include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatTheme.h"
+#include "Kit/LatSymbols.h"
+#include "Kit/LatViewKit.h"
+#include "Platform/ReduceMotion.h"
+#include "Settings/PlaceholderPage.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QHoverEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int kRowsInset = 10;     // the rows' stack inside the sidebar, left and right
+constexpr int kRowPadding = 2;     // above and below each row's rounded background
+constexpr int kRowHeight = 32;     // the rounded background
+constexpr int kRowInnerInset = 10; // symbol and title inside the background
+constexpr int kSymbolFrame = 18;
+constexpr int kSymbolGap = 10;
+constexpr qreal kRowRadius = 8;
+constexpr int kSeparatorInset = 10;
+
+// Colours mix as premultiplied values, so a fade from clear keeps the target's hue.
+QColor fadeIn(const QColor& to, qreal t)
+{
+    QColor c = to;
+    c.setAlphaF(float(to.alphaF() * std::clamp(t, 0.0, 1.0)));
+    return c;
+}
+
+// One section in the sidebar: its symbol and title on a rounded background that shows the
+// selection (fillStrong) or the pointer (fill, faded in and out). It takes no focus of its
+// own: the sidebar is the control, and a click on a row focuses the sidebar.
+class SettingsSidebarRow : public QWidget
+{
+public:
+    SettingsSidebarRow(SettingsSection section, QWidget* parent) : QWidget(parent), m_section(section)
+    {
+        setAttribute(Qt::WA_Hover);
+        setFixedHeight(kRowHeight + 2 * kRowPadding);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_hover.setParent(this);
+        QObject::connect(&m_hover, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_hoverProgress = v.toReal();
+            update();
+        });
+    }
+
+    SettingsSection section() const { return m_section; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected)
+            return;
+        m_selected = selected;
+        update();
+    }
+    bool isHovering() const { return m_hovering; }
+    QRectF background() const { return QRectF(0, kRowPadding, width(), kRowHeight); }
+
+    std::function<void()> action;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove: setHovering(rect().contains(static_cast<QHoverEvent*>(e)->position().toPoint())); break;
+        case QEvent::HoverLeave: setHovering(false); break;
+        default: break;
+        }
+        return QWidget::event(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton)
+            m_pressed = true;
+        QWidget::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        const bool click = m_pressed && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+        m_pressed = false;
+        if (click && action)
+            action();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF bg = background();
+        if (m_selected)
+            LatSurface::fill(p, bg, kRowRadius, LatTheme::fillStrong);
+        else if (m_hoverProgress > 0)
+            LatSurface::fill(p, bg, kRowRadius, fadeIn(LatTheme::fill, m_hoverProgress));
+
+        auto* sidebar = static_cast<SettingsSidebar*>(parentWidget());
+        if (m_selected && sidebar->hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            // The sidebar is one control; its focus shows on the row that the arrows move.
+            p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(LatTheme::continuousRect(bg.adjusted(1, 1, -1, -1), kRowRadius - 1));
+        }
+
+        const QColor symbolColor = m_selected ? QColor(LatTheme::ink) : QColor(LatTheme::muted);
+        const QRectF symbolRect(kRowInnerInset, bg.top(), kSymbolFrame, bg.height());
+        LatSymbols::paint(p, symbolRect, m_section.symbol(), 12.5, QFont::Normal, symbolColor);
+
+        p.setFont(LatTheme::sans(13, m_selected ? QFont::Medium : QFont::Normal));
+        p.setPen(QColor(LatTheme::ink));
+        const qreal textLeft = symbolRect.right() + kSymbolGap;
+        const QRectF textRect(textLeft, bg.top(), std::max(0.0, bg.right() - kRowInnerInset - textLeft), bg.height());
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_section.title());
+    }
+
+private:
+    void setHovering(bool hovering)
+    {
+        if (hovering == m_hovering)
+            return;
+        m_hovering = hovering;
+        m_hover.stop();
+        LatTheme::ease().applyTo(m_hover);
+        m_hover.setStartValue(m_hoverProgress);
+        m_hover.setEndValue(hovering ? 1.0 : 0.0);
+        m_hover.start();
+    }
+
+    SettingsSection m_section;
+    bool m_selected = false;
+    bool m_hovering = false;
+    bool m_pressed = false;
+    qreal m_hoverProgress = 0;
+    QVariantAnimation m_hover;
+};
+
+// The 1-pixel hairline between two rows; clear (but still there) next to the selected row.
+class SidebarSeparator : public QWidget
+{
+public:
+    explicit SidebarSeparator(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    bool shown = true;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!shown)
+            return;
+        QPainter p(this);
+        p.fillRect(QRectF(kSeparatorInset, 0, width() - 2 * kSeparatorInset, 1), QColor(LatTheme::lineSoft));
+    }
+};
+
+// The divider between sidebar and page.
+class SettingsDividerLine : public QWidget
+{
+public:
+    explicit SettingsDividerLine(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(LatTheme::line)); }
+};
+
+// A row to a screen reader: a list item, selectable, selected while its page shows, focused
+// while the sidebar has the focus and the row is the selected one. Pressing it selects it.
+class SidebarRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit SidebarRowAccessible(SettingsSidebarRow* row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return row()->section().title();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = row()->isSelected();
+        s.focusable = true;
+        s.focused = row()->isSelected() && row()->parentWidget()->hasFocus();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && row()->action)
+            row()->action();
+    }
+
+private:
+    SettingsSidebarRow* row() const { return static_cast<SettingsSidebarRow*>(widget()); }
+};
+
+// The sidebar to a screen reader: a list named "Settings sections" whose children are the
+// eight rows (the hairlines are decoration).
+class SidebarAccessible : public QAccessibleWidget
+{
+public:
+    explicit SidebarAccessible(SettingsSidebar* sidebar) : QAccessibleWidget(sidebar, QAccessible::List)
+    {
+        // Looked up once: the section list is fixed.
+        for (const SettingsSection section : SettingsSection::allCases())
+            m_rows.append(sidebar->row(section));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QCoreApplication::translate("Lattimo", "Settings sections");
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return int(m_rows.size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index >= 0 && index < m_rows.size() ? QAccessible::queryAccessibleInterface(m_rows[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child ? int(m_rows.indexOf(static_cast<QWidget*>(child->object()))) : -1;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        auto* sidebar = static_cast<SettingsSidebar*>(widget());
+        return sidebar->hasFocus() ? QAccessible::queryAccessibleInterface(sidebar->row(sidebar->selection()))
+                                   : nullptr;
+    }
+
+private:
+    QList<QWidget*> m_rows;
+};
+
+QAccessibleInterface* settingsSidebarAccessibleFactory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("SettingsSidebar"))
+        return new SidebarAccessible(static_cast<SettingsSidebar*>(object));
+    if (className == QLatin1String("QWidget"))
+        if (auto* row = dynamic_cast<SettingsSidebarRow*>(object))
+            return new SidebarRowAccessible(row);
+    return nullptr;
+}
+
+SettingsSidebarRow* asRow(QWidget* w) { return static_cast<SettingsSidebarRow*>(w); }
+
+} // namespace
+
+// MARK: Sidebar
+
+SettingsSidebar::SettingsSidebar(SettingsSection selection, QWidget* parent) : QWidget(parent), m_selection(selection)
+{
+    static const bool accessible = [] {
+        QAccessible::installFactory(settingsSidebarAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kRowsInset, 0, kRowsInset, 0);
+    layout->setSpacing(0);
+    const auto all = SettingsSection::allCases();
+    for (int i = 0; i < all.size(); ++i) {
+        if (i > 0) {
+            auto* separator = new SidebarSeparator(this);
+            m_separators.append(separator);
+            layout->addWidget(separator);
+        }
+        auto* row = new SettingsSidebarRow(all[i], this);
+        const SettingsSection section = all[i];
+        row->action = [this, section] { emit onSelect(section); };
+        m_rows.append(row);
+        layout->addWidget(row);
+    }
+    setSelection(selection);
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, [this] {
+        for (QWidget* w : std::as_const(m_rows))
+            w->update();
+        for (QWidget* w : std::as_const(m_separators))
+            w->update();
+    });
+}
+
+QWidget* SettingsSidebar::row(SettingsSection section) const
+{
+    return m_rows.value(int(SettingsSection::Value(section)));
+}
+
+bool SettingsSidebar::separatorVisible(int index, SettingsSection selection)
+{
+    const auto all = SettingsSection::allCases();
+    if (index <= 0 || index >= all.size())
+        return false;
+    return all[index] != selection && all[index - 1] != selection;
+}
+
+bool SettingsSidebar::isSeparatorShown(int index) const
+{
+    if (index <= 0 || index > m_separators.size())
+        return false;
+    return static_cast<SidebarSeparator*>(m_separators[index - 1])->shown;
+}
+
+void SettingsSidebar::setSelection(SettingsSection selection)
+{
+    const bool changed = selection != m_selection;
+    m_selection = selection;
+    for (QWidget* w : std::as_const(m_rows))
+        asRow(w)->setSelected(asRow(w)->section() == selection);
+    for (int i = 0; i < m_separators.size(); ++i) {
+        auto* separator = static_cast<SidebarSeparator*>(m_separators[i]);
+        separator->shown = separatorVisible(i + 1, selection);
+        separator->update();
+    }
+    if (changed && QAccessible::isActive()) {
+        QWidget* current = row(selection);
+        QAccessible::State selected;
+        selected.selected = true;
+        for (QWidget* w : std::as_const(m_rows)) {
+            QAccessibleStateChangeEvent change(w, selected);
+            QAccessible::updateAccessibility(&change);
+        }
+        if (hasFocus()) {
+            QAccessibleEvent focus(current, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+}
+
+std::optional<SettingsSection> SettingsSidebar::neighbour(SettingsSection from, int key)
+{
+    const auto all = SettingsSection::allCases();
+    const qsizetype at = all.indexOf(from);
+    if (at < 0)
+        return std::nullopt;
+    if (key == Qt::Key_Up && at > 0)
+        return all[at - 1];
+    if (key == Qt::Key_Down && at < all.size() - 1)
+        return all[at + 1];
+    return std::nullopt;
+}
+
+void SettingsSidebar::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        // Every arrow ends here: none may scroll a page or move the focus.
+        event->accept();
+        if (event->modifiers() & ~Qt::KeypadModifier)
+            return;
+        if (const auto next = neighbour(m_selection, event->key()))
+            emit onSelect(*next);
+        return;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void SettingsSidebar::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    row(m_selection)->update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(row(m_selection), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void SettingsSidebar::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    row(m_selection)->update();
+}
+
+// MARK: Root view
+
+SettingsRootView::SettingsRootView(QWidget* parent)
+    : QWidget(parent)
+    , m_sidebar(new SettingsSidebar(LatSettingsNavigation::shared().selection()))
+    , m_pageArea(new QWidget)
+    , m_rise(new QVariantAnimation(this))
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto* column = new QWidget;
+    column->setFixedWidth(sidebarWidth);
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto* logoRow = new QHBoxLayout;
+    logoRow->setContentsMargins(20, 50, 20, 18);
+    logoRow->addWidget(new LatLogo(15));
+    logoRow->addStretch();
+    stack->addLayout(logoRow);
+    stack->addWidget(m_sidebar);
+    stack->addSpacerItem(new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    QFont versionFont = LatTheme::mono(10.5, QFont::Normal);
+    versionFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    m_version = new LatText(QStringLiteral("v") + LatApp::version(), versionFont, LatTheme::muted);
+    auto* versionRow = new QHBoxLayout;
+    versionRow->setContentsMargins(20, 0, 20, 16);
+    versionRow->addWidget(m_version);
+    stack->addLayout(versionRow);
+
+    row->addWidget(column);
+    row->addWidget(new SettingsDividerLine(this));
+    row->addWidget(m_pageArea, 1);
+    m_pageArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_pageArea->installEventFilter(this);
+
+    LatTheme::ease().applyTo(*m_rise);
+    m_rise->setStartValue(0.0);
+    m_rise->setEndValue(1.0);
+    connect(m_rise, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        const qreal t = v.toReal();
+        m_offset = riseDistance * (1 - t);
+        if (m_fade)
+            m_fade->setOpacity(t);
+        placePage();
+    });
+    connect(m_rise, &QVariantAnimation::finished, this, [this] {
+        m_offset = 0;
+        if (m_page)
+            m_page->setGraphicsEffect(nullptr); // deletes the fade; the page paints directly again
+        m_fade = nullptr;
+        placePage();
+    });
+
+    connect(m_sidebar, &SettingsSidebar::onSelect, this, &SettingsRootView::select);
+    auto& navigation = LatSettingsNavigation::shared();
+    connect(&navigation, &LatSettingsNavigation::selectionChanged, this, [this](SettingsSection section) {
+        m_sidebar->setSelection(section);
+        showPage(section);
+    });
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+    showPage(navigation.selection());
+}
+
+QWidget* SettingsRootView::detail(SettingsSection section)
+{
+    switch (section) {
+    case SettingsSection::general:
+    case SettingsSection::layout:
+    case SettingsSection::gestures:
+    case SettingsSection::shortcuts:
+    case SettingsSection::workspaces:
+    case SettingsSection::appRules:
+    case SettingsSection::setup:
+    case SettingsSection::about: return latPlaceholderPage(section);
+    }
+    return latPlaceholderPage(section);
+}
+
+bool SettingsRootView::isAnimating() const { return m_rise->state() == QAbstractAnimation::Running; }
+
+void SettingsRootView::select(SettingsSection section)
+{
+    auto& navigation = LatSettingsNavigation::shared();
+    if (section == navigation.selection())
+        return;
+    m_animateNext = !LatReduceMotionService::shared().isOn();
+    navigation.setSelection(section);
+    m_animateNext = false;
+}
+
+void SettingsRootView::showPage(SettingsSection section)
+{
+    const bool animated = m_animateNext;
+    m_animateNext = false;
+    m_rise->stop();
+    m_fade = nullptr;
+    if (m_page) {
+        // The outgoing page has no transition of its own: it is gone at once.
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    QWidget* page = detail(section);
+    page->setParent(m_pageArea);
+    m_page = page;
+    if (animated) {
+        m_fade = new QGraphicsOpacityEffect(page);
+        m_fade->setOpacity(0);
+        page->setGraphicsEffect(m_fade);
+        m_offset = riseDistance;
+    } else {
+        m_offset = 0;
+    }
+    placePage();
+    page->show();
+    if (animated)
+        m_rise->start();
+    emit pageReplaced(page, animated);
+}
+
+void SettingsRootView::placePage()
+{
+    if (m_page)
+        m_page->setGeometry(0, qRound(m_offset), m_pageArea->width(), m_pageArea->height());
+}
+
+bool SettingsRootView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pageArea && event->type() == QEvent::Resize)
+        placePage();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SettingsRootView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), QColor(SettingsColors::windowBackground));
+}
 
 LatWindowScene latSettingsWindow()
 {
     return {LatWindowId::settings, [] {
-                auto* w = new QWidget;
+                auto* w = new SettingsRootView;
                 w->setWindowTitle(QCoreApplication::translate("Lattimo", "Settings"));
                 w->setMinimumSize(680, 460);
                 w->resize(760, 540);
-                w->setAutoFillBackground(true);
                 return w;
             }};
 }
