@@ -1,8 +1,8 @@
 #pragma once
 
-// The main of every benchmark program: a QGuiApplication on the offscreen platform, in a
-// private HOME, then Google Benchmark.
-#include <QGuiApplication>
+// The main of every benchmark program: a QApplication (widgets need one) on the offscreen
+// platform, in a private HOME, then Google Benchmark.
+#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@
         qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());                                            \
         qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());                                               \
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                                       \
-        QGuiApplication app(argc, argv);                                                                               \
+        QApplication app(argc, argv);                                                                                  \
         ::benchmark::Initialize(&argc, argv);                                                                          \
         ::benchmark::RunSpecifiedBenchmarks();                                                                         \
         ::benchmark::Shutdown();                                                                                       \
