@@ -1,15 +1,12 @@
 #include "Settings/PlaceholderPage.h"
 
-#include "Kit/LatViewKit.h"
-
-#include <QVBoxLayout>
+#include "Settings/SettingsFrame.h"
+#include "Settings/SettingsImportBanner.h"
 
 QWidget* latPlaceholderPage(SettingsSection section)
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(36, 44, 36, 36);
-    layout->addWidget(new LatTitle(section.title(), 26));
-    layout->addStretch();
+    auto* page = new SettingsPage(section);
+    if (section == SettingsSection::general)
+        page->addContent(new SettingsImportBanner);
     return page;
 }
