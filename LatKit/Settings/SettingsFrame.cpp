@@ -668,7 +668,7 @@ SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& captio
     : SettingsRow(title, caption, symbol, badge, nullptr, parent), m_switch(new SettingsSwitch)
 {
     setTrailing(m_switch);
-    connect(m_switch, &QAbstractButton::clicked, this, [this](bool on) {
+    connect(m_switch.data(), &QAbstractButton::clicked, this, [this](bool on) {
         if (m_binding)
             m_binding->set(on);
         emit toggledByUser(on);
@@ -686,10 +686,10 @@ void SettingsToggleRow::bind(LatSettingsBinding<bool> binding)
 
 void SettingsToggleRow::refresh()
 {
-    if (!m_binding)
+    if (!m_binding || !m_switch)
         return;
     // Showing the stored value is no user action: nothing may be emitted or written back.
-    const QSignalBlocker blocker(m_switch);
+    const QSignalBlocker blocker(m_switch.data());
     m_switch->setChecked(m_binding->get());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -278,7 +279,7 @@ signals:
 private:
     void refresh();
 
-    SettingsSwitch* m_switch;
+    QPointer<SettingsSwitch> m_switch; // a later setTrailing() may replace it
     std::optional<LatSettingsBinding<bool>> m_binding;
 };
 

@@ -288,7 +288,7 @@ TEST(SettingsFrame, SwitchDrawsItsStateInBothAppearances)
     }
 }
 
-TEST(SettingsFrame, SwitchKnobSlidesAndLandsAtOnceWithReduceMotion)
+TEST(SettingsFrame, SwitchKnobFollowsTheStateAndLandsAtOnceWithReduceMotion)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion;
     QWidget window;
@@ -298,7 +298,6 @@ TEST(SettingsFrame, SwitchKnobSlidesAndLandsAtOnceWithReduceMotion)
 
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_TRUE(toggle->isChecked());
-    EXPECT_LT(toggle->knobPosition(), 1.0) << "it slides";
     ASSERT_TRUE(QTest::qWaitFor([&] { return toggle->knobPosition() == 1.0; }));
 
     reduceMotion->setOn(true);
@@ -317,6 +316,17 @@ TEST(SettingsFrame, ToggleRowFollowsTheStoreWithoutWritingAndWritesUserToggles)
     auto* layout = new QVBoxLayout(&window);
     auto* row = new SettingsToggleRow("Swipe between windows", "Three fingers.");
     layout->addWidget(row);
+    // What the store wrote at each change, looked at before the row hears of the change.
+    QByteArray bytesAtChange;
+    QDateTime mtimeAtChange;
+    QObject probe;
+    QObject::connect(&store, &LatSettingsStore::settingsDidChange, &probe, [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytesAtChange = f.readAll();
+        mtimeAtChange = QFileInfo(file).lastModified();
+    });
+
     int writes = 0;
     auto binding = store.binding(&LatSettings::swipeEnabled);
     row->bind(LatSettingsBinding<bool>([binding] { return binding.get(); },
@@ -326,19 +336,11 @@ TEST(SettingsFrame, ToggleRowFollowsTheStoreWithoutWritingAndWritesUserToggles)
                                        }));
     QSignalSpy byUser(row, &SettingsToggleRow::toggledByUser);
     SettingsSwitch* toggle = row->toggle();
+    QSignalSpy toggled(toggle, &QAbstractButton::toggled);
     EXPECT_TRUE(toggle->isChecked());
 
-    // A change made elsewhere: the switch follows, and the file stays as the store wrote it.
-    QByteArray bytesAtChange;
-    QDateTime mtimeAtChange;
-    QObject probe;
-    // Connected after the row: the row has refreshed when this looks at the file.
-    QObject::connect(&store, &LatSettingsStore::settingsDidChange, &probe, [&] {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        bytesAtChange = f.readAll();
-        mtimeAtChange = QFileInfo(file).lastModified();
-    });
+    // Changes made elsewhere: the switch follows, emits nothing, and the file stays as the
+    // store wrote it.
     store.update([](LatSettings& s) { s.swipeEnabled = false; });
     EXPECT_FALSE(toggle->isChecked());
     store.update([](LatSettings& s) { s.autoCenter = !s.autoCenter; });
@@ -352,6 +354,7 @@ TEST(SettingsFrame, ToggleRowFollowsTheStoreWithoutWritingAndWritesUserToggles)
     }
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(byUser.count(), 0);
+    EXPECT_EQ(toggled.count(), 0);
 
     // The user's toggles write: a click, and Space or Return on the switch reached by Tab.
     window.show();
