@@ -1,0 +1,722 @@
+#include "Settings/SettingsFrame.h"
+
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
+#include "Kit/LatSymbols.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWidgetItem>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
+
+void repaintOnAppearanceChange(QWidget* widget)
+{
+    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
+}
+
+// MARK: Accessibility
+
+// The page header: one heading whose name is the title and whose description the subtitle.
+// Its two texts are not offered as children, so a screen reader reads the pair once.
+class PageHeaderAccessible : public QAccessibleWidget
+{
+public:
+    explicit PageHeaderAccessible(SettingsPageHeader* header) : QAccessibleWidget(header, QAccessible::Heading) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: return header()->titleText()->text();
+        case QAccessible::Description: return header()->subtitleText()->text();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+private:
+    SettingsPageHeader* header() const { return static_cast<SettingsPageHeader*>(widget()); }
+};
+
+// The switch: a check box, named after its row unless it has a name of its own; the row's
+// caption is its description.
+class SwitchAccessible : public QAccessibleWidget
+{
+public:
+    explicit SwitchAccessible(SettingsSwitch* button) : QAccessibleWidget(button, QAccessible::CheckBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (!own.isEmpty())
+            return own;
+        if (const SettingsRow* row = enclosingRow()) {
+            if (t == QAccessible::Name)
+                return row->title();
+            if (t == QAccessible::Description)
+                return row->caption();
+        }
+        return own;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        s.pressed = button()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() || action == pressAction()) {
+            if (button()->isEnabled())
+                button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    SettingsSwitch* button() const { return static_cast<SettingsSwitch*>(widget()); }
+    const SettingsRow* enclosingRow() const
+    {
+        for (QWidget* w = widget()->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* row = qobject_cast<SettingsRow*>(w))
+                return row;
+        }
+        return nullptr;
+    }
+};
+
+QAccessibleInterface* frameAccessibleFactory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("SettingsPageHeader"))
+        return new PageHeaderAccessible(static_cast<SettingsPageHeader*>(object));
+    if (className == QLatin1String("SettingsSwitch"))
+        return new SwitchAccessible(static_cast<SettingsSwitch*>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(frameAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// MARK: Layout helpers
+
+// A layout item that widens its widget past the card's inner padding on both sides, so a
+// divider runs from edge to edge while the rows keep their inset.
+class BleedingItem : public QWidgetItem
+{
+public:
+    BleedingItem(QWidget* widget, int bleed) : QWidgetItem(widget), m_bleed(bleed) {}
+    void setGeometry(const QRect& rect) override { QWidgetItem::setGeometry(rect.adjusted(-m_bleed, 0, m_bleed, 0)); }
+
+private:
+    int m_bleed;
+};
+
+// What the page scrolls: the column, at most 640 wide, at the left of the full width. The
+// height it asks for is the column's height at the width the column gets, so wrapped texts
+// are measured at the width they are drawn at.
+class PageCanvas : public QWidget
+{
+public:
+    PageCanvas(QWidget* column, QWidget* parent = nullptr) : QWidget(parent), m_column(column)
+    {
+        column->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    // Called whenever the column's height for the canvas's width may have changed.
+    std::function<void()> onContentChanged;
+
+    static int columnWidth(int width) { return std::min(width, SettingsPage::maximumColumnWidth); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_column->heightForWidth(columnWidth(width)); }
+    QSize sizeHint() const override
+    {
+        const int width = columnWidth(m_column->sizeHint().width());
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return m_column->minimumSizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { placeColumn(); }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            placeColumn();
+            updateGeometry();
+            if (onContentChanged)
+                onContentChanged();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void placeColumn() { m_column->setGeometry(0, 0, columnWidth(width()), height()); }
+
+    QWidget* m_column;
+};
+
+QColor mixed(const QColor& from, const QColor& to, qreal t)
+{
+    if (t <= 0)
+        return from;
+    if (t >= 1)
+        return to;
+    // Premultiplied, so a faint colour fading in keeps its hue.
+    const qreal fa = from.alphaF(), ta = to.alphaF();
+    const qreal a = fa + (ta - fa) * t;
+    if (a <= 0)
+        return QColor(0, 0, 0, 0);
+    auto channel = [&](qreal f, qreal g) { return ((f * fa) + (g * ta - f * fa) * t) / a; };
+    QColor c;
+    c.setRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
+              float(channel(from.blueF(), to.blueF())), float(a));
+    return c;
+}
+
+} // namespace
+
+// MARK: - Header
+
+SettingsPageHeader::SettingsPageHeader(SettingsSection section, QWidget* parent)
+    : QWidget(parent)
+    , m_section(section)
+    , m_title(new LatTitle(section.title(), 26, this))
+    , m_subtitle(new LatText(section.subtitle(), geist(13.5, QFont::Normal), LatTheme::muted, this))
+{
+    installAccessibleFactory();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(m_title);
+    layout->addWidget(m_subtitle);
+}
+
+// MARK: - Page
+
+SettingsPage::SettingsPage(SettingsSection section, Scrolls scrolls, QWidget* parent)
+    : QWidget(parent)
+    , m_section(section)
+    , m_header(new SettingsPageHeader(section))
+    , m_column(new QWidget)
+    , m_columnLayout(new QVBoxLayout(m_column))
+{
+    m_columnLayout->setContentsMargins(padding);
+    m_columnLayout->setSpacing(spacing);
+    auto* headerBox = new QVBoxLayout;
+    headerBox->setContentsMargins(0, 0, 0, headerBottomPadding);
+    headerBox->addWidget(m_header);
+    m_columnLayout->addLayout(headerBox);
+    // Below the content: a page shorter than its window keeps its content at the top.
+    m_columnLayout->addStretch(1);
+
+    auto* canvas = new PageCanvas(m_column);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (scrolls == Scrolls::no) {
+        layout->addWidget(canvas);
+        return;
+    }
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The page sizes the canvas itself (see fit below): QScrollArea's own resizing measures a
+    // height-for-width widget at its preferred width, not at the width it is shown at.
+    m_scrollArea->setWidgetResizable(false);
+    m_scrollArea->setWidget(canvas);
+    // Transparent throughout, so the window's background shows behind the page.
+    m_scrollArea->setAutoFillBackground(false);
+    m_scrollArea->viewport()->setAutoFillBackground(false);
+    canvas->setAutoFillBackground(false);
+    layout->addWidget(m_scrollArea);
+
+    QWidget* viewport = m_scrollArea->viewport();
+    QPointer<PageCanvas> guardedCanvas = canvas;
+    auto fit = [viewport, guardedCanvas] {
+        if (!guardedCanvas)
+            return;
+        const int width = viewport->width();
+        const int height = std::max(viewport->height(), guardedCanvas->heightForWidth(width));
+        if (guardedCanvas->size() != QSize(width, height))
+            guardedCanvas->resize(width, height);
+    };
+    canvas->onContentChanged = fit;
+
+    // The viewport changes width with the window and when the scroll bar comes or goes.
+    class ViewportWatcher : public QObject
+    {
+    public:
+        ViewportWatcher(QObject* parent, std::function<void()> fit) : QObject(parent), m_fit(std::move(fit)) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize)
+                m_fit();
+            return false;
+        }
+
+    private:
+        std::function<void()> m_fit;
+    };
+    viewport->installEventFilter(new ViewportWatcher(viewport, fit));
+}
+
+void SettingsPage::addContent(QWidget* widget)
+{
+    // Before the closing stretch.
+    m_columnLayout->insertWidget(m_columnLayout->count() - 1, widget);
+}
+
+// MARK: - Group
+
+SettingsLabel::SettingsLabel(const QString& text, QWidget* parent)
+    : LatText(text, geist(11.5, QFont::Medium), LatTheme::muted, parent)
+{}
+
+SettingsFooterText::SettingsFooterText(const QString& text, QWidget* parent)
+    : LatText(text, geist(11.5, QFont::Normal), LatTheme::muted, parent)
+{}
+
+namespace {
+
+// Lays the text out in lines `width` wide, `spacing` apart beyond the font's own line height;
+// returns the height of the whole.
+qreal layOutLines(QTextLayout& layout, qreal width, qreal spacing)
+{
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    qreal y = 0;
+    bool first = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!first)
+            y += spacing;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        first = false;
+    }
+    layout.endLayout();
+    return y;
+}
+
+} // namespace
+
+int SettingsFooterText::heightForWidth(int width) const
+{
+    QTextLayout layout(text(), font());
+    const qreal height = layOutLines(layout, width, lineSpacing);
+    return std::max(int(std::ceil(height)), int(std::ceil(QFontMetricsF(font()).height())));
+}
+
+void SettingsFooterText::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(LatTheme::muted.resolve());
+    QTextLayout layout(text(), font());
+    layOutLines(layout, width(), lineSpacing);
+    layout.draw(&p, QPointF(0, 0));
+}
+
+SettingsDivider::SettingsDivider(QWidget* parent) : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    repaintOnAppearanceChange(this);
+}
+
+void SettingsDivider::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), LatTheme::lineSoft);
+}
+
+SettingsGroup::SettingsGroup(const QString& title, const QString& footer, QWidget* parent)
+    : QWidget(parent)
+    , m_title(new SettingsLabel(title, this))
+    , m_card(new QWidget(this))
+    , m_cardLayout(new QVBoxLayout(m_card))
+    , m_footer(new SettingsFooterText(footer, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+
+    auto* titleBox = new QVBoxLayout;
+    titleBox->setContentsMargins(textInset, 0, 0, 0);
+    titleBox->addWidget(m_title);
+    layout->addLayout(titleBox);
+    m_title->setVisible(!title.isEmpty());
+
+    m_cardLayout->setContentsMargins(cardPadding, 0, cardPadding, 0);
+    m_cardLayout->setSpacing(0);
+    latCard(m_card, cardRadius);
+    layout->addWidget(m_card);
+
+    auto* footerBox = new QVBoxLayout;
+    footerBox->setContentsMargins(textInset, 0, textInset, 0);
+    footerBox->addWidget(m_footer);
+    layout->addLayout(footerBox);
+    m_footer->setVisible(!footer.isEmpty());
+}
+
+void SettingsGroup::addWidget(QWidget* row)
+{
+    if (!row)
+        return;
+    if (qobject_cast<SettingsDivider*>(row)) {
+        const bool hiddenByCaller = row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        row->setParent(m_card);
+        m_cardLayout->addItem(new BleedingItem(row, cardPadding));
+        if (!hiddenByCaller)
+            row->show();
+        return;
+    }
+    m_cardLayout->addWidget(row);
+}
+
+void SettingsGroup::addDivider() { addWidget(new SettingsDivider); }
+
+void SettingsGroup::addRows(const QList<QWidget*>& rows)
+{
+    bool first = true;
+    for (QWidget* row : rows) {
+        if (!row)
+            continue;
+        if (!first)
+            addDivider();
+        addWidget(row);
+        first = false;
+    }
+}
+
+QString SettingsGroup::title() const { return m_title->text(); }
+QString SettingsGroup::footer() const { return m_footer->text(); }
+
+void SettingsGroup::setFooter(const QString& footer)
+{
+    m_footer->setText(footer);
+    m_footer->setVisible(!footer.isEmpty());
+}
+
+// MARK: - Badge
+
+SettingsBadge::SettingsBadge(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+{
+    setFont(geist(10, QFont::Medium));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+    repaintOnAppearanceChange(this);
+}
+
+void SettingsBadge::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize SettingsBadge::sizeHint() const
+{
+    const QFontMetricsF fm(font());
+    return {int(std::ceil(fm.horizontalAdvance(m_text))) + 2 * horizontalPadding, height};
+}
+
+void SettingsBadge::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    LatSurface::fill(p, QRectF(rect()), cornerRadius, LatTheme::chip);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    p.setPen(LatTheme::muted.resolve());
+    p.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
+}
+
+// MARK: - Row
+
+SettingsRow::SettingsRow(const QString& title, const QString& caption, const QString& symbol, const QString& badge,
+                         QWidget* trailing, QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QHBoxLayout(this))
+    , m_title(new LatText(title, geist(13, QFont::Medium), LatTheme::ink))
+    , m_badge(new SettingsBadge(badge))
+    , m_caption(new LatText(caption, geist(11.5, QFont::Normal), LatTheme::muted))
+{
+    m_layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
+    m_layout->setSpacing(spacing);
+    // The row's least height, as an item without width (a spacer gets no spacing beside it).
+    m_layout->addItem(
+        new QSpacerItem(0, minimumRowHeight - 2 * verticalPadding, QSizePolicy::Fixed, QSizePolicy::Fixed));
+
+    if (!symbol.isEmpty()) {
+        m_symbol = new LatSymbolView(symbol, 13, QFont::Normal, LatTheme::muted, this);
+        m_symbol->setFixedSize(symbolFrameWidth, m_symbol->sizeHint().height());
+        m_layout->addWidget(m_symbol, 0, Qt::AlignVCenter);
+    }
+
+    // Title line and caption, centred in the row by the stretches around them.
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(captionSpacing);
+    texts->addStretch(1);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(titleBadgeSpacing);
+    // The title takes no more than its text, so the badge sits right beside it.
+    m_title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    titleLine->addWidget(m_title);
+    titleLine->addWidget(m_badge, 0, Qt::AlignVCenter);
+    titleLine->addStretch(1);
+    texts->addLayout(titleLine);
+    texts->addWidget(m_caption);
+    texts->addStretch(1);
+    m_layout->addLayout(texts, 1);
+    m_badge->setVisible(!badge.isEmpty());
+    m_caption->setVisible(!caption.isEmpty());
+
+    // The room before the trailing control: at least 12, with the row's spacing on both sides.
+    m_layout->addItem(new QSpacerItem(spacing * 2, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    setTrailing(trailing);
+}
+
+QString SettingsRow::title() const { return m_title->text(); }
+
+void SettingsRow::setTitle(const QString& title) { m_title->setText(title); }
+
+QString SettingsRow::caption() const { return m_caption->text(); }
+
+void SettingsRow::setCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
+}
+
+QString SettingsRow::badge() const { return m_badge->text(); }
+
+void SettingsRow::setBadge(const QString& badge)
+{
+    m_badge->setText(badge);
+    m_badge->setVisible(!badge.isEmpty());
+}
+
+void SettingsRow::setTrailing(QWidget* trailing)
+{
+    if (trailing == m_trailing)
+        return;
+    if (m_trailing) {
+        m_layout->removeWidget(m_trailing);
+        delete m_trailing;
+    }
+    m_trailing = trailing;
+    if (trailing)
+        m_layout->addWidget(trailing, 0, Qt::AlignVCenter);
+}
+
+// MARK: - Switch
+
+SettingsSwitch::SettingsSwitch(QWidget* parent) : QAbstractButton(parent), m_animation(new QVariantAnimation(this))
+{
+    installAccessibleFactory();
+    setCheckable(true);
+    // Tab reaches it; a click leaves the focus where it was, as the kit's pills do.
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_knob = value.toReal();
+        update();
+    });
+    repaintOnAppearanceChange(this);
+}
+
+QSize SettingsSwitch::sizeHint() const { return trackSize + QSize(2 * focusRingRoom, 2 * focusRingRoom); }
+
+void SettingsSwitch::moveKnob()
+{
+    const qreal target = isChecked() ? 1 : 0;
+    m_animation->stop();
+    if (!isVisible()) {
+        m_knob = target;
+        update();
+        return;
+    }
+    LatTheme::ease().applyTo(*m_animation, LatMotion::ReduceMotion::honour);
+    m_animation->setStartValue(m_knob);
+    m_animation->setEndValue(target);
+    m_animation->start();
+}
+
+void SettingsSwitch::checkStateSet()
+{
+    QAbstractButton::checkStateSet();
+    moveKnob();
+}
+
+void SettingsSwitch::nextCheckState()
+{
+    QAbstractButton::nextCheckState();
+    moveKnob();
+}
+
+void SettingsSwitch::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QAbstractButton::changeEvent(event);
+}
+
+bool SettingsSwitch::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void SettingsSwitch::keyPressEvent(QKeyEvent* event)
+{
+    // QAbstractButton toggles on Space; Return and keypad Enter toggle a focused switch too.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void SettingsSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(LatTheme::disabledOpacity);
+    const QRectF track(QPointF((width() - trackSize.width()) / 2.0, (height() - trackSize.height()) / 2.0),
+                       QSizeF(trackSize));
+    const qreal on = std::clamp(m_knob, 0.0, 1.0);
+
+    // Off: a pale track with a border; on: the filled track. One fill that changes colour as
+    // the knob travels, so no rim of the pale track shows around the filled one.
+    p.fillPath(LatTheme::capsule(track), mixed(LatTheme::chip, LatTheme::buttonBg, on));
+    if (on < 1) {
+        QColor border = LatTheme::line;
+        border.setAlphaF(float(border.alphaF() * (1 - on)));
+        LatSurface::strokeBorder(p, track, track.height() / 2, border);
+    }
+
+    constexpr qreal inset = 2;
+    const qreal diameter = track.height() - 2 * inset;
+    const qreal travel = track.width() - 2 * inset - diameter;
+    const QRectF knob(track.left() + inset + travel * on, track.top() + inset, diameter, diameter);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mixed(LatTheme::muted, LatTheme::buttonInk, on));
+    p.drawEllipse(knob);
+    if (isDown()) {
+        p.setBrush(QColor(LatTheme::fillStrong));
+        p.drawEllipse(knob);
+    }
+
+    // As on the kit's pills: only while the focus came by keyboard.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        p.setOpacity(1);
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(LatTheme::capsule(track.adjusted(-1, -1, 1, 1)));
+    }
+}
+
+// MARK: - Switch row
+
+SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& caption, const QString& symbol,
+                                     const QString& badge, QWidget* parent)
+    : SettingsRow(title, caption, symbol, badge, nullptr, parent), m_switch(new SettingsSwitch)
+{
+    setTrailing(m_switch);
+    connect(m_switch.data(), &QAbstractButton::clicked, this, [this](bool on) {
+        if (m_binding)
+            m_binding->set(on);
+        emit toggledByUser(on);
+    });
+}
+
+void SettingsToggleRow::bind(LatSettingsBinding<bool> binding)
+{
+    const bool first = !m_binding;
+    m_binding.emplace(std::move(binding));
+    if (first)
+        connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, &SettingsToggleRow::refresh);
+    refresh();
+}
+
+void SettingsToggleRow::refresh()
+{
+    if (!m_binding || !m_switch)
+        return;
+    // Showing the stored value is no user action: nothing may be emitted or written back.
+    const QSignalBlocker blocker(m_switch.data());
+    m_switch->setChecked(m_binding->get());
+}
+
+// MARK: - Disabled look
+
+void settingsApplyDisabledLook(QWidget* widget, bool disabled)
+{
+    if (!widget)
+        return;
+    widget->setEnabled(!disabled);
+    static const QString tag = QStringLiteral("settingsDisabledLook");
+    QGraphicsEffect* current = widget->graphicsEffect();
+    if (current && current->objectName() != tag) {
+        // A widget holds one effect; another piece's effect is not ours to replace.
+        qWarning("settingsApplyDisabledLook: %s has an effect of its own; only its input is disabled",
+                 widget->metaObject()->className());
+        return;
+    }
+    if (!disabled) {
+        // Back at full opacity the block draws directly again, without the offscreen pass.
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (!current) {
+        auto* effect = new QGraphicsOpacityEffect(widget);
+        effect->setObjectName(tag);
+        effect->setOpacity(LatTheme::disabledOpacity);
+        widget->setGraphicsEffect(effect);
+    }
+}

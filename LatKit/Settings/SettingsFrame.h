@@ -1,0 +1,288 @@
+#pragma once
+
+#include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatViewKit.h"
+#include "Settings/SettingsSection.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+class LatSymbolView;
+class QBoxLayout;
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+
+// The frame every settings page is built from: the page with its header, the group card with
+// its title and footer, the rows and the divider between them, the switch and its row. They
+// share one rhythm of margins so that all pages line up. Texts given to them are shown as
+// plain text, as written.
+
+// The page's title (LatTitle 26, 12 above it) and subtitle (Geist 13.5, `muted`, 6 above it).
+// A screen reader meets it as one heading: the title is its name, the subtitle its
+// description; the two texts inside are not read again on their own.
+class SettingsPageHeader : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsPageHeader(SettingsSection section, QWidget* parent = nullptr);
+
+    SettingsSection section() const { return m_section; }
+    LatTitle* titleText() const { return m_title; }
+    LatText* subtitleText() const { return m_subtitle; }
+
+private:
+    SettingsSection m_section;
+    LatTitle* m_title;
+    LatText* m_subtitle;
+};
+
+// One settings page: the header and then the content in a column (spacing 22; 36 at the
+// sides and the bottom, 44 at the top; 6 more below the header), at most 640 wide including
+// its padding and placed at the left, the rest of a wider page left empty. The column sits in
+// a vertical scroll area that shows the window's background through it, unless made with
+// Scrolls::no.
+class SettingsPage : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Scrolls { yes, no };
+
+    static constexpr int maximumColumnWidth = 640;
+    static constexpr int spacing = 22;
+    static constexpr QMargins padding{36, 44, 36, 36};
+    static constexpr int headerBottomPadding = 6;
+
+    explicit SettingsPage(SettingsSection section, Scrolls scrolls = Scrolls::yes, QWidget* parent = nullptr);
+
+    SettingsSection section() const { return m_section; }
+    // Adds a piece of content (a group, a banner …) below the ones already added.
+    void addContent(QWidget* widget);
+    SettingsPageHeader* header() const { return m_header; }
+    // The scroll area; nullptr for a page made with Scrolls::no.
+    QScrollArea* scrollArea() const { return m_scrollArea; }
+    // The column holding the header and the content.
+    QWidget* column() const { return m_column; }
+
+private:
+    SettingsSection m_section;
+    SettingsPageHeader* m_header;
+    QWidget* m_column;
+    QVBoxLayout* m_columnLayout;
+    QScrollArea* m_scrollArea = nullptr;
+};
+
+// A group's title above its card: Geist 11.5 medium in `muted`.
+class SettingsLabel : public LatText
+{
+    Q_OBJECT
+public:
+    explicit SettingsLabel(const QString& text, QWidget* parent = nullptr);
+};
+
+// A text in `muted` Geist 11.5 whose lines stand 2 further apart than the font's own line
+// spacing; a group's footer. It wraps to as many lines as it needs.
+class SettingsFooterText : public LatText
+{
+    Q_OBJECT
+public:
+    explicit SettingsFooterText(const QString& text, QWidget* parent = nullptr);
+
+    static constexpr qreal lineSpacing = 2;
+
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The 1-high rule in `lineSoft` between two rows of a card. In a SettingsGroup's card it runs
+// from edge to edge, through the card's inner padding.
+class SettingsDivider : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsDivider(QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {0, 1}; }
+    QSize minimumSizeHint() const override { return {0, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A titled card of rows: the title (when there is one) 2 in from the left, then the card
+// (`latCard`, radius 14; rows stacked without spacing, 16 in from each side, as wide as the
+// group), then the footer (when there is one) 2 in from each side, 9 between the three. A
+// missing title or footer leaves no gap.
+class SettingsGroup : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int spacing = 9;
+    static constexpr int cardPadding = 16;
+    static constexpr qreal cardRadius = 14;
+    static constexpr int textInset = 2;
+
+    explicit SettingsGroup(const QString& title = {}, const QString& footer = {}, QWidget* parent = nullptr);
+
+    // Adds a row (or any widget) to the card as it is; a SettingsDivider runs edge to edge.
+    void addWidget(QWidget* row);
+    void addDivider();
+    // Adds the rows with a divider between each two neighbours.
+    void addRows(const QList<QWidget*>& rows);
+
+    QString title() const;
+    QString footer() const;
+    // An empty footer removes it.
+    void setFooter(const QString& footer);
+
+    QWidget* card() const { return m_card; }
+    SettingsLabel* titleLabel() const { return m_title; }
+    SettingsFooterText* footerText() const { return m_footer; }
+
+private:
+    SettingsLabel* m_title;
+    QWidget* m_card;
+    QVBoxLayout* m_cardLayout;
+    SettingsFooterText* m_footer;
+};
+
+// The small tag beside a row title: the text in Geist 10 medium, `muted`, 5 in from each side,
+// 16 high, on `chip` in a continuous rounded rectangle of radius 4.
+class SettingsBadge : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit SettingsBadge(const QString& text, QWidget* parent = nullptr);
+
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+
+    static constexpr int horizontalPadding = 5;
+    static constexpr int height = 16;
+    static constexpr qreal cornerRadius = 4;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};
+
+// One row of a group card, left to right, vertically centred, 12 apart: the symbol (when
+// there is one; 13, `muted`, in a frame 20 wide), the title (Geist 13 medium, `ink`) with the
+// badge 7 beside it and the caption (Geist 11.5, `muted`; wraps, when there is one) 3 below
+// it, room of at least 12, and the trailing control at the right end. 11 above and below the
+// content, at least 48 high; a taller content makes the row taller.
+class SettingsRow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int spacing = 12;
+    static constexpr int verticalPadding = 11;
+    static constexpr int minimumRowHeight = 48;
+    static constexpr int symbolFrameWidth = 20;
+    static constexpr int titleBadgeSpacing = 7;
+    static constexpr int captionSpacing = 3;
+
+    SettingsRow(const QString& title, const QString& caption = {}, const QString& symbol = {},
+                const QString& badge = {}, QWidget* trailing = nullptr, QWidget* parent = nullptr);
+
+    QString title() const;
+    void setTitle(const QString& title);
+    QString caption() const;
+    // An empty caption removes it.
+    void setCaption(const QString& caption);
+    QString badge() const;
+    // An empty badge removes it.
+    void setBadge(const QString& badge);
+    // Replaces the trailing control (nullptr: none); the row owns it and deletes the old one.
+    void setTrailing(QWidget* trailing);
+    QWidget* trailing() const { return m_trailing; }
+
+    LatText* titleText() const { return m_title; }
+    LatText* captionText() const { return m_caption; }
+    SettingsBadge* badgeView() const { return m_badge; }
+    LatSymbolView* symbolView() const { return m_symbol; }
+
+private:
+    QHBoxLayout* m_layout;
+    LatSymbolView* m_symbol = nullptr;
+    LatText* m_title;
+    SettingsBadge* m_badge;
+    LatText* m_caption;
+    QWidget* m_trailing = nullptr;
+};
+
+// A small switch: a capsule track 32 × 18 with a round knob, in a frame 2 larger on each side
+// for the focus ring. On, the track is `buttonBg` and the knob `buttonInk` at the right (the
+// kit's check box uses the same pair); off, the track is `chip` with a `line` border and the
+// knob `muted` at the left. The knob slides with LatTheme::ease (at once with reduce motion).
+// Tab reaches it, Space and Return toggle it. A screen reader sees a check box, checked or
+// not, named after its row's title unless given a name of its own.
+class SettingsSwitch : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit SettingsSwitch(QWidget* parent = nullptr);
+
+    static constexpr QSize trackSize{32, 18};
+    static constexpr int focusRingRoom = 2;
+
+    // Where the knob is drawn: 0 at the left (off), 1 at the right (on).
+    qreal knobPosition() const { return m_knob; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+    void checkStateSet() override;
+    void nextCheckState() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void moveKnob();
+
+    qreal m_knob = 0;
+    QVariantAnimation* m_animation;
+};
+
+// A row whose trailing control is a switch.
+class SettingsToggleRow : public SettingsRow
+{
+    Q_OBJECT
+public:
+    SettingsToggleRow(const QString& title, const QString& caption = {}, const QString& symbol = {},
+                      const QString& badge = {}, QWidget* parent = nullptr);
+
+    SettingsSwitch* toggle() const { return m_switch; }
+
+    // Follows a settings value: the switch shows it now and again after every change of the
+    // shared store (without emitting anything or writing back), and a toggle by the user
+    // writes the new value through the binding.
+    void bind(LatSettingsBinding<bool> binding);
+
+signals:
+    // The user turned the switch (click or key); never sent when the row follows the store.
+    void toggledByUser(bool on);
+
+private:
+    void refresh();
+
+    QPointer<SettingsSwitch> m_switch; // a later setTrailing() may replace it
+    std::optional<LatSettingsBinding<bool>> m_binding;
+};
+
+// The look of a row or block that doesn't apply now: it takes no input (setEnabled(false))
+// and is drawn at LatTheme::disabledOpacity; undone with `disabled` false.
+void settingsApplyDisabledLook(QWidget* widget, bool disabled);
