@@ -186,7 +186,7 @@ QSize SettingsChip::sizeHint() const
 {
     const qreal text = QFontMetricsF(font()).horizontalAdvance(m_label);
     const int labelWidth = std::max(minimumLabelWidth, int(std::ceil(text)));
-    return {labelWidth + 2 * padding, height};
+    return {labelWidth + 2 * padding, chipHeight};
 }
 
 bool SettingsChip::showsFocusRing() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }

@@ -38,7 +38,7 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
 
-    static constexpr int height = 28;
+    static constexpr int chipHeight = 28;
     static constexpr int minimumLabelWidth = 34;
     static constexpr int padding = 10;
     // The font a label is drawn in.
