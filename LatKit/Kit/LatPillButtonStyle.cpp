@@ -12,29 +12,21 @@
 #include <QVariantAnimation>
 #include <cmath>
 
-namespace {
-
-// Colours mix as premultiplied values, so fading from clear keeps the target's hue.
-QColor mix(const QColor& from, const QColor& to, qreal t)
+QFont LatPillButtonStyle::Metrics::font() const
 {
-    if (t <= 0)
-        return from;
-    if (t >= 1)
-        return to;
-    const qreal fa = from.alphaF(), ta = to.alphaF();
-    const qreal a = fa + (ta - fa) * t;
-    if (a <= 0)
-        return QColor(0, 0, 0, 0);
-    auto channel = [&](qreal f, qreal g) { return ((f * fa) + (g * ta - f * fa) * t) / a; };
-    QColor c;
-    c.setRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
-              float(channel(from.blueF(), to.blueF())), float(a));
-    return c;
+    return LatFonts::font(QStringLiteral("Geist"), fontSize, QFont::Medium);
 }
 
-} // namespace
+qreal LatPillButtonStyle::Metrics::opacity(const State& state) const
+{
+    if (!state.enabled)
+        return disabledOpacity;
+    return state.pressed ? pressedOpacity : 1.0;
+}
 
-QFont LatPillButtonStyle::font() { return LatFonts::font(QStringLiteral("Geist"), 13, QFont::Medium); }
+QFont LatPillButtonStyle::font() { return standard.font(); }
+
+qreal LatPillButtonStyle::opacity(const State& state) { return standard.opacity(state); }
 
 QColor LatPillButtonStyle::labelColor() const
 {
@@ -44,15 +36,8 @@ QColor LatPillButtonStyle::labelColor() const
 QColor LatPillButtonStyle::fillColor(qreal hover) const
 {
     if (kind == Kind::primary)
-        return mix(LatTheme::buttonBg, LatTheme::buttonHover, hover);
-    return mix(QColor(0, 0, 0, 0), LatTheme::fillStrong, hover);
-}
-
-qreal LatPillButtonStyle::opacity(const State& state)
-{
-    if (!state.enabled)
-        return disabledOpacity;
-    return state.pressed ? pressedOpacity : 1.0;
+        return LatTheme::mix(LatTheme::buttonBg, LatTheme::buttonHover, hover);
+    return LatTheme::mix(QColor(0, 0, 0, 0), LatTheme::fillStrong, hover);
 }
 
 QPainterPath LatPillButtonStyle::shape(const QRectF& rect) { return LatTheme::capsule(rect); }
@@ -61,7 +46,7 @@ void LatPillButtonStyle::paintBackground(QPainter& painter, const QRectF& rect, 
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(painter.opacity() * opacity(state));
+    painter.setOpacity(painter.opacity() * metrics.opacity(state));
     const QPainterPath capsule = shape(rect);
     const QColor fill = fillColor(state.hover);
     if (fill.alpha() > 0)
@@ -80,7 +65,7 @@ LatPillButton::LatPillButton(const LatPillButtonStyle& style, const QString& tex
     : QAbstractButton(parent), m_style(style), m_hoverAnimation(new QVariantAnimation(this))
 {
     setText(text);
-    setFont(LatPillButtonStyle::font());
+    setFont(style.metrics.font());
     setAttribute(Qt::WA_Hover);
     // Tab and Backtab reach it; a click leaves the focus where it was (in the text being
     // written, say), as the original's buttons do.
@@ -106,10 +91,21 @@ void LatPillButton::setSymbol(const QString& name, qreal pointSize, QFont::Weigh
 
 LatPillButtonStyle::State LatPillButton::drawState() const { return {m_hoverProgress, isDown(), isEnabled()}; }
 
+QString LatPillButton::shownText() const
+{
+    if (!m_style.metrics.singleLine)
+        return text();
+    QString line = text();
+    for (QChar& c : line)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return line;
+}
+
 QSizeF LatPillButton::labelSize() const
 {
     const QFontMetricsF fm(font());
-    qreal width = fm.horizontalAdvance(text());
+    qreal width = fm.horizontalAdvance(shownText());
     qreal height = fm.height();
     if (!m_symbol.isEmpty()) {
         const qreal side = LatSymbols::boxSide(m_symbolSize);
@@ -123,9 +119,11 @@ QSize LatPillButton::sizeHint() const
 {
     const QSizeF label = labelSize();
     const QMargins m = contentsMargins();
-    const int width = int(std::ceil(label.width())) + 2 * LatPillButtonStyle::horizontalPadding + m.left() + m.right();
-    const int height
-        = std::max(LatPillButtonStyle::minimumHeight, int(std::ceil(label.height())) + m.top() + m.bottom());
+    const LatPillButtonStyle::Metrics& metrics = m_style.metrics;
+    const int width = int(std::ceil(label.width())) + 2 * metrics.horizontalPadding + m.left() + m.right();
+    const int height = metrics.fixedHeight
+                           ? metrics.height
+                           : std::max(metrics.height, int(std::ceil(label.height())) + m.top() + m.bottom());
     return {width, height};
 }
 
@@ -136,7 +134,7 @@ void LatPillButton::paintEvent(QPaintEvent*)
     const LatPillButtonStyle::State state = drawState();
     m_style.paintBackground(p, r, state);
 
-    p.setOpacity(LatPillButtonStyle::opacity(state));
+    p.setOpacity(m_style.metrics.opacity(state));
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font());
     const QColor ink = m_style.labelColor();
@@ -146,7 +144,8 @@ void LatPillButton::paintEvent(QPaintEvent*)
     const QSizeF label = labelSize();
     qreal x = r.center().x() - label.width() / 2 + (contentsMargins().left() - contentsMargins().right()) / 2.0;
     const qreal cy = r.center().y();
-    const qreal textWidth = fm.horizontalAdvance(text());
+    const QString shown = shownText();
+    const qreal textWidth = fm.horizontalAdvance(shown);
     auto drawSymbol = [&](qreal left) {
         const qreal side = LatSymbols::boxSide(m_symbolSize);
         LatSymbols::paint(p, QRectF(left, cy - side / 2, side, side), m_symbol, m_symbolSize, m_symbolWeight, ink);
@@ -157,7 +156,7 @@ void LatPillButton::paintEvent(QPaintEvent*)
         drawSymbol(x);
         x += LatSymbols::boxSide(m_symbolSize) + gap;
     }
-    p.drawText(QRectF(x, r.top(), textWidth + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    p.drawText(QRectF(x, r.top(), textWidth + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     x += textWidth;
     if (hasSymbol && m_symbolEdge != Qt::LeftEdge)
         drawSymbol(x + gap);

@@ -145,3 +145,20 @@ QPainterPath LatTheme::capsule(const QRectF& rect)
     path.addRoundedRect(rect, r, r);
     return path;
 }
+
+QColor LatTheme::mix(const QColor& from, const QColor& to, qreal t)
+{
+    if (t <= 0)
+        return from;
+    if (t >= 1)
+        return to;
+    const qreal fa = from.alphaF(), ta = to.alphaF();
+    const qreal a = fa + (ta - fa) * t;
+    if (a <= 0)
+        return QColor(0, 0, 0, 0);
+    auto channel = [&](qreal f, qreal g) { return ((f * fa) + (g * ta - f * fa) * t) / a; };
+    QColor c;
+    c.setRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
+              float(channel(from.blueF(), to.blueF())), float(a));
+    return c;
+}

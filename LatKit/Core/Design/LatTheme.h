@@ -112,6 +112,10 @@ public:
     // The capsule: a rectangle whose short sides are half circles.
     static QPainterPath capsule(const QRectF& rect);
 
+    // The colour `t` of the way from `from` to `to` (0 and below: `from`, 1 and above: `to`),
+    // mixed as premultiplied values, so fading from clear keeps the target's hue.
+    static QColor mix(const QColor& from, const QColor& to, qreal t);
+
 private:
     static constexpr LatColor dynamic(quint32 light, qreal lightAlpha, quint32 dark, qreal darkAlpha)
     {

@@ -1,0 +1,509 @@
+#include "Core/Design/LatFonts.h"
+#include "Kit/LatViewKit.h"
+#include "Platform/fake/FakeReduceMotion.h"
+#include "Settings/SettingsComponents.h"
+#include "test_kit_support.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+QColor rgb(int r, int g, int b, qreal a = 1)
+{
+    QColor c(r, g, b);
+    c.setAlphaF(float(a));
+    return c;
+}
+
+// A shown window holding one button, so pointer and key events reach it.
+template <class Button>
+struct ButtonWindow
+{
+    explicit ButtonWindow(Button* b) : button(b)
+    {
+        auto* layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(20, 20, 20, 20);
+        layout->addWidget(button);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // The pointer may still be where an earlier window had its button, and the new button
+        // then believes it is under it: pass over it and away, so it is told it was left. (A
+        // move to where the pointer already is is no move at all; the first one makes sure.)
+        leave();
+        QTest::mouseMove(button, QPoint(button->width() / 2, button->height() / 2));
+        leave();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !button->isHovering() && button->hoverProgress() == 0; }));
+    }
+    void hover()
+    {
+        // From outside first: a move to where the pointer already is is no move at all.
+        QTest::mouseMove(&window, QPoint(1, 1));
+        QTest::mouseMove(button, QPoint(button->width() / 2, button->height() / 2));
+    }
+    void leave()
+    {
+        QTest::mouseMove(&window, QPoint(1, 1));
+        QTest::mouseMove(&window, QPoint(2, 2));
+    }
+    QImage image() { return kit::render(*button); }
+    // A point of the fill above the label, clear of the rounded ends.
+    QColor fill() { return image().pixelColor(button->width() / 2, 3); }
+
+    QWidget window;
+    Button* button;
+};
+
+} // namespace
+
+// MARK: - Width labels
+
+TEST(WidthLabel, EveryChoiceBoundAndOddValue)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto below = [](double bound) { return std::nextafter(bound, 0.0); };
+    const struct
+    {
+        double fraction;
+        const char* label;
+    } cases[] = {
+        // The offered widths.
+        {0.25, "¼"},
+        {0.33, "⅓"},
+        {0.5, "½"},
+        {0.66, "⅔"},
+        {0.75, "¾"},
+        {0.9, "90%"},
+        {1.0, "Full"},
+        // Each bound belongs to the range above it.
+        {below(0.29), "¼"},
+        {0.29, "⅓"},
+        {below(0.42), "⅓"},
+        {0.42, "½"},
+        {below(0.58), "½"},
+        {0.58, "⅔"},
+        {below(0.7), "⅔"},
+        {0.7, "¾"},
+        {below(0.82), "¾"},
+        {0.82, "90%"},
+        {below(0.95), "90%"},
+        {0.95, "Full"},
+        // Values no one offers.
+        {0, "¼"},
+        {-0.5, "¼"},
+        {-inf, "¼"},
+        {2.5, "Full"},
+        {inf, "Full"},
+        {nan, "Full"},
+        {-nan, "Full"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WidthLabel::label(c.fraction), QString::fromUtf8(c.label)) << c.fraction;
+
+    EXPECT_EQ(WidthLabel::all(), (QList<double>{0.25, 0.33, 0.5, 0.66, 0.75, 0.9, 1.0}));
+    QStringList labels;
+    for (double width : WidthLabel::all())
+        labels << WidthLabel::label(width);
+    labels.removeDuplicates();
+    EXPECT_EQ(labels.size(), WidthLabel::all().size());
+}
+
+// MARK: - Chip
+
+TEST(SettingsChip, FontFollowsTheLabelsLengthAndTheSizeIsFixed)
+{
+    const QFont system = settingsSystemFont(13, QFont::Medium);
+    const struct
+    {
+        QString label;
+        bool systemFont;
+    } cases[] = {
+        {"½", true},    {"⅓", true},     {QStringLiteral("e\u0301"), true}, // one character of two code points
+        {"90%", false}, {"Full", false}, {"Two thirds of the screen", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        SettingsChip chip(c.label, false);
+        const QFontInfo info(chip.font());
+        if (c.systemFont) {
+            EXPECT_EQ(info.family(), QFontInfo(system).family());
+            EXPECT_EQ(info.pixelSize(), 13);
+        } else {
+            EXPECT_EQ(info.family(), "Geist Mono");
+            EXPECT_EQ(info.pixelSize(), 12);
+        }
+        EXPECT_EQ(info.weight(), QFont::Medium);
+
+        // The label is at least 34 wide, with 10 on each side; the chip exactly 28 high.
+        const qreal text = QFontMetricsF(chip.font()).horizontalAdvance(c.label);
+        EXPECT_NEAR(chip.sizeHint().width(), std::max(34.0, text) + 20, 1);
+        EXPECT_EQ(chip.sizeHint().height(), 28);
+        EXPECT_EQ(chip.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        EXPECT_EQ(chip.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    }
+}
+
+TEST(SettingsChip, UnselectedShowsItsBorderAndFillsUnderThePointer)
+{
+    kit::Appearance appearance(false);
+    ButtonWindow<SettingsChip> w(new SettingsChip("90%", false));
+    const QColor line = rgb(0x14, 0x14, 0x13, 0.12);
+    QImage image = w.image();
+    EXPECT_EQ(w.fill().alpha(), 0);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(w.button->width() / 2, 0), line));
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(w.button->width() / 2, 27), line));
+
+    w.hover();
+    EXPECT_TRUE(w.button->isHovering());
+    EXPECT_LT(w.button->hoverProgress(), 0.5); // a fade, not a jump
+    QTRY_COMPARE_WITH_TIMEOUT(w.button->hoverProgress(), 1.0, 5000);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x14, 0x14, 0x13, 0.06)));
+    EXPECT_TRUE(
+        kit::sameColor(w.image().pixelColor(w.button->width() / 2, 0), kit::over(line, rgb(0x14, 0x14, 0x13, 0.06))));
+}
+
+TEST(SettingsChip, SelectedHasNoBorderAndKeepsItsFillUnderThePointer)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        kit::Appearance appearance(dark);
+        const QColor buttonBg = dark ? rgb(0xF5, 0xF4, 0xF2) : rgb(0, 0, 0);
+        ButtonWindow<SettingsChip> w(new SettingsChip("½", true));
+        auto check = [&] {
+            const QImage image = w.image();
+            const int mid = w.button->width() / 2;
+            EXPECT_TRUE(kit::sameColor(image.pixelColor(mid, 3), buttonBg));
+            // The edge is the fill itself: no line drawn over it, not even a faint one.
+            EXPECT_EQ(image.pixel(mid, 0), image.pixel(mid, 3));
+            EXPECT_EQ(image.pixel(mid, 27), image.pixel(mid, 3));
+        };
+        check();
+        w.hover();
+        QTRY_COMPARE_WITH_TIMEOUT(w.button->hoverProgress(), 1.0, 5000);
+        check();
+    }
+}
+
+TEST(SettingsChip, ClickingAsksAndThePageSelectsWithAFade)
+{
+    kit::Appearance appearance(false);
+    ButtonWindow<SettingsChip> w(new SettingsChip("⅔", false));
+    QSignalSpy clicked(w.button, &QAbstractButton::clicked);
+    QTest::mouseClick(w.button, Qt::LeftButton, {}, QPoint(w.button->width() / 2, 14));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(w.button->isSelected());
+    EXPECT_EQ(w.button->selectionProgress(), 0);
+    // Outside the capsule, in the frame's corner, nothing is clicked.
+    QTest::mouseClick(w.button, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(clicked.count(), 1);
+
+    w.button->setSelected(true);
+    EXPECT_TRUE(w.button->isSelected());
+    EXPECT_LT(w.button->selectionProgress(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.button->selectionProgress(), 1.0, 5000);
+    EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0, 0, 0)));
+    w.button->setSelected(false);
+    QTRY_COMPARE_WITH_TIMEOUT(w.button->selectionProgress(), 0.0, 5000);
+    EXPECT_EQ(w.fill().alpha(), 0);
+}
+
+TEST(SettingsChip, KeyboardAndScreenReader)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* field = new QLineEdit;
+    auto* chip = new SettingsChip("Full", false);
+    layout->addWidget(field);
+    layout->addWidget(chip);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), chip);
+    EXPECT_TRUE(chip->showsFocusRing());
+
+    QSignalSpy clicked(chip, &QAbstractButton::clicked);
+    QTest::keyClick(chip, Qt::Key_Space);
+    QTest::keyClick(chip, Qt::Key_Return);
+    QTest::keyClick(chip, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicked.count(), 3);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(chip);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::RadioButton);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Full");
+    EXPECT_TRUE(iface->state().checkable);
+    EXPECT_FALSE(iface->state().checked);
+    EXPECT_TRUE(iface->state().focused);
+    chip->setSelected(true);
+    EXPECT_TRUE(iface->state().checked);
+
+    ASSERT_NE(iface->actionInterface(), nullptr);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicked.count(), 4);
+}
+
+// MARK: - Compact pill
+
+TEST(SettingsPillButton, CompactMetricsOfBothKinds)
+{
+    for (const auto kind : {SettingsPillButtonStyle::Kind::primary, SettingsPillButtonStyle::Kind::secondary}) {
+        SettingsPillButton pill(kind, "Restart engine");
+        const QFontInfo info(pill.font());
+        EXPECT_EQ(info.family(), "Geist");
+        EXPECT_EQ(info.pixelSize(), 12);
+        EXPECT_EQ(info.weight(), QFont::Medium);
+        const qreal text = QFontMetricsF(pill.font()).horizontalAdvance(pill.text());
+        EXPECT_NEAR(pill.sizeHint().width(), text + 24, 1);
+        EXPECT_EQ(pill.sizeHint().height(), 26);
+        EXPECT_EQ(pill.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+        EXPECT_EQ(pill.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    }
+    // One line whatever the text holds: a line break takes a space's room and no height.
+    SettingsPillButton broken(SettingsPillButtonStyle::Kind::primary, "Open\nSettings");
+    SettingsPillButton spaced(SettingsPillButtonStyle::Kind::primary, "Open Settings");
+    EXPECT_EQ(broken.sizeHint(), spaced.sizeHint());
+}
+
+TEST(SettingsPillButton, OpacityWhilePressedAndDisabled)
+{
+    const struct
+    {
+        bool enabled, pressed;
+        qreal opacity;
+    } cases[] = {{true, false, 1}, {true, true, 0.75}, {false, false, 0.4}, {false, true, 0.4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << " pressed " << c.pressed);
+        kit::Appearance appearance(false);
+        ButtonWindow<SettingsPillButton> w(new SettingsPillButton(SettingsPillButtonStyle::Kind::primary, "Apply"));
+        w.button->setEnabled(c.enabled);
+        // Held down directly: a disabled button takes no press from the pointer, but the
+        // style must not dim it further whatever state it is given.
+        w.button->setDown(c.pressed);
+        EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0, 0, 0, c.opacity)));
+    }
+}
+
+TEST(SettingsPillButton, HoverFillsOfBothKinds)
+{
+    kit::Appearance appearance(false);
+    const QColor line = rgb(0x14, 0x14, 0x13, 0.12);
+    const QColor fillStrong = rgb(0x14, 0x14, 0x13, 0.06);
+    const struct
+    {
+        SettingsPillButtonStyle::Kind kind;
+        QColor resting, hovered;
+        // The top edge, at rest and hovered: the secondary keeps its border over the fill.
+        QColor edge, hoveredEdge;
+    } cases[] = {
+        {SettingsPillButtonStyle::Kind::primary, rgb(0, 0, 0), rgb(0x2A, 0x29, 0x27), rgb(0, 0, 0),
+         rgb(0x2A, 0x29, 0x27)},
+        {SettingsPillButtonStyle::Kind::secondary, QColor(0, 0, 0, 0), fillStrong, line, kit::over(line, fillStrong)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind == SettingsPillButtonStyle::Kind::primary ? "primary" : "secondary");
+        ButtonWindow<SettingsPillButton> w(new SettingsPillButton(c.kind, "Import"));
+        const int mid = w.button->width() / 2;
+        EXPECT_TRUE(kit::sameColor(w.fill(), c.resting));
+        EXPECT_TRUE(kit::sameColor(w.image().pixelColor(mid, 0), c.edge));
+        w.hover();
+        QTRY_COMPARE_WITH_TIMEOUT(w.button->hoverProgress(), 1.0, 5000);
+        EXPECT_TRUE(kit::sameColor(w.fill(), c.hovered));
+        EXPECT_TRUE(kit::sameColor(w.image().pixelColor(mid, 0), c.hoveredEdge));
+    }
+}
+
+// MARK: - Status dot
+
+namespace {
+
+// A dot of 10 in the middle of a row, with a neighbour added after it on each side.
+struct DotRow
+{
+    explicit DotRow(bool pings)
+    {
+        window.resize(120, 60);
+        auto* layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        dot = new SettingsStatusDot(LatTheme::success, pings, 10);
+        layout->addWidget(dot, 0, Qt::AlignCenter);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    SettingsStatusDot* dot;
+};
+
+} // namespace
+
+TEST(SettingsStatusDot, RingOnlyWhilePingingWithMotion)
+{
+    const struct
+    {
+        bool pings, reduceMotion, ring;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, true, false}, {true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pings " << c.pings << " reduce motion " << c.reduceMotion);
+        LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(c.reduceMotion);
+        DotRow row(c.pings);
+        EXPECT_EQ(row.dot->isRingShown(), c.ring);
+        EXPECT_EQ(row.dot->size(), QSize(10, 10));
+        EXPECT_EQ(row.dot->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+TEST(SettingsStatusDot, SwitchingPingsShowingAndReduceMotionRestartsOrStopsTheRing)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    DotRow row(false);
+    SettingsStatusDot* dot = row.dot;
+    EXPECT_FALSE(dot->isRingShown());
+
+    dot->setPings(true);
+    EXPECT_TRUE(dot->isRingShown());
+    EXPECT_EQ(dot->ringProgress(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(dot->ringProgress() > 0.2, 5000);
+
+    dot->setPings(false);
+    EXPECT_FALSE(dot->isRingShown());
+
+    // Hidden, nothing runs; shown again, the ring starts over from the dot.
+    dot->setPings(true);
+    QTRY_VERIFY_WITH_TIMEOUT(dot->ringProgress() > 0.2, 5000);
+    row.window.hide();
+    EXPECT_FALSE(dot->isRingShown());
+    row.window.show();
+    EXPECT_TRUE(dot->isRingShown());
+    EXPECT_EQ(dot->ringProgress(), 0);
+
+    reduce->setOn(true);
+    EXPECT_FALSE(dot->isRingShown());
+    reduce->setOn(false);
+    EXPECT_TRUE(dot->isRingShown());
+}
+
+TEST(SettingsStatusDot, RingGrowsBeyondTheDotsFrameOverLaterNeighbours)
+{
+    kit::Appearance appearance(false);
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    DotRow row(true);
+    SettingsStatusDot* dot = row.dot;
+    // A neighbour that fills its room, added after the dot and lying under the ring's path.
+    auto* neighbour = new QWidget(&row.window);
+    neighbour->setAutoFillBackground(true);
+    QPalette palette = neighbour->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    neighbour->setPalette(palette);
+    neighbour->setGeometry(dot->geometry().right() + 1, 0, 30, 60);
+    neighbour->show();
+
+    const QPointF centre = QRectF(dot->geometry()).center();
+    // Far enough into the cycle that the ring is well past the dot and still visible.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.4 && dot->ringProgress() < 0.8; }, 10000));
+    const qreal t = dot->ringProgress(); // stands still while nothing runs the event loop
+    const QImage image = kit::render(row.window);
+    const qreal radius = 5 * (1 + 1.4 * t);
+    const QColor success = rgb(0x2F, 0x7D, 0x4F);
+    const qreal alpha = 0.5 * (1 - t);
+    // Right of the dot's frame, over the white neighbour; left of it, over nothing.
+    const qreal inside = (5 + radius) / 2;
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x() + inside), int(centre.y())),
+                               kit::over(rgb(0x2F, 0x7D, 0x4F, alpha), rgb(255, 255, 255)), 6));
+    EXPECT_TRUE(
+        kit::sameColor(image.pixelColor(int(centre.x() - inside), int(centre.y())), rgb(0x2F, 0x7D, 0x4F, alpha), 6));
+    // Beyond the ring, nothing; the dot itself stays whole.
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x() + radius + 2), int(centre.y())), rgb(255, 255, 255)));
+    EXPECT_EQ(image.pixelColor(int(centre.x() - radius - 2), int(centre.y())).alpha(), 0);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x()), int(centre.y())), success));
+    // The dot's own place in the row is unchanged.
+    EXPECT_EQ(dot->size(), QSize(10, 10));
+}
+
+TEST(SettingsStatusDot, ScreenReaderSkipsItUnlessNamed)
+{
+    DotRow row(true);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row.dot);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_TRUE(iface->state().invisible);
+    EXPECT_FALSE(iface->state().focusable);
+    row.dot->setAccessibleName("Engine running");
+    EXPECT_FALSE(iface->state().invisible);
+    EXPECT_EQ(iface->role(), QAccessible::Graphic);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Engine running");
+    // The ring is never reached.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&row.window);
+    for (int i = 0; i < window->childCount(); ++i) {
+        if (window->child(i) != iface) {
+            EXPECT_TRUE(window->child(i)->state().invisible);
+        }
+    }
+}
+
+// MARK: - Pictures
+
+TEST(SettingsKitGallery, EveryPieceInBothAppearances)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    for (const bool dark : {false, true}) {
+        kit::Appearance appearance(dark);
+        QWidget sheet;
+        latWindowBackground(&sheet);
+        auto* grid = new QVBoxLayout(&sheet);
+        grid->setContentsMargins(24, 24, 24, 24);
+        grid->setSpacing(18);
+
+        auto* chips = new QHBoxLayout;
+        chips->setSpacing(6);
+        for (double width : WidthLabel::all())
+            chips->addWidget(new SettingsChip(WidthLabel::label(width), width == 0.5));
+        chips->addStretch();
+        grid->addLayout(chips);
+
+        auto* pills = new QHBoxLayout;
+        pills->setSpacing(8);
+        using Kind = SettingsPillButtonStyle::Kind;
+        pills->addWidget(new SettingsPillButton(Kind::primary, "Import"));
+        pills->addWidget(new SettingsPillButton(Kind::secondary, "Not now"));
+        auto* off = new SettingsPillButton(Kind::primary, "Restart");
+        off->setEnabled(false);
+        pills->addWidget(off);
+        auto* offSecondary = new SettingsPillButton(Kind::secondary, "Reset all");
+        offSecondary->setEnabled(false);
+        pills->addWidget(offSecondary);
+        pills->addStretch();
+        grid->addLayout(pills);
+
+        auto* dots = new QHBoxLayout;
+        dots->setSpacing(24);
+        dots->setContentsMargins(12, 6, 0, 6);
+        auto* still = new SettingsStatusDot(LatTheme::warning, false, 8);
+        auto* ping = new SettingsStatusDot(LatTheme::success, true, 8);
+        auto* big = new SettingsStatusDot(LatTheme::danger, true, 12);
+        dots->addWidget(still);
+        dots->addWidget(ping);
+        dots->addWidget(big);
+        dots->addStretch();
+        grid->addLayout(dots);
+
+        sheet.resize(520, 170);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        // The rings caught part-way out, where they show best.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ping->ringProgress() > 0.3 && ping->ringProgress() < 0.6; }, 10000));
+        kit::saveArtifact(kit::render(sheet, 2), QStringLiteral("settings-kit-%1@2x.png").arg(dark ? "dark" : "light"));
+    }
+}
