@@ -68,21 +68,6 @@ void makeBare(QPlainTextEdit* edit)
     edit->document()->setDocumentMargin(0);
 }
 
-// A thin scroll bar without arrows or track, like the overlay bars of the original: the
-// Fusion bar with its arrows overwhelms a text box a few lines high.
-void styleScrollBar(QScrollBar* bar)
-{
-    QColor handle = LatTheme::muted;
-    handle.setAlphaF(0.45f);
-    bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
-                                      "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
-                                      " min-height: 20px; margin: 1px 1px 1px 1px; }"
-                                      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                                      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
-                                      " { background: transparent; }")
-                           .arg(handle.name(QColor::HexArgb)));
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -327,8 +312,8 @@ void LatFeedbackView::applyColors()
     setTextColor(m_editor, QPalette::Text, LatTheme::ink);
     setTextColor(m_preview, QPalette::Text, LatTheme::muted);
     setTextColor(m_statusText, QPalette::WindowText, m_fellBack || !m_failed ? LatTheme::muted : LatTheme::warning);
-    styleScrollBar(m_editor->verticalScrollBar());
-    styleScrollBar(m_preview->verticalScrollBar());
+    latThinScrollBar(m_editor->verticalScrollBar());
+    latThinScrollBar(m_preview->verticalScrollBar());
 }
 
 void LatFeedbackView::send()

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <cmath>
 
 namespace {
@@ -316,4 +317,21 @@ void LatKeycap::paintEvent(QPaintEvent*)
     p.setFont(font());
     p.setPen(LatTheme::ink.resolve());
     p.drawText(r, Qt::AlignCenter, m_label);
+}
+
+void latThinScrollBar(QScrollBar* bar)
+{
+    auto apply = [bar] {
+        QColor handle = LatTheme::muted;
+        handle.setAlphaF(0.45f);
+        bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+                                          "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
+                                          " min-height: 20px; margin: 1px 1px 1px 1px; }"
+                                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
+                                          " { background: transparent; }")
+                               .arg(handle.name(QColor::HexArgb)));
+    };
+    apply();
+    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, bar, apply);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QPainter;
+class QScrollBar;
 
 // The building blocks that give the settings, onboarding, About and feedback windows one look:
 // the card and panel surfaces, the window background, the eyebrow, title and hairline, and the
@@ -30,6 +31,11 @@ QWidget* latCard(QWidget* view, qreal cornerRadius);
 QWidget* latGlassCard(QWidget* view, qreal cornerRadius); // the same as latCard
 QWidget* latPanel(QWidget* view, qreal cornerRadius);
 QWidget* latWindowBackground(QWidget* view);
+
+// A thin vertical scroll bar without arrows or track, like the overlay bars of the original
+// (Fusion's bar with its arrows overwhelms a text box or a settings page); its handle follows
+// the appearance.
+void latThinScrollBar(QScrollBar* bar);
 
 // A text in one font and token colour that wraps onto further lines when it is given less
 // width than it needs. Texts are shown as written.

@@ -1,5 +1,7 @@
 #include "Settings/SettingsFrame.h"
 
+#include "Kit/LatViewKit.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatSymbols.h"
@@ -259,6 +261,7 @@ SettingsPage::SettingsPage(SettingsSection section, Scrolls scrolls, QWidget* pa
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    latThinScrollBar(m_scrollArea->verticalScrollBar());
     // The page sizes the canvas itself (see fit below): QScrollArea's own resizing measures a
     // height-for-width widget at its preferred width, not at the width it is shown at.
     m_scrollArea->setWidgetResizable(false);

@@ -21,9 +21,9 @@ SettingsImportBanner::SettingsImportBanner(QWidget* parent)
     m_button = new SettingsPillButton(SettingsPillButtonStyle::Kind::primary,
                                       QCoreApplication::translate("SettingsImportBanner", "Import"));
     auto* group = new SettingsGroup;
-    group->addWidget(new SettingsRow(QCoreApplication::translate("SettingsImportBanner", "Existing Paneru config found"),
-                                     caption(*m_importable), QStringLiteral("square.and.arrow.down"), QString(),
-                                     m_button));
+    group->addWidget(
+        new SettingsRow(QCoreApplication::translate("SettingsImportBanner", "Existing Paneru config found"),
+                        caption(*m_importable), QStringLiteral("square.and.arrow.down"), QString(), m_button));
     layout->addWidget(group);
     connect(m_button, &QAbstractButton::clicked, this, &SettingsImportBanner::import);
 }

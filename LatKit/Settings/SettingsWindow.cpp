@@ -14,7 +14,6 @@
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHoverEvent>
 #include <QKeyEvent>
@@ -177,6 +176,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(LatTheme::line)); }
+};
+
+// Fades the new page in by covering it with the window's background, less and less: over a
+// solid background that looks the same as the page's own opacity rising, and the page paints
+// as usual underneath (an opacity effect would render it offscreen, and Qt draws only one of
+// two nested effects, so a block in the disabled look would flash at full strength).
+class PageCover : public QWidget
+{
+public:
+    explicit PageCover(QWidget* parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    qreal opacity = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QColor c = SettingsColors::windowBackground;
+        c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+        QPainter(this).fillRect(rect(), c);
+    }
 };
 
 // A row to a screen reader: a list item, selectable, selected while its page shows, focused
@@ -403,6 +425,7 @@ SettingsRootView::SettingsRootView(QWidget* parent)
     , m_pageArea(new QWidget)
     , m_rise(new QVariantAnimation(this))
 {
+    m_cover = new PageCover(m_pageArea);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -441,15 +464,13 @@ SettingsRootView::SettingsRootView(QWidget* parent)
     connect(m_rise, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         const qreal t = v.toReal();
         m_offset = riseDistance * (1 - t);
-        if (m_fade)
-            m_fade->setOpacity(t);
+        static_cast<PageCover*>(m_cover)->opacity = 1 - t;
         placePage();
+        m_cover->update();
     });
     connect(m_rise, &QVariantAnimation::finished, this, [this] {
         m_offset = 0;
-        if (m_page)
-            m_page->setGraphicsEffect(nullptr); // deletes the fade; the page paints directly again
-        m_fade = nullptr;
+        m_cover->hide();
         placePage();
     });
 
@@ -495,7 +516,7 @@ void SettingsRootView::showPage(SettingsSection section)
     const bool animated = m_animateNext;
     m_animateNext = false;
     m_rise->stop();
-    m_fade = nullptr;
+    m_cover->hide();
     if (m_page) {
         // The outgoing page has no transition of its own: it is gone at once.
         m_page->hide();
@@ -505,17 +526,19 @@ void SettingsRootView::showPage(SettingsSection section)
     page->setParent(m_pageArea);
     m_page = page;
     if (animated) {
-        m_fade = new QGraphicsOpacityEffect(page);
-        m_fade->setOpacity(0);
-        page->setGraphicsEffect(m_fade);
+        static_cast<PageCover*>(m_cover)->opacity = 1;
         m_offset = riseDistance;
     } else {
         m_offset = 0;
     }
     placePage();
     page->show();
-    if (animated)
+    if (animated) {
+        m_cover->setGeometry(m_pageArea->rect());
+        m_cover->raise();
+        m_cover->show();
         m_rise->start();
+    }
     emit pageReplaced(page, animated);
 }
 
@@ -523,6 +546,12 @@ void SettingsRootView::placePage()
 {
     if (m_page)
         m_page->setGeometry(0, qRound(m_offset), m_pageArea->width(), m_pageArea->height());
+    m_cover->setGeometry(m_pageArea->rect());
+}
+
+qreal SettingsRootView::pageOpacity() const
+{
+    return m_cover->isVisible() ? 1 - static_cast<PageCover*>(m_cover)->opacity : 1.0;
 }
 
 bool SettingsRootView::eventFilter(QObject* watched, QEvent* event)

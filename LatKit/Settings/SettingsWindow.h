@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QVariantAnimation;
 class LatText;
 
@@ -72,6 +71,8 @@ public:
     QWidget* pageArea() const { return m_pageArea; }
     LatText* versionLabel() const { return m_version; }
     bool isAnimating() const;
+    // How strongly the page shows through: below 1 only while it fades in.
+    qreal pageOpacity() const;
 
     static constexpr int sidebarWidth = 204;
     static constexpr int riseDistance = 10;
@@ -93,7 +94,7 @@ private:
     QWidget* m_pageArea;
     LatText* m_version;
     QPointer<QWidget> m_page;
-    QGraphicsOpacityEffect* m_fade = nullptr;
+    QWidget* m_cover = nullptr; // fades the new page in
     QVariantAnimation* m_rise;
     qreal m_offset = 0;
     bool m_animateNext = false;

@@ -9,7 +9,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -116,13 +115,13 @@ TEST_F(SettingsWindowTest, ClicksAndArrowsAnimateTheNewPageOtherChangesReplaceIt
     EXPECT_TRUE(lastAnimated());
     QWidget* page = root->page();
     EXPECT_EQ(page->y(), SettingsRootView::riseDistance) << "it starts 10 lower";
-    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(page->graphicsEffect());
-    ASSERT_NE(fade, nullptr);
-    EXPECT_EQ(fade->opacity(), 0);
+    EXPECT_EQ(root->pageOpacity(), 0);
     EXPECT_TRUE(root->isAnimating());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->pageOpacity() > 0.2 && root->pageOpacity() < 0.9; }, 5000))
+        << "it fades in";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !root->isAnimating(); }, 5000));
     EXPECT_EQ(page->y(), 0);
-    EXPECT_EQ(page->graphicsEffect(), nullptr) << "the page paints directly once it is in place";
+    EXPECT_EQ(root->pageOpacity(), 1);
 
     sidebar()->setFocus();
     key(Qt::Key_Down);
@@ -141,7 +140,7 @@ TEST_F(SettingsWindowTest, ClicksAndArrowsAnimateTheNewPageOtherChangesReplaceIt
     key(Qt::Key_Up);
     EXPECT_FALSE(lastAnimated());
     EXPECT_EQ(root->page()->y(), 0);
-    EXPECT_EQ(root->page()->graphicsEffect(), nullptr);
+    EXPECT_EQ(root->pageOpacity(), 1);
 }
 
 TEST_F(SettingsWindowTest, EverySwitchBuildsAFreshPageAndTheOldOneGoesAtOnce)
