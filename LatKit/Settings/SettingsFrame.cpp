@@ -262,6 +262,9 @@ SettingsPage::SettingsPage(SettingsSection section, Scrolls scrolls, QWidget* pa
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     latThinScrollBar(m_scrollArea->verticalScrollBar());
+    // Not a Tab stop of its own: it would hold the focus with nothing to show for it. Tabbing to
+    // a control below the fold scrolls it into view.
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
     // The page sizes the canvas itself (see fit below): QScrollArea's own resizing measures a
     // height-for-width widget at its preferred width, not at the width it is shown at.
     m_scrollArea->setWidgetResizable(false);
