@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -509,6 +510,7 @@ TEST(GeneralPage, EnginePillShowsTheState)
         {State::stopped(), "Stopped", &LatTheme::muted, false},
         {State::running(), "Running", &LatTheme::success, true},
     };
+    kit::Appearance appearance(false);
     EngineStatusPill pill;
     pill.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&pill));
@@ -523,9 +525,37 @@ TEST(GeneralPage, EnginePillShowsTheState)
         // The old word fades out into the new one and lands.
         EXPECT_TRUE(QTest::qWaitFor([&] { return pill.transition() == 1; }, 3000));
     }
+
+    // A strip of the three states in each appearance.
+    for (const bool dark : {false, true}) {
+        appearance.set(dark);
+        QImage strip(QSize(3 * 110, 34) * 2, QImage::Format_ARGB32_Premultiplied);
+        strip.setDevicePixelRatio(2);
+        strip.fill(QColor(LatTheme::raised));
+        QPainter painter(&strip);
+        int x = 4;
+        for (const State& state : {State::running(), State::stopped(), State::crashed("x")}) {
+            EngineStatusPill one(state);
+            one.resize(one.sizeHint());
+            painter.drawImage(QPoint(x, 4), kit::render(one, 2));
+            x += one.width() + 12;
+        }
+        painter.end();
+        kit::saveArtifact(strip, QStringLiteral("settings-general-engine-pill-%1.png").arg(dark ? "dark" : "light"));
+    }
 }
 
 namespace {
+
+// The picture as the window shows it, on its background.
+QImage onWindowBackground(const QImage& image)
+{
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(image.devicePixelRatio());
+    out.fill(QColor(LatTheme::bg));
+    QPainter(&out).drawImage(QPoint(), image);
+    return out;
+}
 
 // Every control whole and at its own size inside its card, no control over a text, and every
 // text as tall as its lines need: nothing cut or overlapping.
@@ -587,7 +617,7 @@ TEST(GeneralPage, Pictures)
             expectEverythingFits(page);
             // Everything fits at this height: the scroll area needs no scrolling.
             EXPECT_EQ(page.scrollArea()->verticalScrollBar()->maximum(), 0);
-            kit::saveArtifact(kit::render(page),
+            kit::saveArtifact(onWindowBackground(kit::render(page)),
                               QStringLiteral("settings-general-%1-%2.png").arg(size.name, dark ? "dark" : "light"));
         }
     }
