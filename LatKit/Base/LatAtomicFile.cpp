@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,7 +53,10 @@ bool LatAtomicFile::write(const QString& path, const QByteArray& bytes, const Op
 
     std::optional<unsigned> mode = options.permissions;
     struct stat existing;
-    if (!mode && ::lstat(targetName.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+    const bool exists = ::lstat(targetName.constData(), &existing) == 0;
+    if (options.keepExisting && exists)
+        return fail(errnoText("create", EEXIST));
+    if (!mode && exists && S_ISREG(existing.st_mode))
         mode = unsigned(existing.st_mode) & 07777u;
 
     // A fresh, unguessable name beside the target, created exclusively and never through a
@@ -100,6 +104,18 @@ bool LatAtomicFile::write(const QString& path, const QByteArray& bytes, const Op
     fd = -1;
     if (closed != 0)
         return abandon("close", errno);
+    if (options.keepExisting) {
+        // The rename that never replaces; where the file system can't do that, a hard link,
+        // which fails on an existing name just the same.
+        if (::renameat2(AT_FDCWD, tempName.constData(), AT_FDCWD, targetName.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS)
+            return abandon("rename", errno);
+        if (::link(tempName.constData(), targetName.constData()) != 0)
+            return abandon("link", errno);
+        ::unlink(tempName.constData());
+        return true;
+    }
     if (::rename(tempName.constData(), targetName.constData()) != 0)
         return abandon("rename", errno);
     return true;

@@ -25,6 +25,9 @@ struct LatAtomicFile
         // gets 0666 less the umask.
         std::optional<unsigned> permissions;
         Links links = Links::Follow;
+        // Only create: when anything is at the target already the write fails ("exists") and
+        // leaves it alone, also when it appears while the bytes are being written.
+        bool keepExisting = false;
     };
 
     // True when `bytes` are now the whole contents of `path`. On false, `error` (when given)

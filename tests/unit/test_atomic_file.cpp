@@ -147,3 +147,43 @@ TEST(LatAtomicFile, PermissionsAndLinks)
     EXPECT_TRUE(QFileInfo(folder + "/adir").isDir());
     EXPECT_EQ(leftovers(folder), QStringList());
 }
+
+// Only creating: whatever is at the name already stays as it was.
+TEST(LatAtomicFile, KeepExistingOnlyCreates)
+{
+    const QString folder = LatTestEnv::isolateHome();
+    put(folder + "/existing.toml", "# mine\n");
+    QDir().mkpath(folder + "/adir");
+    ASSERT_TRUE(QFile::link(folder + "/existing.toml", folder + "/link.toml"));
+    ASSERT_TRUE(QFile::link(folder + "/target.toml", folder + "/dangling.toml"));
+
+    struct Case
+    {
+        const char* name;
+        bool written;
+        QString readBack; // the file the bytes end up in, and what it then holds
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"new.toml", true, "new.toml", ""},
+        {"existing.toml", false, "existing.toml", "# mine\n"},
+        {"link.toml", false, "existing.toml", "# mine\n"},
+        // A dangling link makes the file it names, as an editor would.
+        {"dangling.toml", true, "target.toml", ""},
+    };
+    LatAtomicFile::Options keep;
+    keep.keepExisting = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_EQ(LatAtomicFile::write(folder + "/" + c.name, {}, keep, &error), c.written) << error.toStdString();
+        EXPECT_TRUE(QFileInfo(folder + "/" + c.readBack).isFile());
+        EXPECT_EQ(readAll(folder + "/" + c.readBack), c.expected);
+        if (!c.written) {
+            EXPECT_TRUE(error.contains("exists")) << error.toStdString();
+        }
+    }
+    EXPECT_FALSE(LatAtomicFile::write(folder + "/adir", "x", keep));
+    EXPECT_TRUE(QFileInfo(folder + "/adir").isDir());
+    EXPECT_EQ(leftovers(folder), QStringList());
+}

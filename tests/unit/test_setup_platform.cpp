@@ -203,6 +203,45 @@ TEST(SetupPlatform, AnExecValueStartsTheProgramOrIsRefused)
         EXPECT_EQ(LinuxLoginItem::execValue(c.program), c.exec) << c.program.toStdString();
 }
 
+// A change that can't be made says why in words; a program no entry can start is notFound.
+TEST(SetupPlatform, TheLoginItemSaysWhyAChangeFailed)
+{
+    LatTestEnv::isolateHome();
+    using Status = LatLoginItemService::Status;
+    const QString entry = LinuxLoginItem::autostartFile();
+    const QString folder = QFileInfo(entry).absolutePath();
+
+    LinuxLoginItem unstartable("/opt/50%=x/lattimo");
+    EXPECT_EQ(unstartable.status(), Status::notFound);
+    EXPECT_FALSE(unstartable.registerItem());
+    EXPECT_EQ(unstartable.lastError(), "No autostart entry can start Lattimo from /opt/50%=x/lattimo");
+
+    LinuxLoginItem item("/usr/bin/lattimo");
+    EXPECT_EQ(item.status(), Status::notRegistered);
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QFile plain(folder);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(item.registerItem());
+    EXPECT_EQ(item.lastError(), folder + " is not a folder");
+    EXPECT_EQ(item.status(), Status::notRegistered);
+    // Nothing to remove where no folder can hold an entry.
+    EXPECT_TRUE(item.unregisterItem());
+    EXPECT_TRUE(item.lastError().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(entry)); // a folder under the entry's name
+    EXPECT_FALSE(item.unregisterItem());
+    EXPECT_TRUE(item.lastError().startsWith("Can't remove " + entry + ": ")) << item.lastError().toStdString();
+    EXPECT_FALSE(item.registerItem());
+    EXPECT_TRUE(item.lastError().startsWith("Can't write " + entry)) << item.lastError().toStdString();
+
+    ASSERT_TRUE(QDir(entry).removeRecursively());
+    EXPECT_TRUE(item.registerItem());
+    EXPECT_TRUE(item.lastError().isEmpty());
+    EXPECT_EQ(item.status(), Status::enabled);
+}
+
 TEST(SetupPlatform, StatLinesParse)
 {
     const QByteArray line = "812 (a) b (c)) S 1 812 812 0 -1 4194560 100 0 0 0 1 2 0 0 20 0 1 0 123456 1000 10";

@@ -2,26 +2,46 @@
 
 #include "Platform/LoginItem.h"
 
-// A login item held in memory; counts registrations.
+// A login item held in memory; counts registrations. With `failure` set, registering and
+// unregistering fail with that text and leave the status as it was.
 class FakeLoginItem final : public LatLoginItemService
 {
 public:
     explicit FakeLoginItem(Status status = Status::notRegistered) : current(status) {}
-    Status status() const override { return current; }
+    Status status() const override
+    {
+        ++statusReads;
+        return current;
+    }
     bool registerItem() override
     {
         ++registrations;
-        current = Status::enabled;
-        return true;
+        return change(afterRegister);
     }
     bool unregisterItem() override
     {
         ++unregistrations;
-        current = Status::notRegistered;
-        return true;
+        return change(Status::notRegistered);
     }
+    QString lastError() const override { return error; }
 
     Status current;
+    // What a successful registration leads to (requiresApproval stands for a system that
+    // asks the user first).
+    Status afterRegister = Status::enabled;
+    QString failure;
+    QString error;
     int registrations = 0;
     int unregistrations = 0;
+    mutable int statusReads = 0;
+
+private:
+    bool change(Status next)
+    {
+        error = failure;
+        if (!failure.isEmpty())
+            return false;
+        current = next;
+        return true;
+    }
 };

@@ -11,6 +11,40 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString errnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Creates the folder and any missing parents, one at a time, so a failure can say which
+// folder and why (QDir::mkpath only says that it failed). Nothing when the folder is there.
+std::optional<QString> makeFolder(const QString& folder)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString current;
+    for (const QString& part : clean.split(u'/', Qt::SkipEmptyParts)) {
+        current += u'/' + part;
+        const QByteArray name = QFile::encodeName(current);
+        struct stat info;
+        if (::stat(name.constData(), &info) != 0) {
+            if (::mkdir(name.constData(), 0777) == 0)
+                continue;
+            const int error = errno;
+            if (error != EEXIST || ::stat(name.constData(), &info) != 0)
+                return QStringLiteral("Can't create the folder %1: %2").arg(current, errnoText(error));
+        }
+        if (!S_ISDIR(info.st_mode))
+            return QStringLiteral("%1 is not a folder").arg(current);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QString LinuxLoginItem::autostartFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -65,11 +99,25 @@ std::optional<QString> LinuxLoginItem::execValue(const QString& program)
     return QStringLiteral("env ") + *quoted;
 }
 
+QString LinuxLoginItem::program() const
+{
+    return m_program.isEmpty() ? QCoreApplication::applicationFilePath() : m_program;
+}
+
+bool LinuxLoginItem::fail(QString why)
+{
+    m_lastError = std::move(why);
+    return false;
+}
+
 LatLoginItemService::Status LinuxLoginItem::status() const
 {
     const auto entry = LatDesktopEntry::read(autostartFile(), 64 * 1024);
-    if (!entry)
-        return Status::notRegistered;
+    if (!entry) {
+        // Where no Exec line can name the program, registering can't work until it moves.
+        const QString path = program();
+        return path.isEmpty() || !execValue(path) ? Status::notFound : Status::notRegistered;
+    }
     // Hidden counts only when it reads as true; GNOME's key switches the entry off when it is
     // there and doesn't read as true (a value GLib can't read counts as false there).
     if (entry->boolean(QStringLiteral("Hidden")) == true)
@@ -82,21 +130,32 @@ LatLoginItemService::Status LinuxLoginItem::status() const
 
 bool LinuxLoginItem::registerItem()
 {
-    const QString program = m_program.isEmpty() ? QCoreApplication::applicationFilePath() : m_program;
-    const auto exec = execValue(program);
-    if (program.isEmpty() || !exec)
-        return false;
-    const QString path = autostartFile();
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+    m_lastError.clear();
+    const QString path = program();
+    const auto exec = path.isEmpty() ? std::nullopt : execValue(path);
+    if (!exec)
+        return fail(QStringLiteral("No autostart entry can start Lattimo from %1").arg(path));
+    const QString file = autostartFile();
+    if (const auto problem = makeFolder(QFileInfo(file).absolutePath()))
+        return fail(*problem);
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=Lattimo\nExec=%1\n").arg(*exec);
-    return LatAtomicFile::write(path, text.toUtf8());
+    QString error;
+    if (!LatAtomicFile::write(file, text.toUtf8(), LatAtomicFile::Options{}, &error))
+        return fail(QStringLiteral("Can't write %1 (%2)").arg(file, error));
+    return true;
 }
 
 bool LinuxLoginItem::unregisterItem()
 {
-    const QString path = autostartFile();
-    return !QFileInfo::exists(path) || QFile::remove(path);
+    m_lastError.clear();
+    const QString file = autostartFile();
+    if (::unlink(QFile::encodeName(file).constData()) == 0 || errno == ENOENT)
+        return true;
+    const int error = errno;
+    // ENOTDIR: a file where the autostart folder should be; then there is no entry either.
+    if (error == ENOTDIR)
+        return true;
+    return fail(QStringLiteral("Can't remove %1: %2").arg(file, errnoText(error)));
 }
 
 LatLoginItemService& LatLoginItemService::shared() { return LatService<LatLoginItemService>::get(); }

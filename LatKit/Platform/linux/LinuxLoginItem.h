@@ -7,7 +7,8 @@
 
 // The XDG autostart entry: enabled while "autostart/lattimo.desktop" exists in the config
 // folder and its [Desktop Entry] group neither says Hidden=true nor switches GNOME's
-// X-GNOME-Autostart-enabled off.
+// X-GNOME-Autostart-enabled off. Without an entry, a program that no Exec line can start
+// (see execValue) is notFound.
 class LinuxLoginItem final : public LatLoginItemService
 {
 public:
@@ -17,6 +18,7 @@ public:
     Status status() const override;
     bool registerItem() override;
     bool unregisterItem() override;
+    QString lastError() const override { return m_lastError; }
 
     static QString autostartFile();
     // One argument of an Exec line, quoted and escaped as the Desktop Entry format asks
@@ -28,5 +30,9 @@ public:
     static std::optional<QString> execValue(const QString& program);
 
 private:
+    QString program() const;
+    bool fail(QString why);
+
     QString m_program;
+    QString m_lastError;
 };

@@ -1,0 +1,127 @@
+// The General page's engine row against the real stand-in engine, run by the shared
+// controller in this process.
+#include "Core/Engine/EngineController.h"
+#include "Settings/GeneralPage.h"
+#include "Settings/SettingsComponents.h"
+#include "support/LatEngineTestSupport.h"
+#include "support/LatTestEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace LatEngineTest;
+using Kind = EngineController::StateKind;
+
+namespace {
+
+class GeneralPageEngine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        journal = std::make_unique<ScopedEnv>(
+            std::initializer_list<std::pair<const char*, QString>>{{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
+        writeEngineConfig(4);
+        page = std::make_unique<GeneralSettingsView>();
+        page->resize(695, 900);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+
+    void TearDown() override
+    {
+        page.reset();
+        EngineController::shared().stopForTermination();
+        EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 8000)) << "an engine process outlived its test";
+        journal.reset();
+    }
+
+    bool rowSays(const QString& pill, const QString& caption) const
+    {
+        return page->enginePill()->text() == pill && page->engineRow()->caption() == caption;
+    }
+
+    std::unique_ptr<ScopedEnv> journal;
+    std::unique_ptr<GeneralSettingsView> page;
+};
+
+const char* childVariable = "LAT_GENERAL_PAGE_WITHOUT_ENGINE";
+
+} // namespace
+
+TEST_F(GeneralPageEngine, RunningAndRestartGivesANewEngineProcess)
+{
+    EngineController& engine = EngineController::shared();
+    EXPECT_TRUE(rowSays("Stopped", "Tiling is paused"));
+    engine.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowSays("Running", "Windows are being tiled"); }, 10000));
+    EXPECT_TRUE(page->enginePill()->dot()->pings());
+    const auto first = engine.enginePID();
+    ASSERT_TRUE(first.has_value());
+
+    page->restartButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return engine.enginePID().has_value() && engine.enginePID() != first && engine.isRunning(); }, 5000));
+    EXPECT_FALSE(processAlive(*first));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowSays("Running", "Windows are being tiled"); }, 2000));
+
+    // Restart while stopped starts it.
+    engine.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowSays("Stopped", "Tiling is paused"); }, 10000));
+    EXPECT_FALSE(page->enginePill()->dot()->pings());
+    page->restartButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(page->restartButton(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowSays("Running", "Windows are being tiled"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return invocations({"launch"}).size() == 3; }, 5000));
+}
+
+// The test binary finds lat-engine beside itself, so this runs a copy of it from a folder
+// without one, as the child that checks the row.
+TEST_F(GeneralPageEngine, WithoutAnEngineBinaryTheRowSaysCrashed)
+{
+    const QString testName = QStringLiteral("GeneralPageEngine.WithoutAnEngineBinaryTheRowSaysCrashed");
+    if (qEnvironmentVariableIsSet(childVariable)) {
+        EngineController& engine = EngineController::shared();
+        engine.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowSays("Crashed", "Engine binary not found"); }, 5000));
+        EXPECT_FALSE(page->enginePill()->dot()->pings());
+        // Restart is there in every state; without an engine it ends where it began.
+        page->restartButton()->click();
+        EXPECT_EQ(engine.state(), EngineController::State::crashed("Engine binary not found"));
+        EXPECT_TRUE(rowSays("Crashed", "Engine binary not found"));
+        return;
+    }
+
+    const QString folder = LatTestEnv::home() + "/alone";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString copy = folder + "/" + QFileInfo(self).fileName();
+    // A hard link where the folders share a file system, else a copy.
+    if (::link(QFile::encodeName(self).constData(), QFile::encodeName(copy).constData()) != 0) {
+        ASSERT_TRUE(QFile::copy(self, copy));
+    }
+    ASSERT_FALSE(QFile::exists(folder + "/lat-engine"));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("LAT_ENGINE_PATH");
+    env.insert(childVariable, "1");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(copy, {"--gtest_filter=" + testName});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    QFile::remove(copy);
+}
