@@ -4,6 +4,5 @@
 
 class QWidget;
 
-// The page of a section whose controls are not here yet: its header alone; General's holds
-// the configuration import banner at the top.
+// The page of a section whose controls are not here yet: its header alone.
 QWidget* latPlaceholderPage(SettingsSection section);

@@ -8,6 +8,7 @@
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
+#include "Settings/GeneralPage.h"
 #include "Settings/PlaceholderPage.h"
 
 #include <QAccessible>
@@ -487,7 +488,7 @@ SettingsRootView::SettingsRootView(QWidget* parent)
 QWidget* SettingsRootView::detail(SettingsSection section)
 {
     switch (section) {
-    case SettingsSection::general:
+    case SettingsSection::general: return latGeneralPage();
     case SettingsSection::layout:
     case SettingsSection::gestures:
     case SettingsSection::shortcuts:

@@ -3,7 +3,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatViewKit.h"
-#include "Settings/PlaceholderPage.h"
+#include "Settings/GeneralPage.h"
 #include "Settings/SettingsComponents.h"
 #include "Settings/SettingsFrame.h"
 #include "Settings/SettingsImportBanner.h"
@@ -11,6 +11,7 @@
 #include "test_kit_support.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -130,13 +131,22 @@ TEST(SettingsImportBanner, AFailedImportLeavesEverythingAsItWas)
     EXPECT_EQ(readFile(LatPaths::engineConfigFile()), "# the other one\n");
 }
 
-TEST(SettingsImportBanner, TheGeneralPlaceholderPageStartsWithTheBanner)
+TEST(SettingsImportBanner, TheGeneralPageStartsWithIt)
 {
     writeFile(home() + "/.paneru.toml", kHandWritten);
-    std::unique_ptr<QWidget> page(latPlaceholderPage(SettingsSection::general));
+    std::unique_ptr<QWidget> page(latGeneralPage());
     auto* banner = page->findChild<SettingsImportBanner*>();
     ASSERT_NE(banner, nullptr);
-    std::unique_ptr<QWidget> layout(latPlaceholderPage(SettingsSection::layout));
-    EXPECT_EQ(layout->findChild<SettingsImportBanner*>(), nullptr);
-    EXPECT_EQ(static_cast<SettingsPage*>(layout.get())->section(), SettingsSection::layout);
+    auto* column = static_cast<SettingsPage*>(page.get())->column();
+    ASSERT_NE(column, nullptr);
+    EXPECT_TRUE(column->isAncestorOf(banner));
+    const auto groups = column->findChildren<SettingsGroup*>();
+    ASSERT_FALSE(groups.isEmpty());
+    page->resize(700, 900);
+    page->show();
+    QApplication::processEvents();
+    for (SettingsGroup* group : groups)
+        if (!banner->isAncestorOf(group))
+            EXPECT_LT(banner->mapTo(column, QPoint(0, 0)).y(), group->mapTo(column, QPoint(0, 0)).y())
+                << "above " << qPrintable(group->title());
 }
