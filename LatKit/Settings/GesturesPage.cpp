@@ -1,0 +1,517 @@
+#include "Settings/GesturesPage.h"
+
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
+#include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatSymbols.h"
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString tr_(const char* text) { return QCoreApplication::translate("GesturesPage", text); }
+
+QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
+
+constexpr double defaultSensitivity = 0.35;
+
+// The finger counts the picker offers, in segment order.
+constexpr qint64 fingerChoices[] = {3, 4};
+
+// The segment showing what the engine is given: three for any count below four, else four
+// (a hand-edited five or more is closest to four and, like four, doesn't collide with the
+// desktop's three-finger gesture).
+int fingersIndex(const LatSettings& s) { return s.engineSwipeFingers() == 3 ? 0 : 1; }
+
+// MARK: Slider accessibility
+
+// The slider as a screen reader should hear it: its value is the sensitivity, 0.1 to 2.0,
+// read out as the label shows it.
+class SensitivitySliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit SensitivitySliderAccessible(SensitivitySlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return GesturesPage::sensitivityText(slider()->sensitivity());
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return slider()->sensitivity(); }
+    void setCurrentValue(const QVariant& value) override
+    {
+        if (slider()->isEnabled())
+            slider()->setSensitivity(value.toDouble());
+    }
+    QVariant maximumValue() const override { return SensitivitySlider::maximum; }
+    QVariant minimumValue() const override { return SensitivitySlider::minimum; }
+    QVariant minimumStepSize() const override
+    {
+        return double(slider()->singleStep()) / SensitivitySlider::stepsPerUnit;
+    }
+
+private:
+    SensitivitySlider* slider() const { return static_cast<SensitivitySlider*>(widget()); }
+};
+
+QAccessibleInterface* gesturesAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("SensitivitySlider") && object && object->isWidgetType())
+        return new SensitivitySliderAccessible(static_cast<SensitivitySlider*>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(gesturesAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// A horizontal box of widgets, vertically centred, `spacing` apart, without margins.
+QWidget* hstack(const QList<QWidget*>& widgets, int spacing)
+{
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* w : widgets)
+        layout->addWidget(w, 0, Qt::AlignVCenter);
+    return box;
+}
+
+} // namespace
+
+// MARK: - Warning
+
+SpacesConflictWarning::SpacesConflictWarning(QWidget* parent)
+    : QWidget(parent)
+    , m_title(
+          new LatText(tr_("3 fingers conflicts with the macOS Spaces swipe"), geist(12, QFont::Medium), LatTheme::ink))
+    , m_detail(new LatText(tr_("Use 4 fingers, or turn off \u201CSwipe between full-screen apps\u201D in System "
+                               "Settings \u203A Trackpad \u203A More Gestures."),
+                           geist(11.5, QFont::Normal), LatTheme::muted))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(padding, padding, padding, padding);
+    layout->setSpacing(10);
+    auto* symbol = new LatSymbolView(QStringLiteral("exclamationmark.triangle"), 12, QFont::Medium, LatTheme::warning);
+    auto* symbolBox = new QVBoxLayout;
+    symbolBox->setContentsMargins(0, 1, 0, 0);
+    symbolBox->addWidget(symbol);
+    symbolBox->addStretch(1);
+    layout->addLayout(symbolBox);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(3);
+    texts->addWidget(m_title);
+    texts->addWidget(m_detail);
+    layout->addLayout(texts, 1);
+    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+int SpacesConflictWarning::heightForWidth(int width) const { return layout()->heightForWidth(width); }
+
+QSize SpacesConflictWarning::sizeHint() const { return layout()->sizeHint(); }
+
+QSize SpacesConflictWarning::minimumSizeHint() const { return layout()->minimumSize(); }
+
+void SpacesConflictWarning::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = LatTheme::warning;
+    fill.setAlphaF(fill.alphaF() * 0.08f);
+    QColor border = LatTheme::warning;
+    border.setAlphaF(border.alphaF() * 0.28f);
+    const QRectF shape(rect());
+    LatSurface::fill(p, shape, cornerRadius, fill);
+    LatSurface::strokeBorder(p, shape, cornerRadius, border);
+}
+
+// MARK: - Warning slot
+
+// Where the warning sits below the finger row, with 10 below it. It comes and goes by
+// growing and shrinking: the warning moves down from the slot's top edge into place while it
+// fades in, and leaves the same way. Rows below it move with the slot's height.
+class SpacesConflictSlot : public QWidget
+{
+public:
+    static constexpr int bottomPadding = 10;
+
+    explicit SpacesConflictSlot(SpacesConflictWarning* warning, QWidget* parent = nullptr)
+        : QWidget(parent), m_warning(warning), m_animation(new QVariantAnimation(this))
+    {
+        warning->setParent(this);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setVisible(false);
+        connect(m_animation, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant& v) { setProgress(v.toReal()); });
+        // An eased curve may stop a hair short of its end value; land on it exactly.
+        connect(m_animation, &QVariantAnimation::finished, this, [this] {
+            setProgress(m_animation->endValue().toReal());
+            settle();
+        });
+    }
+
+    qreal progress() const { return m_progress; }
+
+    void setShown(bool shown, bool animated)
+    {
+        const qreal target = shown ? 1 : 0;
+        m_animation->stop();
+        if (!animated) {
+            setProgress(target);
+            settle();
+            return;
+        }
+        setVisible(true);
+        if (!m_warning->graphicsEffect())
+            m_warning->setGraphicsEffect(new QGraphicsOpacityEffect);
+        LatTheme::ease().applyTo(*m_animation, LatMotion::ReduceMotion::honour);
+        m_animation->setStartValue(m_progress);
+        m_animation->setEndValue(target);
+        m_animation->start();
+    }
+
+    // Lands wherever an animation would have ended.
+    void finish()
+    {
+        if (m_animation->state() != QAbstractAnimation::Running)
+            return;
+        const qreal target = m_animation->endValue().toReal();
+        m_animation->stop();
+        setProgress(target);
+        settle();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return int(std::round(m_progress * fullHeight(width))); }
+    QSize sizeHint() const override
+    {
+        const int width = m_warning->sizeHint().width();
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override { return {m_warning->minimumSizeHint().width(), 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    int fullHeight(int width) const { return m_warning->heightForWidth(width) + bottomPadding; }
+
+    void setProgress(qreal progress)
+    {
+        m_progress = progress;
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_warning->graphicsEffect()))
+            effect->setOpacity(progress);
+        updateGeometry();
+        place();
+    }
+
+    // At rest: drawn directly (no offscreen pass), and out of the layout while hidden.
+    void settle()
+    {
+        m_warning->setGraphicsEffect(nullptr);
+        setVisible(m_progress > 0);
+        updateGeometry();
+        place();
+    }
+
+    // The warning's bottom follows the slot's growing height, so it comes down from above.
+    void place()
+    {
+        const int w = width();
+        m_warning->setGeometry(0, height() - fullHeight(w), w, m_warning->heightForWidth(w));
+    }
+
+    SpacesConflictWarning* m_warning;
+    QVariantAnimation* m_animation;
+    qreal m_progress = 0;
+};
+
+// MARK: - Slider
+
+SensitivitySlider::SensitivitySlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+{
+    installAccessibleFactory();
+    setRange(stepFor(minimum), stepFor(maximum));
+    setSingleStep(stepsPerUnit / 100);
+    setPageStep(stepsPerUnit / 10);
+    setTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int SensitivitySlider::stepFor(double sensitivity)
+{
+    if (std::isnan(sensitivity))
+        sensitivity = defaultSensitivity;
+    return int(std::lround(std::clamp(sensitivity, minimum, maximum) * stepsPerUnit));
+}
+
+void SensitivitySlider::setSensitivity(double sensitivity) { setValue(stepFor(sensitivity)); }
+
+QSize SensitivitySlider::sizeHint() const { return {170, QSlider::sizeHint().height()}; }
+
+QSize SensitivitySlider::minimumSizeHint() const { return {90, QSlider::minimumSizeHint().height()}; }
+
+// MARK: - Page
+
+QList<GesturesPage::ModifierOption> GesturesPage::modifierOptions(const QString& stored)
+{
+    QList<ModifierOption> options{
+        {QStringLiteral("alt"), QStringLiteral("\u2325 Option")},
+        {QStringLiteral("cmd"), QStringLiteral("\u2318 Command")},
+        {QStringLiteral("ctrl"), QStringLiteral("\u2303 Control")},
+        {QStringLiteral("ctrl + alt"), QStringLiteral("\u2303\u2325 Control-Option")},
+        {QStringLiteral("cmd + alt"), QStringLiteral("\u2318\u2325 Command-Option")},
+        {QStringLiteral("rcmd"), QStringLiteral("Right \u2318 Command")},
+    };
+    const bool known
+        = std::any_of(options.cbegin(), options.cend(), [&](const ModifierOption& o) { return o.value == stored; });
+    if (!known)
+        options.append({stored, stored});
+    return options;
+}
+
+double GesturesPage::displayedSensitivity(double stored)
+{
+    return double(SensitivitySlider::stepFor(stored)) / SensitivitySlider::stepsPerUnit;
+}
+
+QString GesturesPage::sensitivityText(double stored)
+{
+    // Not the locale's decimal sign: the label is a number as the engine reads it.
+    return QString::asprintf("%.2f", displayedSensitivity(stored)) + QChar(0x00D7);
+}
+
+GesturesPage::GesturesPage(QWidget* parent)
+    : SettingsPage(SettingsSection::gestures, Scrolls::yes, parent), m_blockFade(new QVariantAnimation(this))
+{
+    LatSettingsStore& store = LatSettingsStore::shared();
+
+    // Trackpad.
+    auto* trackpad = new SettingsGroup(tr_("Trackpad"));
+    m_swipeRow = new SettingsToggleRow(tr_("Swipe to slide the row"), tr_("Move along the row with a sideways swipe"),
+                                       QStringLiteral("hand.draw"));
+    m_swipeRow->bind(store.binding(&LatSettings::swipeEnabled));
+
+    m_fingers = new LatSegmentedPicker({tr_("3 fingers"), tr_("4 fingers")});
+    m_fingers->setAccessibleName(tr_("Fingers"));
+    auto* fingersRow = new SettingsRow(tr_("Fingers"), tr_("How many fingers a swipe needs to slide the row"),
+                                       QStringLiteral("hand.raised.fingers.spread"), {}, m_fingers);
+    m_warning = new SpacesConflictWarning;
+    m_warningSlot = new SpacesConflictSlot(m_warning);
+
+    QStringList directions;
+    for (const LatSettings::SwipeDirection d : LatSettings::SwipeDirection::allCases())
+        directions << d.rawValue();
+    m_direction = new LatSegmentedPicker(directions);
+    m_direction->setAccessibleName(tr_("Direction"));
+    auto* directionRow = new SettingsRow(tr_("Direction"), tr_("Natural slides the row the way you swipe"),
+                                         QStringLiteral("arrow.left.arrow.right"), {}, m_direction);
+
+    m_slider = new SensitivitySlider;
+    m_slider->setAccessibleName(tr_("Sensitivity"));
+    m_slider->setMaximumWidth(m_slider->sizeHint().width());
+    m_sensitivityLabel = new LatText({}, LatTheme::mono(12, QFont::Medium), LatTheme::ink);
+    m_sensitivityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sensitivityLabel->setFixedWidth(44);
+    auto* tortoise = new LatSymbolView(QStringLiteral("tortoise"), 11, QFont::Normal, LatTheme::muted);
+    auto* hare = new LatSymbolView(QStringLiteral("hare"), 11, QFont::Normal, LatTheme::muted);
+    auto* sensitivityControls = hstack({tortoise, m_slider, hare, m_sensitivityLabel}, 10);
+    auto* sensitivityRow = new SettingsRow(tr_("Sensitivity"), tr_("How far the row moves for each swipe"),
+                                           QStringLiteral("speedometer"), {}, sensitivityControls);
+
+    m_block = new QWidget;
+    auto* blockLayout = new QVBoxLayout(m_block);
+    blockLayout->setContentsMargins(0, 0, 0, 0);
+    blockLayout->setSpacing(0);
+    blockLayout->addWidget(fingersRow);
+    blockLayout->addWidget(m_warningSlot);
+    blockLayout->addWidget(directionRow);
+    blockLayout->addWidget(sensitivityRow);
+    trackpad->addRows({m_swipeRow, m_block});
+    addContent(trackpad);
+
+    // Mouse.
+    auto* mouse = new SettingsGroup(tr_("Mouse"), tr_("Hold this key and turn the scroll wheel to slide the row."));
+    m_modifier = new QComboBox;
+    m_modifier->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A long text from a hand-edited file must not push the row's texts out of the card.
+    m_modifier->setMaximumWidth(220);
+    // On Linux Qt names a combo box after its current item; the description says what it is for.
+    m_modifier->setAccessibleName(tr_("Scroll wheel modifier"));
+    m_modifier->setAccessibleDescription(tr_("Scroll wheel modifier"));
+    mouse->addWidget(new SettingsRow(tr_("Scroll wheel modifier"), tr_("Without it, the scroll wheel scrolls as usual"),
+                                     QStringLiteral("computermouse"), {}, m_modifier));
+    addContent(mouse);
+
+    // What the user does writes one field; refreshing below never does.
+    connect(m_fingers, &LatSegmentedPicker::currentIndexChanged, this, [](int index) {
+        const qint64 fingers = fingerChoices[std::clamp(index, 0, 1)];
+        LatSettingsStore::shared().update([&](LatSettings& s) { s.swipeFingers = fingers; });
+    });
+    // A click on the segment already shown stores it when the file holds a count shown as
+    // that segment (two, five …): what the user picked is what the engine then gets.
+    class SameSegmentClick : public QObject
+    {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* picker = static_cast<LatSegmentedPicker*>(watched);
+            if (event->type() != QEvent::MouseButtonPress || !picker->isEnabled())
+                return false;
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const int current = picker->currentIndex();
+            if (mouse->button() != Qt::LeftButton
+                || !picker->segmentRect(current).contains(mouse->position().toPoint()))
+                return false;
+            const qint64 fingers = fingerChoices[std::clamp(current, 0, 1)];
+            LatSettingsStore::shared().update([&](LatSettings& s) { s.swipeFingers = fingers; });
+            return false;
+        }
+    };
+    m_fingers->installEventFilter(new SameSegmentClick(m_fingers));
+
+    connect(m_direction, &LatSegmentedPicker::currentIndexChanged, this, [](int index) {
+        const auto cases = LatSettings::SwipeDirection::allCases();
+        if (index >= 0 && index < cases.size())
+            LatSettingsStore::shared().update([&](LatSettings& s) { s.swipeDirection = cases[index]; });
+    });
+    connect(m_slider, &QSlider::valueChanged, this, [this] {
+        const double sensitivity = m_slider->sensitivity();
+        LatSettingsStore::shared().update([&](LatSettings& s) { s.swipeSensitivity = sensitivity; });
+    });
+    connect(m_modifier, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= m_shownOptions.size())
+            return;
+        const QString value = m_shownOptions[index].value;
+        LatSettingsStore::shared().update([&](LatSettings& s) { s.scrollModifier = value; });
+    });
+
+    connect(m_blockFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect()))
+            effect->setOpacity(v.toReal());
+    });
+    connect(m_blockFade, &QVariantAnimation::finished, this, [this] {
+        if (!m_blockDimmed)
+            settingsApplyDisabledLook(m_block, false);
+    });
+
+    connect(&store, &LatSettingsStore::settingsDidChange, this, &GesturesPage::refresh);
+    refresh();
+}
+
+qreal GesturesPage::warningProgress() const { return m_warningSlot->progress(); }
+
+qreal GesturesPage::blockOpacity() const
+{
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect()))
+        return effect->opacity();
+    return 1;
+}
+
+void GesturesPage::refresh()
+{
+    const LatSettings& s = LatSettingsStore::shared().settings();
+    // Moves only while the page is on screen; a page being built starts in place.
+    const bool animated = isVisible();
+
+    dimBlock(!s.swipeEnabled, animated);
+    {
+        const QSignalBlocker blocker(m_fingers);
+        m_fingers->setCurrentIndex(fingersIndex(s));
+    }
+    showWarning(s.engineSwipeFingers() == 3, animated);
+    {
+        const QSignalBlocker blocker(m_direction);
+        m_direction->setCurrentIndex(int(LatSettings::SwipeDirection::allCases().indexOf(s.swipeDirection)));
+    }
+    {
+        // The knob shows the clamped value; the file keeps what it holds until the user moves it.
+        const QSignalBlocker blocker(m_slider);
+        m_slider->setSensitivity(s.swipeSensitivity);
+    }
+    m_sensitivityLabel->setText(sensitivityText(s.swipeSensitivity));
+
+    const QList<ModifierOption> options = modifierOptions(s.scrollModifier);
+    const QSignalBlocker blocker(m_modifier);
+    if (options != m_shownOptions) {
+        m_shownOptions = options;
+        m_modifier->clear();
+        for (const ModifierOption& o : options)
+            m_modifier->addItem(o.label);
+    }
+    const auto found = std::find_if(options.cbegin(), options.cend(),
+                                    [&](const ModifierOption& o) { return o.value == s.scrollModifier; });
+    m_modifier->setCurrentIndex(int(found - options.cbegin()));
+}
+
+void GesturesPage::showWarning(bool shown, bool animated)
+{
+    if (shown == m_warningWanted)
+        return;
+    m_warningWanted = shown;
+    // Inside a dimmed block the warning's own fade would stack a second opacity pass on the
+    // block's; it is put in place at once there.
+    m_warningSlot->setShown(shown, animated && !m_blockDimmed);
+}
+
+void GesturesPage::dimBlock(bool dimmed, bool animated)
+{
+    if (dimmed == m_blockDimmed)
+        return;
+    m_blockDimmed = dimmed;
+    // The block's fade and the warning's can't both draw; the warning lands first.
+    m_warningSlot->finish();
+    m_blockFade->stop();
+
+    auto* before = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect());
+    const qreal from = before ? before->opacity() : 1;
+    if (dimmed) {
+        settingsApplyDisabledLook(m_block, true);
+    } else if (!animated) {
+        settingsApplyDisabledLook(m_block, false);
+        return;
+    } else {
+        // It takes input at once; the dimming fades out and then goes.
+        m_block->setEnabled(true);
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect());
+    if (!effect || !animated)
+        return;
+    const qreal to = dimmed ? LatTheme::disabledOpacity : 1.0;
+    effect->setOpacity(from);
+    LatTheme::ease().applyTo(*m_blockFade, LatMotion::ReduceMotion::honour);
+    m_blockFade->setStartValue(from);
+    m_blockFade->setEndValue(to);
+    m_blockFade->start();
+}
+
+QWidget* latGesturesPage() { return new GesturesPage; }
