@@ -9,6 +9,7 @@
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
 #include "Settings/GeneralPage.h"
+#include "Settings/GesturesPage.h"
 #include "Settings/PlaceholderPage.h"
 
 #include <QAccessible>
@@ -490,7 +491,7 @@ QWidget* SettingsRootView::detail(SettingsSection section)
     switch (section) {
     case SettingsSection::general: return latGeneralPage();
     case SettingsSection::layout:
-    case SettingsSection::gestures:
+    case SettingsSection::gestures: return latGesturesPage();
     case SettingsSection::shortcuts:
     case SettingsSection::workspaces:
     case SettingsSection::appRules:
