@@ -7,8 +7,10 @@
 #include "Platform/fake/FakePlatform.h"
 
 #include <QColor>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -74,6 +76,19 @@ inline QString artifactDir()
 inline void saveArtifact(const QImage& image, const QString& name)
 {
     EXPECT_TRUE(image.save(artifactDir() + QLatin1Char('/') + name)) << qPrintable(name);
+}
+
+// Activates the window and puts the focus on its first Tab stop, as a user's first Tab would.
+// Qt gives that focus itself when it makes the window the active one, which can come after
+// the platform window reports being active; a Tab sent before that would land one stop late.
+inline ::testing::AssertionResult focusFirstTabStop(QWidget& window)
+{
+    window.activateWindow();
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 5000))
+        return ::testing::AssertionFailure() << "the window never became active";
+    if (!QApplication::focusWidget())
+        QTest::keyClick(&window, Qt::Key_Tab);
+    return ::testing::AssertionSuccess();
 }
 
 // Forces the appearance for the life of the object, through a fake desktop preference.

@@ -358,9 +358,7 @@ TEST(SettingsFrame, ToggleRowFollowsTheStoreWithoutWritingAndWritesUserToggles)
 
     // The user's toggles write: a click, and Space or Return on the switch reached by Tab.
     window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(kit::focusFirstTabStop(window));
     ASSERT_EQ(QApplication::focusWidget(), toggle);
     struct Action
     {

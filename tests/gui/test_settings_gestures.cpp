@@ -431,7 +431,7 @@ TEST(SettingsGestures, KeyboardReachesEveryControlInOrder)
     GesturesPage* page = p.page;
     const QList<QWidget*> order{page->swipeRow()->toggle(), page->fingersPicker(), page->directionPicker(),
                                 page->sensitivitySlider(), page->modifierPicker()};
-    QTest::keyClick(&p.window, Qt::Key_Tab);
+    ASSERT_TRUE(kit::focusFirstTabStop(p.window));
     for (QWidget* expected : order) {
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->metaObject()->className();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
