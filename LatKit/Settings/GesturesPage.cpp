@@ -264,6 +264,15 @@ SensitivitySlider::SensitivitySlider(QWidget* parent) : QSlider(Qt::Horizontal, 
     setPageStep(stepsPerUnit / 10);
     setTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The window tints its controls with the accent, as the original does; Fusion fills the
+    // groove with Highlight.
+    auto tint = [this] {
+        QPalette p = palette();
+        p.setColor(QPalette::Highlight, LatTheme::accent);
+        setPalette(p);
+    };
+    tint();
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, tint);
 }
 
 int SensitivitySlider::stepFor(double sensitivity)

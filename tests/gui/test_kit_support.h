@@ -6,8 +6,8 @@
 #include "Core/Design/LatAppearance.h"
 #include "Platform/fake/FakePlatform.h"
 
-#include <QColor>
 #include <QApplication>
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QTest>
