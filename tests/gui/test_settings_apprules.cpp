@@ -1,4 +1,5 @@
 #include "Core/App/LatPaths.h"
+#include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Platform/fake/FakeRunningApplications.h"
@@ -34,8 +35,7 @@ struct PageFixture
 
     explicit PageFixture(const QList<AppRule>& rules = {})
     {
-        if (!rules.isEmpty())
-            store.update([&](LatSettings& s) { s.appRules = rules; });
+        store.update([&](LatSettings& s) { s.appRules = rules; });
         page = std::make_unique<AppRulesSettingsView>();
     }
 
@@ -96,6 +96,15 @@ LatRunningApplication app(qint64 pid, const QString& id, const QString& name, bo
     a.localizedName = name;
     a.regular = regular;
     return a;
+}
+
+// The page as it shows in the window: on the window's background.
+QImage picture(QWidget& page)
+{
+    QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(LatTheme::bg.resolve());
+    page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
 }
 
 } // namespace
@@ -507,14 +516,14 @@ TEST(AppRulesPage, Pictures)
         {
             PageFixture f;
             f.show(560, 520);
-            kit::saveArtifact(kit::render(*f.page), QString("apprules-empty-%1.png").arg(mode));
+            kit::saveArtifact(picture(*f.page), QString("apprules-empty-%1.png").arg(mode));
         }
         {
             PageFixture f({AppRule("org.example.Calculator", "Calculator", RuleAction::float_()),
                            AppRule(longId, "Editor & Co", RuleAction::width(0.66), true, 0.33),
                            AppRule("org.example.Terminal", "Terminal", RuleAction::width(0.5))});
             f.show(560, 900);
-            kit::saveArtifact(kit::render(*f.page), QString("apprules-rules-%1.png").arg(mode));
+            kit::saveArtifact(picture(*f.page), QString("apprules-rules-%1.png").arg(mode));
             // The narrowest window leaves the page about 475 wide.
             f.page->resize(475, 900);
             QCoreApplication::processEvents();
@@ -526,7 +535,7 @@ TEST(AppRulesPage, Pictures)
                 EXPECT_TRUE(area.contains(r)) << w->metaObject()->className();
             }
             EXPECT_LT(row->bundleIdText()->width(), row->bundleIdText()->sizeHint().width()) << "the id is shortened";
-            kit::saveArtifact(kit::render(*f.page), QString("apprules-narrow-%1.png").arg(mode));
+            kit::saveArtifact(picture(*f.page), QString("apprules-narrow-%1.png").arg(mode));
         }
     }
 }
