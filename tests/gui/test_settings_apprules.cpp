@@ -539,3 +539,35 @@ TEST(AppRulesPage, Pictures)
         }
     }
 }
+
+TEST(AppRulesPage, TheRoundButtonsTakeThePointerOnlyInsideTheirShape)
+{
+    PageFixture f({AppRule("ed", "Editor", RuleAction::float_())});
+    f.show();
+    QAbstractButton* add = f.page->addMenu();
+    QAbstractButton* remove = f.row(0)->removeButton();
+    const struct
+    {
+        QAbstractButton* button;
+        std::function<bool()> hovering;
+    } cases[] = {
+        {add, [&] { return f.page->addMenu()->isHovering(); }},
+        {remove, [&] { return f.row(0)->removeButton()->isHovering(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->metaObject()->className());
+        QSignalSpy clicks(c.button, &QAbstractButton::clicked);
+        QTest::mouseMove(c.button, QPoint(1, 1)); // the corner, outside the round shape
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(c.hovering());
+        QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_EQ(clicks.count(), 0);
+        QTest::mouseMove(c.button, c.button->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.hovering(); }));
+        QTest::mouseMove(f.page.get(), QPoint(2, 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.hovering(); }));
+    }
+    if (QMenu* menu = f.page->addMenu()->menu())
+        menu->hide();
+    EXPECT_EQ(f.rules().size(), 1);
+}
