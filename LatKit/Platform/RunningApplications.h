@@ -16,6 +16,9 @@ struct LatRunningApplication
     // When the process started (clock ticks after boot), so that a later request to end it
     // reaches this process and not a newcomer with the same id.
     quint64 startTime = 0;
+    // Shown among the desktop's applications, the counterpart of an application in the Dock:
+    // false when its desktop entry says NoDisplay (helpers, services, handlers of links).
+    bool regular = true;
     bool operator==(const LatRunningApplication&) const = default;
 };
 
@@ -32,6 +35,10 @@ public:
     // Asks the application to quit (SIGTERM), only when the same process still runs; false
     // when it has gone or the request failed.
     virtual bool terminate(const LatRunningApplication& app) = 0;
+    // The Icon value of the installed application with this bundle identifier (its desktop
+    // entry's, unescaped, as written: an icon name or an absolute path); empty when no such
+    // application is installed or it names no icon. Nothing is opened but desktop entries.
+    virtual QString iconName(const QString& bundleIdentifier) const = 0;
 
     static LatRunningApplicationsService& shared();
     static std::unique_ptr<LatRunningApplicationsService> makeDefault();

@@ -54,6 +54,7 @@ TEST(RunningApplications, ADesktopEntryNamesTheProcessItStarts)
     ASSERT_NE(found, apps.end());
     EXPECT_EQ(found->bundleIdentifier, "org-example-Sleeper");
     EXPECT_EQ(found->localizedName, "Sleeper");
+    EXPECT_TRUE(found->regular);
 }
 
 TEST(RunningApplications, ALauncherOrInterpreterNeverClaimsItsProcesses)
@@ -126,4 +127,48 @@ TEST(RunningApplications, ALauncherOrInterpreterNeverClaimsItsProcesses)
         process->kill();
         process->waitForFinished();
     }
+}
+
+TEST(RunningApplications, NoDisplayEntriesAreNotRegularAndIconValuesComeFromTheInstalledEntry)
+{
+    LatTestEnv::isolateHome();
+    const QString program = LatTestEnv::home() + "/bin/lat-test-helper";
+    QDir().mkpath(LatTestEnv::home() + "/bin");
+    ASSERT_TRUE(QFile::copy("/bin/sleep", program));
+    QFile(program).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+
+    writeEntry("org.example.Helper.desktop", "[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\n"
+                                             "Icon=/opt/helper/icon\\s1.png\nExec="
+                                                 + program.toUtf8() + "\n");
+    writeEntry("org.example.Themed.desktop", "[Desktop Entry]\nType=Application\nName=Themed\nIcon=accessories-"
+                                             "calculator\nExec=/nonexistent/themed\n");
+    writeEntry("org.example.Gone.desktop",
+               "[Desktop Entry]\nType=Application\nName=Gone\nHidden=true\nIcon=gone\nExec=/nonexistent/gone\n");
+
+    QProcess helper;
+    helper.start(program, {"30"});
+    ASSERT_TRUE(helper.waitForStarted());
+    const auto service = LatRunningApplicationsService::makeDefault();
+    const auto apps = service->runningApplications();
+    const auto found = std::find_if(apps.begin(), apps.end(), [&](const LatRunningApplication& a) {
+        return a.processIdentifier == helper.processId();
+    });
+    helper.kill();
+    helper.waitForFinished();
+    ASSERT_NE(found, apps.end());
+    EXPECT_EQ(found->bundleIdentifier, "org.example.Helper");
+    EXPECT_FALSE(found->regular);
+
+    const struct
+    {
+        const char* id;
+        const char* icon;
+    } cases[] = {
+        {"org.example.Helper", "/opt/helper/icon 1.png"}, // escapes undone
+        {"org.example.Themed", "accessories-calculator"}, // installed, not running
+        {"org.example.Gone", ""},                         // a Hidden entry counts as removed
+        {"org.example.Missing", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(service->iconName(c.id), QString::fromUtf8(c.icon)) << c.id;
 }

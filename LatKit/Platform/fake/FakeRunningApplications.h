@@ -2,6 +2,8 @@
 
 #include "Platform/RunningApplications.h"
 
+#include <QHash>
+
 // The running applications a test says are running; counts the lookups and records the
 // applications asked to quit (which then leave the list).
 class FakeRunningApplications final : public LatRunningApplicationsService
@@ -17,7 +19,10 @@ public:
         terminated.append(app);
         return apps.removeOne(app);
     }
+    QString iconName(const QString& bundleIdentifier) const override { return icons.value(bundleIdentifier); }
     QList<LatRunningApplication> apps;
+    // Icon values by bundle identifier, as installed applications' entries would give them.
+    QHash<QString, QString> icons;
     QList<LatRunningApplication> terminated;
     mutable int lookups = 0;
 };

@@ -26,6 +26,8 @@ struct DesktopEntry
 {
     QString id;
     QString name;
+    QString icon;
+    bool regular = true;
 };
 
 // The program an Exec line starts: its first word, past "env" and the VAR=value words after
@@ -158,6 +160,7 @@ public:
     QHash<QString, DesktopEntry> byProgram;
     QHash<QString, DesktopEntry> byWindowClass;
     QHash<QString, DesktopEntry> byPath;
+    QHash<QString, DesktopEntry> byId;
 
     // The entry that starts this program, else the one whose window class names it.
     const DesktopEntry* find(const QString& program) const
@@ -198,6 +201,7 @@ private:
         byProgram.clear();
         byWindowClass.clear();
         byPath.clear();
+        byId.clear();
         m_folders.clear();
         QSet<QString> seenIds;
         for (const QString& dataDir : std::as_const(m_dataDirs)) {
@@ -229,8 +233,10 @@ private:
             || keys->boolean(QStringLiteral("Hidden")) == true)
             return;
         const QString name = keys->localeString(QStringLiteral("Name"), m_locale);
-        const DesktopEntry entry{id, name};
+        const DesktopEntry entry{id, name, keys->string(QStringLiteral("Icon")),
+                                 keys->boolean(QStringLiteral("NoDisplay")) != true};
         byPath.insert(QFileInfo(path).absoluteFilePath(), entry);
+        byId.insert(id, entry);
         // A launcher's entry ("sh -c …", "python3 app.py", "flatpak run …") runs some other
         // program: only its TryExec or window class can say which.
         for (const QString& program :
@@ -327,7 +333,7 @@ public:
         for (const LatProcessInfo& process : processes) {
             const auto launched = m_index.byPath.constFind(launchedDesktopFile(process.pid, buffer));
             if (launched != m_index.byPath.constEnd()) {
-                apps.append({process.pid, launched->id, launched->name, process.startTime});
+                apps.append({process.pid, launched->id, launched->name, process.startTime, launched->regular});
                 continue;
             }
             // The program by its executable. A script started by its #! line runs an
@@ -340,7 +346,7 @@ public:
             if (!entry && (executable.isEmpty() || isLauncher(executable)))
                 entry = m_index.find(process.name);
             if (entry)
-                apps.append({process.pid, entry->id, entry->name, process.startTime});
+                apps.append({process.pid, entry->id, entry->name, process.startTime, entry->regular});
         }
         return apps;
     }
@@ -362,6 +368,12 @@ public:
         if (pidfd >= 0)
             ::close(pidfd);
         return sent;
+    }
+
+    QString iconName(const QString& bundleIdentifier) const override
+    {
+        m_index.refresh();
+        return m_index.byId.value(bundleIdentifier).icon;
     }
 
 private:

@@ -1,0 +1,241 @@
+#pragma once
+
+// The App Rules page: per-application rules for new windows (float, or a fixed width, and
+// optionally stacked in one column at a fixed height), and the menu that adds a rule for a
+// running application.
+
+#include "Core/Settings/LatSettingsStore.h"
+#include "Settings/SettingsFrame.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QIcon>
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class LatText;
+class QVariantAnimation;
+
+QWidget* latAppRulesPage();
+
+// The width choices a rule's row offers, in the picker's order.
+class RuleChoice
+{
+public:
+    enum Value { float_, half, twoThirds, full };
+
+    constexpr RuleChoice(Value value = float_) : m_value(value) {}
+    constexpr operator Value() const { return m_value; }
+
+    static QList<RuleChoice> allCases() { return {float_, half, twoThirds, full}; }
+    // "Float", "Width ½", "Width ⅔", "Full width": shown as written, never translated.
+    QString label() const;
+    // The action a choice writes: float, or a width of exactly 0.5, 0.66 or 1.0.
+    RuleAction action() const;
+    // How a stored action reads: a width below 0.58 is half, below 0.9 two thirds, anything
+    // else (more than the screen, or no number at all) full.
+    static RuleChoice from(const RuleAction& action);
+
+private:
+    Value m_value;
+};
+
+// Application icons by bundle identifier (here the desktop-file id).
+namespace AppIcons {
+// The largest icon file read.
+inline constexpr qint64 fileLimit = 2 * 1024 * 1024;
+// The installed application's icon: its entry's Icon value, a name looked up in the icon theme
+// or an absolute path to a regular image file (read within fileLimit); otherwise the generic
+// application icon. Nothing is cached, and nothing an entry says is ever run.
+QIcon icon(const QString& bundleId);
+QIcon genericApplicationIcon();
+} // namespace AppIcons
+
+// The pop-up picker of a rule's row: its items are texts shown as written. It keeps its own
+// size and changes its value by the wheel only while it has the focus, so scrolling the page
+// doesn't turn it. A user's choice is `activated`; a refresh from the store emits nothing.
+class AppRulePicker : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit AppRulePicker(const QStringList& items, QWidget* parent = nullptr);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};
+
+// The round remove button: "xmark" in a 24 × 24 circle with a `line` border; under the pointer
+// the mark turns `accent` and the circle fills with `fillStrong`. Tool tip "Remove rule".
+class AppRuleRemoveButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit AppRuleRemoveButton(QWidget* parent = nullptr);
+
+    static constexpr int side = 24;
+    bool isHovering() const { return m_hovering; }
+    QSize sizeHint() const override { return {side, side}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    void setHovering(bool hovering);
+
+    bool m_hovering = false;
+    qreal m_hoverProgress = 0;
+    QVariantAnimation* m_hoverAnimation;
+};
+
+// The row of one rule: icon, name and bundle identifier, the width picker and the remove
+// button; below them, while the choice is a width, the stacking switch, and while that is on,
+// the height row. The texts are the rule's own (the copy the row was made with); the controls
+// read and write through the bindings, which address the first rule with the identifier.
+class AppRuleRow : public QWidget
+{
+    Q_OBJECT
+public:
+    AppRuleRow(const AppRule& rule, LatSettingsBinding<RuleChoice> action, LatSettingsBinding<bool> stack,
+               LatSettingsBinding<std::optional<double>> height, std::function<void()> onDelete,
+               QWidget* parent = nullptr);
+
+    static constexpr int iconSide = 28;
+    static constexpr int detailIndent = 40;
+    // The picker's options: absent ("Even") and then the fractions.
+    static const QList<std::optional<double>>& heightOptions();
+    // "Even" for absent; "¼" below 0.29, "⅓" below 0.42, "½" below 0.58, "⅔" below 0.7, else
+    // "¾".
+    static QString heightLabel(std::optional<double> height);
+
+    const AppRule& rule() const { return m_rule; }
+    // Takes the rule's texts anew (the row stands for the same identifier).
+    void setRule(const AppRule& rule);
+    // Shows the bound values; writes and emits nothing.
+    void refresh();
+
+    AppRulePicker* widthPicker() const { return m_widthPicker; }
+    AppRuleRemoveButton* removeButton() const { return m_remove; }
+    SettingsToggleRow* stackRow() const { return m_stackRow; }
+    SettingsRow* heightRow() const { return m_heightRow; }
+    AppRulePicker* heightPicker() const { return m_heightPicker; }
+    LatText* nameText() const { return m_name; }
+    QWidget* bundleIdText() const { return m_bundleId; }
+
+private:
+    AppRule m_rule;
+    LatSettingsBinding<RuleChoice> m_action;
+    LatSettingsBinding<bool> m_stack;
+    LatSettingsBinding<std::optional<double>> m_height;
+    std::function<void()> m_onDelete;
+    QWidget* m_icon;
+    LatText* m_name;
+    QWidget* m_bundleId;
+    AppRulePicker* m_widthPicker;
+    AppRuleRemoveButton* m_remove;
+    SettingsToggleRow* m_stackRow;
+    SettingsRow* m_heightRow;
+    AppRulePicker* m_heightPicker;
+};
+
+// The "Add App" button and its menu of running applications. The menu is built afresh each
+// time it opens, from the applications running at that moment.
+class AddAppRuleMenu : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    struct Candidate
+    {
+        QString bundleId;
+        QString name;
+        QIcon icon;
+    };
+
+    explicit AddAppRuleMenu(std::function<void(const AppRule&)> onAdd, QWidget* parent = nullptr);
+
+    // The bundle identifiers that already have a rule.
+    void setExisting(const QSet<QString>& existing) { m_existing = existing; }
+    const QSet<QString>& existing() const { return m_existing; }
+
+    // The regular running applications other than this one that have no rule yet, the first
+    // instance of each identifier, sorted by name (case-insensitively, ties in listing order).
+    QList<Candidate> candidates() const;
+    // The menu, once it has been opened.
+    QMenu* menu() const { return m_menu; }
+    // Builds the items and opens the menu below the button.
+    void openMenu();
+
+    static constexpr int faceHeight = 28;
+    static constexpr int horizontalPadding = 12;
+    static constexpr int symbolSpacing = 5;
+    bool isHovering() const { return m_hovering; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    void setHovering(bool hovering);
+    void fillMenu();
+
+    std::function<void(const AppRule&)> m_onAdd;
+    QSet<QString> m_existing;
+    QPointer<QMenu> m_menu;
+    bool m_hovering = false;
+    qreal m_hoverProgress = 0;
+    QVariantAnimation* m_hoverAnimation;
+};
+
+// The page. It keeps no copy of the settings: the rows and the menu's list of existing rules
+// are brought up to date from the store at every change.
+class AppRulesSettingsView : public SettingsPage
+{
+    Q_OBJECT
+public:
+    explicit AppRulesSettingsView(QWidget* parent = nullptr);
+
+    // The choice of the first rule with this identifier (float when there is none); setting it
+    // replaces that rule's action and leaves stack and height alone, or does nothing without a
+    // rule.
+    LatSettingsBinding<RuleChoice> actionBinding(const QString& bundleId);
+    // A property of the first rule with this identifier, false or absent when there is none;
+    // setting it changes that rule (stack always to true or false, never absent), or nothing
+    // without one.
+    LatSettingsBinding<bool> stackBinding(const QString& bundleId);
+    LatSettingsBinding<std::optional<double>> heightBinding(const QString& bundleId);
+
+    // Removes every rule with this identifier.
+    void removeRules(const QString& bundleId);
+    // Appends the rule.
+    void addRule(const AppRule& rule);
+
+    AddAppRuleMenu* addMenu() const { return m_addMenu; }
+    LatText* introText() const { return m_intro; }
+    SettingsGroup* group() const { return m_group; }
+    QWidget* emptyState() const { return m_empty; }
+    const QList<AppRuleRow*>& rows() const { return m_rows; }
+
+private:
+    void refresh();
+
+    LatSettingsStore& m_store;
+    LatText* m_intro;
+    AddAppRuleMenu* m_addMenu;
+    SettingsGroup* m_group;
+    QWidget* m_empty;
+    QList<AppRuleRow*> m_rows;
+    QList<QWidget*> m_dividers;
+    bool m_built = false;
+};

@@ -1,0 +1,573 @@
+#include "Core/App/LatPaths.h"
+#include "Core/Design/LatTheme.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/FakeRunningApplications.h"
+#include "Settings/AppRulesPage.h"
+#include "test_kit_support.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// A page on its own, with the running applications and reduce motion under the test's control.
+struct PageFixture
+{
+    LatScopedFake<LatRunningApplicationsService, FakeRunningApplications> running;
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion;
+    LatSettingsStore& store = LatSettingsStore::shared();
+    std::unique_ptr<AppRulesSettingsView> page;
+
+    explicit PageFixture(const QList<AppRule>& rules = {})
+    {
+        store.update([&](LatSettings& s) { s.appRules = rules; });
+        page = std::make_unique<AppRulesSettingsView>();
+    }
+
+    void show(int width = 560, int height = 900)
+    {
+        page->resize(width, height);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    }
+
+    AppRuleRow* row(int index) const { return page->rows().value(index); }
+    QList<AppRule> rules() const { return store.settings().appRules; }
+};
+
+QJsonArray fileRules()
+{
+    QFile file(LatPaths::settingsFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value("appRules").toArray();
+}
+
+QString compact(const QJsonValue& value)
+{
+    return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+}
+
+// What the picker's pop-up does when the user picks an item.
+void pick(QComboBox* picker, const QString& text)
+{
+    const int index = picker->findText(text);
+    ASSERT_GE(index, 0) << qPrintable(text);
+    picker->setCurrentIndex(index);
+    emit picker->activated(index);
+}
+
+int visibleDividers(const AppRulesSettingsView& page)
+{
+    int count = 0;
+    for (const auto* divider : page.group()->card()->findChildren<SettingsDivider*>())
+        count += divider->isVisibleTo(page.group()->card()) ? 1 : 0;
+    return count;
+}
+
+QStringList menuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+LatRunningApplication app(qint64 pid, const QString& id, const QString& name, bool regular = true)
+{
+    LatRunningApplication a;
+    a.processIdentifier = pid;
+    a.bundleIdentifier = id;
+    a.localizedName = name;
+    a.regular = regular;
+    return a;
+}
+
+// The page as it shows in the window: on the window's background.
+QImage picture(QWidget& page)
+{
+    QImage image(page.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(LatTheme::bg.resolve());
+    page.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+} // namespace
+
+TEST(AppRulesPage, EmptyStateUntilTheFirstRuleThenOneRowPerRuleWithDividersBetween)
+{
+    PageFixture f;
+    f.show();
+    EXPECT_TRUE(f.page->emptyState()->isVisibleTo(f.page.get()));
+    EXPECT_TRUE(f.page->rows().isEmpty());
+    EXPECT_EQ(f.page->header()->titleText()->text(), "App Rules");
+
+    f.store.update(
+        [](LatSettings& s) { s.appRules.append(AppRule("org.example.Calc", "Calculator", RuleAction::float_())); });
+    ASSERT_EQ(f.page->rows().size(), 1);
+    EXPECT_FALSE(f.page->emptyState()->isVisibleTo(f.page.get()));
+    EXPECT_EQ(visibleDividers(*f.page), 0);
+    AppRuleRow* first = f.row(0);
+    EXPECT_TRUE(first->isVisibleTo(f.page.get()));
+    EXPECT_EQ(first->widthPicker()->currentText(), "Float");
+    EXPECT_TRUE(first->stackRow()->isHidden());
+    EXPECT_TRUE(first->heightRow()->isHidden());
+
+    f.store.update(
+        [](LatSettings& s) { s.appRules.append(AppRule("org.example.Ed", "Editor", RuleAction::width(0.66))); });
+    ASSERT_EQ(f.page->rows().size(), 2);
+    EXPECT_EQ(f.row(0), first) << "a row stays while its rule does";
+    EXPECT_EQ(visibleDividers(*f.page), 1);
+    EXPECT_FALSE(f.row(1)->stackRow()->isHidden());
+
+    f.store.update([](LatSettings& s) { s.appRules.clear(); });
+    EXPECT_TRUE(f.page->rows().isEmpty());
+    EXPECT_TRUE(f.page->emptyState()->isVisibleTo(f.page.get()));
+    EXPECT_EQ(visibleDividers(*f.page), 0);
+}
+
+TEST(AppRulesPage, StoredValuesReadAsTheNearestChoiceWithoutWritingAnything)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        RuleAction action;
+        std::optional<double> height;
+        const char* width;
+        const char* heightShown;
+    } cases[] = {
+        {RuleAction::float_(), std::nullopt, "Float", "Even"}, {RuleAction::width(0.3), 0.25, "Width ½", "¼"},
+        {RuleAction::width(0.5), 0.33, "Width ½", "⅓"},        {RuleAction::width(0.58), 0.5, "Width ⅔", "½"},
+        {RuleAction::width(0.66), 0.66, "Width ⅔", "⅔"},       {RuleAction::width(0.75), 0.75, "Width ⅔", "¾"},
+        {RuleAction::width(0.9), 0.4, "Full width", "⅓"},      {RuleAction::width(1.2), 0.9, "Full width", "¾"},
+        {RuleAction::width(1e308), -3.0, "Full width", "¼"},   {RuleAction::width(-1), 1e308, "Width ½", "¾"},
+        {RuleAction::width(nan), 0.5, "Full width", "½"},
+    };
+    PageFixture f({AppRule("org.example.App", "App", RuleAction::width(0.5), true, 0.1)});
+    f.show();
+    QSignalSpy changes(&f.store, &LatSettingsStore::settingsDidChange);
+    int external = 0;
+    for (const auto& c : cases) {
+        f.store.update([&](LatSettings& s) {
+            s.appRules[0].action = c.action;
+            s.appRules[0].height = c.height;
+        });
+        ++external;
+        AppRuleRow* row = f.row(0);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->widthPicker()->currentText(), QString::fromUtf8(c.width)) << c.width;
+        EXPECT_EQ(row->heightPicker()->currentText(), QString::fromUtf8(c.heightShown)) << c.heightShown;
+        EXPECT_EQ(row->heightRow()->isHidden(), c.action.isFloat());
+        // The page only showed it: the rule is as it was put there.
+        EXPECT_EQ(f.rules()[0].height.has_value(), c.height.has_value());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes.count(), external);
+}
+
+TEST(AppRulesPage, ControlsWriteTheFirstRuleWithTheirIdentifier)
+{
+    using Act = std::function<void(AppRuleRow*)>;
+    const struct
+    {
+        const char* name;
+        AppRule start;
+        Act act;
+        const char* expected; // the first rule in settings.json
+    } cases[] = {
+        {"two thirds is exactly 0.66", AppRule("ed", "Editor", RuleAction::float_()),
+         [](AppRuleRow* r) { pick(r->widthPicker(), "Width ⅔"); },
+         R"({"action":{"width":{"_0":0.66}},"appName":"Editor","bundleId":"ed"})"},
+        {"full width is exactly 1", AppRule("ed", "Editor", RuleAction::width(0.75)),
+         [](AppRuleRow* r) { pick(r->widthPicker(), "Full width"); },
+         R"({"action":{"width":{"_0":1}},"appName":"Editor","bundleId":"ed"})"},
+        {"half replaces a hand-written width", AppRule("ed", "Editor", RuleAction::width(0.3)),
+         [](AppRuleRow* r) { pick(r->widthPicker(), "Width ½"); },
+         R"({"action":{"width":{"_0":0.5}},"appName":"Editor","bundleId":"ed"})"},
+        {"float keeps stack and height", AppRule("ed", "Editor", RuleAction::width(0.5), true, 0.33),
+         [](AppRuleRow* r) { pick(r->widthPicker(), "Float"); },
+         R"({"action":{"float":{}},"appName":"Editor","bundleId":"ed","height":0.33,"stack":true})"},
+        {"the switch stores true where nothing was", AppRule("ed", "Editor", RuleAction::width(0.5)),
+         [](AppRuleRow* r) { QTest::mouseClick(r->stackRow()->toggle(), Qt::LeftButton); },
+         R"({"action":{"width":{"_0":0.5}},"appName":"Editor","bundleId":"ed","stack":true})"},
+        {"the switch stores false, not absent", AppRule("ed", "Editor", RuleAction::width(0.5), true, 0.25),
+         [](AppRuleRow* r) { QTest::mouseClick(r->stackRow()->toggle(), Qt::LeftButton); },
+         R"({"action":{"width":{"_0":0.5}},"appName":"Editor","bundleId":"ed","height":0.25,"stack":false})"},
+        {"a height", AppRule("ed", "Editor", RuleAction::width(0.5), true),
+         [](AppRuleRow* r) { pick(r->heightPicker(), "⅓"); },
+         R"({"action":{"width":{"_0":0.5}},"appName":"Editor","bundleId":"ed","height":0.33,"stack":true})"},
+        {"even removes the height", AppRule("ed", "Editor", RuleAction::width(0.5), true, 0.75),
+         [](AppRuleRow* r) { pick(r->heightPicker(), "Even"); },
+         R"({"action":{"width":{"_0":0.5}},"appName":"Editor","bundleId":"ed","stack":true})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same identifier twice (a hand-edited file) and another rule: the second row's
+        // controls act on the first rule; the others stay as they were.
+        AppRule twin = c.start;
+        twin.appName = "Twin";
+        twin.action = RuleAction::width(1.0);
+        twin.stack = std::nullopt;
+        twin.height = std::nullopt;
+        const AppRule other("other", "Other", RuleAction::width(0.5), true, 0.5);
+        PageFixture f({c.start, twin, other});
+        f.show();
+        ASSERT_EQ(f.page->rows().size(), 3);
+        c.act(f.row(1));
+        const QJsonArray saved = fileRules();
+        ASSERT_EQ(saved.size(), 3);
+        EXPECT_EQ(compact(saved[0]), QString::fromUtf8(c.expected));
+        EXPECT_EQ(f.rules()[1], twin);
+        EXPECT_EQ(f.rules()[2], other);
+        // Both rows show the first rule's values.
+        EXPECT_EQ(f.row(0)->widthPicker()->currentText(), f.row(1)->widthPicker()->currentText());
+        EXPECT_EQ(f.row(0)->stackRow()->toggle()->isChecked(), f.row(1)->stackRow()->toggle()->isChecked());
+        EXPECT_EQ(f.row(1)->nameText()->text(), "Twin") << "each row shows its own rule's texts";
+    }
+}
+
+TEST(AppRulesPage, TheDetailRowsFollowTheChoiceAndTheSwitchAndKeepTheirValues)
+{
+    PageFixture f({AppRule("ed", "Editor", RuleAction::width(0.5))});
+    f.show();
+    AppRuleRow* row = f.row(0);
+    EXPECT_FALSE(row->stackRow()->isHidden());
+    EXPECT_TRUE(row->heightRow()->isHidden());
+
+    QTest::mouseClick(row->stackRow()->toggle(), Qt::LeftButton);
+    EXPECT_FALSE(row->heightRow()->isHidden());
+    EXPECT_EQ(row->heightPicker()->currentText(), "Even");
+    pick(row->heightPicker(), "¾");
+
+    pick(row->widthPicker(), "Float");
+    EXPECT_TRUE(row->stackRow()->isHidden());
+    EXPECT_TRUE(row->heightRow()->isHidden());
+    pick(row->widthPicker(), "Width ⅔");
+    EXPECT_FALSE(row->stackRow()->isHidden());
+    EXPECT_TRUE(row->stackRow()->toggle()->isChecked());
+    EXPECT_FALSE(row->heightRow()->isHidden());
+    EXPECT_EQ(row->heightPicker()->currentText(), "¾");
+    EXPECT_EQ(f.rules()[0], AppRule("ed", "Editor", RuleAction::width(0.66), true, 0.75));
+    // A row that appeared fades in and then paints without an effect again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->heightRow()->graphicsEffect() == nullptr; }));
+}
+
+TEST(AppRulesPage, RemovingDeletesEveryRuleWithTheIdentifierAndKeepsTheOrder)
+{
+    PageFixture f({AppRule("a", "A", RuleAction::float_()), AppRule("b", "B", RuleAction::width(0.5)),
+                   AppRule("a", "A again", RuleAction::width(1.0)), AppRule("c", "C", RuleAction::float_())});
+    f.show();
+    ASSERT_EQ(f.page->rows().size(), 4);
+    AppRuleRow* b = f.row(1);
+    QTest::mouseClick(f.row(2)->removeButton(), Qt::LeftButton);
+    ASSERT_EQ(f.rules().size(), 2);
+    EXPECT_EQ(f.rules()[0].bundleId, "b");
+    EXPECT_EQ(f.rules()[1].bundleId, "c");
+    ASSERT_EQ(f.page->rows().size(), 2);
+    EXPECT_EQ(f.row(0), b);
+    EXPECT_EQ(visibleDividers(*f.page), 1);
+    EXPECT_EQ(fileRules().size(), 2);
+
+    // Space on the focused button removes too.
+    AppRuleRemoveButton* remove = f.row(1)->removeButton();
+    remove->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(remove, Qt::Key_Space);
+    ASSERT_EQ(f.rules().size(), 1);
+    EXPECT_EQ(f.rules()[0].bundleId, "b");
+}
+
+TEST(AppRulesPage, FollowsChangesMadeElsewhereWithoutWritingTheFile)
+{
+    PageFixture f({AppRule("ed", "Editor", RuleAction::width(0.5), true)});
+    f.page.reset();
+    const QString file = LatPaths::settingsFile();
+    QByteArray bytesAtChange;
+    QDateTime mtimeAtChange;
+    QObject probe;
+    // Looked at before the page hears of the change.
+    QObject::connect(&f.store, &LatSettingsStore::settingsDidChange, &probe, [&] {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        bytesAtChange = in.readAll();
+        mtimeAtChange = QFileInfo(file).lastModified();
+    });
+    f.page = std::make_unique<AppRulesSettingsView>();
+    f.show();
+    QSignalSpy changes(&f.store, &LatSettingsStore::settingsDidChange);
+
+    const QList<std::function<void(LatSettings&)>> elsewhere = {
+        [](LatSettings& s) { s.appRules[0].height = 0.9; }, // no option of the picker
+        [](LatSettings& s) { s.appRules[0].stack = std::nullopt; },
+        [](LatSettings& s) { s.appRules.append(AppRule("x", "X & Y", RuleAction::width(7))); },
+        [](LatSettings& s) { s.appRules.prepend(AppRule("x", "X first", RuleAction::float_())); },
+        [](LatSettings& s) { s.autoCenter = !s.autoCenter; },
+        [](LatSettings& s) { s.appRules.clear(); },
+    };
+    for (const auto& change : elsewhere) {
+        f.store.update(change);
+        QCoreApplication::processEvents();
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), bytesAtChange);
+        EXPECT_EQ(QFileInfo(file).lastModified(), mtimeAtChange);
+    }
+    EXPECT_EQ(changes.count(), elsewhere.size());
+}
+
+TEST(AppRulesPage, AddMenuOffersOtherRegularRunningAppsOnceEachSortedByName)
+{
+    PageFixture f({AppRule("org.example.Ruled", "Ruled", RuleAction::float_())});
+    const qint64 self = QCoreApplication::applicationPid();
+    f.running->apps = {
+        app(self, "lattimo", "Lattimo"),
+        app(900, "lattimo", "Lattimo"), // another process of this app
+        app(901, "zed", "zed"),
+        app(902, "org.example.Daemon", "Daemon", false), // NoDisplay: a helper
+        app(903, "org.example.Mail", "Mail"),
+        app(904, "org.example.Calc", "Calculator"),
+        app(905, "org.example.Calc", "Calculator (second)"),
+        app(906, "org.example.Ruled", "Ruled"),
+        app(907, "", "No identifier"),
+        app(908, "org.example.mail", "mail"),
+        app(909, "org.example.Bravo", "Bravo & Sons"),
+        app(910, "org.example.Unnamed", ""),
+        app(911, "org.example.Alpha", "alpha"),
+    };
+    f.show();
+    AddAppRuleMenu* button = f.page->addMenu();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QMenu* menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menuTexts(menu),
+              (QStringList{"alpha", "Bravo && Sons", "Calculator", "Mail", "mail", "org.example.Unnamed", "zed"}));
+    for (const QAction* action : menu->actions())
+        EXPECT_FALSE(action->icon().isNull()) << qPrintable(action->text());
+
+    menu->actions()[1]->trigger();
+    menu->hide();
+    ASSERT_EQ(f.rules().size(), 2);
+    EXPECT_EQ(f.rules()[1], AppRule("org.example.Bravo", "Bravo & Sons", RuleAction::float_()));
+    EXPECT_EQ(compact(fileRules()[1]),
+              R"({"action":{"float":{}},"appName":"Bravo & Sons","bundleId":"org.example.Bravo"})");
+    ASSERT_EQ(f.page->rows().size(), 2);
+    EXPECT_EQ(f.row(1)->nameText()->text(), "Bravo & Sons");
+    EXPECT_TRUE(f.row(1)->stackRow()->isHidden());
+
+    // From the keyboard: Tab reaches the button and Space opens the menu, gathered afresh.
+    f.running->apps.append(app(912, "org.example.New", "Newcomer"));
+    f.page->activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menuTexts(menu),
+              (QStringList{"alpha", "Calculator", "Mail", "mail", "Newcomer", "org.example.Unnamed", "zed"}));
+    menu->hide();
+}
+
+TEST(AppRulesPage, AddMenuWithNothingToOfferSaysSo)
+{
+    PageFixture f;
+    f.running->apps = {app(QCoreApplication::applicationPid(), "lattimo", "Lattimo"),
+                       app(2, "org.example.Daemon", "Daemon", false)};
+    f.show();
+    f.page->addMenu()->click();
+    QMenu* menu = f.page->addMenu()->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    ASSERT_EQ(menuTexts(menu), QStringList{"No other running apps"});
+    EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    menu->hide();
+}
+
+TEST(AppRulesPage, IconsComeFromTheEntrysIconValueReadSafely)
+{
+    LatScopedFake<LatRunningApplicationsService, FakeRunningApplications> running;
+    const QString dir = QDir::homePath() + "/icons";
+    QDir().mkpath(dir + "/lat-test-theme/32x32/apps");
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir + "/red.png"));
+    ASSERT_TRUE(red.save(dir + "/lat-test-theme/32x32/apps/lat-test-red.png"));
+    {
+        QFile index(dir + "/lat-test-theme/index.theme");
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Test\nDirectories=32x32/apps\n\n[32x32/apps]\nSize=32\nType=Fixed\n");
+    }
+    {
+        QFile big(dir + "/big.png");
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        QFile small(dir + "/red.png");
+        ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+        big.write(small.readAll());
+        big.write(QByteArray(AppIcons::fileLimit, '\0'));
+    }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/fifo.png").constData(), 0600), 0);
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeSearchPaths({dir});
+    QIcon::setThemeName("lat-test-theme");
+
+    const struct
+    {
+        const char* value;
+        bool red;
+    } cases[] = {
+        {"/icons/red.png", true},   // an absolute path (below the home folder)
+        {"lat-test-red", true},     // a name from the icon theme
+        {"/icons/fifo.png", false}, // no regular file: never opened
+        {"/icons/big.png", false},  // over the limit
+        {"icons/red.png", false},   // a relative path names nothing
+        {"/icons/missing.png", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        QString value = QString::fromUtf8(c.value);
+        if (value.startsWith("/icons/"))
+            value = QDir::homePath() + value;
+        running->icons.insert("org.example.App", value);
+        const QIcon icon = AppIcons::icon("org.example.App");
+        ASSERT_FALSE(icon.isNull()) << c.value;
+        const QImage shown = icon.pixmap(32, 32).toImage();
+        EXPECT_EQ(shown.pixelColor(16, 16) == QColor(Qt::red), c.red) << c.value;
+    }
+    // An application that isn't installed has the generic icon: without one in the theme, the
+    // drawn one, clear around its outline.
+    const QIcon generic = AppIcons::icon("org.example.Missing");
+    ASSERT_FALSE(generic.isNull());
+    if (QIcon::fromTheme("application-x-executable").isNull()) {
+        const QImage shown = generic.pixmap(32, 32).toImage();
+        EXPECT_EQ(shown.pixelColor(16, 16).alpha(), 0);
+        EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
+    }
+    QIcon::setThemeName(theme);
+    QIcon::setThemeSearchPaths(searchPaths);
+}
+
+TEST(AppRulesPage, KeyboardAndScreenReaderReachEveryControl)
+{
+    PageFixture f({AppRule("org.example.Editor", "Editor", RuleAction::width(0.5), true)});
+    f.show();
+    AppRuleRow* row = f.row(0);
+
+    // Tab order: the menu button, then the row's controls top to bottom.
+    f.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.page.get()));
+    f.page->addMenu()->setFocus(Qt::TabFocusReason);
+    const QList<QWidget*> order
+        = {row->widthPicker(), row->removeButton(), row->stackRow()->toggle(), row->heightPicker()};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+    }
+
+    // Arrow keys on the focused width picker choose, and write.
+    row->widthPicker()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(row->widthPicker(), Qt::Key_Down);
+    EXPECT_EQ(f.rules()[0].action, RuleAction::width(0.66));
+    QTest::keyClick(row->stackRow()->toggle(), Qt::Key_Space);
+    EXPECT_EQ(f.rules()[0].stack, false);
+    EXPECT_TRUE(row->heightRow()->isHidden());
+
+    const struct
+    {
+        QObject* object;
+        QAccessible::Role role;
+        const char* name;
+    } cases[] = {
+        {f.page->addMenu(), QAccessible::ButtonMenu, "Add App"},
+        {row->widthPicker(), QAccessible::ComboBox, "Width for Editor"},
+        {row->removeButton(), QAccessible::Button, "Remove rule for Editor"},
+        {row->stackRow()->toggle(), QAccessible::CheckBox, "Keep this app's windows in one column"},
+        {row->heightPicker(), QAccessible::ComboBox, "Height"},
+        {row->bundleIdText(), QAccessible::StaticText, "org.example.Editor"},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.object);
+        ASSERT_NE(iface, nullptr) << c.name;
+        EXPECT_EQ(iface->role(), c.role) << c.name;
+        EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row->widthPicker())->text(QAccessible::Value), "Width ⅔");
+    QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(row->stackRow()->toggle());
+    EXPECT_TRUE(toggle->state().checkable);
+    EXPECT_FALSE(toggle->state().checked);
+}
+
+TEST(AppRulesPage, Pictures)
+{
+    const QString longId = "com.example.a-very-long-bundle-identifier.that-does-not-fit.Editor";
+    for (const bool dark : {false, true}) {
+        kit::Appearance appearance(dark);
+        const QString mode = dark ? "dark" : "light";
+        {
+            PageFixture f;
+            f.show(560, 520);
+            kit::saveArtifact(picture(*f.page), QString("apprules-empty-%1.png").arg(mode));
+        }
+        {
+            PageFixture f({AppRule("org.example.Calculator", "Calculator", RuleAction::float_()),
+                           AppRule(longId, "Editor & Co", RuleAction::width(0.66), true, 0.33),
+                           AppRule("org.example.Terminal", "Terminal", RuleAction::width(0.5))});
+            f.show(560, 900);
+            kit::saveArtifact(picture(*f.page), QString("apprules-rules-%1.png").arg(mode));
+            // The narrowest window leaves the page about 475 wide.
+            f.page->resize(475, 900);
+            QCoreApplication::processEvents();
+            AppRuleRow* row = f.row(1);
+            const QRect area = f.page->rect();
+            for (QWidget* w : {static_cast<QWidget*>(row->widthPicker()), static_cast<QWidget*>(row->removeButton()),
+                               static_cast<QWidget*>(row->heightPicker())}) {
+                const QRect r(w->mapTo(f.page.get(), QPoint(0, 0)), w->size());
+                EXPECT_TRUE(area.contains(r)) << w->metaObject()->className();
+            }
+            EXPECT_LT(row->bundleIdText()->width(), row->bundleIdText()->sizeHint().width()) << "the id is shortened";
+            kit::saveArtifact(picture(*f.page), QString("apprules-narrow-%1.png").arg(mode));
+        }
+    }
+}
+
+TEST(AppRulesPage, TheRoundButtonsTakeThePointerOnlyInsideTheirShape)
+{
+    PageFixture f({AppRule("ed", "Editor", RuleAction::float_())});
+    f.show();
+    QAbstractButton* add = f.page->addMenu();
+    QAbstractButton* remove = f.row(0)->removeButton();
+    const struct
+    {
+        QAbstractButton* button;
+        std::function<bool()> hovering;
+    } cases[] = {
+        {add, [&] { return f.page->addMenu()->isHovering(); }},
+        {remove, [&] { return f.row(0)->removeButton()->isHovering(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button->metaObject()->className());
+        QSignalSpy clicks(c.button, &QAbstractButton::clicked);
+        QTest::mouseMove(c.button, QPoint(1, 1)); // the corner, outside the round shape
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(c.hovering());
+        QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_EQ(clicks.count(), 0);
+        QTest::mouseMove(c.button, c.button->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.hovering(); }));
+        QTest::mouseMove(f.page.get(), QPoint(2, 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.hovering(); }));
+    }
+    if (QMenu* menu = f.page->addMenu()->menu())
+        menu->hide();
+    EXPECT_EQ(f.rules().size(), 1);
+}
