@@ -8,6 +8,7 @@
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
+#include "Settings/AppRulesPage.h"
 #include "Settings/GeneralPage.h"
 #include "Settings/GesturesPage.h"
 #include "Settings/PlaceholderPage.h"
@@ -494,7 +495,7 @@ QWidget* SettingsRootView::detail(SettingsSection section)
     case SettingsSection::gestures: return latGesturesPage();
     case SettingsSection::shortcuts:
     case SettingsSection::workspaces:
-    case SettingsSection::appRules:
+    case SettingsSection::appRules: return latAppRulesPage();
     case SettingsSection::setup:
     case SettingsSection::about: return latPlaceholderPage(section);
     }
