@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Core/Design/LatTheme.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QUrl>
 #include <QWidget>
-
-#include "Core/Design/LatTheme.h"
 
 class LatHairline;
 class LatLogoMark;

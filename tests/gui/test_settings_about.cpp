@@ -309,7 +309,7 @@ TEST(AboutContent, TabReachesEveryActionAndAScreenReaderNamesThem)
     }
     QAccessibleInterface* link = QAccessible::queryAccessibleInterface(content->makerLink());
     EXPECT_EQ(link->text(QAccessible::Description), LatApp::makerUrl().toString());
-    EXPECT_TRUE(link->actionInterface() == nullptr || !link->actionInterface()->actionNames().isEmpty());
+    ASSERT_NE(link->actionInterface(), nullptr);
     world.workspace->opened.clear();
     link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(world.workspace->opened, QList<QUrl>{LatApp::makerUrl()});
@@ -426,5 +426,16 @@ TEST(AboutContent, Pictures)
         kit::saveArtifact(picture(*narrow.page), "about-page-narrow-" + mode + ".png");
         LatAboutWindowView view;
         kit::saveArtifact(picture(view), "about-window-" + mode + ".png");
+    }
+    // Where the keyboard is: on the version line, then on the maker link.
+    LatAboutContent* content = openAboutWindow();
+    QWidget* window = content->window();
+    QApplication::setActiveWindow(window);
+    for (QWidget* target :
+         {static_cast<QWidget*>(content->versionLine()), static_cast<QWidget*>(content->makerLink())}) {
+        for (int i = 0; i < 10 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), target);
+        kit::saveArtifact(kit::render(*window), "about-window-focus-" + target->objectName() + ".png");
     }
 }
