@@ -2,5 +2,28 @@
 
 #include "Kit/LatWindowRouter.h"
 
-// The About window "lat-about": "About Lattimo", a fixed 420 × 400.
+#include <QMargins>
+#include <QSize>
+#include <QWidget>
+
+class LatAboutContent;
+
+// The About window's view: the about content, 36 in from the sides and the top and 28 from
+// the bottom, on the window background, in a fixed 420 × 400 that can't be resized.
+class LatAboutWindowView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr QSize fixedSize{420, 400};
+    static constexpr QMargins padding{36, 36, 36, 28};
+
+    explicit LatAboutWindowView(QWidget* parent = nullptr);
+
+    LatAboutContent* content() const { return m_content; }
+
+private:
+    LatAboutContent* m_content;
+};
+
+// The About window "lat-about": "About Lattimo", a LatAboutWindowView.
 LatWindowScene latAboutWindow();

@@ -276,11 +276,18 @@ SettingsPage::SettingsPage(SettingsSection section, Scrolls scrolls, QWidget* pa
     layout->addWidget(m_scrollArea);
 
     QWidget* viewport = m_scrollArea->viewport();
+    QScrollArea* area = m_scrollArea;
     QPointer<PageCanvas> guardedCanvas = canvas;
-    auto fit = [viewport, guardedCanvas] {
+    auto fit = [viewport, area, guardedCanvas] {
         if (!guardedCanvas)
             return;
-        const int width = viewport->width();
+        int width = viewport->width();
+        // A page that grows taller as it gets narrower (wrapping text) can need the bar only
+        // because the bar takes width: once measured at a narrow width it would keep a bar it
+        // doesn't need. When the page fits the room the bar would leave, it takes that room.
+        const QSize room = area->maximumViewportSize();
+        if (width < room.width() && guardedCanvas->heightForWidth(room.width()) <= room.height())
+            width = room.width();
         const int height = std::max(viewport->height(), guardedCanvas->heightForWidth(width));
         if (guardedCanvas->size() != QSize(width, height))
             guardedCanvas->resize(width, height);
