@@ -8,6 +8,7 @@
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
+#include "Settings/AboutPage.h"
 #include "Settings/AppRulesPage.h"
 #include "Settings/GeneralPage.h"
 #include "Settings/GesturesPage.h"
@@ -491,13 +492,13 @@ QWidget* SettingsRootView::detail(SettingsSection section)
 {
     switch (section) {
     case SettingsSection::general: return latGeneralPage();
-    case SettingsSection::layout:
     case SettingsSection::gestures: return latGesturesPage();
+    case SettingsSection::appRules: return latAppRulesPage();
+    case SettingsSection::about: return latAboutPage();
+    case SettingsSection::layout:
     case SettingsSection::shortcuts:
     case SettingsSection::workspaces:
-    case SettingsSection::appRules: return latAppRulesPage();
-    case SettingsSection::setup:
-    case SettingsSection::about: return latPlaceholderPage(section);
+    case SettingsSection::setup: return latPlaceholderPage(section);
     }
     return latPlaceholderPage(section);
 }

@@ -4,6 +4,7 @@
 #include "Kit/LatViewKit.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Settings/SettingsFrame.h"
 #include "Settings/SettingsWindow.h"
 #include "test_kit_support.h"
 
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -213,4 +215,15 @@ TEST_F(SettingsWindowTest, ScreenReadersSeeAListOfSections)
     // Pressing an item is a click on its row.
     list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(LatSettingsNavigation::shared().selection(), SettingsSection::layout);
+}
+
+TEST(SettingsRootView, EachSectionGetsItsOwnPage)
+{
+    for (const SettingsSection section : SettingsSection::allCases()) {
+        std::unique_ptr<QWidget> page(SettingsRootView::detail(section));
+        auto* framed = dynamic_cast<SettingsPage*>(page.get());
+        ASSERT_NE(framed, nullptr) << qPrintable(section.rawValue());
+        EXPECT_EQ(framed->section(), section);
+        EXPECT_EQ(framed->header()->titleText()->text(), section.title());
+    }
 }
