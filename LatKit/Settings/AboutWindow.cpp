@@ -3,10 +3,12 @@
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Services/LatUpdater.h"
+#include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatViewKit.h"
 #include "Settings/AboutContent.h"
 
 #include <QCoreApplication>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 LatAboutWindowView::LatAboutWindowView(QWidget* parent)
@@ -19,6 +21,17 @@ LatAboutWindowView::LatAboutWindowView(QWidget* parent)
     layout->addWidget(m_content);
     setFixedSize(fixedSize);
     latWindowBackground(this);
+}
+
+void LatAboutWindowView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Each opening starts on the first action, not in the version line, which as the first
+    // Tab stop would otherwise take the focus and show a text cursor.
+    QWidget* first = m_content->updateButton()->isEnabled() ? m_content->updateButton() : m_content->feedbackButton();
+    first->setFocus(Qt::OtherFocusReason);
 }
 
 LatWindowScene latAboutWindow()

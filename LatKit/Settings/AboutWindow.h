@@ -21,6 +21,9 @@ public:
 
     LatAboutContent* content() const { return m_content; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     LatAboutContent* m_content;
 };

@@ -281,6 +281,18 @@ TEST(AboutContent, TabReachesEveryActionAndAScreenReaderNamesThem)
     all.insert(1, content->updateButton());
     EXPECT_EQ(tabStops(window), all);
 
+    // Opening the window puts the focus on its first action, never in a text (a caret would show).
+    window->close();
+    openAboutWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), content->updateButton());
+    window->close();
+    world.controller().setCanCheck(false);
+    openAboutWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), content->feedbackButton());
+    world.controller().setCanCheck(true);
+
     struct Expect
     {
         QWidget* widget;
