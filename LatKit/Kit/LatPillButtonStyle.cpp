@@ -62,20 +62,11 @@ void LatPillButtonStyle::paintBackground(QPainter& painter, const QRectF& rect, 
 }
 
 LatPillButton::LatPillButton(const LatPillButtonStyle& style, const QString& text, QWidget* parent)
-    : QAbstractButton(parent), m_style(style), m_hoverAnimation(new QVariantAnimation(this))
+    : LatHoverButton(parent), m_style(style)
 {
     setText(text);
     setFont(style.metrics.font());
-    setAttribute(Qt::WA_Hover);
-    // Tab and Backtab reach it; a click leaves the focus where it was (in the text being
-    // written, say), as the original's buttons do.
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_hoverProgress = v.toReal();
-        update();
-    });
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
 }
 
 void LatPillButton::setSymbol(const QString& name, qreal pointSize, QFont::Weight weight, Qt::Edge edge, int spacing)
@@ -89,7 +80,7 @@ void LatPillButton::setSymbol(const QString& name, qreal pointSize, QFont::Weigh
     update();
 }
 
-LatPillButtonStyle::State LatPillButton::drawState() const { return {m_hoverProgress, isDown(), isEnabled()}; }
+LatPillButtonStyle::State LatPillButton::drawState() const { return {hoverProgress(), isDown(), isEnabled()}; }
 
 QString LatPillButton::shownText() const
 {
@@ -170,46 +161,4 @@ void LatPillButton::paintEvent(QPaintEvent*)
         const qreal inset = focusRingWidth / 2;
         p.drawPath(LatPillButtonStyle::shape(r.adjusted(inset, inset, -inset, -inset)));
     }
-}
-
-bool LatPillButton::showsFocusRing() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
-
-void LatPillButton::keyPressEvent(QKeyEvent* event)
-{
-    // QAbstractButton presses on Space; Enter and Return press a focused pill too.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-bool LatPillButton::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove: setHovering(hitButton(static_cast<QHoverEvent*>(event)->position().toPoint())); break;
-    case QEvent::HoverLeave: setHovering(false); break;
-    default: break;
-    }
-    return QAbstractButton::event(event);
-}
-
-bool LatPillButton::hitButton(const QPoint& pos) const
-{
-    return LatPillButtonStyle::shape(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void LatPillButton::setHovering(bool hovering)
-{
-    if (hovering == m_hovering)
-        return;
-    m_hovering = hovering;
-    m_hoverAnimation->stop();
-    LatTheme::ease().applyTo(*m_hoverAnimation);
-    m_hoverAnimation->setStartValue(m_hoverProgress);
-    m_hoverAnimation->setEndValue(hovering ? 1.0 : 0.0);
-    m_hoverAnimation->start();
 }

@@ -2,7 +2,7 @@
 
 #include "Core/Design/LatTheme.h"
 
-#include <QAbstractButton>
+#include "Kit/LatHoverButton.h"
 
 class QVariantAnimation;
 
@@ -83,7 +83,7 @@ inline constexpr LatPillButtonStyle LatPillButtonStyle::latSecondary{LatPillButt
 // the opacity at once. Tab reaches it (a click doesn't take the focus, as on the original),
 // Space and Enter press it, and while it has the focus from the keyboard a 2-pixel ring in
 // the accent colour (Highlight) runs along the capsule's edge.
-class LatPillButton : public QAbstractButton
+class LatPillButton : public LatHoverButton
 {
     Q_OBJECT
 public:
@@ -95,27 +95,16 @@ public:
     // from it, before the text for Qt::LeftEdge and after it for Qt::RightEdge.
     void setSymbol(const QString& name, qreal pointSize, QFont::Weight weight, Qt::Edge edge, int spacing);
 
-    bool isHovering() const { return m_hovering; }
-    qreal hoverProgress() const { return m_hoverProgress; }
     // The state that the pill draws now.
     LatPillButtonStyle::State drawState() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // Whether the focus ring shows: the pill has the focus and the window's focus last moved
-    // by keyboard.
-    bool showsFocusRing() const;
-    static constexpr qreal focusRingWidth = 2;
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
 
 private:
-    void setHovering(bool hovering);
     QSizeF labelSize() const;
     // The text as drawn: on one line when the metrics ask for it.
     QString shownText() const;
@@ -126,7 +115,4 @@ private:
     QFont::Weight m_symbolWeight = QFont::Medium;
     Qt::Edge m_symbolEdge = Qt::RightEdge;
     int m_symbolSpacing = 0;
-    bool m_hovering = false;
-    qreal m_hoverProgress = 0;
-    QVariantAnimation* m_hoverAnimation;
 };

@@ -35,18 +35,7 @@
 
 namespace {
 
-constexpr qreal kFocusRingWidth = 2;
-
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
-
-void animateTo(QVariantAnimation& animation, qreal from, qreal to)
-{
-    animation.stop();
-    LatTheme::ease().applyTo(animation);
-    animation.setStartValue(from);
-    animation.setEndValue(to);
-    animation.start();
-}
 
 // Lets a widget that has just appeared fade in with the ease motion (at once under reduce
 // motion); the effect goes when it lands, so the widget never paints through it for longer.
@@ -70,17 +59,6 @@ void fadeIn(QWidget* widget)
         },
         Qt::QueuedConnection);
     animation->start();
-}
-
-bool showsFocusRing(const QWidget* widget)
-{
-    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
-}
-
-bool isActivationKey(const QKeyEvent* event)
-{
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // The application's icon, drawn to fill its square.
@@ -429,18 +407,10 @@ void AppRulePicker::wheelEvent(QWheelEvent* event)
 
 // MARK: - Remove button
 
-AppRuleRemoveButton::AppRuleRemoveButton(QWidget* parent)
-    : QAbstractButton(parent), m_hoverAnimation(new QVariantAnimation(this))
+AppRuleRemoveButton::AppRuleRemoveButton(QWidget* parent) : LatHoverButton(parent)
 {
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(tr("Remove rule"));
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_hoverProgress = v.toReal();
-        update();
-    });
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
 }
 
 void AppRuleRemoveButton::paintEvent(QPaintEvent*)
@@ -449,7 +419,7 @@ void AppRuleRemoveButton::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     const QColor clear(0, 0, 0, 0);
-    const QColor fill = LatTheme::mix(clear, LatTheme::fillStrong, m_hoverProgress);
+    const QColor fill = LatTheme::mix(clear, LatTheme::fillStrong, hoverProgress());
     if (fill.alpha() > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
@@ -459,33 +429,12 @@ void AppRuleRemoveButton::paintEvent(QPaintEvent*)
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
     LatSymbols::paint(p, r, QStringLiteral("xmark"), 10, QFont::DemiBold,
-                      LatTheme::mix(LatTheme::muted, LatTheme::accent, m_hoverProgress));
-    if (showsFocusRing(this)) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kFocusRingWidth));
-        const qreal inset = kFocusRingWidth / 2;
+                      LatTheme::mix(LatTheme::muted, LatTheme::accent, hoverProgress()));
+    if (showsFocusRing()) {
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
+        const qreal inset = focusRingWidth / 2;
         p.drawEllipse(r.adjusted(inset, inset, -inset, -inset));
     }
-}
-
-bool AppRuleRemoveButton::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove: setHovering(hitButton(static_cast<QHoverEvent*>(event)->position().toPoint())); break;
-    case QEvent::HoverLeave: setHovering(false); break;
-    default: break;
-    }
-    return QAbstractButton::event(event);
-}
-
-void AppRuleRemoveButton::keyPressEvent(QKeyEvent* event)
-{
-    if (isActivationKey(event)) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }
 
 bool AppRuleRemoveButton::hitButton(const QPoint& pos) const
@@ -493,14 +442,6 @@ bool AppRuleRemoveButton::hitButton(const QPoint& pos) const
     QPainterPath circle;
     circle.addEllipse(QRectF(rect()));
     return circle.contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void AppRuleRemoveButton::setHovering(bool hovering)
-{
-    if (hovering == m_hovering)
-        return;
-    m_hovering = hovering;
-    animateTo(*m_hoverAnimation, m_hoverProgress, hovering ? 1.0 : 0.0);
 }
 
 // MARK: - Row
@@ -647,20 +588,13 @@ void AppRuleRow::refresh()
 // MARK: - Add menu
 
 AddAppRuleMenu::AddAppRuleMenu(std::function<void(const AppRule&)> onAdd, QWidget* parent)
-    : QAbstractButton(parent), m_onAdd(std::move(onAdd)), m_hoverAnimation(new QVariantAnimation(this))
+    : LatHoverButton(parent), m_onAdd(std::move(onAdd))
 {
     installAccessibleFactory();
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFont(geist(12, QFont::Medium));
     // The face's text stays out of QAbstractButton's text, which would read "&" as a mnemonic.
     setAccessibleName(tr("Add App"));
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_hoverProgress = v.toReal();
-        update();
-    });
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, &AddAppRuleMenu::openMenu);
 }
 
@@ -726,7 +660,7 @@ void AddAppRuleMenu::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(rect());
     const QColor clear(0, 0, 0, 0);
-    const QColor fill = LatTheme::mix(clear, LatTheme::fillStrong, m_hoverProgress);
+    const QColor fill = LatTheme::mix(clear, LatTheme::fillStrong, hoverProgress());
     if (fill.alpha() > 0)
         p.fillPath(LatTheme::capsule(r), fill);
     p.setPen(QPen(LatTheme::line.resolve(), 1));
@@ -742,22 +676,11 @@ void AddAppRuleMenu::paintEvent(QPaintEvent*)
     p.drawText(r.adjusted(symbolRect.right() + symbolSpacing, 0, -horizontalPadding, 0),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tr("Add App"));
 
-    if (showsFocusRing(this)) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kFocusRingWidth));
-        const qreal inset = kFocusRingWidth / 2;
+    if (showsFocusRing()) {
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
+        const qreal inset = focusRingWidth / 2;
         p.drawPath(LatTheme::capsule(r.adjusted(inset, inset, -inset, -inset)));
     }
-}
-
-bool AddAppRuleMenu::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove: setHovering(hitButton(static_cast<QHoverEvent*>(event)->position().toPoint())); break;
-    case QEvent::HoverLeave: setHovering(false); break;
-    default: break;
-    }
-    return QAbstractButton::event(event);
 }
 
 void AddAppRuleMenu::keyPressEvent(QKeyEvent* event)
@@ -767,20 +690,12 @@ void AddAppRuleMenu::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QAbstractButton::keyPressEvent(event);
+    LatHoverButton::keyPressEvent(event);
 }
 
 bool AddAppRuleMenu::hitButton(const QPoint& pos) const
 {
     return LatTheme::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void AddAppRuleMenu::setHovering(bool hovering)
-{
-    if (hovering == m_hovering)
-        return;
-    m_hovering = hovering;
-    animateTo(*m_hoverAnimation, m_hoverProgress, hovering ? 1.0 : 0.0);
 }
 
 // MARK: - Page

@@ -7,6 +7,8 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Settings/SettingsFrame.h"
 
+#include "Kit/LatHoverButton.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QIcon>
@@ -71,29 +73,19 @@ protected:
 
 // The round remove button: "xmark" in a 24 × 24 circle with a `line` border; under the pointer
 // the mark turns `accent` and the circle fills with `fillStrong`. Tool tip "Remove rule".
-class AppRuleRemoveButton : public QAbstractButton
+class AppRuleRemoveButton : public LatHoverButton
 {
     Q_OBJECT
 public:
     explicit AppRuleRemoveButton(QWidget* parent = nullptr);
 
     static constexpr int side = 24;
-    bool isHovering() const { return m_hovering; }
     QSize sizeHint() const override { return {side, side}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
-
-private:
-    void setHovering(bool hovering);
-
-    bool m_hovering = false;
-    qreal m_hoverProgress = 0;
-    QVariantAnimation* m_hoverAnimation;
 };
 
 // The row of one rule: icon, name and bundle identifier, the width picker and the remove
@@ -148,7 +140,7 @@ private:
 
 // The "Add App" button and its menu of running applications. The menu is built afresh each
 // time it opens, from the applications running at that moment.
-class AddAppRuleMenu : public QAbstractButton
+class AddAppRuleMenu : public LatHoverButton
 {
     Q_OBJECT
 public:
@@ -176,26 +168,20 @@ public:
     static constexpr int faceHeight = 28;
     static constexpr int horizontalPadding = 12;
     static constexpr int symbolSpacing = 5;
-    bool isHovering() const { return m_hovering; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
-    void setHovering(bool hovering);
     void fillMenu();
 
     std::function<void(const AppRule&)> m_onAdd;
     QSet<QString> m_existing;
     QPointer<QMenu> m_menu;
-    bool m_hovering = false;
-    qreal m_hoverProgress = 0;
-    QVariantAnimation* m_hoverAnimation;
 };
 
 // The page. It keeps no copy of the settings: the rows and the menu's list of existing rules

@@ -26,8 +26,6 @@ QFont settingsSystemFont(qreal size, QFont::Weight weight)
 
 namespace {
 
-constexpr qreal kFocusRingWidth = 2;
-
 // The number of characters as a reader counts them: "½" and "é" (even when composed of two
 // code points) are one.
 int characterCount(const QString& text)
@@ -132,28 +130,20 @@ void animateTo(QVariantAnimation& animation, qreal from, qreal to)
 // MARK: - Chip
 
 SettingsChip::SettingsChip(const QString& label, bool isSelected, QWidget* parent)
-    : QAbstractButton(parent)
+    : LatHoverButton(parent)
     , m_label(label)
     , m_selected(isSelected)
     , m_selectionProgress(isSelected ? 1 : 0)
-    , m_hoverAnimation(new QVariantAnimation(this))
     , m_selectionAnimation(new QVariantAnimation(this))
 {
     installAccessibleFactory();
     // The label is kept apart from QAbstractButton's text, which would read "&" as a mnemonic.
     setFont(fontFor(label));
-    setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_hoverProgress = v.toReal();
-        update();
-    });
     connect(m_selectionAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_selectionProgress = v.toReal();
         update();
     });
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
 }
 
 QFont SettingsChip::fontFor(const QString& label)
@@ -189,8 +179,6 @@ QSize SettingsChip::sizeHint() const
     return {labelWidth + 2 * padding, chipHeight};
 }
 
-bool SettingsChip::showsFocusRing() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
-
 void SettingsChip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -199,7 +187,7 @@ void SettingsChip::paintEvent(QPaintEvent*)
     const QPainterPath capsule = LatTheme::capsule(r);
 
     const QColor clear(0, 0, 0, 0);
-    const QColor resting = LatTheme::mix(clear, LatTheme::fillStrong, m_hoverProgress);
+    const QColor resting = LatTheme::mix(clear, LatTheme::fillStrong, hoverProgress());
     const QColor fill = LatTheme::mix(resting, LatTheme::buttonBg, m_selectionProgress);
     if (fill.alpha() > 0)
         p.fillPath(capsule, fill);
@@ -216,47 +204,11 @@ void SettingsChip::paintEvent(QPaintEvent*)
     p.drawText(r.adjusted(padding, 0, -padding, 0), Qt::AlignCenter | Qt::TextSingleLine, m_label);
 
     if (showsFocusRing()) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), kFocusRingWidth));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
         p.setBrush(Qt::NoBrush);
-        const qreal inset = kFocusRingWidth / 2;
+        const qreal inset = focusRingWidth / 2;
         p.drawPath(LatTheme::capsule(r.adjusted(inset, inset, -inset, -inset)));
     }
-}
-
-void SettingsChip::keyPressEvent(QKeyEvent* event)
-{
-    // QAbstractButton clicks on Space; Return and Enter click a focused chip too.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        click();
-        event->accept();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
-
-bool SettingsChip::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverMove: setHovering(hitButton(static_cast<QHoverEvent*>(event)->position().toPoint())); break;
-    case QEvent::HoverLeave: setHovering(false); break;
-    default: break;
-    }
-    return QAbstractButton::event(event);
-}
-
-bool SettingsChip::hitButton(const QPoint& pos) const
-{
-    return LatTheme::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void SettingsChip::setHovering(bool hovering)
-{
-    if (hovering == m_hovering)
-        return;
-    m_hovering = hovering;
-    animateTo(*m_hoverAnimation, m_hoverProgress, hovering ? 1.0 : 0.0);
 }
 
 // MARK: - Pill

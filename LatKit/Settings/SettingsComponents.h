@@ -4,6 +4,7 @@
 // the status dot that can ping, and the labels of column widths.
 
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatHoverButton.h"
 #include "Kit/LatPillButtonStyle.h"
 
 #include <QAbstractButton>
@@ -28,7 +29,7 @@ QFont settingsSystemFont(qreal size, QFont::Weight weight);
 // Clicking emits clicked() and nothing more: the page decides what is selected and calls
 // setSelected(). Tab reaches it, Space, Return and Enter click it; to a screen reader it is a
 // radio button named after its label, checked while selected.
-class SettingsChip : public QAbstractButton
+class SettingsChip : public LatHoverButton
 {
     Q_OBJECT
 public:
@@ -44,30 +45,19 @@ public:
     // The font a label is drawn in.
     static QFont fontFor(const QString& label);
 
-    bool isHovering() const { return m_hovering; }
-    // 0 away from the pointer .. 1 under it; 0 unselected .. 1 selected, while they fade.
-    qreal hoverProgress() const { return m_hoverProgress; }
+    // 0 unselected .. 1 selected, while it fades.
     qreal selectionProgress() const { return m_selectionProgress; }
-    bool showsFocusRing() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
 
 private:
-    void setHovering(bool hovering);
-
     QString m_label;
     bool m_selected;
-    bool m_hovering = false;
-    qreal m_hoverProgress = 0;
     qreal m_selectionProgress;
-    QVariantAnimation* m_hoverAnimation;
     QVariantAnimation* m_selectionAnimation;
 };
 
