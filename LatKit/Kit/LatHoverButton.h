@@ -22,14 +22,14 @@ public:
     qreal hoverProgress() const { return m_hoverProgress; }
     bool showsFocusRing() const;
     static constexpr qreal focusRingWidth = 2;
+    // Whether a key press clicks a button: Return or Enter without modifiers (Space is
+    // QAbstractButton's own).
+    static bool isActivationKey(const QKeyEvent* event);
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
-    // Whether a key press clicks the button: Return or Enter without modifiers (Space is
-    // QAbstractButton's own).
-    static bool isActivationKey(const QKeyEvent* event);
 
 private:
     void setHovering(bool hovering);

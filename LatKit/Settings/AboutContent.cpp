@@ -6,6 +6,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Core/Services/LatUpdater.h"
+#include "Kit/LatHoverButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
@@ -295,8 +296,7 @@ bool LatMakerLink::event(QEvent* event)
 void LatMakerLink::keyPressEvent(QKeyEvent* event)
 {
     // QAbstractButton acts on Space; a link opens on Return and Enter too.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (LatHoverButton::isActivationKey(event)) {
         click();
         event->accept();
         return;

@@ -1,5 +1,6 @@
 #include "Settings/SettingsFrame.h"
 
+#include "Kit/LatHoverButton.h"
 #include "Kit/LatViewKit.h"
 
 #include "Core/Design/LatAppearance.h"
@@ -193,24 +194,6 @@ private:
 
     QWidget* m_column;
 };
-
-QColor mixed(const QColor& from, const QColor& to, qreal t)
-{
-    if (t <= 0)
-        return from;
-    if (t >= 1)
-        return to;
-    // Premultiplied, so a faint colour fading in keeps its hue.
-    const qreal fa = from.alphaF(), ta = to.alphaF();
-    const qreal a = fa + (ta - fa) * t;
-    if (a <= 0)
-        return QColor(0, 0, 0, 0);
-    auto channel = [&](qreal f, qreal g) { return ((f * fa) + (g * ta - f * fa) * t) / a; };
-    QColor c;
-    c.setRgbF(float(channel(from.redF(), to.redF())), float(channel(from.greenF(), to.greenF())),
-              float(channel(from.blueF(), to.blueF())), float(a));
-    return c;
-}
 
 } // namespace
 
@@ -625,8 +608,7 @@ bool SettingsSwitch::hitButton(const QPoint& pos) const { return rect().contains
 void SettingsSwitch::keyPressEvent(QKeyEvent* event)
 {
     // QAbstractButton toggles on Space; Return and keypad Enter toggle a focused switch too.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (LatHoverButton::isActivationKey(event)) {
         click();
         event->accept();
         return;
@@ -646,7 +628,7 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
 
     // Off: a pale track with a border; on: the filled track. One fill that changes colour as
     // the knob travels, so no rim of the pale track shows around the filled one.
-    p.fillPath(LatTheme::capsule(track), mixed(LatTheme::chip, LatTheme::buttonBg, on));
+    p.fillPath(LatTheme::capsule(track), LatTheme::mix(LatTheme::chip, LatTheme::buttonBg, on));
     if (on < 1) {
         QColor border = LatTheme::line;
         border.setAlphaF(float(border.alphaF() * (1 - on)));
@@ -658,7 +640,7 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     const qreal travel = track.width() - 2 * inset - diameter;
     const QRectF knob(track.left() + inset + travel * on, track.top() + inset, diameter, diameter);
     p.setPen(Qt::NoPen);
-    p.setBrush(mixed(LatTheme::muted, LatTheme::buttonInk, on));
+    p.setBrush(LatTheme::mix(LatTheme::muted, LatTheme::buttonInk, on));
     p.drawEllipse(knob);
     if (isDown()) {
         p.setBrush(QColor(LatTheme::fillStrong));
