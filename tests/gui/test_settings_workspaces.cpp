@@ -716,7 +716,10 @@ TEST(SettingsWorkspaces, PagePictures)
             }
         }
         ShownPage p;
-        store().update([](LatSettings& s) { s.virtualWorkspaceCount = 12; });
+        store().update([](LatSettings& s) {
+            s = LatSettings();
+            s.virtualWorkspaceCount = 12;
+        });
         kit::saveArtifact(kit::render(*p.page->illustration(), 4),
                           QStringLiteral("settings-workspaces-picture-%1.png").arg(dark ? "dark" : "light"));
     }
