@@ -1,0 +1,187 @@
+#pragma once
+
+#include "Settings/SettingsFrame.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QPainter;
+class QVariantAnimation;
+
+// One mock window of the settings pictures, filling `rect`: a surface in the appearance's
+// window colour (lighter when focused), a 10-high title bar with three lights (coloured on the
+// focused window), four text lines below it when `showsBody` (their lengths vary with `hue`),
+// darkened when `dimmed`, with a soft shadow below and a border stroked inside its continuous
+// corners (radius 5): the panel accent at 1.5 when focused and outlined, else a faint black.
+void paintWorkspacesWindow(QPainter& painter, const QRectF& rect, bool focused, int hue, bool outlined, bool dimmed,
+                           bool showsBody);
+
+// The picture on the Workspaces card: rows of windows stacked one above the other on a dark
+// panel (184 × 120, radius 14). The front row shows four mock windows, the rows behind it
+// fainter bars; at most four rows are drawn, one while workspaces are off. A line at the top
+// names the workspace ("Workspace 1 / 4" or "One row") and, from five workspaces on, how many
+// more there are than rows drawn ("+5"). When the count or the switch changes while it is on
+// screen, rows that come fade in from 6 above and rows that go fade out upwards while the rest
+// move to their new places, over LatTheme::ease (at once with reduce motion or while hidden).
+// It only draws: no input, and a screen reader doesn't see it.
+class WorkspaceRowsIllustration : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr QSize frameSize{184, 120};
+    static constexpr qreal cornerRadius = 14;
+    static constexpr int maximumRows = 4;
+    static constexpr qreal rowSpacing = 6;
+    static constexpr qreal tileSpacing = 3;
+    static constexpr qreal topInset = 14;
+    static constexpr qreal slide = 6;
+
+    explicit WorkspaceRowsIllustration(QWidget* parent = nullptr);
+
+    // Shows `count` workspaces, on or off; moves to it when `animated` and the picture is on
+    // screen with motion allowed, else at once.
+    void setState(qint64 count, bool enabled, bool animated);
+    qint64 count() const { return m_count; }
+    bool workspacesEnabled() const { return m_enabled; }
+
+    // What the state draws: rows (1 off, else the count within 1…4), the label and the extra
+    // text at the right (empty when there is none).
+    static int rowsFor(qint64 count, bool enabled);
+    static QString labelFor(qint64 count, bool enabled);
+    static QString extraFor(qint64 count, bool enabled);
+    // The width of tile `w` of row `r`.
+    static qreal tileWidth(int row, int tile);
+    // The row's height: 30 for the front row, 11 behind it.
+    static qreal rowHeight(int row);
+
+    int rowsDrawn() const { return rowsFor(m_count, m_enabled); }
+    // Where row `r` is drawn now: its top edge and its opacity (0 while it isn't there).
+    qreal rowTop(int row) const { return m_rows[size_t(row)].current.y; }
+    qreal rowOpacity(int row) const { return m_rows[size_t(row)].current.opacity; }
+    bool isAnimating() const;
+
+    QSize sizeHint() const override { return frameSize; }
+    QSize minimumSizeHint() const override { return frameSize; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct Place
+    {
+        qreal y = 0;
+        qreal opacity = 0;
+    };
+    struct Row
+    {
+        Place from, current, to;
+    };
+    void land();
+
+    qint64 m_count = 4;
+    bool m_enabled = true;
+    std::array<Row, maximumRows> m_rows;
+    QVariantAnimation* m_animation;
+};
+
+// The count's two arrows, one above the other: the upper one adds a workspace, the lower one
+// takes one away, each only while that stays within 1…9 (a stored count outside the range is
+// brought back to its nearest end by the arrow that points there; the other one is off). Tab
+// reaches it; Up and Down step it. A screen reader meets a spin box with the count as its
+// value and increase/decrease actions, named after its row.
+class WorkspaceCountStepper : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 minimum = 1;
+    static constexpr qint64 maximum = 9;
+    static constexpr QSize bodySize{15, 24};
+    static constexpr int focusRingRoom = 2;
+
+    explicit WorkspaceCountStepper(QWidget* parent = nullptr);
+
+    // The stored count, as it is (it may lie outside the range).
+    qint64 value() const { return m_value; }
+    void setValue(qint64 value);
+    bool canIncrement() const { return m_value < maximum; }
+    bool canDecrement() const { return m_value > minimum; }
+    // The count a press of either arrow asks for.
+    qint64 incremented() const;
+    qint64 decremented() const;
+
+    // Press an arrow as the user would: emits `valueRequested` when it can move.
+    void stepUp();
+    void stepDown();
+
+    QRect upRect() const;
+    QRect downRect() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    // The user pressed an arrow; the page stores the count and shows it back through setValue.
+    void valueRequested(qint64 value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    enum class Half { none, up, down };
+    qint64 m_value = 4;
+    Half m_pressed = Half::none;
+};
+
+// The Workspaces page: an intro card (the rows picture beside a title and a body naming the
+// workspace shortcuts with the current modifier glyphs and count) and the group "Workspaces":
+// the switch, the count with its stepper and the automatic-creation switch, the last two
+// dimmed and disabled while workspaces are off. Every control writes one field through the
+// shared store and everything follows every change of the store; filling writes nothing. A
+// count stored outside 1…9 is shown as stored.
+class WorkspacesPage : public SettingsPage
+{
+    Q_OBJECT
+public:
+    explicit WorkspacesPage(QWidget* parent = nullptr);
+
+    // The card's body for a modifier and count.
+    static QString bodyText(LatSettings::ModKey modKey, qint64 count);
+
+    WorkspaceRowsIllustration* illustration() const { return m_illustration; }
+    LatText* cardTitle() const { return m_title; }
+    LatText* cardBody() const { return m_body; }
+    SettingsToggleRow* enabledRow() const { return m_enabledRow; }
+    SettingsRow* countRow() const { return m_countRow; }
+    LatText* countText() const { return m_countText; }
+    WorkspaceCountStepper* stepper() const { return m_stepper; }
+    SettingsToggleRow* autoCreateRow() const { return m_autoCreateRow; }
+    // The count row and the automatic-creation switch, which only apply while workspaces are on.
+    QWidget* countBlock() const { return m_block; }
+    // The block's opacity now: 0.45 while workspaces are off, 1 while they are on.
+    qreal blockOpacity() const;
+
+private:
+    void refresh();
+    void dimBlock(bool dimmed, bool animated);
+
+    WorkspaceRowsIllustration* m_illustration;
+    LatText* m_title;
+    LatText* m_body;
+    SettingsToggleRow* m_enabledRow;
+    SettingsRow* m_countRow;
+    LatText* m_countText;
+    WorkspaceCountStepper* m_stepper;
+    SettingsToggleRow* m_autoCreateRow;
+    QWidget* m_block;
+    bool m_blockDimmed = false;
+    QVariantAnimation* m_blockFade;
+};
+
+QWidget* latWorkspacesPage();
