@@ -13,6 +13,7 @@
 #include "Settings/GeneralPage.h"
 #include "Settings/GesturesPage.h"
 #include "Settings/PlaceholderPage.h"
+#include "Settings/WorkspacesPage.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -494,10 +495,10 @@ QWidget* SettingsRootView::detail(SettingsSection section)
     case SettingsSection::general: return latGeneralPage();
     case SettingsSection::gestures: return latGesturesPage();
     case SettingsSection::appRules: return latAppRulesPage();
+    case SettingsSection::workspaces: return latWorkspacesPage();
     case SettingsSection::about: return latAboutPage();
     case SettingsSection::layout:
     case SettingsSection::shortcuts:
-    case SettingsSection::workspaces:
     case SettingsSection::setup: return latPlaceholderPage(section);
     }
     return latPlaceholderPage(section);
