@@ -420,9 +420,14 @@ TEST_F(EngineControllerTest, AKilledSubscriberIsRestartedAfterOneSecondAndFollow
     engine->send({"window", "virtualnum", "4"});
 
     // Under load the command may land after the new subscriber is up, which then reports the
-    // change itself: wait for the query as well as for the workspace.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return engine->currentWorkspace() == 4 && invocations(query).size() == 2; }, 10000));
+    // change itself: wait for the query as well as for the workspace. Each process writes its
+    // own journal line once it runs, so the query's line can come before the subscriber's.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return engine->currentWorkspace() == 4 && invocations(query).size() == 2
+                   && invocations(subscribe).size() == 2;
+        },
+        10000));
     const auto subscribers = invocations(subscribe);
     const auto queries = invocations(query);
     ASSERT_EQ(subscribers.size(), 2);
