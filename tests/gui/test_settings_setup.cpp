@@ -453,6 +453,11 @@ TEST(SetupPage, KeyboardAndScreenReader)
     fix->setSelection(0, 0);
     QTest::mouseDClick(fix, Qt::LeftButton, {}, QPoint(4, fix->height() / 2));
     EXPECT_TRUE(fix->hasSelectedText());
+    // A re-check that finds the same keeps the rows, and with them the selection.
+    page.checkAgainButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.checker.isChecking(); }, 5000));
+    EXPECT_EQ(shown.row("accessibility"), a11y);
+    EXPECT_TRUE(fix->hasSelectedText());
 
     // A screen reader: each row a group named by its title, with the status, the texts and the
     // buttons inside.
