@@ -1,0 +1,376 @@
+#include "Settings/SetupPage.h"
+
+#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
+#include "Platform/SettingsLink.h"
+#include "Settings/AboutContent.h"
+#include "Settings/SettingsComponents.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+using Status = SetupCheckItem::Status;
+
+QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
+
+// The row to a screen reader: one group, named after its title, holding its pieces.
+class SetupRowAccessible : public QAccessibleWidget
+{
+public:
+    explicit SetupRowAccessible(SetupSettingsRow* row) : QAccessibleWidget(row, QAccessible::Grouping) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString own = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name && own.isEmpty())
+            return static_cast<SetupSettingsRow*>(widget())->item().title;
+        return own;
+    }
+};
+
+QAccessibleInterface* setupPageAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("SetupSettingsRow") && object && object->isWidgetType())
+        return new SetupRowAccessible(static_cast<SetupSettingsRow*>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(setupPageAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+// Where the keyboard focus was inside a row, so that a rebuilt list can put it back.
+enum class RowPart { none, text, action, fix };
+
+struct FocusPlace
+{
+    QString id;
+    RowPart part = RowPart::none;
+};
+
+FocusPlace focusPlace(const QList<SetupSettingsRow*>& rows)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return {};
+    for (SetupSettingsRow* row : rows) {
+        if (!row->isAncestorOf(focus))
+            continue;
+        if (focus == row->actionButton())
+            return {row->item().id, RowPart::action};
+        if (focus == row->fixButton())
+            return {row->item().id, RowPart::fix};
+        return {row->item().id, RowPart::text};
+    }
+    return {};
+}
+
+QWidget* partOf(SetupSettingsRow* row, RowPart part)
+{
+    switch (part) {
+    case RowPart::action:
+        if (row->actionButton())
+            return row->actionButton();
+        break;
+    case RowPart::fix:
+        if (row->fixButton())
+            return row->fixButton();
+        break;
+    case RowPart::text:
+    case RowPart::none: break;
+    }
+    // The button went with the problem: the focus stays with the item.
+    return row->fixText();
+}
+
+} // namespace
+
+// MARK: - Row
+
+SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
+    : QWidget(parent)
+    , m_item(item)
+    , m_dot(new SettingsStatusDot(dotColor(item.status), item.status == Status::missing, dotSize, this))
+    , m_title(new LatText(item.title, geist(13, QFont::Medium), LatTheme::ink, this))
+    , m_fix(new LatSelectableText(item.fix, geist(11.5, QFont::Normal), LatTheme::muted, this))
+{
+    installAccessibleFactory();
+    m_dot->setAccessibleName(statusName(item.status));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
+    layout->setSpacing(spacing);
+
+    auto* dotBox = new QVBoxLayout;
+    dotBox->setContentsMargins(0, dotTopPadding, 0, 0);
+    dotBox->addWidget(m_dot);
+    dotBox->addStretch(1);
+    layout->addLayout(dotBox);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(textSpacing);
+    texts->addWidget(m_title);
+    if (item.needsAttention()) {
+        m_affects = new LatText(QStringLiteral("Affects: ") + item.affects, geist(11.5, QFont::Medium), LatTheme::muted,
+                                this);
+        texts->addWidget(m_affects);
+    }
+    texts->addWidget(m_fix);
+    texts->addStretch(1);
+    layout->addLayout(texts, 1);
+
+    if (item.fixURL || item.fixAction) {
+        // At least 12 between the texts and the buttons (a spacer gets no spacing beside it).
+        layout->addItem(new QSpacerItem(spacing * 2, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+        auto* buttonColumn = new QVBoxLayout;
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(buttonSpacing);
+        // A fine item never offers its in-app fix.
+        if (item.fixAction && item.needsAttention()) {
+            m_actionButton
+                = new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, item.fixAction->label, this);
+            connect(m_actionButton, &QAbstractButton::clicked, this, &SetupSettingsRow::runFixAction);
+            buttons->addWidget(m_actionButton, 0, Qt::AlignVCenter);
+        }
+        if (item.fixURL) {
+            m_fixButton = new SettingsPillButton(item.needsAttention() ? SettingsPillButtonStyle::Kind::primary
+                                                                       : SettingsPillButtonStyle::Kind::secondary,
+                                                 QStringLiteral("Fix\u2026"), this);
+            m_fixButton->setToolTip(item.fixLabel);
+            m_fixButton->setAccessibleDescription(item.fixLabel);
+            connect(m_fixButton, &QAbstractButton::clicked, this, &SetupSettingsRow::openFixURL);
+            buttons->addWidget(m_fixButton, 0, Qt::AlignVCenter);
+        }
+        buttonColumn->addLayout(buttons);
+        buttonColumn->addStretch(1);
+        layout->addLayout(buttonColumn);
+    }
+}
+
+const SetupCheckItem& SetupSettingsRow::current() const
+{
+    if (m_checker) {
+        for (const SetupCheckItem& item : m_checker->items()) {
+            if (item.id == m_item.id)
+                return item;
+        }
+    }
+    return m_item;
+}
+
+void SetupSettingsRow::runFixAction()
+{
+    const SetupCheckItem& item = current();
+    if (!item.fixAction || !item.fixAction->perform)
+        return;
+    // A copy: the fix may check again at once, which replaces the item it belongs to.
+    const std::function<void()> perform = item.fixAction->perform;
+    perform();
+}
+
+void SetupSettingsRow::openFixURL()
+{
+    if (const std::optional<QUrl> url = current().fixURL)
+        LatSettingsLinkService::shared().open(*url);
+}
+
+const LatColor& SetupSettingsRow::dotColor(Status status)
+{
+    switch (status) {
+    case Status::ok: return LatTheme::success;
+    case Status::warning: return LatTheme::warning;
+    case Status::missing: return LatTheme::danger;
+    case Status::info: break;
+    }
+    return LatTheme::muted;
+}
+
+QString SetupSettingsRow::statusName(Status status)
+{
+    switch (status) {
+    case Status::ok: return QStringLiteral("OK");
+    case Status::warning: return QStringLiteral("Warning");
+    case Status::missing: return QStringLiteral("Missing");
+    case Status::info: break;
+    }
+    return QStringLiteral("Information");
+}
+
+// MARK: - Page
+
+QWidget* latSetupPage() { return new SetupSettingsView(LatSetupChecker::shared()); }
+
+SetupSettingsView::SetupSettingsView(LatSetupChecker& checker, QWidget* parent)
+    : SettingsPage(SettingsSection::setup, Scrolls::yes, parent)
+    , m_checker(&checker)
+    , m_summaryRow(new QWidget)
+    , m_summaryDot(new SettingsStatusDot(LatTheme::muted, false, summaryDotSize, m_summaryRow))
+    , m_summaryText(new LatText({}, geist(13, QFont::Medium), LatTheme::ink, m_summaryRow))
+    , m_checkAgain(
+          new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, QStringLiteral("Check again"), m_summaryRow))
+    , m_groups(new QWidget)
+    , m_groupsLayout(new QVBoxLayout(m_groups))
+{
+    installAccessibleFactory();
+    m_summaryRow->setObjectName(QStringLiteral("setupSummary"));
+    auto* summary = new QHBoxLayout(m_summaryRow);
+    summary->setContentsMargins(0, 0, 0, 0);
+    summary->setSpacing(summarySpacing);
+    summary->addWidget(m_summaryDot, 0, Qt::AlignVCenter);
+    summary->addWidget(m_summaryText, 1, Qt::AlignVCenter);
+    m_checkAgain->setSymbol(QStringLiteral("arrow.clockwise"), 10, QFont::Medium, Qt::LeftEdge, 6);
+    summary->addWidget(m_checkAgain, 0, Qt::AlignVCenter);
+    connect(m_checkAgain, &QAbstractButton::clicked, this, [this] { m_checker->recheck(); });
+    addContent(m_summaryRow);
+
+    m_groupsLayout->setContentsMargins(0, 0, 0, 0);
+    m_groupsLayout->setSpacing(SettingsPage::spacing);
+    addContent(m_groups);
+
+    connect(m_checker, &LatSetupChecker::itemsChanged, this, &SetupSettingsView::refresh);
+    refresh();
+}
+
+QList<SetupCheckItem> SetupSettingsView::problems() const
+{
+    QList<SetupCheckItem> list;
+    for (const SetupCheckItem& item : m_checker->items()) {
+        if (item.needsAttention())
+            list.append(item);
+    }
+    return list;
+}
+
+QList<SetupCheckItem> SetupSettingsView::fine() const
+{
+    QList<SetupCheckItem> list;
+    for (const SetupCheckItem& item : m_checker->items()) {
+        if (!item.needsAttention())
+            list.append(item);
+    }
+    return list;
+}
+
+QString SetupSettingsView::summary() const
+{
+    if (m_checker->items().isEmpty())
+        return QStringLiteral("Checking your Mac\u2026");
+    if (m_checker->hasRequiredFailure())
+        return QStringLiteral("Lattimo can't tile until this is fixed");
+    const int count = m_checker->attentionCount();
+    if (count == 0)
+        return QStringLiteral("Your Mac is ready");
+    if (count == 1)
+        return QStringLiteral("One thing to look at");
+    return QString::number(count) + QStringLiteral(" things to look at");
+}
+
+const LatColor& SetupSettingsView::summaryColor() const
+{
+    if (m_checker->items().isEmpty())
+        return LatTheme::muted;
+    if (m_checker->hasRequiredFailure())
+        return LatTheme::danger;
+    return m_checker->attentionCount() == 0 ? LatTheme::success : LatTheme::warning;
+}
+
+void SetupSettingsView::showEvent(QShowEvent* event)
+{
+    SettingsPage::showEvent(event);
+    // Each time the section is opened or its window shown again, not when the desktop
+    // merely restores the window.
+    if (!event->spontaneous())
+        m_checker->check();
+}
+
+void SetupSettingsView::refresh()
+{
+    m_summaryDot->setColor(summaryColor());
+    m_summaryDot->setPings(m_checker->isChecking());
+    m_summaryText->setText(summary());
+
+    const bool enable = !m_checker->isChecking();
+    if (enable != m_checkAgain->isEnabled()) {
+        if (!enable && m_checkAgain->hasFocus()) {
+            // Qt would hand the focus of a disabled button to the next control, where a second
+            // Space would press a fix. The summary line holds it until the button is back.
+            m_summaryRow->setFocus(Qt::OtherFocusReason);
+        }
+        m_checkAgain->setEnabled(enable);
+        if (enable && m_summaryRow->hasFocus())
+            m_checkAgain->setFocus(Qt::OtherFocusReason);
+    }
+
+    const QList<SetupCheckItem>& items = m_checker->items();
+    if (items == m_shownItems && m_shownOnce)
+        return;
+    m_shownItems = items;
+    m_shownOnce = true;
+    rebuildGroups();
+}
+
+void SetupSettingsView::rebuildGroups()
+{
+    const FocusPlace focus = focusPlace(m_problemRows + m_fineRows);
+
+    for (SettingsGroup* group : {m_problemsGroup, m_fineGroup}) {
+        if (!group)
+            continue;
+        m_groupsLayout->removeWidget(group);
+        group->hide();
+        // Later: a button of this group may be the one whose click led here.
+        group->deleteLater();
+    }
+    m_problemsGroup = m_fineGroup = nullptr;
+    m_problemRows.clear();
+    m_fineRows.clear();
+
+    const QList<SetupCheckItem> problemItems = problems();
+    const QList<SetupCheckItem> fineItems = fine();
+    if (!problemItems.isEmpty())
+        m_problemsGroup = makeGroup(QStringLiteral("Needs a look"), {}, problemItems, m_problemRows);
+    if (!fineItems.isEmpty()) {
+        m_fineGroup
+            = makeGroup(problemItems.isEmpty() ? QStringLiteral("Everything checked") : QStringLiteral("All good"),
+                        QStringLiteral("Lattimo checks again whenever you come back to it."), fineItems, m_fineRows);
+    }
+    m_groups->setVisible(m_problemsGroup || m_fineGroup);
+
+    if (focus.part == RowPart::none)
+        return;
+    for (SetupSettingsRow* row : m_problemRows + m_fineRows) {
+        if (row->item().id == focus.id) {
+            partOf(row, focus.part)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    // The item is gone: the keyboard starts again from the summary line.
+    m_checkAgain->setFocus(Qt::OtherFocusReason);
+}
+
+SettingsGroup* SetupSettingsView::makeGroup(const QString& title, const QString& footer,
+                                            const QList<SetupCheckItem>& items, QList<SetupSettingsRow*>& rows)
+{
+    auto* group = new SettingsGroup(title, footer);
+    QList<QWidget*> widgets;
+    for (const SetupCheckItem& item : items) {
+        auto* row = new SetupSettingsRow(item);
+        row->setChecker(m_checker);
+        rows.append(row);
+        widgets.append(row);
+    }
+    group->addRows(widgets);
+    m_groupsLayout->addWidget(group);
+    return group;
+}
