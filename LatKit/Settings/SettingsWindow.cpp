@@ -13,6 +13,7 @@
 #include "Settings/GeneralPage.h"
 #include "Settings/GesturesPage.h"
 #include "Settings/PlaceholderPage.h"
+#include "Settings/SetupPage.h"
 #include "Settings/WorkspacesPage.h"
 
 #include <QAccessible>
@@ -496,10 +497,10 @@ QWidget* SettingsRootView::detail(SettingsSection section)
     case SettingsSection::gestures: return latGesturesPage();
     case SettingsSection::appRules: return latAppRulesPage();
     case SettingsSection::workspaces: return latWorkspacesPage();
+    case SettingsSection::setup: return latSetupPage();
     case SettingsSection::about: return latAboutPage();
     case SettingsSection::layout:
-    case SettingsSection::shortcuts:
-    case SettingsSection::setup: return latPlaceholderPage(section);
+    case SettingsSection::shortcuts: return latPlaceholderPage(section);
     }
     return latPlaceholderPage(section);
 }
