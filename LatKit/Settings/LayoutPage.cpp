@@ -12,6 +12,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QSlider>
 #include <QVariantAnimation>
 #include <QWidgetItem>
@@ -141,6 +142,86 @@ private:
     QWidget* m_content;
     QVariantAnimation* m_animation;
     qreal m_progress = 0;
+};
+
+// A row whose segmented picker moves below its texts, in line with the title, where the row
+// can't hold both side by side without squeezing the title onto several lines (the gaps row
+// in a narrow window).
+class FittingRow : public QWidget
+{
+public:
+    // The least room the title keeps beside the picker before the picker moves below.
+    static constexpr int titleRoom = 120;
+
+    FittingRow(const QString& title, const QString& caption, const QString& symbol, QWidget* control)
+        : m_control(control)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        m_beside = new QWidget;
+        m_besideLayout = new QHBoxLayout(m_beside);
+        m_besideLayout->setContentsMargins(0, 0, 0, 0);
+        m_besideLayout->addWidget(control);
+        m_row = new SettingsRow(title, caption, symbol, {}, m_beside);
+        layout->addWidget(m_row);
+        m_below = new QWidget;
+        m_belowLayout = new QHBoxLayout(m_below);
+        m_belowLayout->setContentsMargins(SettingsRow::symbolFrameWidth + SettingsRow::spacing, 0, 0,
+                                          SettingsRow::verticalPadding);
+        m_belowLayout->addStretch();
+        m_below->hide();
+        layout->addWidget(m_below);
+    }
+
+    SettingsRow* row() const { return m_row; }
+    bool controlBelow() const { return m_below->isVisibleTo(this); }
+
+    // Never wider than the texts alone need: the control can always go below.
+    QSize minimumSizeHint() const override
+    {
+        const QSize size = QWidget::minimumSizeHint();
+        return {std::min(size.width(), SettingsRow::symbolFrameWidth + SettingsRow::spacing + titleRoom),
+                size.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    int besideWidth() const
+    {
+        const int title = std::min(m_row->titleText()->sizeHint().width(), titleRoom);
+        return SettingsRow::symbolFrameWidth + SettingsRow::spacing + title + 2 * SettingsRow::spacing
+               + m_control->sizeHint().width();
+    }
+
+    void place()
+    {
+        const bool below = width() < besideWidth();
+        if (below == controlBelow())
+            return;
+        if (below) {
+            m_besideLayout->removeWidget(m_control);
+            m_belowLayout->insertWidget(0, m_control);
+        } else {
+            m_belowLayout->removeWidget(m_control);
+            m_besideLayout->addWidget(m_control);
+        }
+        m_beside->setVisible(!below);
+        m_below->setVisible(below);
+    }
+
+    QWidget* m_control;
+    SettingsRow* m_row;
+    QWidget* m_beside;
+    QHBoxLayout* m_besideLayout;
+    QWidget* m_below;
+    QHBoxLayout* m_belowLayout;
 };
 
 // A segmented picker at a row's end, named after the row for a screen reader.
@@ -338,11 +419,11 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     // Look.
     auto* look = new SettingsGroup(tr_("Look"));
     m_padding = segments({tr_("None"), tr_("Comfy"), tr_("Spacious")}, tr_("Space between windows"));
-    auto* paddingRow = new SettingsRow(tr_("Space between windows"), tr_("Also sets the margin at the screen edges."),
-                                       QStringLiteral("square.dashed"), {}, m_padding);
+    auto* paddingRow = new FittingRow(tr_("Space between windows"), tr_("Also sets the margin at the screen edges."),
+                                      QStringLiteral("square.dashed"), m_padding);
     m_animation = segments({tr_("Off"), tr_("Smooth"), tr_("Snappy")}, tr_("Animation"));
     auto* animationRow
-        = new SettingsRow(tr_("Animation"), tr_("How the row slides"), QStringLiteral("wind"), {}, m_animation);
+        = new FittingRow(tr_("Animation"), tr_("How the row slides"), QStringLiteral("wind"), m_animation);
     m_dimRow = new SettingsToggleRow(tr_("Dim inactive windows"), tr_("Darken every window except the focused one"),
                                      QStringLiteral("circle.lefthalf.filled"));
     m_dimRow->bind(store.binding(&LatSettings::dimInactiveWindows));
@@ -353,7 +434,8 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     auto* ring = new SettingsGroup(tr_("Focus ring"),
                                    tr_("A ring around the window that has focus, so your eye always finds it first."));
     m_style = segments({tr_("Off"), tr_("Outline"), tr_("Halo")}, tr_("Style"));
-    m_styleRow = new SettingsRow(tr_("Style"), {}, QStringLiteral("macwindow.badge.plus"), {}, m_style);
+    auto* styleRow = new FittingRow(tr_("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style);
+    m_styleRow = styleRow->row();
     m_colorPicker
         = new HighlightColorPicker(store.binding(&LatSettings::highlightColor, &LatSettings::setHighlightColor));
     m_colorRow = new SettingsRow(tr_("Color"), {}, QStringLiteral("paintpalette"), {}, m_colorPicker);
@@ -398,7 +480,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     detailsLayout->addWidget(new SettingsDivider);
     detailsLayout->addWidget(inset(m_widthRow));
     m_details = new RevealSlot(details);
-    ring->addWidget(m_styleRow);
+    ring->addWidget(styleRow);
     m_details->setParent(ring->card());
     static_cast<QBoxLayout*>(ring->card()->layout())->addItem(new BleedingItem(m_details, SettingsGroup::cardPadding));
     addContent(ring);
