@@ -12,6 +12,7 @@
 #include "Settings/AppRulesPage.h"
 #include "Settings/GeneralPage.h"
 #include "Settings/GesturesPage.h"
+#include "Settings/LayoutPage.h"
 #include "Settings/PlaceholderPage.h"
 #include "Settings/SetupPage.h"
 #include "Settings/WorkspacesPage.h"
@@ -494,12 +495,12 @@ QWidget* SettingsRootView::detail(SettingsSection section)
 {
     switch (section) {
     case SettingsSection::general: return latGeneralPage();
+    case SettingsSection::layout: return latLayoutPage();
     case SettingsSection::gestures: return latGesturesPage();
     case SettingsSection::appRules: return latAppRulesPage();
     case SettingsSection::workspaces: return latWorkspacesPage();
     case SettingsSection::setup: return latSetupPage();
     case SettingsSection::about: return latAboutPage();
-    case SettingsSection::layout:
     case SettingsSection::shortcuts: return latPlaceholderPage(section);
     }
     return latPlaceholderPage(section);
