@@ -1,5 +1,5 @@
 // What the Layout page's live preview costs: one paint of the panel at the settings window's
-// default page width (aim: under 2 ms), and what it costs while shown and idle between two
+// default page width (aim: under 2 ms), first and repeated, and what it costs while shown and idle between two
 // steps of the focus: process CPU time over wall time, and the timer events that reach the
 // preview's pieces (the step timer and the live dot's ping); hidden, there must be none.
 #include "Core/Design/LatFonts.h"
@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QImage>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 #include <sys/resource.h>
@@ -42,23 +44,23 @@ double cpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Counts timer events delivered to `root` or anything inside it.
+// Counts every timer event in the process (the preview's step timer, the animation driver
+// behind the dot's ping and the springs) and the paints of the preview.
 class WakeUps : public QObject
 {
 public:
     explicit WakeUps(QWidget* root) : m_root(root) { qApp->installEventFilter(this); }
     ~WakeUps() override { qApp->removeEventFilter(this); }
-    long count = 0;
+    long timers = 0;
+    long paints = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Timer)
-            for (QObject* o = watched; o; o = o->parent())
-                if (o == m_root) {
-                    ++count;
-                    break;
-                }
+            ++timers;
+        else if (event->type() == QEvent::Paint && watched == m_root)
+            ++paints;
         return false;
     }
 
@@ -70,18 +72,42 @@ private:
 void idleFor(benchmark::State& state, QWidget* panel, int ms)
 {
     WakeUps wakeUps(panel);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     const double cpu0 = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    while (wall.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    loop.exec();
     const double seconds = wall.elapsed() / 1000.0;
     state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / seconds * 100;
-    state.counters["wakeups_per_s"] = double(wakeUps.count) / seconds;
+    // Less the one timer that ends the loop.
+    state.counters["timer_events_per_s"] = double(wakeUps.timers - 1) / seconds;
+    state.counters["paints_per_s"] = double(wakeUps.paints) / seconds;
 }
 
 } // namespace
 
+// The first paint of a new panel: every window drawn afresh.
+static void BM_LayoutPreviewFirstPaint(benchmark::State& state)
+{
+    LatFonts::registerFonts();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QWidget* panel = nullptr;
+        auto window = shownPanel(&panel);
+        QImage image(panel->size() * panel->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(panel->devicePixelRatioF());
+        state.ResumeTiming();
+        panel->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayoutPreviewFirstPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A repaint as the screen slides: the windows' pictures are reused.
 static void BM_LayoutPreviewPaint(benchmark::State& state)
 {
     LatFonts::registerFonts();

@@ -201,6 +201,9 @@ void drawShadow(QPainter& painter, const QRectF& rect, qreal blur, qreal alpha)
     painter.setOpacity(painter.opacity() * alpha);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
+            // The middle lies under the window, which is opaque.
+            if (row == 1 && col == 1)
+                continue;
             const QRectF t(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
             if (t.width() <= 0 || t.height() <= 0)
                 continue;
@@ -227,6 +230,17 @@ QAccessibleInterface* previewAccessibleFactory(const QString& className, QObject
     if (className == QLatin1String("StripPreview") && object && object->isWidgetType())
         return new StripPreviewAccessible(static_cast<QWidget*>(object));
     return nullptr;
+}
+
+// The band `width` wide just inside a window's outline.
+QPainterPath ring(const QRectF& rect, qreal width)
+{
+    QPainterPath path = LatTheme::continuousRect(rect, PreviewWindow::cornerRadius);
+    const QRectF inner = rect.adjusted(width, width, -width, -width);
+    if (!inner.isEmpty())
+        path.addPath(LatTheme::continuousRect(inner, std::max(PreviewWindow::cornerRadius - width, 0.0)));
+    path.setFillRule(Qt::OddEvenFill);
+    return path;
 }
 
 } // namespace
@@ -289,19 +303,28 @@ void PreviewWindow::paint(QPainter& painter, const QRectF& rect, bool dark) cons
     if (dim > 0)
         painter.fillPath(shape, black(0.38 * dim));
 
-    // The border, inside the shape: the accent outline fades in over the thin dark line.
+    // The border, inside the shape: the accent outline fades in over the thin dark line. A
+    // ring filled between two outlines costs far less than a stroke of the curves.
     const qreal accent = std::clamp(outlined, 0.0, 1.0) * f;
-    painter.setBrush(Qt::NoBrush);
-    if (accent < 1) {
-        painter.setPen(QPen(black(0.25 * (1 - accent)), 0.5));
-        painter.drawPath(LatTheme::continuousRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius - 0.25));
-    }
+    if (accent < 1)
+        painter.fillPath(ring(rect, 0.5), black(0.25 * (1 - accent)));
     if (accent > 0) {
         QColor c = SettingsColors::panelAccent;
         c.setAlphaF(float(accent));
-        painter.setPen(QPen(c, 1.5));
-        painter.drawPath(LatTheme::continuousRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), cornerRadius - 0.75));
+        painter.fillPath(ring(rect, 1.5), c);
     }
+}
+
+QImage PreviewWindow::image(QSizeF size, bool dark, qreal dpr) const
+{
+    const QSizeF full = size + QSizeF(2 * imageMargin, 2 * imageMargin);
+    QImage image((full * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter, QRectF(QPointF(imageMargin, imageMargin), size), dark);
+    return image;
 }
 
 // MARK: - StripMinimap
@@ -692,20 +715,26 @@ void StripPreview::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF header = headerRect();
+    // The dot's ping repaints only the area around the dot: the texts are left alone then.
     if (event->rect().intersects(header.toAlignedRect())) {
-        painter.setFont(headerFont());
-        painter.setPen(QColor(LatTheme::panelMuted));
         const QString title = QStringLiteral("Row preview");
         const QFontMetricsF metrics(headerFont());
         const qreal titleLeft = header.left() + dotSize + headerSpacing;
-        painter.drawText(QRectF(titleLeft, header.top(), header.right() - titleLeft, header.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, title);
-        const qreal summaryLeft = titleLeft + metrics.horizontalAdvance(title) + headerSpacing;
-        const QString text
-            = metrics.elidedText(summary(m_settings.defaultWidth, m_settings.padding, m_settings.animation),
-                                 Qt::ElideRight, header.right() - summaryLeft);
-        painter.drawText(QRectF(summaryLeft, header.top(), header.right() - summaryLeft, header.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, text);
+        const qreal titleWidth = metrics.horizontalAdvance(title);
+        const QRectF titleRect(titleLeft, header.top(), titleWidth, header.height());
+        const qreal summaryLeft = titleLeft + titleWidth + headerSpacing;
+        const QRectF summaryRect(summaryLeft, header.top(), std::max(header.right() - summaryLeft, 0.0),
+                                 header.height());
+        painter.setFont(headerFont());
+        painter.setPen(QColor(LatTheme::panelMuted));
+        if (event->rect().intersects(titleRect.toAlignedRect()))
+            painter.drawText(titleRect.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+        if (event->rect().intersects(summaryRect.toAlignedRect())) {
+            const QString text
+                = metrics.elidedText(summary(m_settings.defaultWidth, m_settings.padding, m_settings.animation),
+                                     Qt::ElideRight, summaryRect.width());
+            painter.drawText(summaryRect, Qt::AlignRight | Qt::AlignVCenter, text);
+        }
     }
 
     const qreal top = stripTop();
@@ -737,20 +766,41 @@ void StripPreview::paintStrip(QPainter& painter)
     const qreal outline = m_outline.at(m_easeProgress);
     const double offset = shownOffset();
     const QList<Column> columns = layout(width);
-    const QPointF origin(screen.left() - offset * screen.width() - strip.left(), screen.top() - strip.top());
+    // Windows sit on whole device pixels and the row moves as one piece, so the gaps stay even
+    // while the screen slides and a window's picture can be reused from frame to frame.
+    auto snap = [dpr](qreal v) { return std::round(v * dpr) / dpr; };
+    const QPointF origin(snap(screen.left() - offset * screen.width() - strip.left()),
+                         snap(screen.top() - strip.top()));
     {
         QPainter layer(&m_layer);
-        layer.setRenderHint(QPainter::Antialiasing);
-        layer.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF bounds(QPointF(0, 0), strip.size());
+        QHash<QList<int>, QImage> used;
         for (int i = 0; i < columns.size(); ++i) {
-            const QRectF rect = windowRect(columns[i], screen.size(), g).translated(origin);
-            if (!rect.adjusted(-12, -12, 12, 12).intersects(bounds))
+            const QRectF exact = windowRect(columns[i], screen.size(), g);
+            const QRectF rect(QPointF(snap(exact.left()), snap(exact.top())) + origin,
+                              QSizeF(snap(exact.width()), snap(exact.height())));
+            if (!rect.adjusted(-PreviewWindow::imageMargin, -PreviewWindow::imageMargin, PreviewWindow::imageMargin,
+                               PreviewWindow::imageMargin)
+                     .intersects(bounds))
                 continue;
             const qreal f = focusOf(i);
-            PreviewWindow window{f, i, outline, dim * (1 - f), true};
-            window.paint(layer, rect, dark);
+            const PreviewWindow window{f, i, outline, dim * (1 - f), true};
+            const QList<int> key{i,
+                                 int(std::lround(rect.width() * dpr)),
+                                 int(std::lround(rect.height() * dpr)),
+                                 int(std::lround(f * 1000)),
+                                 int(std::lround(window.outlined * 1000)),
+                                 int(std::lround(window.dimmed * 1000)),
+                                 dark,
+                                 int(std::lround(dpr * 100))};
+            QImage image = m_windowImages.value(key);
+            if (image.isNull())
+                image = window.image(rect.size(), dark, dpr);
+            layer.drawImage(rect.topLeft() - QPointF(PreviewWindow::imageMargin, PreviewWindow::imageMargin), image);
+            used.insert(key, image);
         }
+        // Only what this frame drew is kept: at rest that is one picture per window.
+        m_windowImages = std::move(used);
     }
 
     painter.save();
@@ -764,14 +814,20 @@ void StripPreview::paintStrip(QPainter& painter)
         if (m_screenLayer.size() != screenPixels || m_screenLayer.devicePixelRatio() != dpr) {
             m_screenLayer = QImage(screenPixels, QImage::Format_ARGB32_Premultiplied);
             m_screenLayer.setDevicePixelRatio(dpr);
+            // What lies outside the rounded screen: only its corners.
+            QPainterPath corners;
+            corners.addRect(QRectF(QPointF(0, 0), screen.size()));
+            corners.addPath(LatTheme::continuousRect(QRectF(QPointF(0, 0), screen.size()), screenRadius));
+            corners.setFillRule(Qt::OddEvenFill);
+            m_screenCorners = corners;
         }
-        m_screenLayer.fill(Qt::transparent);
         {
             QPainter masked(&m_screenLayer);
+            masked.setCompositionMode(QPainter::CompositionMode_Source);
             masked.drawImage(strip.topLeft() - screen.topLeft(), m_layer);
             masked.setRenderHint(QPainter::Antialiasing);
-            masked.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            masked.fillPath(LatTheme::continuousRect(QRectF(QPointF(0, 0), screen.size()), screenRadius), Qt::black);
+            masked.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            masked.fillPath(m_screenCorners, Qt::black);
         }
         painter.drawImage(screen.topLeft(), m_screenLayer);
         painter.setBrush(Qt::NoBrush);

@@ -8,8 +8,10 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettings.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
@@ -50,6 +52,10 @@ struct PreviewWindow
 
     // Draws the window (shadow, surface, title bar, body, dimming, border) into `rect`.
     void paint(QPainter& painter, const QRectF& rect, bool dark) const;
+    // The window of `size` with its shadow on a clear picture, the window `imageMargin` in from
+    // the top left.
+    QImage image(QSizeF size, bool dark, qreal dpr) const;
+    static constexpr qreal imageMargin = 12;
 };
 
 // The thin bar under the screen: every column as a bar and a marker where the screen is.
@@ -225,4 +231,6 @@ private:
 
     QImage m_layer;
     QImage m_screenLayer;
+    QPainterPath m_screenCorners;
+    QHash<QList<int>, QImage> m_windowImages;
 };
