@@ -1,11 +1,858 @@
 #include "Settings/LayoutPreview.h"
 
-#include <QWidget>
+#include "Core/Design/LatAppearance.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatViewKit.h"
+#include "Platform/ReduceMotion.h"
+#include "Settings/SettingsComponents.h"
+#include "Settings/SettingsSection.h"
 
-// Stands in for the animated preview until it lands: the room it takes, and nothing drawn.
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace {
+
+// MARK: - Springs
+
+// The step response of a damped oscillator with the given response (period of the undamped
+// swing, seconds) and damping fraction, run until what is left of the swing is below a
+// thousandth of the distance. QEasingCurve takes a plain function, so each spring is its own
+// instance of the template.
+template <int ResponseMs, int DampingPermille>
+struct Spring
+{
+    static constexpr double response = ResponseMs / 1000.0;
+    static constexpr double damping = DampingPermille / 1000.0;
+    static double omega0() { return 2 * M_PI / response; }
+    static double decay() { return damping * omega0(); }
+    static double omegaD() { return omega0() * std::sqrt(1 - damping * damping); }
+    static double settle() { return std::log(omega0() / omegaD() / 0.001) / decay(); }
+
+    static qreal at(qreal progress)
+    {
+        if (progress >= 1)
+            return 1;
+        const double t = progress * settle();
+        return 1 - std::exp(-decay() * t) * (std::cos(omegaD() * t) + decay() / omegaD() * std::sin(omegaD() * t));
+    }
+
+    static const LatMotion& motion()
+    {
+        static const LatMotion m = [] {
+            QEasingCurve curve;
+            curve.setCustomType(&at);
+            return LatMotion{curve, int(std::lround(settle() * 1000))};
+        }();
+        return m;
+    }
+};
+
+// The screen and the focus move with the spring of the animation speed; "off" jumps.
+const LatMotion* stepMotion(LatSettings::AnimationSpeed speed)
+{
+    switch (speed) {
+    case LatSettings::AnimationSpeed::smooth: return &Spring<600, 860>::motion();
+    case LatSettings::AnimationSpeed::snappy: return &Spring<300, 820>::motion();
+    case LatSettings::AnimationSpeed::off: break;
+    }
+    return nullptr;
+}
+
+bool reduceMotion() { return LatReduceMotionService::shared().isOn(); }
+
+QColor withAlpha(QRgb rgb, qreal alpha)
+{
+    QColor c = QColor::fromRgb(rgb);
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+const QColor& black(qreal alpha)
+{
+    // A handful of fixed alphas, made once.
+    static QHash<int, QColor> cache;
+    const int key = int(std::lround(alpha * 1000));
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, withAlpha(0x000000, alpha));
+    return *it;
+}
+
+const QColor& white(qreal alpha)
+{
+    static QHash<int, QColor> cache;
+    const int key = int(std::lround(alpha * 1000));
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, withAlpha(0xFFFFFF, alpha));
+    return *it;
+}
+
+const QFont& headerFont()
+{
+    static const QFont font = LatTheme::mono(10, QFont::Medium);
+    return font;
+}
+
+constexpr qreal headerInset = 16;
+constexpr qreal headerTop = 14;
+constexpr qreal headerSpacing = 8;
+constexpr qreal dotSize = 6;
+constexpr qreal stripBottom = 14;
+constexpr qreal stackSpacing = 14;
+constexpr qreal screenRadius = 8;
+constexpr qreal ghostOpacity = 0.28;
+
+// MARK: - Shadows
+
+// Three box blurs of the alpha channel, about a Gaussian of `sigma` pixels.
+void blurAlpha(QImage& image, qreal sigma)
+{
+    const int w = image.width(), h = image.height();
+    const int box = std::max(1, int(std::lround(std::sqrt(4 * sigma * sigma + 1))));
+    const int r = box / 2;
+    std::vector<int> line(size_t(std::max(w, h)));
+    auto pass = [&](bool horizontal) {
+        const int n = horizontal ? w : h, count = horizontal ? h : w;
+        for (int k = 0; k < count; ++k) {
+            auto px = [&](int i) -> QRgb& {
+                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(k))[i]
+                                  : reinterpret_cast<QRgb*>(image.scanLine(i))[k];
+            };
+            for (int i = 0; i < n; ++i)
+                line[size_t(i)] = qAlpha(px(i));
+            int sum = 0;
+            for (int i = -r; i <= r; ++i)
+                sum += (i >= 0 && i < n) ? line[size_t(i)] : 0;
+            for (int i = 0; i < n; ++i) {
+                const int a = sum / (2 * r + 1);
+                px(i) = qRgba(0, 0, 0, a);
+                const int out = i - r, in = i + r + 1;
+                sum += (in < n ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) {
+        pass(true);
+        pass(false);
+    }
+}
+
+// A blurred rounded rectangle, cut in nine: corners drawn as they are, edges and middle
+// stretched. Made once per blur and scale.
+struct ShadowPatch
+{
+    QImage image;
+    qreal margin = 0; // points from the window's edge to the patch's edge
+    qreal slice = 0;  // points of a corner piece
+};
+
+const ShadowPatch& shadowPatch(qreal blur, qreal dpr)
+{
+    static QHash<QPair<int, int>, ShadowPatch> cache;
+    const QPair<int, int> key(int(blur * 10), int(dpr * 100));
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return *it;
+    ShadowPatch patch;
+    patch.margin = std::ceil(blur * 1.5) + 1;
+    const qreal corner = std::ceil(PreviewWindow::cornerRadius * 1.53);
+    patch.slice = patch.margin + corner;
+    const qreal side = 2 * patch.slice + 2;
+    QImage image(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(dpr, dpr);
+        p.fillPath(LatTheme::continuousRect(
+                       QRectF(patch.margin, patch.margin, side - 2 * patch.margin, side - 2 * patch.margin),
+                       PreviewWindow::cornerRadius),
+                   Qt::black);
+    }
+    // A shadow's radius is about two standard deviations of its blur.
+    blurAlpha(image, blur / 2 * dpr);
+    patch.image = image;
+    return *cache.insert(key, patch);
+}
+
+void drawShadow(QPainter& painter, const QRectF& rect, qreal blur, qreal alpha)
+{
+    if (alpha <= 0)
+        return;
+    const qreal dpr = painter.device()->devicePixelRatioF();
+    const ShadowPatch& patch = shadowPatch(blur, dpr);
+    const QRectF target = rect.adjusted(-patch.margin, -patch.margin, patch.margin, patch.margin).translated(0, 2);
+    const qreal sx = std::min(patch.slice, target.width() / 2), sy = std::min(patch.slice, target.height() / 2);
+    const qreal src = patch.slice * dpr, full = patch.image.width();
+    const qreal xs[] = {target.left(), target.left() + sx, target.right() - sx, target.right()};
+    const qreal ys[] = {target.top(), target.top() + sy, target.bottom() - sy, target.bottom()};
+    const qreal us[] = {0, src, full - src, full};
+    painter.save();
+    painter.setOpacity(painter.opacity() * alpha);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            // The middle lies under the window, which is opaque.
+            if (row == 1 && col == 1)
+                continue;
+            const QRectF t(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
+            if (t.width() <= 0 || t.height() <= 0)
+                continue;
+            painter.drawImage(t, patch.image, QRectF(QPointF(us[col], us[row]), QPointF(us[col + 1], us[row + 1])));
+        }
+    painter.restore();
+}
+
+// MARK: - Accessibility
+
+// The whole preview is one picture to a screen reader; what it shows is not read out.
+class StripPreviewAccessible : public QAccessibleWidget
+{
+public:
+    explicit StripPreviewAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface* previewAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("StripPreview") && object && object->isWidgetType())
+        return new StripPreviewAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+// The band `width` wide just inside a window's outline.
+QPainterPath ring(const QRectF& rect, qreal width)
+{
+    QPainterPath path = LatTheme::continuousRect(rect, PreviewWindow::cornerRadius);
+    const QRectF inner = rect.adjusted(width, width, -width, -width);
+    if (!inner.isEmpty())
+        path.addPath(LatTheme::continuousRect(inner, std::max(PreviewWindow::cornerRadius - width, 0.0)));
+    path.setFillRule(Qt::OddEvenFill);
+    return path;
+}
+
+} // namespace
+
+// MARK: - PreviewWindow
+
+QColor PreviewWindow::surface(bool dark, qreal focused)
+{
+    const QColor other = dark ? QColor(40, 39, 37) : QColor(230, 228, 224);
+    const QColor front = dark ? QColor(53, 52, 50) : QColor(251, 251, 250);
+    if (focused <= 0)
+        return other;
+    if (focused >= 1)
+        return front;
+    return LatTheme::mix(other, front, focused);
+}
+
+qreal PreviewWindow::lineTrailing(int line, int hue) { return qreal(((7 * line + 5 * hue) % 18 + 18) % 18) + 6; }
+
+void PreviewWindow::paint(QPainter& painter, const QRectF& rect, bool dark) const
+{
+    const qreal f = std::clamp(focused, 0.0, 1.0);
+    drawShadow(painter, rect, 6, 0.45 * f);
+    drawShadow(painter, rect, 3, 0.25 * (1 - f));
+
+    const QPainterPath shape = LatTheme::continuousRect(rect, cornerRadius);
+    painter.fillPath(shape, surface(dark, f));
+
+    // Title bar and body, inside the window.
+    painter.save();
+    painter.setClipRect(QRectF(rect.left(), rect.top(), rect.width(), std::min(titleBarHeight, rect.height())));
+    painter.fillPath(shape, dark ? white(0.05) : black(0.035));
+    painter.setClipRect(rect);
+    const QColor idle = dark ? white(0.18) : black(0.15);
+    constexpr qreal light = 3.5, lightSpacing = 2.5, lightInset = 5;
+    for (int i = 0; i < 3; ++i) {
+        const QColor lit = QColor::fromRgb(lights[size_t(i)]);
+        const QColor c = f <= 0 ? idle : f >= 1 ? lit : LatTheme::mix(idle, lit, f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(c);
+        painter.drawEllipse(QRectF(rect.left() + lightInset + i * (light + lightSpacing),
+                                   rect.top() + (titleBarHeight - light) / 2, light, light));
+    }
+    if (showsBody) {
+        constexpr qreal bodyPadding = 6, lineHeight = 3, lineSpacing = 4;
+        const QColor ink = dark ? white(0.08) : black(0.07);
+        for (int line = 0; line < 4; ++line) {
+            const qreal y = rect.top() + titleBarHeight + bodyPadding + line * (lineHeight + lineSpacing);
+            if (y >= rect.bottom())
+                break;
+            const qreal w = rect.width() - 2 * bodyPadding - lineTrailing(line, hue);
+            if (w <= 0)
+                continue;
+            painter.fillPath(LatTheme::capsule(QRectF(rect.left() + bodyPadding, y, w, lineHeight)), ink);
+        }
+    }
+    painter.restore();
+
+    const qreal dim = std::clamp(dimmed, 0.0, 1.0);
+    if (dim > 0)
+        painter.fillPath(shape, black(0.38 * dim));
+
+    // The border, inside the shape: the accent outline fades in over the thin dark line. A
+    // ring filled between two outlines costs far less than a stroke of the curves.
+    const qreal accent = std::clamp(outlined, 0.0, 1.0) * f;
+    if (accent < 1)
+        painter.fillPath(ring(rect, 0.5), black(0.25 * (1 - accent)));
+    if (accent > 0) {
+        QColor c = SettingsColors::panelAccent;
+        c.setAlphaF(float(accent));
+        painter.fillPath(ring(rect, 1.5), c);
+    }
+}
+
+QImage PreviewWindow::image(QSizeF size, bool dark, qreal dpr) const
+{
+    const QSizeF full = size + QSizeF(2 * imageMargin, 2 * imageMargin);
+    QImage image((full * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter, QRectF(QPointF(imageMargin, imageMargin), size), dark);
+    return image;
+}
+
+// MARK: - StripMinimap
+
+StripMinimap::Geometry StripMinimap::geometry() const
+{
+    const qsizetype n = ratios.size();
+    const double total = std::max(std::accumulate(ratios.begin(), ratios.end(), 0.0), 0.01);
+    const double inner = width - 2 * inset;
+    const double vw = std::min(inner / total, inner);
+    const double vx = std::min(std::max(offset / total * inner, 0.0), inner - vw);
+    const double bw = n == 0 ? inner : inner - double(n - 1) * spacing;
+
+    Geometry g;
+    double x = inset;
+    for (double ratio : ratios) {
+        const double w = std::max(ratio * bw / total, 2.0);
+        g.bars.append(QRectF(x, inset, w, height - 2 * inset));
+        x += w + spacing;
+    }
+    g.marker = QRectF(vx + inset, 1, vw, height - 2);
+    return g;
+}
+
+void StripMinimap::paint(QPainter& painter, QPointF origin, const std::function<qreal(int)>& focusOf) const
+{
+    const Geometry g = geometry();
+    painter.fillPath(LatTheme::capsule(QRectF(origin, QSizeF(width, height))), white(0.08));
+    const QColor idle = white(0.3);
+    const QColor accent = SettingsColors::panelAccent;
+    for (int i = 0; i < g.bars.size(); ++i) {
+        const qreal f = std::clamp(focusOf ? focusOf(i) : (i == focused ? 1.0 : 0.0), 0.0, 1.0);
+        const QColor c = f <= 0 ? idle : f >= 1 ? accent : LatTheme::mix(idle, accent, f);
+        painter.fillPath(LatTheme::continuousRect(g.bars[i].translated(origin), 1.5), c);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(white(0.9), 1));
+    painter.drawPath(LatTheme::continuousRect(g.marker.translated(origin).adjusted(0.5, 0.5, -0.5, -0.5), 2.5));
+}
+
+// MARK: - StripPreview: arithmetic
+
+StripPreview::Settings StripPreview::Settings::from(const LatSettings& s)
+{
+    Settings v;
+    v.defaultWidth = shownWidth(s.defaultColumnWidth);
+    v.padding = s.padding;
+    v.autoCenter = s.autoCenter;
+    v.animation = s.animation;
+    v.dimInactive = s.dimInactiveWindows;
+    v.focusBorder = false;
+    v.animates = true;
+    return v;
+}
+
+QList<StripPreview::Column> StripPreview::layout(double w)
+{
+    const double widths[columnCount] = {0.5, w, 0.33, w, 0.66, 0.5};
+    QList<Column> columns;
+    columns.reserve(columnCount);
+    double x = 0;
+    for (double width : widths) {
+        columns.append({x, width});
+        x += width;
+    }
+    return columns;
+}
+
+double StripPreview::viewportOffset(const QList<Column>& columns, int focused, bool autoCenter, double viewportX)
+{
+    if (columns.isEmpty())
+        return 0;
+    const Column& c = columns[std::clamp<qsizetype>(focused, 0, columns.size() - 1)];
+    if (autoCenter)
+        return c.x + c.width / 2 - 0.5;
+    double v = std::min(c.x, viewportX);
+    if (c.x + c.width > v + 1)
+        v = c.x + c.width - 1;
+    return std::max(v, 0.0);
+}
+
+StripPreview::StepState StripPreview::advanced(const StepState& state, const QList<Column>& columns, bool autoCenter)
+{
+    StepState next = state;
+    int to = state.focused + state.step;
+    if (to < 0 || to > columnCount - 1) {
+        next.step = -state.step;
+        to = state.focused + next.step;
+    }
+    next.viewportX = viewportOffset(columns, state.focused, autoCenter, state.viewportX);
+    next.focused = to;
+    return next;
+}
+
+QString StripPreview::summary(double defaultWidth, LatSettings::PaddingPreset padding,
+                              LatSettings::AnimationSpeed animation)
+{
+    QString paddingName;
+    switch (padding) {
+    case LatSettings::PaddingPreset::none: paddingName = QStringLiteral("none"); break;
+    case LatSettings::PaddingPreset::comfy: paddingName = QStringLiteral("comfy"); break;
+    case LatSettings::PaddingPreset::spacious: paddingName = QStringLiteral("spacious"); break;
+    }
+    QString speedName;
+    switch (animation) {
+    case LatSettings::AnimationSpeed::off: speedName = QStringLiteral("off"); break;
+    case LatSettings::AnimationSpeed::smooth: speedName = QStringLiteral("smooth"); break;
+    case LatSettings::AnimationSpeed::snappy: speedName = QStringLiteral("snappy"); break;
+    }
+    const QString dot = QStringLiteral(" \u00B7 ");
+    return QStringLiteral("New ") + WidthLabel::label(defaultWidth) + dot + paddingName + dot + speedName;
+}
+
+double StripPreview::shownWidth(double defaultWidth)
+{
+    if (std::isnan(defaultWidth))
+        return 0.5;
+    return std::clamp(defaultWidth, 0.1, 1.0);
+}
+
+qreal StripPreview::gap(LatSettings::PaddingPreset padding)
+{
+    switch (padding) {
+    case LatSettings::PaddingPreset::none: return 1.5;
+    case LatSettings::PaddingPreset::comfy: return 6;
+    case LatSettings::PaddingPreset::spacious: return 11;
+    }
+    return 6;
+}
+
+QSizeF StripPreview::screenSize(QSizeF available)
+{
+    const qreal sw = std::max(std::min(0.56 * available.width(), 340.0), 0.0);
+    const qreal sh = std::max(std::min(0.6 * sw, available.height() - 34), 0.0);
+    return {sw, sh};
+}
+
+QRectF StripPreview::windowRect(const Column& column, QSizeF screen, qreal gap)
+{
+    constexpr qreal smallest = 4;
+    return QRectF(column.x * screen.width() + gap / 2, gap, std::max(column.width * screen.width() - gap, smallest),
+                  std::max(screen.height() - 2 * gap, smallest));
+}
+
+// MARK: - StripPreview: the view
+
+StripPreview::StripPreview(QWidget* parent) : StripPreview(Settings(), parent) {}
+
+StripPreview::StripPreview(const Settings& settings, QWidget* parent)
+    : QWidget(parent)
+    , m_settings(settings)
+    , m_timer(new QTimer(this))
+    , m_dot(new SettingsStatusDot(SettingsColors::live, settings.animates, dotSize, this))
+    , m_offsetAnimation(new QVariantAnimation(this))
+    , m_focusAnimation(new QVariantAnimation(this))
+    , m_easeAnimation(new QVariantAnimation(this))
+{
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(previewAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
+
+    m_settings.defaultWidth = shownWidth(m_settings.defaultWidth);
+    setAccessibleName(QStringLiteral("Preview of windows in a row"));
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_width = {m_settings.defaultWidth, m_settings.defaultWidth};
+    m_gap = {gap(m_settings.padding), gap(m_settings.padding)};
+    m_dim = {m_settings.dimInactive ? 1.0 : 0.0, m_settings.dimInactive ? 1.0 : 0.0};
+    m_outline = {m_settings.focusBorder ? 1.0 : 0.0, m_settings.focusBorder ? 1.0 : 0.0};
+    m_focusFrom = m_state.focused;
+    const double offset
+        = viewportOffset(layout(m_settings.defaultWidth), m_state.focused, m_settings.autoCenter, m_state.viewportX);
+    m_offset = {offset, offset};
+
+    // Exact 2.2 s steps, as long as the preview is on screen.
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(stepIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &StripPreview::advance);
+
+    for (QVariantAnimation* a : {m_offsetAnimation, m_focusAnimation, m_easeAnimation}) {
+        a->setStartValue(0.0);
+        a->setEndValue(1.0);
+    }
+    connect(m_offsetAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_offsetProgress = v.toReal();
+        update();
+    });
+    connect(m_focusAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_focusProgress = v.toReal();
+        update();
+    });
+    connect(m_easeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_easeProgress = v.toReal();
+        update();
+    });
+
+    connect(&LatReduceMotionService::shared(), &LatReduceMotionService::changed, this, [this] {
+        if (reduceMotion())
+            settleAll();
+        updateTimer();
+    });
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+    placeDot();
+}
+
+StripPreview::~StripPreview() = default;
+
+void StripPreview::setSettings(const Settings& incoming)
+{
+    Settings next = incoming;
+    next.defaultWidth = shownWidth(next.defaultWidth);
+    if (next == m_settings)
+        return;
+    easeTo(next);
+    m_settings = next;
+    m_dot->setPings(next.animates);
+    retargetOffset();
+    updateTimer();
+    update();
+}
+
+void StripPreview::easeTo(const Settings& next)
+{
+    const double width = next.defaultWidth, g = gap(next.padding);
+    const double dim = next.dimInactive ? 1 : 0, outline = next.focusBorder ? 1 : 0;
+    if (width == m_width.to && g == m_gap.to && dim == m_dim.to && outline == m_outline.to)
+        return;
+    const qreal p = m_easeProgress;
+    m_width = {m_width.at(p), width};
+    m_gap = {m_gap.at(p), g};
+    m_dim = {m_dim.at(p), dim};
+    m_outline = {m_outline.at(p), outline};
+    m_easeAnimation->stop();
+    if (!isVisible() || reduceMotion()) {
+        m_easeProgress = 1;
+        return;
+    }
+    m_easeProgress = 0;
+    LatTheme::ease().applyTo(*m_easeAnimation, LatMotion::ReduceMotion::honour);
+    m_easeAnimation->start();
+}
+
+void StripPreview::retargetOffset()
+{
+    const double target
+        = viewportOffset(layout(m_settings.defaultWidth), m_state.focused, m_settings.autoCenter, m_state.viewportX);
+    if (target == m_offset.to)
+        return;
+    m_offset = {shownOffset(), target};
+    m_offsetAnimation->stop();
+    const LatMotion* motion = stepMotion(m_settings.animation);
+    if (!motion || !isVisible() || reduceMotion()) {
+        m_offsetProgress = 1;
+        return;
+    }
+    m_offsetProgress = 0;
+    motion->applyTo(*m_offsetAnimation, LatMotion::ReduceMotion::honour);
+    m_offsetAnimation->start();
+}
+
+void StripPreview::advance()
+{
+    if (!m_settings.animates || reduceMotion())
+        return;
+    const int from = m_state.focused;
+    m_state = advanced(m_state, layout(m_settings.defaultWidth), m_settings.autoCenter);
+
+    m_focusFrom = from;
+    m_focusAnimation->stop();
+    const LatMotion* motion = stepMotion(m_settings.animation);
+    if (motion && isVisible()) {
+        m_focusProgress = 0;
+        motion->applyTo(*m_focusAnimation, LatMotion::ReduceMotion::honour);
+        m_focusAnimation->start();
+    } else {
+        m_focusProgress = 1;
+    }
+    retargetOffset();
+    update();
+    emit stepped();
+}
+
+void StripPreview::settleAll()
+{
+    for (QVariantAnimation* a : {m_offsetAnimation, m_focusAnimation, m_easeAnimation})
+        a->stop();
+    m_offsetProgress = m_focusProgress = m_easeProgress = 1;
+    update();
+}
+
+void StripPreview::updateTimer()
+{
+    const bool run = isVisible() && m_settings.animates && !reduceMotion();
+    if (run && !m_timer->isActive())
+        m_timer->start();
+    else if (!run && m_timer->isActive())
+        m_timer->stop();
+}
+
+void StripPreview::setStepInterval(int ms)
+{
+    m_timer->setInterval(ms);
+    if (m_timer->isActive())
+        m_timer->start();
+}
+
+double StripPreview::shownOffset() const { return m_offset.at(m_offsetProgress); }
+
+bool StripPreview::isStepping() const { return m_timer->isActive(); }
+
+bool StripPreview::isAnimating() const
+{
+    for (const QVariantAnimation* a : {m_offsetAnimation, m_focusAnimation, m_easeAnimation})
+        if (a->state() == QAbstractAnimation::Running)
+            return true;
+    return false;
+}
+
+qreal StripPreview::focusOf(int index) const
+{
+    const qreal p = std::clamp(m_focusProgress, 0.0, 1.0);
+    qreal f = 0;
+    if (index == m_focusFrom)
+        f += 1 - p;
+    if (index == m_state.focused)
+        f += p;
+    return f;
+}
+
+QSize StripPreview::sizeHint() const { return QSize(555, int(panelHeight)); }
+
+qreal StripPreview::stripTop() const { return headerTop + QFontMetricsF(headerFont()).height(); }
+
+QRectF StripPreview::headerRect() const
+{
+    return QRectF(headerInset, headerTop, width() - 2 * headerInset, QFontMetricsF(headerFont()).height());
+}
+
+QRectF StripPreview::screenRect() const
+{
+    const qreal top = stripTop();
+    const QSizeF strip(width(), std::max(height() - top - stripBottom, 0.0));
+    const QSizeF screen = screenSize(strip);
+    const qreal stack = screen.height() + stackSpacing + StripMinimap::height;
+    return QRectF((strip.width() - screen.width()) / 2, top + (strip.height() - stack) / 2, screen.width(),
+                  screen.height());
+}
+
+QRectF StripPreview::minimapRect() const
+{
+    const QRectF screen = screenRect();
+    return QRectF((width() - StripMinimap::width) / 2, screen.bottom() + stackSpacing, StripMinimap::width,
+                  StripMinimap::height);
+}
+
+void StripPreview::placeDot()
+{
+    const QRectF header = headerRect();
+    m_dot->move(int(std::lround(header.left())), int(std::lround(header.center().y() - dotSize / 2)));
+}
+
+void StripPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeDot();
+}
+
+void StripPreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTimer();
+}
+
+void StripPreview::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Nothing runs while the preview is off screen; it comes back at rest.
+    m_timer->stop();
+    settleAll();
+}
+
+void StripPreview::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QRectF header = headerRect();
+    // The dot's ping repaints only the area around the dot: the texts are left alone then.
+    if (event->rect().intersects(header.toAlignedRect())) {
+        const QString title = QStringLiteral("Row preview");
+        const QFontMetricsF metrics(headerFont());
+        const qreal titleLeft = header.left() + dotSize + headerSpacing;
+        const qreal titleWidth = metrics.horizontalAdvance(title);
+        const QRectF titleRect(titleLeft, header.top(), titleWidth, header.height());
+        const qreal summaryLeft = titleLeft + titleWidth + headerSpacing;
+        const QRectF summaryRect(summaryLeft, header.top(), std::max(header.right() - summaryLeft, 0.0),
+                                 header.height());
+        painter.setFont(headerFont());
+        painter.setPen(QColor(LatTheme::panelMuted));
+        if (event->rect().intersects(titleRect.toAlignedRect()))
+            painter.drawText(titleRect.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
+        if (event->rect().intersects(summaryRect.toAlignedRect())) {
+            const QString text
+                = metrics.elidedText(summary(m_settings.defaultWidth, m_settings.padding, m_settings.animation),
+                                     Qt::ElideRight, summaryRect.width());
+            painter.drawText(summaryRect, Qt::AlignRight | Qt::AlignVCenter, text);
+        }
+    }
+
+    const qreal top = stripTop();
+    const QRectF strip(0, top, width(), std::max(height() - top - stripBottom, 0.0));
+    if (!strip.isEmpty() && event->rect().intersects(strip.toAlignedRect()))
+        paintStrip(painter);
+}
+
+void StripPreview::paintStrip(QPainter& painter)
+{
+    const qreal top = stripTop();
+    const QRectF strip(0, top, width(), std::max(height() - top - stripBottom, 0.0));
+    const QRectF screen = screenRect();
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (strip.size() * dpr).toSize();
+    const bool dark = LatAppearance::shared().isDark();
+
+    // The row once, into a layer the size of the strip; drawn faintly for the ghost and in
+    // full within the screen.
+    if (m_layer.size() != pixels || m_layer.devicePixelRatio() != dpr) {
+        m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_layer.setDevicePixelRatio(dpr);
+    }
+    m_layer.fill(Qt::transparent);
+
+    const qreal width = m_width.at(m_easeProgress);
+    const qreal g = std::max(m_gap.at(m_easeProgress), 0.0);
+    const qreal dim = m_dim.at(m_easeProgress);
+    const qreal outline = m_outline.at(m_easeProgress);
+    const double offset = shownOffset();
+    const QList<Column> columns = layout(width);
+    // Windows sit on whole device pixels and the row moves as one piece, so the gaps stay even
+    // while the screen slides and a window's picture can be reused from frame to frame.
+    auto snap = [dpr](qreal v) { return std::round(v * dpr) / dpr; };
+    const QPointF origin(snap(screen.left() - offset * screen.width() - strip.left()),
+                         snap(screen.top() - strip.top()));
+    {
+        QPainter layer(&m_layer);
+        const QRectF bounds(QPointF(0, 0), strip.size());
+        QHash<QList<int>, QImage> used;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QRectF exact = windowRect(columns[i], screen.size(), g);
+            const QRectF rect(QPointF(snap(exact.left()), snap(exact.top())) + origin,
+                              QSizeF(snap(exact.width()), snap(exact.height())));
+            if (!rect.adjusted(-PreviewWindow::imageMargin, -PreviewWindow::imageMargin, PreviewWindow::imageMargin,
+                               PreviewWindow::imageMargin)
+                     .intersects(bounds))
+                continue;
+            const qreal f = focusOf(i);
+            const PreviewWindow window{f, i, outline, dim * (1 - f), true};
+            const QList<int> key{i,
+                                 int(std::lround(rect.width() * dpr)),
+                                 int(std::lround(rect.height() * dpr)),
+                                 int(std::lround(f * 1000)),
+                                 int(std::lround(window.outlined * 1000)),
+                                 int(std::lround(window.dimmed * 1000)),
+                                 dark,
+                                 int(std::lround(dpr * 100))};
+            QImage image = m_windowImages.value(key);
+            if (image.isNull())
+                image = window.image(rect.size(), dark, dpr);
+            layer.drawImage(rect.topLeft() - QPointF(PreviewWindow::imageMargin, PreviewWindow::imageMargin), image);
+            used.insert(key, image);
+        }
+        // Only what this frame drew is kept: at rest that is one picture per window.
+        m_windowImages = std::move(used);
+    }
+
+    painter.save();
+    painter.setClipRect(strip);
+    painter.setOpacity(ghostOpacity);
+    painter.drawImage(strip.topLeft(), m_layer);
+    painter.setOpacity(1);
+
+    if (!screen.isEmpty()) {
+        const QSize screenPixels = (screen.size() * dpr).toSize();
+        if (m_screenLayer.size() != screenPixels || m_screenLayer.devicePixelRatio() != dpr) {
+            m_screenLayer = QImage(screenPixels, QImage::Format_ARGB32_Premultiplied);
+            m_screenLayer.setDevicePixelRatio(dpr);
+            // What lies outside the rounded screen: only its corners.
+            QPainterPath corners;
+            corners.addRect(QRectF(QPointF(0, 0), screen.size()));
+            corners.addPath(LatTheme::continuousRect(QRectF(QPointF(0, 0), screen.size()), screenRadius));
+            corners.setFillRule(Qt::OddEvenFill);
+            m_screenCorners = corners;
+        }
+        {
+            QPainter masked(&m_screenLayer);
+            masked.setCompositionMode(QPainter::CompositionMode_Source);
+            masked.drawImage(strip.topLeft() - screen.topLeft(), m_layer);
+            masked.setRenderHint(QPainter::Antialiasing);
+            masked.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+            masked.fillPath(m_screenCorners, Qt::black);
+        }
+        painter.drawImage(screen.topLeft(), m_screenLayer);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(white(0.28), 1));
+        painter.drawPath(LatTheme::continuousRect(screen.adjusted(0.5, 0.5, -0.5, -0.5), screenRadius - 0.5));
+    }
+
+    StripMinimap minimap;
+    for (const Column& c : columns)
+        minimap.ratios.append(c.width);
+    minimap.focused = m_state.focused;
+    minimap.offset = offset;
+    minimap.paint(painter, minimapRect().topLeft(), [this](int i) { return focusOf(i); });
+    painter.restore();
+}
+
+// MARK: - The page's panel
+
 QWidget* latLayoutPreview()
 {
-    auto* preview = new QWidget;
-    preview->setFixedHeight(220);
+    auto* preview = new StripPreview(StripPreview::Settings::from(LatSettingsStore::shared().settings()));
+    preview->setFixedHeight(int(StripPreview::panelHeight));
+    latPanel(preview, StripPreview::panelCornerRadius);
+    QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, preview, [preview] {
+        preview->setSettings(StripPreview::Settings::from(LatSettingsStore::shared().settings()));
+    });
     return preview;
 }
