@@ -383,11 +383,8 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     layoutGroup->addWidget(pickerBox);
     addContent(layoutGroup);
 
-    // The preview, on its dark panel.
-    m_previewPanel = latPanel(new QWidget, LatTheme::radiusLarge);
-    m_previewPanel->setFixedHeight(232);
-    auto* previewLayout = stack(m_previewPanel, 0);
-    previewLayout->addWidget(latLayoutPreview(), 0, Qt::AlignVCenter);
+    // The preview draws its own dark panel.
+    m_previewPanel = latLayoutPreview();
     addContent(m_previewPanel);
 
     // Columns.
