@@ -496,7 +496,9 @@ void ShortcutEditor::refresh()
     const PrimaryButton form = primaryButtonFor(m_recorded.has_value(), all);
     m_primary->setText(form.title);
     m_primary->setEnabled(form.enabled);
-    // The popup follows the editor's height as lines come and go.
+    // Laid out now (the buttons' new widths, lines that came or went), and the popup follows
+    // the editor's height.
+    layout()->activate();
     if (QWidget* window = this->window(); window != this)
         window->adjustSize();
 }
@@ -540,14 +542,28 @@ QRect ShortcutEditorPopup::placement(const QRect& anchor, const QSize& size, con
 
 void ShortcutEditorPopup::popUp(const QRect& anchor)
 {
+    m_anchor = anchor;
     adjustSize();
-    QScreen* screen = QGuiApplication::screenAt(anchor.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(anchor.topLeft(), size());
-    setGeometry(placement(anchor, size(), available));
+    place();
     show();
     m_editor->recorderBox()->setFocus(Qt::PopupFocusReason);
+}
+
+void ShortcutEditorPopup::place()
+{
+    QScreen* screen = QGuiApplication::screenAt(m_anchor.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(m_anchor.topLeft(), size());
+    move(placement(m_anchor, size(), available).topLeft());
+}
+
+void ShortcutEditorPopup::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Grown or shrunk by lines that came or went: still beside the row, still on the screen.
+    if (!m_anchor.isNull())
+        place();
 }
 
 void ShortcutEditorPopup::paintEvent(QPaintEvent*)

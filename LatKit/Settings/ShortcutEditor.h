@@ -222,7 +222,11 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void place();
+
     ShortcutEditor* m_editor;
+    QRect m_anchor;
 };

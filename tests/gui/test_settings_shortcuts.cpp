@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
@@ -378,6 +379,7 @@ TEST(SettingsShortcuts, OneEditorAtATime)
     ASSERT_EQ(page->editing(), moveLeft);
     ASSERT_TRUE(page->editorPopup() && page->editorPopup()->isVisible());
     EXPECT_EQ(page->editorPopup()->editor()->action().id, moveLeft);
+    EXPECT_TRUE(page->editorPopup()->screen()->availableGeometry().contains(page->editorPopup()->geometry()));
     EXPECT_FALSE(LatConfigGenerator::pausesBindings());
 
     // A click outside closes it.
@@ -859,6 +861,7 @@ TEST(SettingsShortcuts, Pictures)
         press(editor, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
         kit::saveArtifact(p.page->editorPopup()->grab().toImage(),
                           QString("settings-shortcut-editor-recorded-%1.png").arg(suffix));
+        EXPECT_GE(editor->primaryButton()->width(), editor->primaryButton()->sizeHint().width());
         // Recording again: the earlier combination's clash stays listed under the new problem.
         clickRecorder(editor);
         press(editor, Qt::Key_J);
