@@ -13,8 +13,8 @@
 #include "Settings/GeneralPage.h"
 #include "Settings/GesturesPage.h"
 #include "Settings/LayoutPage.h"
-#include "Settings/PlaceholderPage.h"
 #include "Settings/SetupPage.h"
+#include "Settings/ShortcutsPage.h"
 #include "Settings/WorkspacesPage.h"
 
 #include <QAccessible>
@@ -501,9 +501,9 @@ QWidget* SettingsRootView::detail(SettingsSection section)
     case SettingsSection::workspaces: return latWorkspacesPage();
     case SettingsSection::setup: return latSetupPage();
     case SettingsSection::about: return latAboutPage();
-    case SettingsSection::shortcuts: return latPlaceholderPage(section);
+    case SettingsSection::shortcuts: return latShortcutsPage();
     }
-    return latPlaceholderPage(section);
+    return latGeneralPage(); // not reached: every section has its page
 }
 
 bool SettingsRootView::isAnimating() const { return m_rise->state() == QAbstractAnimation::Running; }

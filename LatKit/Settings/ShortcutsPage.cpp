@@ -347,3 +347,5 @@ void ShortcutsSettingsView::hideEvent(QHideEvent* event)
 }
 
 QWidget* latShortcutsPage() { return new ShortcutsSettingsView; }
+
+ShortcutEditorPopup* ShortcutsSettingsView::editorPopup() const { return m_popup; }

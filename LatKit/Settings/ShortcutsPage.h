@@ -90,7 +90,7 @@ public:
 
     // The action whose editor is open, and that editor's popup.
     std::optional<QString> editing() const { return m_editing; }
-    ShortcutEditorPopup* editorPopup() const { return m_popup; }
+    ShortcutEditorPopup* editorPopup() const;
     // Opens the editor of an action beside its row, closing any other first.
     void openEditor(const QString& id);
     void closeEditor();

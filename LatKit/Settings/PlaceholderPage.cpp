@@ -1,8 +1,0 @@
-#include "Settings/PlaceholderPage.h"
-
-#include "Settings/SettingsFrame.h"
-
-QWidget* latPlaceholderPage(SettingsSection section)
-{
-    return new SettingsPage(section);
-}
