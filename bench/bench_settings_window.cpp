@@ -40,6 +40,7 @@ static void BM_SettingsWindowOpen(benchmark::State& state)
 }
 BENCHMARK(BM_SettingsWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A switch to one section (the benchmark's argument, in sidebar order), from another one.
 static void BM_SettingsPageSwitch(benchmark::State& state)
 {
     LatFonts::registerFonts();
@@ -48,17 +49,24 @@ static void BM_SettingsPageSwitch(benchmark::State& state)
     window->show();
     firstPaint(*window);
     const auto all = SettingsSection::allCases();
-    int next = 0;
+    const SettingsSection target = all[state.range(0)];
+    const SettingsSection away = target == SettingsSection::general ? SettingsSection::about : SettingsSection::general;
+    state.SetLabel(target.rawValue().toStdString());
+    auto& navigation = LatSettingsNavigation::shared();
     for (auto _ : state) {
-        next = (next + 1) % all.size();
-        // Set from outside the sidebar, so the page is in place at once (no rise to wait for).
-        LatSettingsNavigation::shared().setSelection(all[next]);
-        firstPaint(*root->page());
         state.PauseTiming();
+        navigation.setSelection(away);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
+        // Set from outside the sidebar, so the page is in place at once (no rise to wait for).
+        navigation.setSelection(target);
+        firstPaint(*root->page());
     }
 }
-BENCHMARK(BM_SettingsPageSwitch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SettingsPageSwitch)
+    ->DenseRange(0, 7)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 LAT_BENCHMARK_MAIN();
