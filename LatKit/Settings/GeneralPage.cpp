@@ -112,83 +112,6 @@ void fitCaptionWidth(SettingsRow* row)
     caption->setMinimumWidth(std::min(cap, int(std::ceil(widest)) + 1));
 }
 
-// A row whose trailing control moves below its texts, in line with the title, when the row is
-// too narrow for both side by side (the segmented picker beside a caption at the window's
-// smallest width).
-class FittingRow : public QWidget
-{
-public:
-    FittingRow(const QString& title, const QString& caption, const QString& symbol, QWidget* control)
-        : m_control(control)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        m_beside = new QWidget;
-        m_besideLayout = new QHBoxLayout(m_beside);
-        m_besideLayout->setContentsMargins(0, 0, 0, 0);
-        m_besideLayout->addWidget(control);
-        m_row = new SettingsRow(title, caption, symbol, {}, m_beside);
-        layout->addWidget(m_row);
-        m_below = new QWidget;
-        m_belowLayout = new QHBoxLayout(m_below);
-        m_belowLayout->setContentsMargins(SettingsRow::symbolFrameWidth + SettingsRow::spacing, 0, 0,
-                                          SettingsRow::verticalPadding);
-        m_belowLayout->addStretch();
-        m_below->hide();
-        layout->addWidget(m_below);
-    }
-
-    SettingsRow* row() const { return m_row; }
-    bool controlBelow() const { return m_below->isVisibleTo(this); }
-
-    // Never wider than the texts alone need: the control can always go below.
-    QSize minimumSizeHint() const override
-    {
-        const QSize size = QWidget::minimumSizeHint();
-        return {std::min(size.width(), besideWidth() - SettingsRow::spacing - m_control->sizeHint().width()),
-                size.height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
-private:
-    // The width the row needs with the control beside its texts.
-    int besideWidth() const
-    {
-        const int row = m_row->minimumSizeHint().width();
-        return controlBelow() ? row + SettingsRow::spacing + m_control->sizeHint().width() : row;
-    }
-
-    void place()
-    {
-        const bool below = width() < besideWidth();
-        if (below == controlBelow())
-            return;
-        if (below) {
-            m_besideLayout->removeWidget(m_control);
-            m_belowLayout->insertWidget(0, m_control);
-        } else {
-            m_belowLayout->removeWidget(m_control);
-            m_besideLayout->addWidget(m_control);
-        }
-        m_beside->setVisible(!below);
-        m_below->setVisible(below);
-    }
-
-    QWidget* m_control;
-    SettingsRow* m_row;
-    QWidget* m_beside;
-    QHBoxLayout* m_besideLayout;
-    QWidget* m_below;
-    QHBoxLayout* m_belowLayout;
-};
-
 int appearanceIndex(LatSettings::AppearanceMode mode)
 {
     const auto all = LatSettings::AppearanceMode::allCases();
@@ -349,7 +272,7 @@ GeneralSettingsView::GeneralSettingsView(QWidget* parent)
             return;
         LatSettingsStore::shared().binding(&LatSettings::appearance, &LatSettings::setAppearance).set(all[index]);
     });
-    appearance->addWidget(new FittingRow(
+    appearance->addWidget(new SettingsFittingRow(
         tr("Lattimo windows"), tr("Light or dark look for Settings and onboarding. Other apps aren't changed."),
         QStringLiteral("circle.lefthalf.filled"), m_appearancePicker));
     addContent(appearance);

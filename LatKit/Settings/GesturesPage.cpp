@@ -151,109 +151,6 @@ void SpacesConflictWarning::paintEvent(QPaintEvent*)
     LatSurface::strokeBorder(p, shape, cornerRadius, border);
 }
 
-// MARK: - Warning slot
-
-// Where the warning sits below the finger row, with 10 below it. It comes and goes by
-// growing and shrinking: the warning moves down from the slot's top edge into place while it
-// fades in, and leaves the same way. Rows below it move with the slot's height.
-class SpacesConflictSlot : public QWidget
-{
-public:
-    static constexpr int bottomPadding = 10;
-
-    explicit SpacesConflictSlot(SpacesConflictWarning* warning, QWidget* parent = nullptr)
-        : QWidget(parent), m_warning(warning), m_animation(new QVariantAnimation(this))
-    {
-        warning->setParent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        setVisible(false);
-        connect(m_animation, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant& v) { setProgress(v.toReal()); });
-        // An eased curve may stop a hair short of its end value; land on it exactly.
-        connect(m_animation, &QVariantAnimation::finished, this, [this] {
-            setProgress(m_animation->endValue().toReal());
-            settle();
-        });
-    }
-
-    qreal progress() const { return m_progress; }
-
-    void setShown(bool shown, bool animated)
-    {
-        const qreal target = shown ? 1 : 0;
-        m_animation->stop();
-        if (!animated) {
-            setProgress(target);
-            settle();
-            return;
-        }
-        setVisible(true);
-        if (!m_warning->graphicsEffect())
-            m_warning->setGraphicsEffect(new QGraphicsOpacityEffect);
-        LatTheme::ease().applyTo(*m_animation, LatMotion::ReduceMotion::honour);
-        m_animation->setStartValue(m_progress);
-        m_animation->setEndValue(target);
-        m_animation->start();
-    }
-
-    // Lands wherever an animation would have ended.
-    void finish()
-    {
-        if (m_animation->state() != QAbstractAnimation::Running)
-            return;
-        const qreal target = m_animation->endValue().toReal();
-        m_animation->stop();
-        setProgress(target);
-        settle();
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::round(m_progress * fullHeight(width))); }
-    QSize sizeHint() const override
-    {
-        const int width = m_warning->sizeHint().width();
-        return {width, heightForWidth(width)};
-    }
-    QSize minimumSizeHint() const override { return {m_warning->minimumSizeHint().width(), 0}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
-
-private:
-    int fullHeight(int width) const { return m_warning->heightForWidth(width) + bottomPadding; }
-
-    void setProgress(qreal progress)
-    {
-        m_progress = progress;
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_warning->graphicsEffect()))
-            effect->setOpacity(progress);
-        updateGeometry();
-        place();
-    }
-
-    // At rest: drawn directly (no offscreen pass), and out of the layout while hidden.
-    void settle()
-    {
-        m_warning->setGraphicsEffect(nullptr);
-        setVisible(m_progress > 0);
-        updateGeometry();
-        place();
-    }
-
-    // The warning's bottom follows the slot's growing height, so it comes down from above.
-    void place()
-    {
-        const int w = width();
-        m_warning->setGeometry(0, height() - fullHeight(w), w, m_warning->heightForWidth(w));
-    }
-
-    SpacesConflictWarning* m_warning;
-    QVariantAnimation* m_animation;
-    qreal m_progress = 0;
-};
-
 // MARK: - Slider
 
 SensitivitySlider::SensitivitySlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
@@ -318,8 +215,7 @@ QString GesturesPage::sensitivityText(double stored)
     return QString::asprintf("%.2f", displayedSensitivity(stored)) + QChar(0x00D7);
 }
 
-GesturesPage::GesturesPage(QWidget* parent)
-    : SettingsPage(SettingsSection::gestures, Scrolls::yes, parent), m_blockFade(new QVariantAnimation(this))
+GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gestures, Scrolls::yes, parent)
 {
     LatSettingsStore& store = LatSettingsStore::shared();
 
@@ -334,7 +230,8 @@ GesturesPage::GesturesPage(QWidget* parent)
     auto* fingersRow = new SettingsRow(tr_("Fingers"), tr_("How many fingers a swipe needs to slide the row"),
                                        QStringLiteral("hand.raised.fingers.spread"), {}, m_fingers);
     m_warning = new SpacesConflictWarning;
-    m_warningSlot = new SpacesConflictSlot(m_warning);
+    // The warning comes down from above into its place below the finger row, with 10 below it.
+    m_warningSlot = new SettingsRevealSlot(m_warning, SettingsRevealSlot::Reveal::slideDown, 10);
 
     QStringList directions;
     for (const LatSettings::SwipeDirection d : LatSettings::SwipeDirection::allCases())
@@ -424,27 +321,14 @@ GesturesPage::GesturesPage(QWidget* parent)
         LatSettingsStore::shared().update([&](LatSettings& s) { s.scrollModifier = value; });
     });
 
-    connect(m_blockFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect()))
-            effect->setOpacity(v.toReal());
-    });
-    connect(m_blockFade, &QVariantAnimation::finished, this, [this] {
-        if (!m_blockDimmed)
-            settingsApplyDisabledLook(m_block, false);
-    });
-
+    m_blockFade = new SettingsDisabledFade(m_block);
     connect(&store, &LatSettingsStore::settingsDidChange, this, &GesturesPage::refresh);
     refresh();
 }
 
 qreal GesturesPage::warningProgress() const { return m_warningSlot->progress(); }
 
-qreal GesturesPage::blockOpacity() const
-{
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect()))
-        return effect->opacity();
-    return 1;
-}
+qreal GesturesPage::blockOpacity() const { return m_blockFade->opacity(); }
 
 void GesturesPage::refresh()
 {
@@ -489,38 +373,16 @@ void GesturesPage::showWarning(bool shown, bool animated)
     m_warningWanted = shown;
     // Inside a dimmed block the warning's own fade would stack a second opacity pass on the
     // block's; it is put in place at once there.
-    m_warningSlot->setShown(shown, animated && !m_blockDimmed);
+    m_warningSlot->setShown(shown, animated && !m_blockFade->dimmed());
 }
 
 void GesturesPage::dimBlock(bool dimmed, bool animated)
 {
-    if (dimmed == m_blockDimmed)
+    if (dimmed == m_blockFade->dimmed())
         return;
-    m_blockDimmed = dimmed;
     // The block's fade and the warning's can't both draw; the warning lands first.
     m_warningSlot->finish();
-    m_blockFade->stop();
-
-    auto* before = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect());
-    const qreal from = before ? before->opacity() : 1;
-    if (dimmed) {
-        settingsApplyDisabledLook(m_block, true);
-    } else if (!animated) {
-        settingsApplyDisabledLook(m_block, false);
-        return;
-    } else {
-        // It takes input at once; the dimming fades out and then goes.
-        m_block->setEnabled(true);
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect());
-    if (!effect || !animated)
-        return;
-    const qreal to = dimmed ? LatTheme::disabledOpacity : 1.0;
-    effect->setOpacity(from);
-    LatTheme::ease().applyTo(*m_blockFade, LatMotion::ReduceMotion::honour);
-    m_blockFade->setStartValue(from);
-    m_blockFade->setEndValue(to);
-    m_blockFade->start();
+    m_blockFade->setDimmed(dimmed, animated);
 }
 
 QWidget* latGesturesPage() { return new GesturesPage; }

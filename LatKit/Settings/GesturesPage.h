@@ -11,7 +11,8 @@ class LatSegmentedPicker;
 class QComboBox;
 class QGraphicsOpacityEffect;
 class QVariantAnimation;
-class SpacesConflictSlot;
+class SettingsDisabledFade;
+class SettingsRevealSlot;
 
 // The note below the finger row while three fingers are chosen: three-finger swipes collide
 // with the desktop's own gesture for switching full-screen apps. A triangle in `warning`
@@ -121,7 +122,7 @@ private:
     SettingsToggleRow* m_swipeRow;
     QWidget* m_block;
     LatSegmentedPicker* m_fingers;
-    SpacesConflictSlot* m_warningSlot;
+    SettingsRevealSlot* m_warningSlot;
     SpacesConflictWarning* m_warning;
     LatSegmentedPicker* m_direction;
     SensitivitySlider* m_slider;
@@ -129,8 +130,7 @@ private:
     QComboBox* m_modifier;
     QList<ModifierOption> m_shownOptions;
     bool m_warningWanted = false;
-    bool m_blockDimmed = false;
-    QVariantAnimation* m_blockFade;
+    SettingsDisabledFade* m_blockFade;
 };
 
 QWidget* latGesturesPage();

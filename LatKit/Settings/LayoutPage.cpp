@@ -59,170 +59,9 @@ private:
     int m_bleed;
 };
 
-// The rows that only a focus-ring style needs. They open and close by growing and shrinking
-// from the top (LatTheme::ease; at once under reduce motion) while fading; rows below move
-// with the slot's height. At rest the content draws directly and, closed, takes no room.
-class RevealSlot : public QWidget
-{
-public:
-    explicit RevealSlot(QWidget* content, QWidget* parent = nullptr)
-        : QWidget(parent), m_content(content), m_animation(new QVariantAnimation(this))
-    {
-        content->setParent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-        setVisible(false);
-        QObject::connect(m_animation, &QVariantAnimation::valueChanged, this,
-                         [this](const QVariant& v) { setProgress(v.toReal()); });
-        QObject::connect(m_animation, &QVariantAnimation::finished, this, [this] {
-            setProgress(m_animation->endValue().toReal());
-            settle();
-        });
-    }
-
-    qreal progress() const { return m_progress; }
-
-    void setShown(bool shown, bool animated)
-    {
-        const qreal target = shown ? 1 : 0;
-        m_animation->stop();
-        if (!animated) {
-            setProgress(target);
-            settle();
-            return;
-        }
-        setVisible(true);
-        if (!m_content->graphicsEffect())
-            m_content->setGraphicsEffect(new QGraphicsOpacityEffect);
-        LatTheme::ease().applyTo(*m_animation, LatMotion::ReduceMotion::honour);
-        m_animation->setStartValue(m_progress);
-        m_animation->setEndValue(target);
-        m_animation->start();
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::round(m_progress * fullHeight(width))); }
-    QSize sizeHint() const override
-    {
-        const int width = m_content->sizeHint().width();
-        return {width, heightForWidth(width)};
-    }
-    QSize minimumSizeHint() const override { return {m_content->minimumSizeHint().width(), 0}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override { place(); }
-
-private:
-    int fullHeight(int width) const
-    {
-        return m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
-    }
-
-    void setProgress(qreal progress)
-    {
-        m_progress = progress;
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_content->graphicsEffect()))
-            effect->setOpacity(progress);
-        updateGeometry();
-        place();
-    }
-
-    void settle()
-    {
-        m_content->setGraphicsEffect(nullptr);
-        setVisible(m_progress > 0);
-        updateGeometry();
-        place();
-    }
-
-    // The content keeps its full height at the top; the slot shows as much as it has.
-    void place() { m_content->setGeometry(0, 0, width(), fullHeight(width())); }
-
-    QWidget* m_content;
-    QVariantAnimation* m_animation;
-    qreal m_progress = 0;
-};
-
-// A row whose segmented picker moves below its texts, in line with the title, where the row
-// can't hold both side by side without squeezing the title onto several lines (the gaps row
-// in a narrow window).
-class FittingRow : public QWidget
-{
-public:
-    // The least room the title keeps beside the picker before the picker moves below.
-    static constexpr int titleRoom = 120;
-
-    FittingRow(const QString& title, const QString& caption, const QString& symbol, QWidget* control)
-        : m_control(control)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        m_beside = new QWidget;
-        m_besideLayout = new QHBoxLayout(m_beside);
-        m_besideLayout->setContentsMargins(0, 0, 0, 0);
-        m_besideLayout->addWidget(control);
-        m_row = new SettingsRow(title, caption, symbol, {}, m_beside);
-        layout->addWidget(m_row);
-        m_below = new QWidget;
-        m_belowLayout = new QHBoxLayout(m_below);
-        m_belowLayout->setContentsMargins(SettingsRow::symbolFrameWidth + SettingsRow::spacing, 0, 0,
-                                          SettingsRow::verticalPadding);
-        m_belowLayout->addStretch();
-        m_below->hide();
-        layout->addWidget(m_below);
-    }
-
-    SettingsRow* row() const { return m_row; }
-    bool controlBelow() const { return m_below->isVisibleTo(this); }
-
-    // Never wider than the texts alone need: the control can always go below.
-    QSize minimumSizeHint() const override
-    {
-        const QSize size = QWidget::minimumSizeHint();
-        return {std::min(size.width(), SettingsRow::symbolFrameWidth + SettingsRow::spacing + titleRoom),
-                size.height()};
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
-private:
-    int besideWidth() const
-    {
-        const int title = std::min(m_row->titleText()->sizeHint().width(), titleRoom);
-        return SettingsRow::symbolFrameWidth + SettingsRow::spacing + title + 2 * SettingsRow::spacing
-               + m_control->sizeHint().width();
-    }
-
-    void place()
-    {
-        const bool below = width() < besideWidth();
-        if (below == controlBelow())
-            return;
-        if (below) {
-            m_besideLayout->removeWidget(m_control);
-            m_belowLayout->insertWidget(0, m_control);
-        } else {
-            m_belowLayout->removeWidget(m_control);
-            m_besideLayout->addWidget(m_control);
-        }
-        m_beside->setVisible(!below);
-        m_below->setVisible(below);
-    }
-
-    QWidget* m_control;
-    SettingsRow* m_row;
-    QWidget* m_beside;
-    QHBoxLayout* m_besideLayout;
-    QWidget* m_below;
-    QHBoxLayout* m_belowLayout;
-};
+// The least room a title keeps beside its segmented picker before the picker moves below, so
+// that the title is never squeezed onto several lines (the gaps row in a narrow window).
+constexpr int fittingTitleRoom = 120;
 
 // A segmented picker at a row's end, named after the row for a screen reader.
 LatSegmentedPicker* segments(const QStringList& texts, const QString& name)
@@ -368,7 +207,7 @@ const QList<SettingsChip*>& LayoutPage::defaultWidthChips() const { return m_def
 
 const QList<SettingsChip*>& LayoutPage::presetChips() const { return m_presetChips->chips(); }
 
-qreal LayoutPage::focusRingDetailsProgress() const { return static_cast<RevealSlot*>(m_details)->progress(); }
+qreal LayoutPage::focusRingDetailsProgress() const { return m_details->progress(); }
 
 LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, Scrolls::yes, parent)
 {
@@ -416,11 +255,12 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     // Look.
     auto* look = new SettingsGroup(tr_("Look"));
     m_padding = segments({tr_("None"), tr_("Comfy"), tr_("Spacious")}, tr_("Space between windows"));
-    auto* paddingRow = new FittingRow(tr_("Space between windows"), tr_("Also sets the margin at the screen edges."),
-                                      QStringLiteral("square.dashed"), m_padding);
+    auto* paddingRow
+        = new SettingsFittingRow(tr_("Space between windows"), tr_("Also sets the margin at the screen edges."),
+                                 QStringLiteral("square.dashed"), m_padding, fittingTitleRoom);
     m_animation = segments({tr_("Off"), tr_("Smooth"), tr_("Snappy")}, tr_("Animation"));
-    auto* animationRow
-        = new FittingRow(tr_("Animation"), tr_("How the row slides"), QStringLiteral("wind"), m_animation);
+    auto* animationRow = new SettingsFittingRow(tr_("Animation"), tr_("How the row slides"), QStringLiteral("wind"),
+                                                m_animation, fittingTitleRoom);
     m_dimRow = new SettingsToggleRow(tr_("Dim inactive windows"), tr_("Darken every window except the focused one"),
                                      QStringLiteral("circle.lefthalf.filled"));
     m_dimRow->bind(store.binding(&LatSettings::dimInactiveWindows));
@@ -431,7 +271,8 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     auto* ring = new SettingsGroup(tr_("Focus ring"),
                                    tr_("A ring around the window that has focus, so your eye always finds it first."));
     m_style = segments({tr_("Off"), tr_("Outline"), tr_("Halo")}, tr_("Style"));
-    auto* styleRow = new FittingRow(tr_("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style);
+    auto* styleRow
+        = new SettingsFittingRow(tr_("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style, fittingTitleRoom);
     m_styleRow = styleRow->row();
     m_colorPicker
         = new HighlightColorPicker(store.binding(&LatSettings::highlightColor, &LatSettings::setHighlightColor));
@@ -476,7 +317,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     detailsLayout->addWidget(inset(m_colorRow));
     detailsLayout->addWidget(new SettingsDivider);
     detailsLayout->addWidget(inset(m_widthRow));
-    m_details = new RevealSlot(details);
+    m_details = new SettingsRevealSlot(details);
     ring->addWidget(styleRow);
     m_details->setParent(ring->card());
     static_cast<QBoxLayout*>(ring->card()->layout())->addItem(new BleedingItem(m_details, SettingsGroup::cardPadding));
@@ -587,7 +428,7 @@ void LayoutPage::showDetails(bool shown, bool animated)
     if (shown == m_detailsWanted)
         return;
     m_detailsWanted = shown;
-    static_cast<RevealSlot*>(m_details)->setShown(shown, animated);
+    m_details->setShown(shown, animated);
 }
 
 QWidget* latLayoutPage() { return new LayoutPage; }

@@ -12,6 +12,7 @@ class LatSegmentedPicker;
 class LayoutModePicker;
 class QSlider;
 class SettingsChip;
+class SettingsRevealSlot;
 
 // A line of width chips, 6 apart, starting 32 in (under the row's title) with 14 below them.
 // It stays on one line where there is room and wraps onto further lines where there isn't.
@@ -126,7 +127,7 @@ private:
     SettingsToggleRow* m_dimRow;
     SettingsRow* m_styleRow;
     LatSegmentedPicker* m_style;
-    QWidget* m_details;
+    SettingsRevealSlot* m_details;
     bool m_detailsWanted = false;
     SettingsRow* m_colorRow;
     HighlightColorPicker* m_colorPicker;

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWidgetItem>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -714,4 +715,214 @@ void settingsApplyDisabledLook(QWidget* widget, bool disabled)
         effect->setOpacity(LatTheme::disabledOpacity);
         widget->setGraphicsEffect(effect);
     }
+}
+
+// MARK: - Disabled fade
+
+SettingsDisabledFade::SettingsDisabledFade(QWidget* block)
+    : QObject(block), m_block(block), m_fade(new QVariantAnimation(this))
+{
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect()))
+            effect->setOpacity(v.toReal());
+    });
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        if (!m_dimmed)
+            settingsApplyDisabledLook(m_block, false);
+    });
+}
+
+qreal SettingsDisabledFade::opacity() const
+{
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect()))
+        return effect->opacity();
+    return 1;
+}
+
+void SettingsDisabledFade::setDimmed(bool dimmed, bool animated)
+{
+    if (dimmed == m_dimmed)
+        return;
+    m_dimmed = dimmed;
+    m_fade->stop();
+
+    const qreal from = opacity();
+    if (dimmed) {
+        settingsApplyDisabledLook(m_block, true);
+    } else if (!animated) {
+        settingsApplyDisabledLook(m_block, false);
+        return;
+    } else {
+        // It takes input at once; the dimming fades out and then goes.
+        m_block->setEnabled(true);
+    }
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect());
+    if (!effect || !animated)
+        return;
+    effect->setOpacity(from);
+    LatTheme::ease().applyTo(*m_fade, LatMotion::ReduceMotion::honour);
+    m_fade->setStartValue(from);
+    m_fade->setEndValue(dimmed ? LatTheme::disabledOpacity : 1.0);
+    m_fade->start();
+}
+
+// MARK: - Reveal slot
+
+SettingsRevealSlot::SettingsRevealSlot(QWidget* content, Reveal reveal, int bottomPadding, QWidget* parent)
+    : QWidget(parent)
+    , m_content(content)
+    , m_reveal(reveal)
+    , m_bottomPadding(bottomPadding)
+    , m_animation(new QVariantAnimation(this))
+{
+    content->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setVisible(false);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setProgress(v.toReal()); });
+    // An eased curve may stop a hair short of its end value; land on it exactly.
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        setProgress(m_animation->endValue().toReal());
+        settle();
+    });
+}
+
+void SettingsRevealSlot::setShown(bool shown, bool animated)
+{
+    const qreal target = shown ? 1 : 0;
+    m_animation->stop();
+    if (!animated) {
+        setProgress(target);
+        settle();
+        return;
+    }
+    setVisible(true);
+    if (!m_content->graphicsEffect())
+        m_content->setGraphicsEffect(new QGraphicsOpacityEffect);
+    LatTheme::ease().applyTo(*m_animation, LatMotion::ReduceMotion::honour);
+    m_animation->setStartValue(m_progress);
+    m_animation->setEndValue(target);
+    m_animation->start();
+}
+
+void SettingsRevealSlot::finish()
+{
+    if (m_animation->state() != QAbstractAnimation::Running)
+        return;
+    const qreal target = m_animation->endValue().toReal();
+    m_animation->stop();
+    setProgress(target);
+    settle();
+}
+
+int SettingsRevealSlot::heightForWidth(int width) const { return int(std::round(m_progress * fullHeight(width))); }
+
+QSize SettingsRevealSlot::sizeHint() const
+{
+    const int width = m_content->sizeHint().width();
+    return {width, heightForWidth(width)};
+}
+
+QSize SettingsRevealSlot::minimumSizeHint() const { return {m_content->minimumSizeHint().width(), 0}; }
+
+void SettingsRevealSlot::resizeEvent(QResizeEvent*) { place(); }
+
+int SettingsRevealSlot::contentHeight(int width) const
+{
+    return m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+}
+
+void SettingsRevealSlot::setProgress(qreal progress)
+{
+    m_progress = progress;
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_content->graphicsEffect()))
+        effect->setOpacity(progress);
+    updateGeometry();
+    place();
+}
+
+// At rest: drawn directly (no offscreen pass), and out of the layout while closed.
+void SettingsRevealSlot::settle()
+{
+    m_content->setGraphicsEffect(nullptr);
+    setVisible(m_progress > 0);
+    updateGeometry();
+    place();
+}
+
+// The content keeps its full height; the slot shows as much of it as it has.
+void SettingsRevealSlot::place()
+{
+    const int w = width();
+    const int top = m_reveal == Reveal::slideDown ? height() - fullHeight(w) : 0;
+    m_content->setGeometry(0, top, w, contentHeight(w));
+}
+
+// MARK: - Fitting row
+
+SettingsFittingRow::SettingsFittingRow(const QString& title, const QString& caption, const QString& symbol,
+                                       QWidget* control, int titleRoom, QWidget* parent)
+    : QWidget(parent), m_control(control), m_titleRoom(titleRoom)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_beside = new QWidget;
+    m_besideLayout = new QHBoxLayout(m_beside);
+    m_besideLayout->setContentsMargins(0, 0, 0, 0);
+    m_besideLayout->addWidget(control);
+    m_row = new SettingsRow(title, caption, symbol, {}, m_beside);
+    layout->addWidget(m_row);
+    m_below = new QWidget;
+    m_belowLayout = new QHBoxLayout(m_below);
+    m_belowLayout->setContentsMargins(SettingsRow::symbolFrameWidth + SettingsRow::spacing, 0, 0,
+                                      SettingsRow::verticalPadding);
+    m_belowLayout->addStretch();
+    m_below->hide();
+    layout->addWidget(m_below);
+}
+
+bool SettingsFittingRow::controlBelow() const { return m_below->isVisibleTo(this); }
+
+QSize SettingsFittingRow::minimumSizeHint() const
+{
+    const QSize size = QWidget::minimumSizeHint();
+    const int texts = m_titleRoom > 0 ? SettingsRow::symbolFrameWidth + SettingsRow::spacing + m_titleRoom
+                                      : besideWidth() - SettingsRow::spacing - m_control->sizeHint().width();
+    return {std::min(size.width(), texts), size.height()};
+}
+
+void SettingsFittingRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+int SettingsFittingRow::besideWidth() const
+{
+    if (m_titleRoom > 0) {
+        const int title = std::min(m_row->titleText()->sizeHint().width(), m_titleRoom);
+        return SettingsRow::symbolFrameWidth + SettingsRow::spacing + title + 2 * SettingsRow::spacing
+               + m_control->sizeHint().width();
+    }
+    const int row = m_row->minimumSizeHint().width();
+    return controlBelow() ? row + SettingsRow::spacing + m_control->sizeHint().width() : row;
+}
+
+void SettingsFittingRow::place()
+{
+    const bool below = width() < besideWidth();
+    if (below == controlBelow())
+        return;
+    if (below) {
+        m_besideLayout->removeWidget(m_control);
+        m_belowLayout->insertWidget(0, m_control);
+    } else {
+        m_belowLayout->removeWidget(m_control);
+        m_besideLayout->addWidget(m_control);
+    }
+    m_beside->setVisible(!below);
+    m_below->setVisible(below);
 }

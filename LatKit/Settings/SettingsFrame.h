@@ -13,6 +13,7 @@
 class LatSymbolView;
 class QBoxLayout;
 class QHBoxLayout;
+class QResizeEvent;
 class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -286,3 +287,107 @@ private:
 // The look of a row or block that doesn't apply now: it takes no input (setEnabled(false))
 // and is drawn at LatTheme::disabledOpacity; undone with `disabled` false.
 void settingsApplyDisabledLook(QWidget* widget, bool disabled);
+
+// Fades a block between full opacity and the disabled look with LatTheme::ease (at once under
+// reduce motion). Dimming takes the input away at once; undimming gives it back at once and
+// then fades the dimming out. Back at full opacity the block draws directly again (the
+// effect goes), as settingsApplyDisabledLook leaves it.
+class SettingsDisabledFade : public QObject
+{
+    Q_OBJECT
+public:
+    // The block starts undimmed; the fade belongs to it.
+    explicit SettingsDisabledFade(QWidget* block);
+
+    bool dimmed() const { return m_dimmed; }
+    // Unanimated, the block lands at once; a fade under way starts from where it is.
+    void setDimmed(bool dimmed, bool animated);
+    // The block's opacity now: 1 without the effect.
+    qreal opacity() const;
+
+private:
+    QWidget* m_block;
+    QVariantAnimation* m_fade;
+    bool m_dimmed = false;
+};
+
+// A slot that opens and closes around one content widget by growing and shrinking its height
+// (LatTheme::ease; at once under reduce motion) while the content fades; what lies below it
+// moves with the slot's height. With Reveal::uncover the content keeps its place at the top
+// and the slot shows as much of it as it has room for; with Reveal::slideDown the content's
+// bottom follows the slot's, so it comes down from above. `bottomPadding` is room kept below
+// the content when open. At rest the content draws directly and, closed, the slot is hidden
+// and takes no room.
+class SettingsRevealSlot : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Reveal { uncover, slideDown };
+
+    explicit SettingsRevealSlot(QWidget* content, Reveal reveal = Reveal::uncover, int bottomPadding = 0,
+                                QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+    // 0 closed, 1 open; in between while it moves.
+    qreal progress() const { return m_progress; }
+    void setShown(bool shown, bool animated);
+    // Lands wherever a running animation would have ended.
+    void finish();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int contentHeight(int width) const;
+    int fullHeight(int width) const { return contentHeight(width) + m_bottomPadding; }
+    void setProgress(qreal progress);
+    void settle();
+    void place();
+
+    QWidget* m_content;
+    Reveal m_reveal;
+    int m_bottomPadding;
+    QVariantAnimation* m_animation;
+    qreal m_progress = 0;
+};
+
+// A row whose trailing control moves below its texts, in line with the title, when the row is
+// too narrow for both side by side. With `titleRoom` 0 the control stays beside the texts as
+// long as they fit at their narrowest (a wrapping caption may wrap); with a `titleRoom` the
+// title keeps that much room (or its whole width, when less) beside the control before the
+// control moves, so that the title is never squeezed onto several lines.
+class SettingsFittingRow : public QWidget
+{
+    Q_OBJECT
+public:
+    SettingsFittingRow(const QString& title, const QString& caption, const QString& symbol, QWidget* control,
+                       int titleRoom = 0, QWidget* parent = nullptr);
+
+    SettingsRow* row() const { return m_row; }
+    QWidget* control() const { return m_control; }
+    bool controlBelow() const;
+
+    // Never wider than the texts alone need: the control can always go below.
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The width the row needs with the control beside its texts.
+    int besideWidth() const;
+    void place();
+
+    QWidget* m_control;
+    int m_titleRoom;
+    SettingsRow* m_row;
+    QWidget* m_beside;
+    QHBoxLayout* m_besideLayout;
+    QWidget* m_below;
+    QHBoxLayout* m_belowLayout;
+};

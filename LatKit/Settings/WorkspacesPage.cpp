@@ -609,8 +609,7 @@ QString WorkspacesPage::bodyText(LatSettings::ModKey modKey, qint64 count)
                  "is instant.");
 }
 
-WorkspacesPage::WorkspacesPage(QWidget* parent)
-    : SettingsPage(SettingsSection::workspaces, Scrolls::yes, parent), m_blockFade(new QVariantAnimation(this))
+WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::workspaces, Scrolls::yes, parent)
 {
     LatSettingsStore& store = LatSettingsStore::shared();
 
@@ -676,24 +675,12 @@ WorkspacesPage::WorkspacesPage(QWidget* parent)
     connect(m_stepper, &WorkspaceCountStepper::valueRequested, this, [](qint64 count) {
         LatSettingsStore::shared().update([&](LatSettings& s) { s.virtualWorkspaceCount = count; });
     });
-    connect(m_blockFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect()))
-            effect->setOpacity(v.toReal());
-    });
-    connect(m_blockFade, &QVariantAnimation::finished, this, [this] {
-        if (!m_blockDimmed)
-            settingsApplyDisabledLook(m_block, false);
-    });
+    m_blockFade = new SettingsDisabledFade(m_block);
     connect(&store, &LatSettingsStore::settingsDidChange, this, &WorkspacesPage::refresh);
     refresh();
 }
 
-qreal WorkspacesPage::blockOpacity() const
-{
-    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect()))
-        return effect->opacity();
-    return 1;
-}
+qreal WorkspacesPage::blockOpacity() const { return m_blockFade->opacity(); }
 
 void WorkspacesPage::refresh()
 {
@@ -708,36 +695,7 @@ void WorkspacesPage::refresh()
     m_stepper->setValue(count);
     if (count != m_illustration->count() || enabled != m_illustration->workspacesEnabled())
         m_illustration->setState(count, enabled, animated);
-    dimBlock(!enabled, animated);
-}
-
-void WorkspacesPage::dimBlock(bool dimmed, bool animated)
-{
-    if (dimmed == m_blockDimmed)
-        return;
-    m_blockDimmed = dimmed;
-    m_blockFade->stop();
-
-    auto* before = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect());
-    const qreal from = before ? before->opacity() : 1;
-    if (dimmed) {
-        settingsApplyDisabledLook(m_block, true);
-    } else if (!animated) {
-        settingsApplyDisabledLook(m_block, false);
-        return;
-    } else {
-        // It takes input at once; the dimming fades out and then goes.
-        m_block->setEnabled(true);
-    }
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_block->graphicsEffect());
-    if (!effect || !animated)
-        return;
-    const qreal to = dimmed ? LatTheme::disabledOpacity : 1.0;
-    effect->setOpacity(from);
-    LatTheme::ease().applyTo(*m_blockFade, LatMotion::ReduceMotion::honour);
-    m_blockFade->setStartValue(from);
-    m_blockFade->setEndValue(to);
-    m_blockFade->start();
+    m_blockFade->setDimmed(!enabled, animated);
 }
 
 QWidget* latWorkspacesPage() { return new WorkspacesPage; }

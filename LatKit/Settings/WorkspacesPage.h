@@ -8,6 +8,7 @@
 
 class QPainter;
 class QVariantAnimation;
+class SettingsDisabledFade;
 
 // One mock window of the settings pictures, filling `rect`: a surface in the appearance's
 // window colour (lighter when focused), a 10-high title bar with three lights (coloured on the
@@ -169,7 +170,6 @@ public:
 
 private:
     void refresh();
-    void dimBlock(bool dimmed, bool animated);
 
     WorkspaceRowsIllustration* m_illustration;
     LatText* m_title;
@@ -180,8 +180,7 @@ private:
     WorkspaceCountStepper* m_stepper;
     SettingsToggleRow* m_autoCreateRow;
     QWidget* m_block;
-    bool m_blockDimmed = false;
-    QVariantAnimation* m_blockFade;
+    SettingsDisabledFade* m_blockFade;
 };
 
 QWidget* latWorkspacesPage();

@@ -4,6 +4,7 @@
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/GesturesPage.h"
 #include "test_kit_support.h"
+#include "test_settings_support.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -23,60 +24,23 @@
 
 namespace {
 
-LatSettingsStore& store() { return LatSettingsStore::shared(); }
-
-QByteArray fileBytes()
-{
-    QFile f(LatPaths::settingsFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QJsonObject fileObject() { return QJsonDocument::fromJson(fileBytes()).object(); }
-
-// A hand-edited settings.json: the current settings with `edits` laid over them, read back
-// into the store.
-void handEdit(const QJsonObject& edits)
-{
-    QJsonObject object = QJsonDocument::fromJson(*store().settings().encode()).object();
-    for (auto it = edits.begin(); it != edits.end(); ++it)
-        object.insert(it.key(), it.value());
-    QFile f(LatPaths::settingsFile());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QJsonDocument(object).toJson());
-    f.close();
-    store().reload();
-}
+using settingstest::fileBytes;
+using settingstest::fileObject;
+using settingstest::geometryIn;
+using settingstest::handEdit;
+using settingstest::store;
 
 // The page alone in a window of the given size, shown and active.
-struct ShownPage
+struct ShownPage : settingstest::PageWindow<GesturesPage>
 {
-    explicit ShownPage(QSize size = {640, 760})
-    {
-        latWindowBackground(&window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        page = new GesturesPage;
-        layout->addWidget(page);
-        window.resize(size);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    explicit ShownPage(QSize size = {640, 760}) : PageWindow(size) {}
 
     QPoint segmentCentre(LatSegmentedPicker* picker, int index) const { return picker->segmentRect(index).center(); }
     void clickSegment(LatSegmentedPicker* picker, int index)
     {
         QTest::mouseClick(picker, Qt::LeftButton, {}, segmentCentre(picker, index));
     }
-
-    QWidget window;
-    GesturesPage* page;
 };
-
-QRect geometryIn(const QWidget* widget, const QWidget* ancestor)
-{
-    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
-}
 
 } // namespace
 
@@ -170,13 +134,11 @@ TEST(SettingsGestures, FollowingChangesMadeElsewhereWritesNothing)
 
     // What the store wrote, seen before the page (connected later) hears of the change; and
     // how often the settings changed.
-    QByteArray bytesAtChange;
-    QDateTime mtimeAtChange;
+    settingstest::FileState fileAtChange;
     int changes = 0;
     QObject probe;
     QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe, [&] {
-        bytesAtChange = fileBytes();
-        mtimeAtChange = QFileInfo(LatPaths::settingsFile()).lastModified();
+        fileAtChange = settingstest::FileState::now();
         ++changes;
     });
     ShownPage p;
@@ -227,8 +189,7 @@ TEST(SettingsGestures, FollowingChangesMadeElsewhereWritesNothing)
         EXPECT_EQ(changes, before + 1) << "the page answered the change with one of its own";
         EXPECT_TRUE(c.shown());
         QCoreApplication::processEvents();
-        EXPECT_EQ(fileBytes(), bytesAtChange);
-        EXPECT_EQ(QFileInfo(LatPaths::settingsFile()).lastModified(), mtimeAtChange);
+        EXPECT_EQ(settingstest::FileState::now(), fileAtChange);
     }
     // The hand-edited values are still in the file as written.
     EXPECT_EQ(fileObject().value("swipeSensitivity").toDouble(), -5);
@@ -431,11 +392,7 @@ TEST(SettingsGestures, KeyboardReachesEveryControlInOrder)
     GesturesPage* page = p.page;
     const QList<QWidget*> order{page->swipeRow()->toggle(), page->fingersPicker(), page->directionPicker(),
                                 page->sensitivitySlider(), page->modifierPicker()};
-    ASSERT_TRUE(kit::focusFirstTabStop(p.window));
-    for (QWidget* expected : order) {
-        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->metaObject()->className();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
+    ASSERT_NO_FATAL_FAILURE(settingstest::expectTabWalk(p.window, order));
 
     // Each acts on its keys.
     page->fingersPicker()->setFocus(Qt::TabFocusReason);
@@ -534,52 +491,20 @@ TEST(SettingsGestures, PagePictures)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion(true);
     kit::Appearance appearance(false);
-    struct State
-    {
-        const char* name;
-        std::function<void(LatSettings&)> apply;
-    };
-    const State states[] = {
+    const settingstest::PictureState states[] = {
         {"default", [](LatSettings& s) { s = LatSettings(); }},
         {"warning", [](LatSettings& s) { s.swipeFingers = 3; }},
         {"swipe-off", [](LatSettings& s) { s.swipeEnabled = false; }},
     };
-    struct Size
-    {
-        const char* name;
-        QSize size;
-    };
     // 680 × 460 window: the page area beside the sidebar is about 475 wide.
-    const Size sizes[] = {{"wide", {640, 760}}, {"narrow", {475, 900}}};
-    for (const bool dark : {false, true}) {
-        appearance.set(dark);
-        for (const State& state : states) {
-            for (const Size& size : sizes) {
-                SCOPED_TRACE(std::string(state.name) + " " + size.name + (dark ? " dark" : " light"));
-                store().update(state.apply);
-                ShownPage p(size.size);
-                QWidget* column = p.page->column();
-                ASSERT_TRUE(
-                    QTest::qWaitFor([&] { return column->height() >= column->heightForWidth(column->width()); }));
-                // Nothing cut or overlapping: texts whole, each row's texts end before its control,
-                // and every control inside its row.
-                for (const LatText* text : column->findChildren<LatText*>()) {
-                    if (text->isVisibleTo(column)) {
-                        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
-                    }
-                }
-                for (const SettingsRow* row : column->findChildren<SettingsRow*>()) {
-                    const QRect trailing = row->trailing()->geometry();
-                    EXPECT_GE(trailing.left(), geometryIn(row->titleText(), row).right()) << qPrintable(row->title());
-                    EXPECT_GE(trailing.left(), geometryIn(row->captionText(), row).right()) << qPrintable(row->title());
-                    EXPECT_LE(trailing.right(), row->width() - 1);
-                    EXPECT_GE(trailing.width(), row->trailing()->minimumSizeHint().width());
-                }
-                EXPECT_LE(geometryIn(p.page->sensitivitySlider(), column).right(),
-                          geometryIn(p.page->swipeBlock(), column).right());
-                kit::saveArtifact(kit::render(p.window, 2), QStringLiteral("settings-gestures-%1-%2-%3.png")
-                                                                .arg(state.name, size.name, dark ? "dark" : "light"));
-            }
-        }
-    }
+    const settingstest::PictureSize sizes[] = {{"wide", {640, 760}}, {"narrow", {475, 900}}};
+    const auto shoot = [&](QSize size, const QString& file) {
+        ShownPage p(size);
+        QWidget* column = p.page->column();
+        ASSERT_NO_FATAL_FAILURE(settingstest::expectColumnFits(column));
+        EXPECT_LE(geometryIn(p.page->sensitivitySlider(), column).right(),
+                  geometryIn(p.page->swipeBlock(), column).right());
+        kit::saveArtifact(kit::render(p.window, 2), file);
+    };
+    settingstest::forEachPicture(appearance, QStringLiteral("settings-gestures"), states, sizes, shoot);
 }

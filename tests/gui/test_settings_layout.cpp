@@ -8,6 +8,7 @@
 #include "Settings/LayoutPickers.h"
 #include "Settings/SettingsComponents.h"
 #include "test_kit_support.h"
+#include "test_settings_support.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -33,30 +34,17 @@ using Color = LatSettings::HighlightColor;
 
 namespace {
 
-LatSettingsStore& store() { return LatSettingsStore::shared(); }
+using settingstest::fileBytes;
+using settingstest::fileObject;
+using settingstest::fileTime;
+using settingstest::geometryIn;
+using settingstest::handEdit;
+using settingstest::store;
 
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray fileBytes() { return readAll(LatPaths::settingsFile()); }
-QJsonObject fileObject() { return QJsonDocument::fromJson(fileBytes()).object(); }
-QDateTime fileTime() { return QFileInfo(LatPaths::settingsFile()).lastModified(); }
-
-// A hand-edited settings.json: the current settings with `edits` laid over them, read back
-// into the store.
-void handEdit(const QJsonObject& edits)
-{
-    QJsonObject object = QJsonDocument::fromJson(*store().settings().encode()).object();
-    for (auto it = edits.begin(); it != edits.end(); ++it)
-        object.insert(it.key(), it.value());
-    QFile f(LatPaths::settingsFile());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QJsonDocument(object).toJson());
-    f.close();
-    store().reload();
 }
 
 // Makes sure settings.json exists, so "unchanged" compares real bytes.
@@ -66,20 +54,9 @@ void touchSettings()
 }
 
 // The page alone in a window, shown and active.
-struct ShownPage
+struct ShownPage : settingstest::PageWindow<LayoutPage>
 {
-    explicit ShownPage(QSize size = {640, 900})
-    {
-        latWindowBackground(&window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        page = new LayoutPage;
-        layout->addWidget(page);
-        window.resize(size);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    explicit ShownPage(QSize size = {640, 900}) : PageWindow(size) {}
 
     SettingsChip* chip(const QList<SettingsChip*>& chips, const QString& label) const
     {
@@ -111,9 +88,6 @@ struct ShownPage
         QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() / 2, up ? s->height() / 4 : s->height() * 3 / 4));
     }
     HighlightSwatch* swatch(Color c) const { return page->colorPicker()->swatches()[int(c)]; }
-
-    QWidget window;
-    LayoutPage* page;
 };
 
 QJsonArray numbers(std::initializer_list<double> values)
@@ -127,11 +101,6 @@ QJsonArray numbers(std::initializer_list<double> values)
 QJsonValue edgesJson(qint64 top, qint64 bottom, qint64 left, qint64 right)
 {
     return QJsonObject{{"top", top}, {"bottom", bottom}, {"left", left}, {"right", right}};
-}
-
-QRect geometryIn(const QWidget* widget, const QWidget* ancestor)
-{
-    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
 }
 
 } // namespace
@@ -663,11 +632,9 @@ TEST(SettingsLayout, EdgeControlsAtTheirEndsWriteNothing)
         store().update([&](LatSettings& s) { s.screenEdgeInsets = c.stored; });
         touchSettings();
         ShownPage p;
-        const QByteArray bytes = fileBytes();
-        const QDateTime mtime = fileTime();
+        const auto before = settingstest::FileState::now();
         c.act(p);
-        EXPECT_EQ(fileBytes(), bytes);
-        EXPECT_EQ(fileTime(), mtime);
+        EXPECT_EQ(settingstest::FileState::now(), before);
         EXPECT_EQ(p.edge(0)->field()->text(), QString::number(LayoutPage::displayedEdge(c.stored ? c.stored->top : 0)));
     }
 }
@@ -678,13 +645,11 @@ TEST(SettingsLayout, FollowingChangesMadeElsewhereWritesNothing)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion;
     touchSettings();
-    QByteArray bytesAtChange;
-    QDateTime mtimeAtChange;
+    settingstest::FileState fileAtChange;
     int changes = 0;
     QObject probe;
     QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe, [&] {
-        bytesAtChange = fileBytes();
-        mtimeAtChange = fileTime();
+        fileAtChange = settingstest::FileState::now();
         ++changes;
     });
     ShownPage p;
@@ -762,8 +727,7 @@ TEST(SettingsLayout, FollowingChangesMadeElsewhereWritesNothing)
         EXPECT_EQ(changes, before + 1) << "the page answered the change with one of its own";
         EXPECT_TRUE(c.shown());
         QCoreApplication::processEvents();
-        EXPECT_EQ(fileBytes(), bytesAtChange);
-        EXPECT_EQ(fileTime(), mtimeAtChange);
+        EXPECT_EQ(settingstest::FileState::now(), fileAtChange);
     }
 }
 
@@ -791,11 +755,7 @@ TEST(SettingsLayout, KeyboardReachesAndWorksEveryControl)
     order << page->widthSlider();
     for (EdgeRow* row : page->edgeRows())
         order << row->field() << row->stepper();
-    ASSERT_TRUE(kit::focusFirstTabStop(p.window));
-    for (QWidget* expected : order) {
-        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->metaObject()->className();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
+    ASSERT_NO_FATAL_FAILURE(settingstest::expectTabWalk(p.window, order));
 
     struct Key
     {
@@ -980,12 +940,7 @@ TEST(SettingsLayout, PagePictures)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion(true);
     kit::Appearance appearance(false);
-    struct State
-    {
-        const char* name;
-        std::function<void(LatSettings&)> apply;
-    };
-    const State states[] = {
+    const settingstest::PictureState states[] = {
         {"columns",
          [](LatSettings& s) {
              s = LatSettings();
@@ -998,61 +953,30 @@ TEST(SettingsLayout, PagePictures)
              s.layout = Mode::canvas;
          }},
     };
-    struct Size
-    {
-        const char* name;
-        QSize size;
-    };
     // 680 × 460 window: the page area beside the sidebar is about 475 wide.
-    const Size sizes[] = {{"wide", {640, 1700}}, {"narrow", {475, 1850}}};
-    for (const bool dark : {false, true}) {
-        appearance.set(dark);
-        for (const State& state : states) {
-            for (const Size& size : sizes) {
-                SCOPED_TRACE(std::string(state.name) + " " + size.name + (dark ? " dark" : " light"));
-                store().update(state.apply);
-                ShownPage p(size.size);
-                QTest::mouseMove(&p.window, QPoint(1, 1)); // nothing under the pointer
-                QWidget* column = p.page->column();
-                ASSERT_TRUE(
-                    QTest::qWaitFor([&] { return column->height() >= column->heightForWidth(column->width()); }));
-                for (const LatText* text : column->findChildren<LatText*>()) {
-                    if (text->isVisibleTo(column)) {
-                        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
-                    }
-                }
-                for (const SettingsRow* row : column->findChildren<SettingsRow*>()) {
-                    if (!row->isVisibleTo(column) || !row->trailing() || !row->trailing()->isVisibleTo(row))
-                        continue;
-                    const QRect trailing = row->trailing()->geometry();
-                    EXPECT_GE(trailing.left(), geometryIn(row->titleText(), row).right()) << qPrintable(row->title());
-                    if (!row->caption().isEmpty()) {
-                        EXPECT_GE(trailing.left(), geometryIn(row->captionText(), row).right())
-                            << qPrintable(row->title());
-                    }
-                    EXPECT_LE(trailing.right(), row->width() - 1) << qPrintable(row->title());
-                    EXPECT_GE(trailing.width(), row->trailing()->minimumSizeHint().width()) << qPrintable(row->title());
-                }
-                // Pickers keep their size, beside their row's texts or below them.
-                for (LatSegmentedPicker* picker :
-                     {p.page->paddingPicker(), p.page->animationPicker(), p.page->stylePicker()}) {
-                    EXPECT_GE(picker->width(), picker->sizeHint().width()) << qPrintable(picker->accessibleName());
-                    EXPECT_LE(geometryIn(picker, column).right(), geometryIn(p.page->styleRow(), column).right());
-                }
-                // Chips stay inside their card, on as many lines as they need.
-                for (const QList<SettingsChip*>* chips : {&p.page->defaultWidthChips(), &p.page->presetChips()}) {
-                    QWidget* strip = chips->front()->parentWidget();
-                    for (SettingsChip* chip : *chips) {
-                        EXPECT_LE(chip->geometry().right(), strip->width() - 1) << qPrintable(chip->label());
-                        EXPECT_LE(chip->geometry().bottom(), strip->height() - 1) << qPrintable(chip->label());
-                    }
-                }
-                for (LayoutModeCard* card : p.page->modePicker()->cards())
-                    EXPECT_GE(card->height(), card->heightForWidth(card->width()));
-                kit::saveArtifact(
-                    kit::render(p.window, 2),
-                    QStringLiteral("settings-layout-%1-%2-%3.png").arg(state.name, size.name, dark ? "dark" : "light"));
+    const settingstest::PictureSize sizes[] = {{"wide", {640, 1700}}, {"narrow", {475, 1850}}};
+    settingstest::forEachPicture(
+        appearance, QStringLiteral("settings-layout"), states, sizes, [&](QSize size, const QString& file) {
+            ShownPage p(size);
+            QTest::mouseMove(&p.window, QPoint(1, 1)); // nothing under the pointer
+            QWidget* column = p.page->column();
+            ASSERT_NO_FATAL_FAILURE(settingstest::expectColumnFits(column));
+            // Pickers keep their size, beside their row's texts or below them.
+            for (LatSegmentedPicker* picker :
+                 {p.page->paddingPicker(), p.page->animationPicker(), p.page->stylePicker()}) {
+                EXPECT_GE(picker->width(), picker->sizeHint().width()) << qPrintable(picker->accessibleName());
+                EXPECT_LE(geometryIn(picker, column).right(), geometryIn(p.page->styleRow(), column).right());
             }
-        }
-    }
+            // Chips stay inside their card, on as many lines as they need.
+            for (const QList<SettingsChip*>* chips : {&p.page->defaultWidthChips(), &p.page->presetChips()}) {
+                QWidget* strip = chips->front()->parentWidget();
+                for (SettingsChip* chip : *chips) {
+                    EXPECT_LE(chip->geometry().right(), strip->width() - 1) << qPrintable(chip->label());
+                    EXPECT_LE(chip->geometry().bottom(), strip->height() - 1) << qPrintable(chip->label());
+                }
+            }
+            for (LayoutModeCard* card : p.page->modePicker()->cards())
+                EXPECT_GE(card->height(), card->heightForWidth(card->width()));
+            kit::saveArtifact(kit::render(p.window, 2), file);
+        });
 }

@@ -4,6 +4,7 @@
 #include "Settings/SettingsSection.h"
 #include "Settings/WorkspacesPage.h"
 #include "test_kit_support.h"
+#include "test_settings_support.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -21,58 +22,20 @@
 
 namespace {
 
-LatSettingsStore& store() { return LatSettingsStore::shared(); }
-
-QByteArray fileBytes()
-{
-    QFile f(LatPaths::settingsFile());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QJsonObject fileObject() { return QJsonDocument::fromJson(fileBytes()).object(); }
-
-// A hand-edited settings.json: the current settings with `edits` laid over them, read back
-// into the store.
-void handEdit(const QJsonObject& edits)
-{
-    QJsonObject object = QJsonDocument::fromJson(*store().settings().encode()).object();
-    for (auto it = edits.begin(); it != edits.end(); ++it)
-        object.insert(it.key(), it.value());
-    LatPaths::ensureDirs();
-    QFile f(LatPaths::settingsFile());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QJsonDocument(object).toJson());
-    f.close();
-    store().reload();
-}
+using settingstest::fileBytes;
+using settingstest::fileObject;
+using settingstest::geometryIn;
+using settingstest::handEdit;
+using settingstest::store;
 
 // The page alone in a window of the given size, shown and active.
-struct ShownPage
+struct ShownPage : settingstest::PageWindow<WorkspacesPage>
 {
-    explicit ShownPage(QSize size = {640, 760})
-    {
-        latWindowBackground(&window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        page = new WorkspacesPage;
-        layout->addWidget(page);
-        window.resize(size);
-        window.show();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
+    explicit ShownPage(QSize size = {640, 760}) : PageWindow(size) {}
 
     void clickUp() { QTest::mouseClick(page->stepper(), Qt::LeftButton, {}, page->stepper()->upRect().center()); }
     void clickDown() { QTest::mouseClick(page->stepper(), Qt::LeftButton, {}, page->stepper()->downRect().center()); }
-
-    QWidget window;
-    WorkspacesPage* page;
 };
-
-QRect geometryIn(const QWidget* widget, const QWidget* ancestor)
-{
-    return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
-}
 
 const QString ellipsis = QStringLiteral("\u2026");
 
@@ -348,13 +311,11 @@ TEST(SettingsWorkspaces, FollowingChangesMadeElsewhereWritesNothing)
     store().update([](LatSettings& s) { s.autoCenter = !s.autoCenter; }); // the file exists
 
     // What the store wrote, seen before the page (connected later) hears of the change.
-    QByteArray bytesAtChange;
-    QDateTime mtimeAtChange;
+    settingstest::FileState fileAtChange;
     int changes = 0;
     QObject probe;
     QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe, [&] {
-        bytesAtChange = fileBytes();
-        mtimeAtChange = QFileInfo(LatPaths::settingsFile()).lastModified();
+        fileAtChange = settingstest::FileState::now();
         ++changes;
     });
     ShownPage p;
@@ -400,8 +361,7 @@ TEST(SettingsWorkspaces, FollowingChangesMadeElsewhereWritesNothing)
         EXPECT_EQ(changes, before + 1) << "the page answered the change with one of its own";
         EXPECT_TRUE(c.shown());
         QCoreApplication::processEvents();
-        EXPECT_EQ(fileBytes(), bytesAtChange);
-        EXPECT_EQ(QFileInfo(LatPaths::settingsFile()).lastModified(), mtimeAtChange);
+        EXPECT_EQ(settingstest::FileState::now(), fileAtChange);
     }
 }
 
@@ -570,11 +530,7 @@ TEST(SettingsWorkspaces, KeyboardReachesEveryControlInOrder)
     ShownPage p;
     WorkspacesPage* page = p.page;
     const QList<QWidget*> order{page->enabledRow()->toggle(), page->stepper(), page->autoCreateRow()->toggle()};
-    ASSERT_TRUE(kit::focusFirstTabStop(p.window));
-    for (QWidget* expected : order) {
-        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->metaObject()->className();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
+    ASSERT_NO_FATAL_FAILURE(settingstest::expectTabWalk(p.window, order));
 
     page->stepper()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(page->stepper(), Qt::Key_Up);
@@ -662,59 +618,32 @@ TEST(SettingsWorkspaces, PagePictures)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion(true);
     kit::Appearance appearance(false);
-    struct State
-    {
-        const char* name;
-        std::function<void(LatSettings&)> apply;
-    };
-    const State states[] = {
+    const settingstest::PictureState states[] = {
         {"default", [](LatSettings& s) { s = LatSettings(); }},
         {"nine", [](LatSettings& s) { s.virtualWorkspaceCount = 9; }},
         {"two", [](LatSettings& s) { s.virtualWorkspaceCount = 2; }},
         {"off", [](LatSettings& s) { s.virtualWorkspacesEnabled = false; }},
     };
-    struct Size
-    {
-        const char* name;
-        QSize size;
-    };
     // 680 × 460 window: the page area beside the sidebar is about 475 wide.
-    const Size sizes[] = {{"wide", {640, 760}}, {"narrow", {475, 900}}};
+    const settingstest::PictureSize sizes[] = {{"wide", {640, 760}}, {"narrow", {475, 900}}};
+    const auto shoot = [&](QSize size, const QString& file) {
+        ShownPage p(size);
+        QWidget* column = p.page->column();
+        ASSERT_NO_FATAL_FAILURE(settingstest::expectColumnFits(column));
+        // The picture keeps its size and the texts stand beside it, inside the card.
+        WorkspaceRowsIllustration* picture = p.page->illustration();
+        EXPECT_EQ(picture->size(), WorkspaceRowsIllustration::frameSize);
+        const QRect pictureRect = geometryIn(picture, column);
+        const QRect body = geometryIn(p.page->cardBody(), column);
+        const QRect card = geometryIn(picture->parentWidget(), column);
+        EXPECT_GE(body.left(), pictureRect.right() + 20);
+        EXPECT_LE(body.right(), card.right() - 12);
+        EXPECT_GE(pictureRect.top(), card.top() + 12);
+        kit::saveArtifact(kit::render(p.window, 2), file);
+    };
+    settingstest::forEachPicture(appearance, QStringLiteral("settings-workspaces"), states, sizes, shoot);
     for (const bool dark : {false, true}) {
         appearance.set(dark);
-        for (const State& state : states) {
-            for (const Size& size : sizes) {
-                SCOPED_TRACE(std::string(state.name) + " " + size.name + (dark ? " dark" : " light"));
-                store().update(state.apply);
-                ShownPage p(size.size);
-                QWidget* column = p.page->column();
-                ASSERT_TRUE(
-                    QTest::qWaitFor([&] { return column->height() >= column->heightForWidth(column->width()); }));
-                for (const LatText* text : column->findChildren<LatText*>()) {
-                    if (text->isVisibleTo(column)) {
-                        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
-                    }
-                }
-                for (const SettingsRow* row : column->findChildren<SettingsRow*>()) {
-                    const QRect trailing = row->trailing()->geometry();
-                    EXPECT_GE(trailing.left(), geometryIn(row->titleText(), row).right()) << qPrintable(row->title());
-                    EXPECT_GE(trailing.left(), geometryIn(row->captionText(), row).right()) << qPrintable(row->title());
-                    EXPECT_LE(trailing.right(), row->width() - 1);
-                    EXPECT_GE(trailing.width(), row->trailing()->minimumSizeHint().width());
-                }
-                // The picture keeps its size and the texts stand beside it, inside the card.
-                WorkspaceRowsIllustration* picture = p.page->illustration();
-                EXPECT_EQ(picture->size(), WorkspaceRowsIllustration::frameSize);
-                const QRect pictureRect = geometryIn(picture, column);
-                const QRect body = geometryIn(p.page->cardBody(), column);
-                const QRect card = geometryIn(picture->parentWidget(), column);
-                EXPECT_GE(body.left(), pictureRect.right() + 20);
-                EXPECT_LE(body.right(), card.right() - 12);
-                EXPECT_GE(pictureRect.top(), card.top() + 12);
-                kit::saveArtifact(kit::render(p.window, 2), QStringLiteral("settings-workspaces-%1-%2-%3.png")
-                                                                .arg(state.name, size.name, dark ? "dark" : "light"));
-            }
-        }
         ShownPage p;
         store().update([](LatSettings& s) {
             s = LatSettings();
