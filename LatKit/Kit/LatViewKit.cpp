@@ -213,6 +213,7 @@ void LatText::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    forgetMeasures();
     setAccessibleName(text);
     updateGeometry();
     update();
@@ -228,26 +229,66 @@ void LatText::setAlignment(Qt::Alignment alignment)
 
 QSize LatText::sizeHint() const
 {
+    if (m_sizeHint.isValid())
+        return m_sizeHint;
     const QFontMetricsF fm(font());
     // One pixel more than the advance: the last glyph may reach past it.
-    return {int(std::ceil(fm.horizontalAdvance(m_text))) + 1, int(std::ceil(fm.height()))};
+    m_sizeHint = {int(std::ceil(fm.horizontalAdvance(m_text))) + 1, int(std::ceil(fm.height()))};
+    return m_sizeHint;
 }
 
 QSize LatText::minimumSizeHint() const
 {
+    if (m_minimumSizeHint.isValid())
+        return m_minimumSizeHint;
     const QFontMetricsF fm(font());
     qreal widest = 0;
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
     for (const QString& word : m_text.split(spaces, Qt::SkipEmptyParts))
         widest = std::max(widest, fm.horizontalAdvance(word));
-    return {int(std::ceil(widest)) + 1, int(std::ceil(fm.height()))};
+    m_minimumSizeHint = {int(std::ceil(widest)) + 1, int(std::ceil(fm.height()))};
+    return m_minimumSizeHint;
 }
 
 int LatText::heightForWidth(int width) const
 {
-    const QFontMetricsF fm(font());
-    const QRectF bounds = fm.boundingRect(QRectF(0, 0, width, 1e6), int(m_alignment) | Qt::TextWordWrap, m_text);
-    return std::max(int(std::ceil(bounds.height())), int(std::ceil(fm.height())));
+    return rememberedHeight(width, [this](int w) {
+        const QFontMetricsF fm(font());
+        const QRectF bounds = fm.boundingRect(QRectF(0, 0, w, 1e6), int(m_alignment) | Qt::TextWordWrap, m_text);
+        return std::max(int(std::ceil(bounds.height())), int(std::ceil(fm.height())));
+    });
+}
+
+int LatText::rememberedHeight(int width, const std::function<int(int)>& measure) const
+{
+    // Width 0 marks an empty slot: a zero-width measure is cheap and never remembered.
+    if (width > 0) {
+        for (const auto& [w, h] : m_heights)
+            if (w == width)
+                return h;
+    }
+    const int height = measure(width);
+    if (width > 0) {
+        m_heights[size_t(m_nextHeight)] = {width, height};
+        m_nextHeight = (m_nextHeight + 1) % int(m_heights.size());
+    }
+    return height;
+}
+
+void LatText::forgetMeasures()
+{
+    m_heights.fill({0, 0});
+    m_sizeHint = QSize();
+    m_minimumSizeHint = QSize();
+}
+
+void LatText::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange) {
+        forgetMeasures();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 void LatText::paintEvent(QPaintEvent*)

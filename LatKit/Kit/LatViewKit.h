@@ -3,6 +3,8 @@
 #include "Core/Design/LatTheme.h"
 
 #include <QWidget>
+#include <array>
+#include <functional>
 
 class QPainter;
 class QScrollBar;
@@ -57,11 +59,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // The height that `measure` gives for `width`, remembered for the last few widths until
+    // the text or the font changes: layouts ask again and again while a page settles, and
+    // laying out text is most of what a page's first frame costs.
+    int rememberedHeight(int width, const std::function<int(int)>& measure) const;
 
 private:
+    void forgetMeasures();
+
     QString m_text;
     LatColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    mutable std::array<std::pair<int, int>, 4> m_heights{};
+    mutable int m_nextHeight = 0;
+    mutable QSize m_sizeHint;
+    mutable QSize m_minimumSizeHint;
 };
 
 // A small accent-coloured label above a title: Geist 13 medium in `accent`.

@@ -341,9 +341,11 @@ qreal layOutLines(QTextLayout& layout, qreal width, qreal spacing)
 
 int SettingsFooterText::heightForWidth(int width) const
 {
-    QTextLayout layout(text(), font());
-    const qreal height = layOutLines(layout, width, lineSpacing);
-    return std::max(int(std::ceil(height)), int(std::ceil(QFontMetricsF(font()).height())));
+    return rememberedHeight(width, [this](int w) {
+        QTextLayout layout(text(), font());
+        const qreal height = layOutLines(layout, w, lineSpacing);
+        return std::max(int(std::ceil(height)), int(std::ceil(QFontMetricsF(font()).height())));
+    });
 }
 
 void SettingsFooterText::paintEvent(QPaintEvent*)
