@@ -288,6 +288,12 @@ private:
 // and is drawn at LatTheme::disabledOpacity; undone with `disabled` false.
 void settingsApplyDisabledLook(QWidget* widget, bool disabled);
 
+// Eases `widget` into a new look: `before` (the widget grabbed before the change) is laid over
+// it and fades out with LatTheme::ease, so rows that came, went or changed blend into place. At
+// once (nothing laid over) under reduce motion. The cover takes no input and goes when it ends;
+// it is the widget's child named "settingsCrossFade".
+void settingsCrossFade(QWidget* widget, const QPixmap& before);
+
 // Fades a block between full opacity and the disabled look with LatTheme::ease (at once under
 // reduce motion). Dimming takes the input away at once; undimming gives it back at once and
 // then fades the dimming out. Back at full opacity the block draws directly again (the

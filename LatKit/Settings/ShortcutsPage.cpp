@@ -257,6 +257,11 @@ qreal ShortcutsSettingsView::drawnOpacity(const QWidget* widget)
 void ShortcutsSettingsView::refresh()
 {
     const LatSettings& s = LatSettingsStore::shared().settings();
+    // A new modifier set or override table eases the whole page into its new look.
+    QPixmap before;
+    if (m_shown && isVisible() && (s.modKey != m_shown->modKey || s.shortcutOverrides != m_shown->shortcutOverrides))
+        before = column()->grab();
+    m_shown = s;
     {
         const QSignalBlocker blocker(m_modPicker);
         m_modPicker->setCurrentIndex(int(modKeys().indexOf(s.modKey)));
@@ -290,6 +295,8 @@ void ShortcutsSettingsView::refresh()
         m_goToRow->setTrailing(m_goToCombo);
         m_moveToRow->setTrailing(m_moveToCombo);
     }
+    if (!before.isNull())
+        settingsCrossFade(column(), before);
 }
 
 void ShortcutsSettingsView::openEditor(const QString& id)

@@ -105,6 +105,7 @@ private:
     void refresh();
     void popupHidden(ShortcutEditorPopup* popup);
 
+    std::optional<LatSettings> m_shown; // what the page last showed
     LatSegmentedPicker* m_modPicker;
     SettingsDivider* m_changedDivider;
     SettingsRow* m_changedRow;

@@ -276,6 +276,33 @@ TEST(SettingsShortcuts, FollowsChangesMadeElsewhereWithoutWriting)
     }
 }
 
+TEST(SettingsShortcuts, ANewModifierSetOrOverrideTableEasesThePageIn)
+{
+    ShownPage p;
+    auto cover = [&] {
+        return p.page->column()->findChild<QWidget*>(QStringLiteral("settingsCrossFade"), Qt::FindDirectChildrenOnly);
+    };
+    p.reduceMotion->setOn(false);
+    store().update([](LatSettings& s) { s.swipeEnabled = !s.swipeEnabled; });
+    EXPECT_EQ(cover(), nullptr) << "other settings change nothing here";
+
+    const std::function<void(LatSettings&)> changes[] = {
+        [](LatSettings& s) { s.modKey = LatSettings::ModKey::cmdAlt; },
+        [](LatSettings& s) { LatShortcuts::turnOff(QStringLiteral("window_focus_west"), s); },
+        [](LatSettings& s) { LatShortcuts::resetAll(s); },
+    };
+    for (const auto& change : changes) {
+        store().update(change);
+        ASSERT_NE(cover(), nullptr);
+        EXPECT_TRUE(cover()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cover() == nullptr; }, 5000)) << "it fades out and goes";
+    }
+
+    p.reduceMotion->setOn(true);
+    store().update([](LatSettings& s) { s.modKey = LatSettings::ModKey::alt; });
+    EXPECT_EQ(cover(), nullptr) << "under reduce motion the page changes at once";
+}
+
 TEST(SettingsShortcuts, EachControlWritesItsOneField)
 {
     ShownPage p;
