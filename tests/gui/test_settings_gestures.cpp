@@ -134,22 +134,10 @@ TEST(SettingsGestures, FollowingChangesMadeElsewhereWritesNothing)
 
     // What the store wrote, seen before the page (connected later) hears of the change; and
     // how often the settings changed.
-    settingstest::FileState fileAtChange;
-    int changes = 0;
-    QObject probe;
-    QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe, [&] {
-        fileAtChange = settingstest::FileState::now();
-        ++changes;
-    });
+    settingstest::StoreWatch watch;
     ShownPage p;
     GesturesPage* page = p.page;
-    struct Change
-    {
-        const char* name;
-        std::function<void()> make;
-        std::function<bool()> shown;
-    };
-    const Change changesElsewhere[] = {
+    const settingstest::ChangeElsewhere changesElsewhere[] = {
         {"swipe off", [] { store().update([](LatSettings& s) { s.swipeEnabled = false; }); },
          [&] { return !page->swipeRow()->toggle()->isChecked() && !page->swipeBlock()->isEnabled(); }},
         {"3 fingers", [] { store().update([](LatSettings& s) { s.swipeFingers = 3; }); },
@@ -182,15 +170,7 @@ TEST(SettingsGestures, FollowingChangesMadeElsewhereWritesNothing)
          },
          [&] { return page->sensitivitySlider()->value() == 100 && page->sensitivityLabel()->text() == "0.10\u00D7"; }},
     };
-    for (const Change& c : changesElsewhere) {
-        SCOPED_TRACE(c.name);
-        const int before = changes;
-        c.make();
-        EXPECT_EQ(changes, before + 1) << "the page answered the change with one of its own";
-        EXPECT_TRUE(c.shown());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(settingstest::FileState::now(), fileAtChange);
-    }
+    settingstest::expectFollowsWithoutWriting(watch, changesElsewhere);
     // The hand-edited values are still in the file as written.
     EXPECT_EQ(fileObject().value("swipeSensitivity").toDouble(), -5);
     EXPECT_EQ(fileObject().value("swipeFingers").toInt(), 7);

@@ -645,22 +645,10 @@ TEST(SettingsLayout, FollowingChangesMadeElsewhereWritesNothing)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion;
     touchSettings();
-    settingstest::FileState fileAtChange;
-    int changes = 0;
-    QObject probe;
-    QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe, [&] {
-        fileAtChange = settingstest::FileState::now();
-        ++changes;
-    });
+    settingstest::StoreWatch watch;
     ShownPage p;
     LayoutPage* page = p.page;
-    struct Change
-    {
-        const char* name;
-        std::function<void()> make;
-        std::function<bool()> shown;
-    };
-    const Change elsewhere[] = {
+    const settingstest::ChangeElsewhere elsewhere[] = {
         {"canvas", [] { store().update([](LatSettings& s) { s.layout = Mode::canvas; }); },
          [&] { return page->modePicker()->cards()[1]->isSelected() && !page->defaultWidthBlock()->isEnabled(); }},
         {"width and presets",
@@ -720,15 +708,7 @@ TEST(SettingsLayout, FollowingChangesMadeElsewhereWritesNothing)
                     && noChip;
          }},
     };
-    for (const Change& c : elsewhere) {
-        SCOPED_TRACE(c.name);
-        const int before = changes;
-        c.make();
-        EXPECT_EQ(changes, before + 1) << "the page answered the change with one of its own";
-        EXPECT_TRUE(c.shown());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(settingstest::FileState::now(), fileAtChange);
-    }
+    settingstest::expectFollowsWithoutWriting(watch, elsewhere);
 }
 
 // MARK: - Keyboard and screen reader

@@ -159,4 +159,47 @@ inline void forEachPicture(kit::Appearance& appearance, const QString& prefix, s
     }
 }
 
+// A change made outside the page (another window, a hand-edited file) and how to see that the
+// page shows it.
+struct ChangeElsewhere
+{
+    const char* name;
+    std::function<void()> make;
+    std::function<bool()> shown;
+};
+
+// Counts the store's change notifications and keeps settings.json as each one found it. Make
+// it before the page, so it hears of a change before the page does.
+class StoreWatch
+{
+public:
+    StoreWatch()
+    {
+        QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &m_probe, [this] {
+            fileAtChange = FileState::now();
+            ++changes;
+        });
+    }
+    FileState fileAtChange;
+    int changes = 0;
+
+private:
+    QObject m_probe;
+};
+
+// Makes each change in turn: the store announces it once (the page answers with nothing of
+// its own), the page shows it, and settings.json stays as the change left it.
+inline void expectFollowsWithoutWriting(const StoreWatch& watch, std::span<const ChangeElsewhere> changes)
+{
+    for (const ChangeElsewhere& c : changes) {
+        SCOPED_TRACE(c.name);
+        const int before = watch.changes;
+        c.make();
+        EXPECT_EQ(watch.changes, before + 1) << "the page answered the change with one of its own";
+        EXPECT_TRUE(c.shown());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(FileState::now(), watch.fileAtChange);
+    }
+}
+
 } // namespace settingstest

@@ -311,22 +311,10 @@ TEST(SettingsWorkspaces, FollowingChangesMadeElsewhereWritesNothing)
     store().update([](LatSettings& s) { s.autoCenter = !s.autoCenter; }); // the file exists
 
     // What the store wrote, seen before the page (connected later) hears of the change.
-    settingstest::FileState fileAtChange;
-    int changes = 0;
-    QObject probe;
-    QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe, [&] {
-        fileAtChange = settingstest::FileState::now();
-        ++changes;
-    });
+    settingstest::StoreWatch watch;
     ShownPage p;
     WorkspacesPage* page = p.page;
-    struct Change
-    {
-        const char* name;
-        std::function<void()> make;
-        std::function<bool()> shown;
-    };
-    const Change changesElsewhere[] = {
+    const settingstest::ChangeElsewhere changesElsewhere[] = {
         {"count 7", [] { store().update([](LatSettings& s) { s.virtualWorkspaceCount = 7; }); },
          [&] {
              return page->countText()->text() == "7" && page->stepper()->value() == 7
@@ -354,15 +342,7 @@ TEST(SettingsWorkspaces, FollowingChangesMadeElsewhereWritesNothing)
          },
          [&] { return page->countText()->text() == "1" && page->illustration()->rowsDrawn() == 1; }},
     };
-    for (const Change& c : changesElsewhere) {
-        SCOPED_TRACE(c.name);
-        const int before = changes;
-        c.make();
-        EXPECT_EQ(changes, before + 1) << "the page answered the change with one of its own";
-        EXPECT_TRUE(c.shown());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(settingstest::FileState::now(), fileAtChange);
-    }
+    settingstest::expectFollowsWithoutWriting(watch, changesElsewhere);
 }
 
 TEST(SettingsWorkspaces, TurningOffDimsTheCountRowsAndKeepsTheirValues)
