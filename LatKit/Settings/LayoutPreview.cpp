@@ -21,47 +21,12 @@
 
 namespace {
 
-// MARK: - Springs
-
-// The step response of a damped oscillator with the given response (period of the undamped
-// swing, seconds) and damping fraction, run until what is left of the swing is below a
-// thousandth of the distance. QEasingCurve takes a plain function, so each spring is its own
-// instance of the template.
-template <int ResponseMs, int DampingPermille>
-struct Spring
-{
-    static constexpr double response = ResponseMs / 1000.0;
-    static constexpr double damping = DampingPermille / 1000.0;
-    static double omega0() { return 2 * M_PI / response; }
-    static double decay() { return damping * omega0(); }
-    static double omegaD() { return omega0() * std::sqrt(1 - damping * damping); }
-    static double settle() { return std::log(omega0() / omegaD() / 0.001) / decay(); }
-
-    static qreal at(qreal progress)
-    {
-        if (progress >= 1)
-            return 1;
-        const double t = progress * settle();
-        return 1 - std::exp(-decay() * t) * (std::cos(omegaD() * t) + decay() / omegaD() * std::sin(omegaD() * t));
-    }
-
-    static const LatMotion& motion()
-    {
-        static const LatMotion m = [] {
-            QEasingCurve curve;
-            curve.setCustomType(&at);
-            return LatMotion{curve, int(std::lround(settle() * 1000))};
-        }();
-        return m;
-    }
-};
-
 // The screen and the focus move with the spring of the animation speed; "off" jumps.
 const LatMotion* stepMotion(LatSettings::AnimationSpeed speed)
 {
     switch (speed) {
-    case LatSettings::AnimationSpeed::smooth: return &Spring<600, 860>::motion();
-    case LatSettings::AnimationSpeed::snappy: return &Spring<300, 820>::motion();
+    case LatSettings::AnimationSpeed::smooth: return &latSpring<600, 860>();
+    case LatSettings::AnimationSpeed::snappy: return &latSpring<300, 820>();
     case LatSettings::AnimationSpeed::off: break;
     }
     return nullptr;

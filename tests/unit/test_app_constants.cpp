@@ -69,6 +69,22 @@ TEST(LatOnboarding, FlagIsFalseUntilSetAndSurvivesInUserDefaults)
     LatOnboarding::setCompleted(true);
     EXPECT_TRUE(LatOnboarding::isCompleted());
     EXPECT_TRUE(QFile::exists(LatTestEnv::home() + "/.config/Lattimo/Lattimo.conf"));
+    LatOnboarding::reset();
+    EXPECT_FALSE(LatOnboarding::isCompleted());
+    LatOnboarding::setCompleted(true);
+    EXPECT_TRUE(LatOnboarding::isCompleted());
+}
+
+TEST(LatOnboarding, PageListIsTheFlowOrder)
+{
+    const auto& pages = OnboardingPages::all();
+    ASSERT_EQ(pages.size(), 7);
+    EXPECT_EQ(pages.first(), OnboardingPage::welcome);
+    EXPECT_EQ(pages.last(), OnboardingPage::done);
+    for (int raw = 0; raw < 7; ++raw)
+        EXPECT_EQ(OnboardingPages::fromRaw(raw), pages[raw]);
+    EXPECT_FALSE(OnboardingPages::fromRaw(7));
+    EXPECT_FALSE(OnboardingPages::fromRaw(-1));
 }
 
 TEST(LatOnboarding, SettingsLinkOpensOnlyValidUrls)

@@ -9,6 +9,26 @@ bool LatOnboarding::isCompleted() { return LatUserDefaults::boolValue(completedK
 
 void LatOnboarding::setCompleted(bool completed) { LatUserDefaults::setBoolValue(completedKey, completed); }
 
+void LatOnboarding::reset() { LatUserDefaults::remove(completedKey); }
+
+std::optional<OnboardingPage> OnboardingPages::fromRaw(int raw)
+{
+    if (raw < int(OnboardingPage::welcome) || raw > int(OnboardingPage::done))
+        return std::nullopt;
+    return OnboardingPage(raw);
+}
+
+const QList<OnboardingPage>& OnboardingPages::all()
+{
+    static const QList<OnboardingPage> pages = [] {
+        QList<OnboardingPage> list;
+        for (int raw = int(OnboardingPage::welcome); raw <= int(OnboardingPage::done); ++raw)
+            list.append(OnboardingPage(raw));
+        return list;
+    }();
+    return pages;
+}
+
 void openOnboardingSettingsLink(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);

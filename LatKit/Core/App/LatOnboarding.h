@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 // The first-run onboarding's flag, kept in the user defaults (QSettings).
 struct LatOnboarding
@@ -9,7 +11,20 @@ struct LatOnboarding
 
     static bool isCompleted();
     static void setCompleted(bool completed);
+    // Forgets the flag, so the next start offers the onboarding again.
+    static void reset();
 };
+
+// The onboarding's pages in flow order: forward is a larger value, the position shown to the
+// user is the value plus one.
+enum class OnboardingPage { welcome = 0, howItWorks, accessibility, setupCheck, style, shortcuts, done };
+
+namespace OnboardingPages {
+// The page of a raw value, or none outside 0–6.
+std::optional<OnboardingPage> fromRaw(int raw);
+// All seven pages, welcome first and done last.
+const QList<OnboardingPage>& all();
+} // namespace OnboardingPages
 
 // Opens a system-settings link when the text is a valid URL; anything else does nothing.
 void openOnboardingSettingsLink(const QString& url);

@@ -17,3 +17,10 @@ void LatUserDefaults::setBoolValue(const QString& key, bool value)
     s.setValue(key, value);
     s.sync();
 }
+
+void LatUserDefaults::remove(const QString& key)
+{
+    LAT_DEFAULTS(s);
+    s.remove(key);
+    s.sync();
+}

@@ -8,4 +8,5 @@ struct LatUserDefaults
 {
     static bool boolValue(const QString& key);
     static void setBoolValue(const QString& key, bool value);
+    static void remove(const QString& key);
 };

@@ -25,29 +25,24 @@ void LatMotion::applyTo(QVariantAnimation& animation, ReduceMotion reduce) const
     animation.setDuration(still ? 0 : durationMs);
 }
 
-namespace {
+double LatSpringDetail::settle(double response, double damping)
+{
+    const double omega0 = 2 * std::numbers::pi / response;
+    const double decay = damping * omega0;
+    const double omegaD = omega0 * std::sqrt(1 - damping * damping);
+    return std::log(omega0 / omegaD / 0.001) / decay;
+}
 
-// The spring as the step response of a damped oscillator with the given response (period of
-// the undamped oscillation) and damping fraction, run until what is left of the swing is
-// below a thousandth of the distance.
-namespace spring {
-constexpr double response = 0.45;
-constexpr double damping = 0.9;
-const double omega0 = 2 * std::numbers::pi / response;
-const double decay = damping * omega0;
-const double omegaD = omega0 * std::sqrt(1 - damping * damping);
-const double settle = std::log(omega0 / omegaD / 0.001) / decay; // seconds
-
-qreal at(qreal progress)
+qreal LatSpringDetail::at(double response, double damping, qreal progress)
 {
     if (progress >= 1)
         return 1;
-    const double t = progress * settle;
+    const double omega0 = 2 * std::numbers::pi / response;
+    const double decay = damping * omega0;
+    const double omegaD = omega0 * std::sqrt(1 - damping * damping);
+    const double t = progress * settle(response, damping);
     return 1 - std::exp(-decay * t) * (std::cos(omegaD * t) + decay / omegaD * std::sin(omegaD * t));
 }
-} // namespace spring
-
-} // namespace
 
 const LatMotion& LatTheme::ease()
 {
@@ -59,15 +54,7 @@ const LatMotion& LatTheme::ease()
     return motion;
 }
 
-const LatMotion& LatTheme::spring()
-{
-    static const LatMotion motion = [] {
-        QEasingCurve curve;
-        curve.setCustomType(&spring::at);
-        return LatMotion{curve, int(std::lround(spring::settle * 1000))};
-    }();
-    return motion;
-}
+const LatMotion& LatTheme::spring() { return latSpring<450, 900>(); }
 
 QFont LatTheme::sans(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
