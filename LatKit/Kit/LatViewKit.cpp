@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -250,10 +251,52 @@ QSize LatText::minimumSizeHint() const
     return m_minimumSizeHint;
 }
 
+void LatText::setLineSpacing(qreal spacing)
+{
+    if (spacing == m_lineSpacing)
+        return;
+    m_lineSpacing = spacing;
+    forgetMeasures();
+    updateGeometry();
+    update();
+}
+
+namespace {
+
+// Lays `layout` out in lines `width` wide and `spacing` apart beyond the font's own line
+// height, each line placed by `alignment`; returns the height of the whole.
+qreal layOutSpacedLines(QTextLayout& layout, qreal width, qreal spacing, Qt::Alignment alignment)
+{
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    qreal y = 0;
+    bool first = true;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (!first)
+            y += spacing;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        first = false;
+    }
+    layout.endLayout();
+    return y;
+}
+
+} // namespace
+
 int LatText::heightForWidth(int width) const
 {
     return rememberedHeight(width, [this](int w) {
         const QFontMetricsF fm(font());
+        if (m_lineSpacing != 0) {
+            QTextLayout layout(m_text, font());
+            const qreal height = layOutSpacedLines(layout, w, m_lineSpacing, m_alignment);
+            return std::max(int(std::ceil(height)), int(std::ceil(fm.height())));
+        }
         const QRectF bounds = fm.boundingRect(QRectF(0, 0, w, 1e6), int(m_alignment) | Qt::TextWordWrap, m_text);
         return std::max(int(std::ceil(bounds.height())), int(std::ceil(fm.height())));
     });
@@ -297,6 +340,12 @@ void LatText::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font());
     p.setPen(m_color.resolve());
+    if (m_lineSpacing != 0) {
+        QTextLayout layout(m_text, font());
+        layOutSpacedLines(layout, width(), m_lineSpacing, m_alignment);
+        layout.draw(&p, QPointF(0, 0));
+        return;
+    }
     p.drawText(QRectF(rect()), int(m_alignment) | Qt::TextWordWrap, m_text);
 }
 

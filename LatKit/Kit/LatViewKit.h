@@ -51,6 +51,9 @@ public:
     void setText(const QString& text);
     Qt::Alignment alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment alignment);
+    // Extra room between wrapped lines beyond the font's own line height (0 by default).
+    qreal lineSpacing() const { return m_lineSpacing; }
+    void setLineSpacing(qreal spacing);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -71,6 +74,7 @@ private:
     QString m_text;
     LatColor m_color;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
+    qreal m_lineSpacing = 0;
     mutable std::array<std::pair<int, int>, 4> m_heights{};
     mutable int m_nextHeight = 0;
     mutable QSize m_sizeHint;

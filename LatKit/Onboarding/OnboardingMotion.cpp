@@ -55,6 +55,9 @@ bool OnboardingMotion::entrancesPlay() { return !isStatic() && !reduceMotion(); 
 OnboardingLoopTicker::OnboardingLoopTicker(QWidget* view, int intervalMs, std::function<void()> step)
     : QObject(view), m_view(view), m_timer(new QTimer(this)), m_step(std::move(step))
 {
+    // Precise: a coarse timer may fire up to 5 % early, and a step must never come before its
+    // full interval has passed.
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(std::max(intervalMs, 0));
     connect(m_timer, &QTimer::timeout, this, [this] {
         // A hide that hasn't reached the filter yet (an ancestor hidden) still stops the step.
@@ -84,76 +87,61 @@ bool OnboardingLoopTicker::eventFilter(QObject* watched, QEvent* event)
 
 // MARK: - Rise-in
 
-namespace {
+OnboardingRiseEffect::OnboardingRiseEffect(double distance, double scale, QObject* parent)
+    : QGraphicsEffect(parent), m_distance(distance), m_scale(scale)
+{}
 
-// Draws its widget faded, lowered and shrunk about the top centre by the entrance's progress.
-class RiseEffect : public QGraphicsEffect
+void OnboardingRiseEffect::setProgress(qreal progress)
 {
-public:
-    RiseEffect(double distance, double scale, QObject* parent)
-        : QGraphicsEffect(parent), m_distance(distance), m_scale(scale)
-    {}
+    m_progress = progress;
+    update();
+}
 
-    void setProgress(qreal progress)
-    {
-        m_progress = progress;
-        update();
+QRectF OnboardingRiseEffect::boundingRectFor(const QRectF& rect) const
+{
+    // Room for the lowered picture; a shrunk one stays inside the rectangle.
+    return rect.adjusted(0, std::min(m_distance, 0.0), 0, std::max(m_distance, 0.0));
+}
+
+void OnboardingRiseEffect::draw(QPainter* painter)
+{
+    const qreal p = m_progress;
+    if (p <= 0)
+        return;
+    if (p >= 1) {
+        drawSource(painter);
+        return;
     }
-
-    QRectF boundingRectFor(const QRectF& rect) const override
-    {
-        // Room for the lowered picture; a shrunk one stays inside the rectangle.
-        return rect.adjusted(0, std::min(m_distance, 0.0), 0, std::max(m_distance, 0.0));
-    }
-
-protected:
-    void draw(QPainter* painter) override
-    {
-        const qreal p = m_progress;
-        if (p <= 0)
-            return;
-        if (p >= 1) {
-            drawSource(painter);
-            return;
-        }
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (pixmap.isNull())
-            return;
-        const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
-        const qreal s = m_scale + (1 - m_scale) * p;
-        painter->save();
-        painter->setOpacity(painter->opacity() * std::clamp(p, 0.0, 1.0));
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, s != 1);
-        painter->translate(0, m_distance * (1 - p));
-        const QPointF anchor(source.center().x(), source.top());
-        painter->translate(anchor);
-        painter->scale(s, s);
-        painter->translate(-anchor);
-        painter->drawPixmap(offset, pixmap);
-        painter->restore();
-    }
-
-private:
-    double m_distance;
-    double m_scale;
-    qreal m_progress = 0;
-};
-
-} // namespace
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (pixmap.isNull())
+        return;
+    const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+    const qreal s = m_scale + (1 - m_scale) * p;
+    painter->save();
+    painter->setOpacity(painter->opacity() * p);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, s != 1);
+    painter->translate(0, m_distance * (1 - p));
+    const QPointF anchor(source.center().x(), source.top());
+    painter->translate(anchor);
+    painter->scale(s, s);
+    painter->translate(-anchor);
+    painter->drawPixmap(offset, pixmap);
+    painter->restore();
+}
 
 void onboardingRise(QWidget* widget, double delay, double distance, double scale)
 {
     if (!OnboardingMotion::entrancesPlay())
         return;
-    auto* effect = new RiseEffect(distance, scale, widget);
+    auto* effect = new OnboardingRiseEffect(distance, scale, widget);
     widget->setGraphicsEffect(effect);
 
     // Starts on the first showing; the controller and its animations belong to the widget, so
     // closing the window mid-entrance takes them along.
     struct Starter : QObject
     {
-        Starter(QWidget* widget, RiseEffect* effect, double delay)
+        Starter(QWidget* widget, OnboardingRiseEffect* effect, double delay)
             : QObject(widget), widget(widget), effect(effect), delay(delay)
         {
             widget->installEventFilter(this);
@@ -201,7 +189,7 @@ void onboardingRise(QWidget* widget, double delay, double distance, double scale
         }
 
         QWidget* widget;
-        QPointer<RiseEffect> effect;
+        QPointer<OnboardingRiseEffect> effect;
         double delay;
         bool started = false;
     };

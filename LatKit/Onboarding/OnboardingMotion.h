@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatTheme.h"
 
+#include <QGraphicsEffect>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -57,6 +58,25 @@ private:
     QWidget* m_view;
     QTimer* m_timer;
     std::function<void()> m_step;
+};
+
+// Draws its widget faded, lowered and shrunk about the top centre by how far the entrance has
+// come (0: invisible, `distance` lower and at `scale`; 1: as it is).
+class OnboardingRiseEffect : public QGraphicsEffect
+{
+    Q_OBJECT
+public:
+    OnboardingRiseEffect(double distance, double scale, QObject* parent = nullptr);
+    void setProgress(qreal progress);
+    QRectF boundingRectFor(const QRectF& rect) const override;
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    double m_distance;
+    double m_scale;
+    qreal m_progress = 0;
 };
 
 // Brings `widget` in once, the first time it shows: it fades in, rises by `distance` pixels and

@@ -312,52 +312,8 @@ SettingsLabel::SettingsLabel(const QString& text, QWidget* parent)
 
 SettingsFooterText::SettingsFooterText(const QString& text, QWidget* parent)
     : LatText(text, geist(11.5, QFont::Normal), LatTheme::muted, parent)
-{}
-
-namespace {
-
-// Lays the text out in lines `width` wide, `spacing` apart beyond the font's own line height;
-// returns the height of the whole.
-qreal layOutLines(QTextLayout& layout, qreal width, qreal spacing)
 {
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WordWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    qreal y = 0;
-    bool first = true;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (!first)
-            y += spacing;
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        first = false;
-    }
-    layout.endLayout();
-    return y;
-}
-
-} // namespace
-
-int SettingsFooterText::heightForWidth(int width) const
-{
-    return rememberedHeight(width, [this](int w) {
-        QTextLayout layout(text(), font());
-        const qreal height = layOutLines(layout, w, lineSpacing);
-        return std::max(int(std::ceil(height)), int(std::ceil(QFontMetricsF(font()).height())));
-    });
-}
-
-void SettingsFooterText::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(LatTheme::muted.resolve());
-    QTextLayout layout(text(), font());
-    layOutLines(layout, width(), lineSpacing);
-    layout.draw(&p, QPointF(0, 0));
+    setLineSpacing(footerLineSpacing);
 }
 
 SettingsDivider::SettingsDivider(QWidget* parent) : QWidget(parent)

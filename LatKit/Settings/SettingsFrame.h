@@ -93,12 +93,7 @@ class SettingsFooterText : public LatText
 public:
     explicit SettingsFooterText(const QString& text, QWidget* parent = nullptr);
 
-    static constexpr qreal lineSpacing = 2;
-
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    static constexpr qreal footerLineSpacing = 2;
 };
 
 // The 1-high rule in `lineSoft` between two rows of a card. In a SettingsGroup's card it runs

@@ -58,57 +58,6 @@ void paintShadow(QPainter& p, const QRectF& rect, qreal cornerRadius, qreal opac
     p.restore();
 }
 
-// MARK: Body text
-
-// A wrapping text whose lines stand `spacing` further apart than the font's own.
-class SpacedText : public LatText
-{
-public:
-    SpacedText(const QString& text, const QFont& font, const LatColor& color, qreal spacing)
-        : LatText(text, font, color), m_color(color), m_spacing(spacing)
-    {}
-
-    int heightForWidth(int width) const override
-    {
-        QTextLayout layout(text(), font());
-        const qreal height = layOut(layout, width);
-        return std::max(int(std::ceil(height)), int(std::ceil(QFontMetricsF(font()).height())));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setPen(m_color.resolve());
-        QTextLayout layout(text(), font());
-        layOut(layout, width());
-        layout.draw(&p, QPointF(0, 0));
-    }
-
-private:
-    qreal layOut(QTextLayout& layout, qreal width) const
-    {
-        QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            if (y > 0)
-                y += m_spacing;
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        return y;
-    }
-
-    LatColor m_color;
-    qreal m_spacing;
-};
-
 // MARK: Accessibility
 
 // Drawn only: a screen reader passes it by.
@@ -623,7 +572,8 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     QFont titleFont = geist(16, QFont::Medium);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
     m_title = new LatText(tr_("A row per task"), titleFont, LatTheme::ink);
-    m_body = new SpacedText({}, geist(12.5, QFont::Normal), LatTheme::muted, 2.5);
+    m_body = new LatText({}, geist(12.5, QFont::Normal), LatTheme::muted);
+    m_body->setLineSpacing(2.5);
     auto* texts = new QWidget;
     auto* textsLayout = new QVBoxLayout(texts);
     textsLayout->setContentsMargins(0, 0, 0, 0);
