@@ -471,23 +471,25 @@ OnboardingSwitch::OnboardingSwitch(const QString& label, bool on, QWidget* paren
 
 bool OnboardingSwitch::isSliding() const { return m_slide->state() == QAbstractAnimation::Running; }
 
+// Only the user's flip slides (a click flips through nextCheckState() alone); the page's
+// setChecked() puts the knob in place.
 void OnboardingSwitch::nextCheckState()
 {
-    // Only the user's flip slides; the page's setChecked() puts the knob in place.
-    m_userFlip = true;
     LatHoverButton::nextCheckState();
-    m_userFlip = false;
+    moveKnob(true);
 }
 
 void OnboardingSwitch::checkStateSet()
 {
     LatHoverButton::checkStateSet();
-    moveKnob(m_userFlip);
+    moveKnob(false);
 }
 
 void OnboardingSwitch::moveKnob(bool slide)
 {
     const qreal target = isChecked() ? 1 : 0;
+    if (slide && isSliding() && m_slide->endValue().toReal() == target)
+        return;
     m_slide->stop();
     if (!slide || !isVisible() || OnboardingMotion::reduceMotion()) {
         m_knob = target;

@@ -125,7 +125,6 @@ private:
 
     QString m_label;
     qreal m_knob = 0;
-    bool m_userFlip = false;
     QVariantAnimation* m_slide;
 };
 

@@ -215,8 +215,9 @@ QRectF OnboardingKeycap::faceRect() const
 {
     const QSizeF face = faceSize(m_legend, m_size);
     const qreal d = depth(m_size);
-    // Centred in what the layout gave, the depth below the face.
-    const QPointF origin((width() - face.width()) / 2, (height() - face.height() - d) / 2);
+    // Centred in what the layout gave, the depth below the face; on whole pixels vertically,
+    // so the face's edge stays sharp.
+    const QPointF origin((width() - face.width()) / 2, std::floor((height() - std::ceil(face.height() + d)) / 2));
     return QRectF(origin, face).translated(0, m_lit ? d : 0);
 }
 
