@@ -249,6 +249,7 @@ OnboardingChipPicker::OnboardingChipPicker(const QList<Option>& options, const Q
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFont(labelFont());
+    m_slide->setObjectName(QStringLiteral("slide"));
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_highlight = value.toReal();
         update();
@@ -463,6 +464,7 @@ OnboardingSwitch::OnboardingSwitch(const QString& label, bool on, QWidget* paren
     setChecked(on);
     m_knob = on ? 1 : 0;
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_slide->setObjectName(QStringLiteral("slide"));
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_knob = value.toReal();
         update();

@@ -305,6 +305,7 @@ OnboardingCheckmark::OnboardingCheckmark(bool isChecked, qreal size, const LatCo
     installAccessibleFactory();
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_draw->setObjectName(QStringLiteral("draw"));
     connect(m_draw, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toReal();
         update();

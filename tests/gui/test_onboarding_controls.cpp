@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,13 +120,16 @@ TEST(OnboardingChipPicker, TheHighlightSlidesOnTheSpringAndJumpsUnderReduceMotio
         ControlWindow w(new OnboardingChipPicker(widths(), 1));
         OnboardingChipPicker* picker = w.control;
 
+        QSignalSpy slide(picker->findChild<QVariantAnimation*>("slide"), &QVariantAnimation::valueChanged);
         QTest::mouseClick(picker, Qt::LeftButton, {}, picker->chipRect(2).center().toPoint());
         EXPECT_EQ(picker->selectedIndex(), 2);
-        EXPECT_EQ(picker->isSliding(), !reduceMotion);
-        if (!reduceMotion) {
-            // Still where it was: the slide has only begun.
-            EXPECT_LT(picker->highlightRect().left(), picker->chipRect(1).left());
+        if (reduceMotion) {
+            EXPECT_TRUE(slide.isEmpty());
+        } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->isSliding(); }, 5000));
+            // It set off from the first chip.
+            ASSERT_GE(slide.count(), 2);
+            EXPECT_EQ(slide.first().at(0).toReal(), 0.0);
         }
         EXPECT_EQ(picker->highlightRect(), picker->chipRect(2));
 
@@ -282,12 +286,16 @@ TEST(OnboardingSwitch, AFlipSlidesTheKnobOnTheSpringAndTheStoresValueJumps)
         OnboardingSwitch* toggle = w.control;
         EXPECT_EQ(toggle->size(), QSize(34, 20));
 
+        QSignalSpy slide(toggle->findChild<QVariantAnimation*>("slide"), &QVariantAnimation::valueChanged);
         QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
         EXPECT_TRUE(toggle->isChecked());
-        EXPECT_EQ(toggle->isSliding(), !reduceMotion);
-        if (!reduceMotion) {
-            EXPECT_LT(toggle->knobPosition(), 0.5);
+        if (reduceMotion) {
+            EXPECT_TRUE(slide.isEmpty());
+        } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !toggle->isSliding(); }, 5000));
+            // It set off from the left.
+            ASSERT_GE(slide.count(), 2);
+            EXPECT_EQ(slide.first().at(0).toReal(), 0.0);
         }
         EXPECT_EQ(toggle->knobPosition(), 1.0);
 

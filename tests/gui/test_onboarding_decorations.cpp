@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -252,18 +253,23 @@ TEST(OnboardingCheckmark, DrawsAndUndrawsOverItsMotionAndJumpsUnderReduceMotion)
         EXPECT_EQ(mark->progress(), 1);
         EXPECT_FALSE(mark->isAnimating());
 
+        auto* draw = mark->findChild<QVariantAnimation*>("draw");
+        ASSERT_NE(draw, nullptr);
+        QSignalSpy drawn(draw, &QVariantAnimation::valueChanged);
         mark->setChecked(false);
-        EXPECT_EQ(mark->isAnimating(), !reduceMotion);
-        if (!reduceMotion) {
+        if (reduceMotion) {
+            EXPECT_TRUE(drawn.isEmpty());
+        } else {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !mark->isAnimating(); }, 5000));
+            // Undrawn from complete.
+            ASSERT_GE(drawn.count(), 2);
+            EXPECT_EQ(drawn.first().at(0).toReal(), 1.0);
         }
         EXPECT_EQ(mark->progress(), 0);
 
         mark->setChecked(true);
         if (!reduceMotion) {
             // Held about half-way: ring and tick are drawn as far as each other.
-            auto* draw = mark->findChild<QVariantAnimation*>();
-            ASSERT_NE(draw, nullptr);
             draw->pause();
             draw->setCurrentTime(100);
             const qreal p = mark->progress();
