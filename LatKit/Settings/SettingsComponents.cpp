@@ -108,13 +108,14 @@ void installAccessibleFactory()
     Q_UNUSED(installed);
 }
 
-// SwiftUI's ease-out: the cubic curve (0, 0)(0.58, 1).
-QEasingCurve easeOut()
+QEasingCurve cubic(const QPointF& control1, const QPointF& control2)
 {
     QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    curve.addCubicBezierSegment(control1, control2, QPointF(1, 1));
     return curve;
 }
+
+bool motionAllowed() { return !LatReduceMotionService::shared().isOn(); }
 
 void animateTo(QVariantAnimation& animation, qreal from, qreal to)
 {
@@ -240,14 +241,14 @@ protected:
         const qreal t = m_dot->m_ringProgress;
         const qreal size = m_dot->m_size;
         const QPointF centre = QRectF(m_dot->geometry()).center() - QPointF(pos());
-        const qreal radius = size * (1 + (SettingsStatusDot::ringScale - 1) * t) / 2;
+        const qreal radius = size * (1 + (m_dot->m_pulse.scale - 1) * t) / 2;
         QPainterPath ring;
         ring.addEllipse(centre, radius, radius);
         QPainterPath dot;
         dot.addEllipse(centre, size / 2, size / 2);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(SettingsStatusDot::ringOpacity * (1 - t));
+        p.setOpacity(m_dot->m_pulse.opacity * (1 - t));
         p.fillPath(ring.subtracted(dot), m_dot->m_color.resolve());
     }
 
@@ -255,8 +256,22 @@ private:
     QPointer<SettingsStatusDot> m_dot;
 };
 
+// The ease-out (0, 0)(0.58, 1) of the settings pages.
+const SettingsStatusDot::Pulse SettingsStatusDot::settingsPulse{
+    ringScale, ringOpacity, ringDurationMs, QPointF(0, 0), QPointF(0.58, 1), motionAllowed,
+};
+
 SettingsStatusDot::SettingsStatusDot(const LatColor& color, bool pings, qreal size, QWidget* parent)
-    : QWidget(parent), m_color(color), m_pings(pings), m_size(size), m_ringAnimation(new QVariantAnimation(this))
+    : SettingsStatusDot(settingsPulse, color, pings, size, parent)
+{}
+
+SettingsStatusDot::SettingsStatusDot(const Pulse& pulse, const LatColor& color, bool pings, qreal size, QWidget* parent)
+    : QWidget(parent)
+    , m_pulse(pulse)
+    , m_color(color)
+    , m_pings(pings)
+    , m_size(size)
+    , m_ringAnimation(new QVariantAnimation(this))
 {
     installAccessibleFactory();
     setFocusPolicy(Qt::NoFocus);
@@ -264,8 +279,8 @@ SettingsStatusDot::SettingsStatusDot(const LatColor& color, bool pings, qreal si
     setFixedSize(side, side);
     m_ringAnimation->setStartValue(0.0);
     m_ringAnimation->setEndValue(1.0);
-    m_ringAnimation->setDuration(ringDurationMs);
-    m_ringAnimation->setEasingCurve(easeOut());
+    m_ringAnimation->setDuration(pulse.durationMs);
+    m_ringAnimation->setEasingCurve(cubic(pulse.control1, pulse.control2));
     m_ringAnimation->setLoopCount(-1);
     connect(m_ringAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_ringProgress = v.toReal();
@@ -327,7 +342,7 @@ void SettingsStatusDot::stopRing()
 void SettingsStatusDot::restartRing()
 {
     stopRing();
-    if (!m_pings || !m_ring || !isVisible() || LatReduceMotionService::shared().isOn())
+    if (!m_pings || !m_ring || !isVisible() || !m_pulse.plays())
         return;
     placeRing();
     m_ring->show();
@@ -340,7 +355,7 @@ void SettingsStatusDot::placeRing()
     if (!m_ring)
         return;
     // Room for the ring at its largest and its antialiased edge.
-    const int side = int(std::ceil(m_size * ringScale)) + 2;
+    const int side = int(std::ceil(m_size * m_pulse.scale)) + 2;
     const QPointF centre = QRectF(geometry()).center();
     m_ring->setGeometry(int(std::floor(centre.x() - side / 2.0)), int(std::floor(centre.y() - side / 2.0)), side, side);
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QList>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -82,8 +83,9 @@ class SettingsStatusDotRing;
 
 // A filled circle `size` across, and, while it pings (and reduce motion is off), a ring of the
 // same colour that grows from the dot to 2.4 times its size while fading from 0.5 to nothing
-// over 1.6 s (ease-out), then starts again from the dot. The ring starts afresh each time the
-// dot is shown and each time pinging is switched. The dot keeps its size in a layout: the ring
+// over 1.6 s (ease-out), then starts again from the dot (another Pulse gives other values:
+// the onboarding's dot). The ring starts afresh each time the dot is shown and each time
+// pinging or reduce motion is switched. The dot keeps its size in a layout: the ring
 // is drawn by a mouse-transparent sibling laid over it in the dot's parent, so it may spread
 // over its neighbours. Nothing runs while the dot is hidden or still.
 //
@@ -92,7 +94,24 @@ class SettingsStatusDot : public QWidget
 {
     Q_OBJECT
 public:
+    // How the ring moves: it grows from the dot to `scale` times its size while fading from
+    // `opacity` to nothing over `durationMs`, on the cubic curve through `control1` and
+    // `control2`, and runs only while `plays()` says motion may run (read at every start).
+    struct Pulse
+    {
+        qreal scale;
+        qreal opacity;
+        int durationMs;
+        QPointF control1;
+        QPointF control2;
+        bool (*plays)();
+    };
+    // The settings pages' ping: 2.4 times, from 0.5, 1.6 s ease-out, stopped by reduce motion.
+    static const Pulse settingsPulse;
+
     SettingsStatusDot(const LatColor& color, bool pings, qreal size, QWidget* parent = nullptr);
+    // A dot whose ring moves as `pulse` says.
+    SettingsStatusDot(const Pulse& pulse, const LatColor& color, bool pings, qreal size, QWidget* parent = nullptr);
     ~SettingsStatusDot() override;
 
     LatColor color() const { return m_color; }
@@ -103,10 +122,13 @@ public:
 
     // The ring is on screen now (pinging, reduce motion off, the dot shown).
     bool isRingShown() const;
-    // Where the ring is in its cycle: 0 at the dot's size and opacity 0.5, 1 at 2.4 times and
-    // gone.
+    // Where the ring is in its cycle: 0 at the dot's size and the pulse's opacity, 1 at the
+    // pulse's scale and gone.
     qreal ringProgress() const { return m_ringProgress; }
 
+    const Pulse& pulse() const { return m_pulse; }
+
+    // The settings pulse's values.
     static constexpr qreal ringScale = 2.4;
     static constexpr qreal ringOpacity = 0.5;
     static constexpr int ringDurationMs = 1600;
@@ -125,6 +147,7 @@ private:
     void placeRing();
     void adoptParent();
 
+    Pulse m_pulse;
     LatColor m_color;
     bool m_pings;
     qreal m_size;

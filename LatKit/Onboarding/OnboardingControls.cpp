@@ -1,0 +1,609 @@
+#include "Onboarding/OnboardingControls.h"
+
+#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
+#include "Kit/LatSymbols.h"
+#include "Kit/LatViewKit.h"
+#include "Onboarding/OnboardingMotion.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVariantAnimation>
+#include <cmath>
+
+namespace {
+
+void strokeCapsuleInside(QPainter& p, const QRectF& rect, const QColor& color, qreal width)
+{
+    const qreal inset = width / 2;
+    p.setPen(QPen(color, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(LatTheme::capsule(rect.adjusted(inset, inset, -inset, -inset)));
+}
+
+bool keyboardFocus(const QWidget* widget)
+{
+    return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace
+
+// MARK: - Accessibility
+
+// One chip to a screen reader: a radio button named after its label, checked while selected.
+// It has no object of its own; the picker's interface owns it.
+class OnboardingChipAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    OnboardingChipAccessible(OnboardingChipPicker* picker, int index) : m_picker(picker), m_index(index) {}
+
+    bool isValid() const override { return m_picker && m_index < m_picker->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override
+    {
+        return m_picker ? QAccessible::queryAccessibleInterface(m_picker.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_picker->options().at(m_index).label : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_picker->chipRect(m_index).toAlignedRect();
+        return {m_picker->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.checkable = true;
+        s.checked = m_picker->selectedIndex() == m_index;
+        s.focusable = true;
+        s.focused = m_picker->hasFocus() && std::max(m_picker->selectedIndex(), 0) == m_index;
+        s.disabled = !m_picker->isEnabled();
+        s.invisible = !m_picker->isVisible();
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (!isValid() || !m_picker->isEnabled())
+            return;
+        if (action == pressAction() || action == toggleAction())
+            m_picker->choose(m_index);
+        else if (action == setFocusAction())
+            m_picker->setFocus(Qt::OtherFocusReason);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<OnboardingChipPicker> m_picker;
+    int m_index;
+};
+
+namespace {
+
+// The picker: a group of its chips; the focus, to a screen reader, is on the selected chip.
+class ChipPickerAccessible : public QAccessibleWidget
+{
+public:
+    explicit ChipPickerAccessible(OnboardingChipPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {}
+    ~ChipPickerAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_chips))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return picker()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto found = m_chips.constFind(index); found != m_chips.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* chip = new OnboardingChipAccessible(picker(), index);
+        m_chips.insert(index, QAccessible::registerAccessibleInterface(chip));
+        return chip;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPointF local = picker()->mapFromGlobal(QPoint(x, y));
+        for (int i = 0; i < childCount(); ++i)
+            if (picker()->chipRect(i).contains(local))
+                return child(i);
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        return picker()->hasFocus() && childCount() > 0 ? child(std::max(picker()->selectedIndex(), 0)) : nullptr;
+    }
+
+private:
+    OnboardingChipPicker* picker() const { return static_cast<OnboardingChipPicker*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_chips;
+};
+
+// A switch or checkbox: a check box named by its label, checked while on.
+class ToggleAccessible : public QAccessibleWidget
+{
+public:
+    ToggleAccessible(QAbstractButton* button, QString label, bool speaksValue)
+        : QAccessibleWidget(button, QAccessible::CheckBox), m_label(std::move(label)), m_speaksValue(speaksValue)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return m_label;
+        if (t == QAccessible::Value && m_speaksValue)
+            return button()->isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        s.pressed = button()->isDown();
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == toggleAction() || action == pressAction()) {
+            if (button()->isEnabled())
+                button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+
+    QString m_label;
+    bool m_speaksValue;
+};
+
+QAccessibleInterface* controlsAccessibleFactory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String("OnboardingChipPicker"))
+        return new ChipPickerAccessible(static_cast<OnboardingChipPicker*>(object));
+    if (className == QLatin1String("OnboardingSwitch")) {
+        auto* toggle = static_cast<OnboardingSwitch*>(object);
+        return new ToggleAccessible(toggle, toggle->label(), false);
+    }
+    if (className == QLatin1String("OnboardingCheckbox")) {
+        auto* box = static_cast<OnboardingCheckbox*>(object);
+        return new ToggleAccessible(box, box->label(), true);
+    }
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(controlsAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void notifyChecked(QWidget* widget, int child = -1)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent change(widget, checked);
+    if (child >= 0)
+        change.setChild(child);
+    QAccessible::updateAccessibility(&change);
+}
+
+} // namespace
+
+// MARK: - Chip picker
+
+OnboardingChipPicker::OnboardingChipPicker(const QList<Option>& options, const QVariant& selection, QWidget* parent)
+    : QWidget(parent), m_options(options), m_slide(new QVariantAnimation(this))
+{
+    installAccessibleFactory();
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFont(labelFont());
+    m_slide->setObjectName(QStringLiteral("slide"));
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_highlight = value.toReal();
+        update();
+    });
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+    setSelection(selection);
+}
+
+QFont OnboardingChipPicker::labelFont() { return LatTheme::sans(12, QFont::Medium); }
+
+void OnboardingChipPicker::setSelection(const QVariant& value)
+{
+    m_selection = value;
+    int index = -1;
+    for (int i = 0; i < count(); ++i) {
+        if (m_options[i].value == value) {
+            index = i;
+            break;
+        }
+    }
+    placeHighlight(index, false);
+}
+
+void OnboardingChipPicker::choose(int index)
+{
+    if (index < 0 || index >= count() || index == m_selected)
+        return;
+    m_selection = m_options[index].value;
+    placeHighlight(index, true);
+    emit selectionChanged(m_selection);
+}
+
+void OnboardingChipPicker::placeHighlight(int index, bool slide)
+{
+    const int previous = m_selected;
+    m_selected = index;
+    m_slide->stop();
+    // A slide needs a highlight to slide from; one that appears does so in place.
+    if (index >= 0 && slide && previous >= 0 && isVisible() && !OnboardingMotion::reduceMotion()) {
+        LatTheme::spring().applyTo(*m_slide, LatMotion::ReduceMotion::honour);
+        m_slide->setStartValue(m_highlight);
+        m_slide->setEndValue(qreal(index));
+        m_slide->start();
+    } else if (index >= 0) {
+        m_highlight = index;
+    }
+    update();
+    if (previous == index)
+        return;
+    for (const int chip : {previous, index})
+        if (chip >= 0)
+            notifyChecked(this, chip);
+    if (hasFocus() && index >= 0 && QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+bool OnboardingChipPicker::isSliding() const { return m_slide->state() == QAbstractAnimation::Running; }
+
+int OnboardingChipPicker::widestLabel() const
+{
+    const QFontMetricsF fm(labelFont());
+    qreal widest = 0;
+    for (const Option& option : m_options)
+        widest = std::max(widest, fm.horizontalAdvance(option.label));
+    return int(std::ceil(widest));
+}
+
+QSize OnboardingChipPicker::sizeHint() const
+{
+    const int n = count();
+    const int chips = n * (widestLabel() + 24) + std::max(n - 1, 0) * spacing;
+    return {chips + 2 * padding, chipHeight + 2 * padding};
+}
+
+QSize OnboardingChipPicker::minimumSizeHint() const
+{
+    const int n = count();
+    const int chips = n * (widestLabel() + 8) + std::max(n - 1, 0) * spacing;
+    return {chips + 2 * padding, chipHeight + 2 * padding};
+}
+
+QRectF OnboardingChipPicker::chipRect(int index) const
+{
+    const int n = std::max(count(), 1);
+    const qreal inner = width() - 2 * padding - (n - 1) * spacing;
+    const qreal w = std::max(inner / n, 0.0);
+    return {padding + index * (w + spacing), qreal(padding), w, qreal(chipHeight)};
+}
+
+QRectF OnboardingChipPicker::highlightRect() const
+{
+    if (m_selected < 0)
+        return {};
+    // Chips are equal, so a place between two of them is the same step of the way.
+    const QRectF first = chipRect(0);
+    const qreal step = chipRect(1).left() - first.left();
+    return first.translated(m_highlight * step, 0);
+}
+
+int OnboardingChipPicker::chipAt(const QPointF& pos) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (LatTheme::capsule(chipRect(i)).contains(pos))
+            return i;
+    return -1;
+}
+
+bool OnboardingChipPicker::showsFocusRing() const { return keyboardFocus(this); }
+
+void OnboardingChipPicker::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(LatTheme::disabledOpacity);
+    const QRectF track(rect());
+    p.fillPath(LatTheme::capsule(track), LatTheme::fillStrong.resolve());
+
+    if (m_selected >= 0) {
+        const QRectF highlight = highlightRect();
+        p.fillPath(LatTheme::capsule(highlight), LatTheme::raised.resolve());
+        strokeCapsuleInside(p, highlight, LatTheme::line, 1);
+    }
+
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    const QFontMetricsF fm(font());
+    for (int i = 0; i < count(); ++i) {
+        const QRectF chip = chipRect(i);
+        p.setPen(i == m_selected ? LatTheme::ink.resolve() : LatTheme::muted.resolve());
+        const QString label = fm.elidedText(m_options[i].label, Qt::ElideRight, chip.width());
+        p.drawText(chip, Qt::AlignCenter | Qt::TextSingleLine, label);
+    }
+
+    if (showsFocusRing()) {
+        p.setOpacity(1);
+        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight),
+                            LatHoverButton::focusRingWidth);
+    }
+}
+
+void OnboardingChipPicker::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = chipAt(event->position());
+}
+
+void OnboardingChipPicker::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const int pressed = std::exchange(m_pressed, -1);
+    if (pressed >= 0 && chipAt(event->position()) == pressed)
+        choose(pressed);
+}
+
+void OnboardingChipPicker::keyPressEvent(QKeyEvent* event)
+{
+    if (count() == 0)
+        return QWidget::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: choose(m_selected < 0 ? count() - 1 : m_selected - 1); break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: choose(m_selected + 1); break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_selected < 0)
+            choose(0);
+        break;
+    default: QWidget::keyPressEvent(event);
+    }
+}
+
+void OnboardingChipPicker::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    // A screen reader announces the selected chip, not only the group. The application tells
+    // it that the group has the focus after this handler, so the chip follows from the event
+    // loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || !QAccessible::isActive() || count() == 0)
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(std::max(m_selected, 0));
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
+}
+
+void OnboardingChipPicker::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+// MARK: - Switch
+
+OnboardingSwitch::OnboardingSwitch(const QString& label, bool on, QWidget* parent)
+    : LatHoverButton(parent), m_label(label), m_slide(new QVariantAnimation(this))
+{
+    installAccessibleFactory();
+    setCheckable(true);
+    setChecked(on);
+    m_knob = on ? 1 : 0;
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_slide->setObjectName(QStringLiteral("slide"));
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_knob = value.toReal();
+        update();
+    });
+}
+
+bool OnboardingSwitch::isSliding() const { return m_slide->state() == QAbstractAnimation::Running; }
+
+// Only the user's flip slides (a click flips through nextCheckState() alone); the page's
+// setChecked() puts the knob in place.
+void OnboardingSwitch::nextCheckState()
+{
+    LatHoverButton::nextCheckState();
+    moveKnob(true);
+}
+
+void OnboardingSwitch::checkStateSet()
+{
+    LatHoverButton::checkStateSet();
+    moveKnob(false);
+}
+
+void OnboardingSwitch::moveKnob(bool slide)
+{
+    const qreal target = isChecked() ? 1 : 0;
+    if (slide && isSliding() && m_slide->endValue().toReal() == target)
+        return;
+    m_slide->stop();
+    if (!slide || !isVisible() || OnboardingMotion::reduceMotion()) {
+        m_knob = target;
+        update();
+        return;
+    }
+    LatTheme::spring().applyTo(*m_slide, LatMotion::ReduceMotion::honour);
+    m_slide->setStartValue(m_knob);
+    m_slide->setEndValue(target);
+    m_slide->start();
+}
+
+void OnboardingSwitch::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    LatHoverButton::changeEvent(event);
+}
+
+void OnboardingSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(LatTheme::disabledOpacity);
+    const QRectF track(QPointF((width() - switchSize.width()) / 2.0, (height() - switchSize.height()) / 2.0),
+                       QSizeF(switchSize));
+    // The spring may swing a hair past either end: the colours stop there, the knob stays in.
+    const qreal on = std::clamp(m_knob, 0.0, 1.0);
+    p.fillPath(LatTheme::capsule(track), LatTheme::mix(LatTheme::chip, LatTheme::buttonBg, on));
+
+    const qreal diameter = track.height() - 2 * knobInset;
+    const qreal travel = track.width() - 2 * knobInset - diameter;
+    const QRectF knob(track.left() + knobInset + travel * on, track.top() + knobInset, diameter, diameter);
+    p.setPen(Qt::NoPen);
+    p.setBrush(LatTheme::mix(LatTheme::raised, LatTheme::buttonInk, on));
+    p.drawEllipse(knob);
+    p.setPen(QPen(LatTheme::lineSoft.resolve(), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(knob.adjusted(0.5, 0.5, -0.5, -0.5));
+
+    if (showsFocusRing()) {
+        p.setOpacity(1);
+        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth);
+    }
+}
+
+// MARK: - Checkbox
+
+OnboardingCheckbox::OnboardingCheckbox(const QString& label, bool on, QWidget* parent)
+    : LatHoverButton(parent), m_label(label)
+{
+    installAccessibleFactory();
+    setCheckable(true);
+    setChecked(on);
+    setFont(labelFont());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QFont OnboardingCheckbox::labelFont() { return LatTheme::sans(12.5, QFont::Normal); }
+
+QSize OnboardingCheckbox::sizeHint() const
+{
+    const QFontMetricsF fm(font());
+    const qreal width = boxSide + gap + fm.horizontalAdvance(m_label);
+    const qreal height = std::max(boxSide, fm.height());
+    return {int(std::ceil(width)) + 2 * ringRoom, int(std::ceil(height)) + 2 * ringRoom};
+}
+
+QRectF OnboardingCheckbox::boxRect() const { return {qreal(ringRoom), (height() - boxSide) / 2, boxSide, boxSide}; }
+
+bool OnboardingCheckbox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void OnboardingCheckbox::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    LatHoverButton::changeEvent(event);
+}
+
+void OnboardingCheckbox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(LatTheme::disabledOpacity);
+    const QRectF box = boxRect();
+    if (isChecked()) {
+        LatSurface::fill(p, box, boxRadius, LatTheme::buttonBg);
+        LatSymbols::paint(p, box, QStringLiteral("checkmark"), 8.5, QFont::Bold, LatTheme::buttonInk);
+    } else {
+        LatSurface::strokeBorder(p, box, boxRadius, LatTheme::line);
+    }
+
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font());
+    p.setPen(LatTheme::ink.resolve());
+    const qreal left = box.right() + gap;
+    p.drawText(QRectF(left, 0, width() - left, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               m_label);
+
+    if (showsFocusRing()) {
+        p.setOpacity(1);
+        LatSurface::strokeBorder(p, box.adjusted(-ringRoom, -ringRoom, ringRoom, ringRoom), boxRadius + ringRoom,
+                                 palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth);
+    }
+}
+
+// MARK: - Small pill
+
+OnboardingSmallPill::OnboardingSmallPill(bool primary, const QString& text, QWidget* parent)
+    : LatPillButton(
+        LatPillButtonStyle(primary ? LatPillButtonStyle::Kind::primary : LatPillButtonStyle::Kind::secondary, metrics),
+        text, parent)
+{}
