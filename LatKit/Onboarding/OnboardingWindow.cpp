@@ -2,16 +2,546 @@
 
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Design/LatAppearance.h"
+#include "Core/Engine/EngineController.h"
+#include "Core/Services/LaunchAtLogin.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatViewKit.h"
+#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingPages.h"
+#include "Platform/Accessibility.h"
+#include "Platform/Haptics.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <QWindow>
+
+// MARK: - Flow texts
+
+QString OnboardingFlow::progressTitle(OnboardingPage page)
+{
+    switch (page) {
+    case OnboardingPage::welcome: return QStringLiteral("Welcome");
+    case OnboardingPage::howItWorks: return QStringLiteral("How it works");
+    case OnboardingPage::accessibility: return QStringLiteral("Accessibility");
+    case OnboardingPage::setupCheck: return QStringLiteral("Mac setup check");
+    case OnboardingPage::style: return QStringLiteral("Pick your style");
+    case OnboardingPage::shortcuts: return QStringLiteral("Learn 5 shortcuts");
+    case OnboardingPage::done: return QStringLiteral("Done");
+    }
+    return {};
+}
+
+QString OnboardingFlow::nextLabel(OnboardingPage page)
+{
+    switch (page) {
+    case OnboardingPage::welcome: return QStringLiteral("Get started");
+    case OnboardingPage::shortcuts: return QStringLiteral("Continue");
+    case OnboardingPage::done: return {};
+    default: return QStringLiteral("Next");
+    }
+}
+
+namespace {
+
+constexpr int pageCount = 7;
+
+// Shows or hides `widget`, fading it with the ease unless `animated` is false.
+void fadeVisible(QWidget* widget, bool visible, bool animated)
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    if (!animated) {
+        if (effect)
+            widget->setGraphicsEffect(nullptr);
+        widget->setVisible(visible);
+        return;
+    }
+    if (visible == widget->isVisible() && !effect)
+        return;
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(widget);
+        effect->setOpacity(visible ? 0 : 1);
+        widget->setGraphicsEffect(effect);
+    }
+    if (visible)
+        widget->setVisible(true);
+    auto* animation = new QPropertyAnimation(effect, "opacity", effect);
+    animation->setStartValue(effect->opacity());
+    animation->setEndValue(visible ? 1.0 : 0.0);
+    LatTheme::ease().applyTo(*animation);
+    QObject::connect(animation, &QAbstractAnimation::finished, widget, [widget, visible] {
+        widget->setVisible(visible);
+        widget->setGraphicsEffect(nullptr);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// A plain text button: "Set up later".
+class TextButton : public LatHoverButton
+{
+public:
+    TextButton(const QString& text, QWidget* parent = nullptr) : LatHoverButton(parent)
+    {
+        setText(text);
+        setFont(LatTheme::sans(12.5, QFont::Normal));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF fm(font());
+        return QSize(int(std::ceil(fm.horizontalAdvance(text()))) + 4, int(std::ceil(fm.height())) + 6);
+    }
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(isDown() ? 0.7 : 1);
+        p.setFont(font());
+        p.setPen(LatTheme::mix(LatTheme::muted.resolve(), LatTheme::ink.resolve(), hoverProgress()));
+        p.drawText(QRectF(rect()), Qt::AlignCenter, text());
+        if (showsFocusRing()) {
+            p.setPen(QPen(palette().color(QPalette::Highlight), focusRingWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+        }
+    }
+};
+
+} // namespace
+
+// MARK: - Segment
+
+namespace {
+
+QColor segmentColor(OnboardingPage page, OnboardingPage current)
+{
+    if (page == current)
+        return LatTheme::accent.resolve();
+    if (int(page) < int(current)) {
+        QColor ink = LatTheme::ink.resolve();
+        ink.setAlphaF(ink.alphaF() * 0.55f);
+        return ink;
+    }
+    return LatTheme::line.resolve();
+}
+
+} // namespace
+
+OnboardingSegment::OnboardingSegment(OnboardingPage page, QWidget* parent)
+    : LatHoverButton(parent), m_page(page), m_animation(new QVariantAnimation(this))
+{
+    const QString title = OnboardingFlow::progressTitle(page);
+    setToolTip(title);
+    setAccessibleName(title + QStringLiteral(", page ") + QString::number(int(page) + 1) + QStringLiteral(" of ")
+                      + QString::number(pageCount));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const qreal t = value.toReal();
+        m_width = m_fromWidth + (m_toWidth - m_fromWidth) * t;
+        m_color = LatTheme::mix(m_fromColor, m_toColor, t);
+        updateGeometry();
+        update();
+    });
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, [this] {
+        m_animation->stop();
+        m_width = m_toWidth;
+        m_color = m_toColor = segmentColor(m_page, m_current);
+        update();
+    });
+}
+
+void OnboardingSegment::setCurrent(OnboardingPage current, bool animated)
+{
+    m_fromWidth = m_width;
+    m_fromColor = m_color.isValid() ? m_color : QColor(Qt::transparent);
+    m_current = current;
+    m_toWidth = m_page == current ? 26 : 14;
+    m_toColor = segmentColor(m_page, current);
+    m_animation->stop();
+    if (!animated || !m_color.isValid()) {
+        m_width = m_toWidth;
+        m_color = m_toColor;
+        updateGeometry();
+        update();
+        return;
+    }
+    LatTheme::ease().applyTo(*m_animation);
+    m_animation->start();
+}
+
+QSize OnboardingSegment::sizeHint() const { return QSize(int(std::ceil(m_width)), 3 + 2 * 8); }
+
+bool OnboardingSegment::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void OnboardingSegment::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule(0, 8, m_width, 3);
+    p.fillPath(LatTheme::capsule(capsule), m_color);
+    if (showsFocusRing()) {
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 4, -0.75, -4), 4, 4);
+    }
+}
+
+// MARK: - Page area
+
+// Over the arriving page: the background veiled over it while it fades in, and the picture of
+// the leaving page sliding out.
+class OnboardingPageArea::Cover : public QWidget
+{
+public:
+    explicit Cover(OnboardingPageArea* area) : QWidget(area), m_area(area)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+    QPixmap leaving;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const qreal t = m_area->m_progress;
+        QColor veil = LatTheme::bg.resolve();
+        veil.setAlphaF(float(1 - t));
+        p.fillRect(rect(), veil);
+        if (!leaving.isNull()) {
+            const qreal dx = m_area->m_slides ? -m_area->m_direction * slideDistance * t : 0;
+            p.setOpacity(1 - t);
+            p.drawPixmap(QPointF(padding.left() + dx, padding.top()), leaving);
+        }
+    }
+
+private:
+    OnboardingPageArea* m_area;
+};
+
+OnboardingPageArea::OnboardingPageArea(QWidget* parent)
+    : QWidget(parent), m_cover(new Cover(this)), m_animation(new QVariantAnimation(this))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(1.0);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toReal();
+        placePage();
+        m_cover->update();
+    });
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        m_progress = 1;
+        m_cover->leaving = QPixmap();
+        m_cover->hide();
+        placePage();
+    });
+}
+
+bool OnboardingPageArea::isSliding() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+void OnboardingPageArea::setPage(QWidget* page, bool forward, bool animated)
+{
+    m_animation->stop();
+    QPixmap leaving;
+    if (m_page && animated && isVisible())
+        leaving = m_page->grab();
+    delete m_page;
+    m_page = page;
+    page->setParent(this);
+    m_direction = forward ? 1 : -1;
+    m_slides = !OnboardingMotion::reduceMotion();
+    m_progress = animated ? 0 : 1;
+    placePage();
+    page->show();
+    if (!animated) {
+        m_cover->hide();
+        return;
+    }
+    m_cover->leaving = leaving;
+    m_cover->setGeometry(rect());
+    m_cover->raise();
+    m_cover->show();
+    (m_slides ? OnboardingMotion::pageSlide() : OnboardingMotion::reducedPageFade()).applyTo(*m_animation);
+    m_animation->start();
+}
+
+void OnboardingPageArea::placePage()
+{
+    if (!m_page)
+        return;
+    const qreal dx = m_slides ? m_direction * slideDistance * (1 - m_progress) : 0;
+    m_page->setGeometry(rect().marginsRemoved(padding).translated(int(std::lround(dx)), 0));
+}
+
+void OnboardingPageArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placePage();
+    m_cover->setGeometry(rect());
+}
+
+// MARK: - Root view
+
+OnboardingView::OnboardingView(OnboardingPage page, QWidget* parent)
+    : QWidget(parent)
+    , m_page(page)
+    , m_granted(LatAccessibilityService::shared().isProcessTrusted())
+    , m_area(new OnboardingPageArea(this))
+{
+    setFixedSize(720, 520);
+    latWindowBackground(this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Top bar: the mark and the name at the trailing end.
+    auto* top = new QWidget(this);
+    top->setFixedHeight(40);
+    auto* topRow = new QHBoxLayout(top);
+    topRow->setContentsMargins(22, 0, 22, 0);
+    topRow->setSpacing(7);
+    topRow->addStretch();
+    topRow->addWidget(new OnboardingLogoMark(12, LatTheme::ink, top), 0, Qt::AlignVCenter);
+    QFont nameFont = LatTheme::sans(12.5, QFont::Medium);
+    nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+    auto* name = new LatText(LatApp::name(), nameFont, LatTheme::ink, top);
+    name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    topRow->addWidget(name, 0, Qt::AlignVCenter);
+    column->addWidget(top);
+
+    column->addWidget(m_area, 1);
+
+    // Bottom bar.
+    column->addWidget(new LatHairline(this));
+    auto* bottom = new QWidget(this);
+    bottom->setFixedHeight(62);
+    auto* bar = new QHBoxLayout(bottom);
+    bar->setContentsMargins(24, 0, 24, 0);
+    bar->setSpacing(10);
+    auto* progress = new QHBoxLayout;
+    progress->setSpacing(4);
+    for (OnboardingPage p : OnboardingPages::all()) {
+        auto* segment = new OnboardingSegment(p, bottom);
+        connect(segment, &QAbstractButton::clicked, this, [this, p] { go(p); });
+        progress->addWidget(segment);
+        m_segments.append(segment);
+    }
+    bar->addLayout(progress);
+    bar->addStretch();
+    m_later = new TextButton(QStringLiteral("Set up later"), bottom);
+    connect(m_later, &QAbstractButton::clicked, this, &OnboardingView::next);
+    bar->addWidget(m_later);
+    bar->addSpacing(6 - bar->spacing());
+    m_back = new LatPillButton(LatPillButtonStyle::latSecondary, QStringLiteral("Back"), bottom);
+    m_back->setSymbol(QStringLiteral("arrow.left"), 11, QFont::Medium, Qt::LeftEdge, 6);
+    connect(m_back, &QAbstractButton::clicked, this, &OnboardingView::back);
+    bar->addWidget(m_back);
+    m_next = new LatPillButton(LatPillButtonStyle::latPrimary, OnboardingFlow::nextLabel(m_page), bottom);
+    m_next->setSymbol(QStringLiteral("arrow.right"), 11, QFont::Medium, Qt::RightEdge, 7);
+    connect(m_next, &QAbstractButton::clicked, this, &OnboardingView::next);
+    bar->addWidget(m_next);
+    column->addWidget(bottom);
+
+    showPage(false);
+}
+
+bool OnboardingView::isNextDisabled() const { return m_page == OnboardingPage::accessibility && !m_granted; }
+
+QWidget* OnboardingView::pageWidget() const { return m_area->page(); }
+
+OnboardingSegment* OnboardingView::segment(OnboardingPage page) const { return m_segments.value(int(page)); }
+
+void OnboardingView::go(OnboardingPage target)
+{
+    if (target == m_page)
+        return;
+    m_forward = int(m_page) < int(target);
+    // The page itself changes on the next turn, so the direction is in place for both the
+    // leaving and the arriving page; a change queued twice lands once.
+    QTimer::singleShot(0, this, [this, target] {
+        if (target == m_page)
+            return;
+        m_page = target;
+        showPage(true);
+        emit pageChanged(m_page);
+    });
+}
+
+void OnboardingView::back()
+{
+    if (m_page == OnboardingPage::welcome)
+        return;
+    go(OnboardingPage(int(m_page) - 1));
+}
+
+void OnboardingView::next()
+{
+    if (const auto following = OnboardingPages::fromRaw(int(m_page) + 1))
+        go(*following);
+}
+
+void OnboardingView::startTiling()
+{
+    LatOnboarding::setCompleted(true);
+    LatHapticService::shared().performLevelChange();
+    EngineController::shared().start();
+    LaunchAtLogin::apply(LatSettingsStore::shared().settings().startAtLogin);
+    if (QWidget* own = window(); own && own != this)
+        own->close();
+    else if (QWidget* key = QApplication::activeWindow())
+        key->close();
+    else
+        close();
+}
+
+QWidget* OnboardingView::makePage(OnboardingPage page)
+{
+    switch (page) {
+    case OnboardingPage::welcome: return latWelcomeOnboardingPage();
+    case OnboardingPage::howItWorks: return latHowItWorksOnboardingPage();
+    case OnboardingPage::accessibility:
+        return latAccessibilityOnboardingPage(
+            {[this] { return m_granted; }, [this](bool granted) { setGranted(granted); }}, [this] {
+                if (m_page == OnboardingPage::accessibility)
+                    go(OnboardingPage::setupCheck);
+            });
+    case OnboardingPage::setupCheck: return latSetupCheckOnboardingPage();
+    case OnboardingPage::style: return latStyleOnboardingPage();
+    case OnboardingPage::shortcuts: return latShortcutsOnboardingPage([this] { go(OnboardingPage::done); });
+    case OnboardingPage::done: return latDoneOnboardingPage([this] { startTiling(); });
+    }
+    return new QWidget;
+}
+
+void OnboardingView::showPage(bool animated)
+{
+    m_area->setPage(makePage(m_page), m_forward, animated);
+    updateBar(animated);
+}
+
+void OnboardingView::setGranted(bool granted)
+{
+    if (granted == m_granted)
+        return;
+    m_granted = granted;
+    updateBar(true);
+}
+
+void OnboardingView::updateBar(bool animated)
+{
+    const bool moving = animated && !OnboardingMotion::reduceMotion() && isVisible();
+    for (OnboardingSegment* segment : std::as_const(m_segments))
+        segment->setCurrent(m_page, moving);
+    fadeVisible(m_later, m_page == OnboardingPage::accessibility && !m_granted, moving);
+    fadeVisible(m_back, m_page != OnboardingPage::welcome, moving);
+    const bool hasNext = m_page != OnboardingPage::done;
+    if (hasNext)
+        m_next->setText(OnboardingFlow::nextLabel(m_page));
+    fadeVisible(m_next, hasNext, moving);
+    m_next->setEnabled(!isNextDisabled());
+}
+
+bool OnboardingView::handleDefaultKey(QKeyEvent* event)
+{
+    if (!LatHoverButton::isActivationKey(event))
+        return false;
+    if (m_page == OnboardingPage::done) {
+        startTiling();
+        return true;
+    }
+    if (m_next->isVisible() && m_next->isEnabled()) {
+        next();
+        return true;
+    }
+    return false;
+}
+
+void OnboardingView::keyPressEvent(QKeyEvent* event)
+{
+    if (handleDefaultKey(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void OnboardingView::mousePressEvent(QMouseEvent* event)
+{
+    // Dragging the background moves the window, as its own title bar would.
+    if (event->button() == Qt::LeftButton) {
+        if (QWindow* handle = window()->windowHandle(); handle && handle->startSystemMove()) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::mousePressEvent(event);
+}
+
+// MARK: - Window
+
+OnboardingWindow::OnboardingWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setWindowTitle(QCoreApplication::translate("Lattimo", "Welcome to %1").arg(LatApp::name()));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    setFixedSize(720, 520);
+    latWindowBackground(this);
+    new QVBoxLayout(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+}
+
+void OnboardingWindow::showEvent(QShowEvent* event)
+{
+    if (!m_view) {
+        m_view = new OnboardingView(OnboardingPage::welcome, this);
+        layout()->addWidget(m_view);
+    }
+    if (!m_placed) {
+        m_placed = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = geometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void OnboardingWindow::closeEvent(QCloseEvent* event)
+{
+    // The next opening starts over; the page's timers and the trainer go with the view.
+    if (m_view)
+        m_view->deleteLater();
+    m_view = nullptr;
+    QWidget::closeEvent(event);
+}
+
+void OnboardingWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (m_view && m_view->handleDefaultKey(event))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
+}
 
 LatWindowScene latOnboardingWindow()
 {
-    return {LatWindowId::onboarding, [] {
-                auto* w = new QWidget;
-                w->setWindowTitle(QCoreApplication::translate("Lattimo", "Welcome to %1").arg(LatApp::name()));
-                w->setFixedSize(720, 520);
-                w->setAutoFillBackground(true);
-                return w;
-            }};
+    return {LatWindowId::onboarding, [] { return new OnboardingWindow; }};
 }
