@@ -20,40 +20,7 @@ using namespace LatEngineTest;
 
 namespace {
 
-// The app as a process, with its standard error collected as it comes.
-class App
-{
-public:
-    explicit App(QStringList env = {}, const QString& program = {})
-    {
-        env << "LAT_ENGINE_TEST_JOURNAL=" + journalPath();
-        LatProcess::startApp(process, env, program);
-        started = process.waitForStarted(10000);
-    }
-    ~App()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            LatProcess::sendSignal(process, SIGTERM);
-            process.waitForFinished(15000);
-        }
-    }
-
-    const QString& stderrText()
-    {
-        stderrSoFar += QString::fromUtf8(process.readAllStandardError());
-        return stderrSoFar;
-    }
-    bool waitForStderr(const QString& text, int timeoutMs)
-    {
-        return QTest::qWaitFor([&] { return stderrText().contains(text); }, timeoutMs);
-    }
-
-    QProcess process;
-    bool started = false;
-
-private:
-    QString stderrSoFar;
-};
+using App = LatAppProcess;
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 

@@ -1,5 +1,10 @@
 #include "support/LatProcess.h"
 
+#include "support/LatEngineTestSupport.h"
+
+#include <QTest>
+#include <csignal>
+
 #include "support/LatTestEnv.h"
 
 #include <QCoreApplication>
@@ -32,3 +37,29 @@ void LatProcess::startApp(QProcess& process, const QStringList& extraEnv, const 
 }
 
 void LatProcess::sendSignal(const QProcess& process, int signo) { ::kill(pid_t(process.processId()), signo); }
+
+LatAppProcess::LatAppProcess(QStringList env, const QString& program)
+{
+    env << "LAT_ENGINE_TEST_JOURNAL=" + LatEngineTest::journalPath();
+    LatProcess::startApp(process, env, program);
+    started = process.waitForStarted(10000);
+}
+
+LatAppProcess::~LatAppProcess()
+{
+    if (process.state() != QProcess::NotRunning) {
+        LatProcess::sendSignal(process, SIGTERM);
+        process.waitForFinished(15000);
+    }
+}
+
+const QString& LatAppProcess::stderrText()
+{
+    m_stderr += QString::fromUtf8(process.readAllStandardError());
+    return m_stderr;
+}
+
+bool LatAppProcess::waitForStderr(const QString& text, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return stderrText().contains(text); }, timeoutMs);
+}

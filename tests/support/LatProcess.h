@@ -17,3 +17,23 @@ void startApp(QProcess& process, const QStringList& extraEnv = {}, const QString
 void sendSignal(const QProcess& process, int signo);
 
 } // namespace LatProcess
+
+// The app as a process with the stand-in engine's journal in the current HOME, its standard
+// error collected as it comes; ended with SIGTERM when it goes.
+class LatAppProcess
+{
+public:
+    explicit LatAppProcess(QStringList env = {}, const QString& program = {});
+    ~LatAppProcess();
+    LatAppProcess(const LatAppProcess&) = delete;
+    LatAppProcess& operator=(const LatAppProcess&) = delete;
+
+    const QString& stderrText();
+    bool waitForStderr(const QString& text, int timeoutMs);
+
+    QProcess process;
+    bool started = false;
+
+private:
+    QString m_stderr;
+};
