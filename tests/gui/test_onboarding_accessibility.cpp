@@ -355,3 +355,24 @@ TEST_F(AccessPage, FitsThePageFrameAndLooksRight)
     }
     OnboardingMotion::setStatic(false);
 }
+
+TEST_F(AccessPage, ATitleChangedAfterTheFirstShowingDoesNotBlurInAgain)
+{
+    // Read on arrival, the title is part of the page's entrance.
+    access->trusted = true;
+    open();
+    ASSERT_EQ(title(), grantedTitle);
+    EXPECT_TRUE(page->header()->header()->title()->isAnimating());
+
+    // Changed later, it takes its place as it is.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->header()->header()->title()->isAnimating(); }, 5000));
+    QPointer<OnboardingHeader> before = page->header()->header();
+    access->trusted = false;
+    page->poll();
+    ASSERT_EQ(title(), notGrantedTitle);
+    EXPECT_NE(page->header()->header(), before.data());
+    EXPECT_FALSE(page->header()->header()->title()->isAnimating());
+    EXPECT_EQ(page->header()->header()->eyebrow()->graphicsEffect(), nullptr);
+    EXPECT_FALSE(OnboardingMotion::isStatic());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return before.isNull(); }, 3000));
+}
