@@ -7,8 +7,8 @@
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingDecorations.h"
-#include "Onboarding/OnboardingLiveHeader.h"
 #include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingText.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Haptics.h"
 #include "Platform/SettingsLink.h"
@@ -328,7 +328,7 @@ AccessibilityOnboardingPage::AccessibilityOnboardingPage(OnboardingGrantBinding 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header = new OnboardingLiveHeader(
+    m_header = new OnboardingHeader(
         OnboardingPage::accessibility, titleFor(m_granted),
         QStringLiteral("macOS only lets apps move and resize other apps' windows with Accessibility access. Lattimo "
                        "uses it to arrange your windows in a row, and nothing else."),

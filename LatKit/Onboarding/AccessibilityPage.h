@@ -11,7 +11,7 @@
 
 class LatPillButton;
 class LatText;
-class OnboardingLiveHeader;
+class OnboardingHeader;
 class OnboardingStatusDot;
 class OnboardingWindowPanel;
 class QVariantAnimation;
@@ -101,7 +101,7 @@ public:
     void poll();
     const QTimer& pollTimer() const { return m_poll; }
 
-    OnboardingLiveHeader* header() const { return m_header; }
+    OnboardingHeader* header() const { return m_header; }
     QWidget* reasons() const { return m_reasons; }
     QWidget* grantedForm() const { return m_grantedForm; }
     QWidget* pendingForm() const { return m_pendingForm; }
@@ -136,7 +136,7 @@ private:
     bool m_requested = false;
     QTimer m_poll;
 
-    OnboardingLiveHeader* m_header = nullptr;
+    OnboardingHeader* m_header = nullptr;
     QWidget* m_reasons = nullptr;
     QWidget* m_grantedForm = nullptr;
     QWidget* m_pendingForm = nullptr;

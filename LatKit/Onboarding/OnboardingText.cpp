@@ -158,6 +158,22 @@ OnboardingBlurTitle::OnboardingBlurTitle(const QString& text, qreal size, double
 
 OnboardingBlurTitle::~OnboardingBlurTitle() = default;
 
+void OnboardingBlurTitle::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    m_words = splitWords(text);
+    m_sizes.clear();
+    setAccessibleName(text);
+    if (isAnimating())
+        prepareImages();
+    updateGeometry();
+    update();
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 QStringList OnboardingBlurTitle::splitWords(const QString& text)
 {
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -353,3 +369,5 @@ OnboardingHeader::OnboardingHeader(OnboardingPage page, const QString& title, co
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
+
+void OnboardingHeader::setTitle(const QString& title) { m_title->setText(title); }

@@ -49,6 +49,9 @@ public:
     ~OnboardingBlurTitle() override;
 
     QString text() const { return m_text; }
+    // A new text. Once the title has shown, the new words stand at once (they don't blur in
+    // again); before, they play the entrance at the first showing.
+    void setText(const QString& text);
     // The words: the text split at spaces, no empty words.
     const QStringList& words() const { return m_words; }
     static QStringList splitWords(const QString& text);
@@ -108,6 +111,8 @@ public:
 
     LatEyebrow* eyebrow() const { return m_eyebrow; }
     OnboardingBlurTitle* title() const { return m_title; }
+    // For a page whose title follows what it shows (a permission, a count).
+    void setTitle(const QString& title);
     // Null without a subtitle.
     LatText* subtitle() const { return m_subtitle; }
 

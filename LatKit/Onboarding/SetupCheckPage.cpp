@@ -5,9 +5,9 @@
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingDecorations.h"
-#include "Onboarding/OnboardingLiveHeader.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingText.h"
 #include "Platform/SettingsLink.h"
 
 #include <QAccessible>
@@ -320,7 +320,7 @@ SetupCheckOnboardingPage::SetupCheckOnboardingPage(LatSetupChecker& checker, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_header = new OnboardingLiveHeader(
+    m_header = new OnboardingHeader(
         OnboardingPage::setupCheck, headline(),
         QStringLiteral("A few things can get in the way of the row. Fix what's flagged, or do it later."), 30, this);
     layout->addWidget(m_header);

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 class LatText;
-class OnboardingLiveHeader;
+class OnboardingHeader;
 class OnboardingSmallPill;
 class OnboardingStatusDot;
 class QScrollArea;
@@ -93,7 +93,7 @@ public:
     QString summary() const;
 
     LatSetupChecker& checker() const { return *m_checker; }
-    OnboardingLiveHeader* header() const { return m_header; }
+    OnboardingHeader* header() const { return m_header; }
     OnboardingStatusDot* summaryDot() const { return m_summaryDot; }
     LatText* summaryText() const { return m_summaryText; }
     OnboardingSmallPill* checkAgainButton() const { return m_checkAgain; }
@@ -110,7 +110,7 @@ private:
     void rebuildRows(bool animated);
 
     LatSetupChecker* m_checker; // outlives the page
-    OnboardingLiveHeader* m_header;
+    OnboardingHeader* m_header;
     QWidget* m_listHeader;
     OnboardingStatusDot* m_summaryDot;
     LatText* m_summaryText;

@@ -7,7 +7,6 @@
 #include "Kit/LatViewKit.h"
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/OnboardingDecorations.h"
-#include "Onboarding/OnboardingLiveHeader.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/OnboardingWindow.h"
@@ -83,7 +82,7 @@ struct AccessPage : ::testing::Test
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    QString title() const { return page->header()->title(); }
+    QString title() const { return page->header()->title()->text(); }
     OnboardingMockAppRow* lattimo() const { return page->appRows().first(); }
     // Waits for `looks` more ticks of the page's poll: time that a late call or a second
     // haptic would have used.
@@ -121,7 +120,7 @@ TEST_F(AccessPage, ShowingReadsThePermissionQuietly)
         EXPECT_EQ(granted, c.trusted);
         EXPECT_EQ(page->isGranted(), c.trusted);
         EXPECT_EQ(title(), c.trusted ? grantedTitle : notGrantedTitle);
-        EXPECT_EQ(page->header()->header()->title()->text(), title());
+        EXPECT_EQ(page->header()->title()->text(), title());
         EXPECT_EQ(page->grantedForm()->isVisible(), c.trusted);
         EXPECT_EQ(page->pendingForm()->isVisible(), !c.trusted);
         EXPECT_EQ(page->statusLine()->text(), waiting);
@@ -311,7 +310,7 @@ TEST_F(AccessPage, KeyboardAndScreenReader)
         QString name;
     };
     const Expected expected[] = {
-        {page->header()->header()->title(), QAccessible::Heading, notGrantedTitle},
+        {page->header()->title(), QAccessible::Heading, notGrantedTitle},
         {page->grantButton(), QAccessible::Button, "Grant Access"},
         {page->openSettingsButton(), QAccessible::Button, "Open System Settings"},
         {page->settingsMock(), QAccessible::Grouping, "Privacy & Security"},
@@ -362,17 +361,17 @@ TEST_F(AccessPage, ATitleChangedAfterTheFirstShowingDoesNotBlurInAgain)
     access->trusted = true;
     open();
     ASSERT_EQ(title(), grantedTitle);
-    EXPECT_TRUE(page->header()->header()->title()->isAnimating());
+    EXPECT_TRUE(page->header()->title()->isAnimating());
 
-    // Changed later, it takes its place as it is.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->header()->header()->title()->isAnimating(); }, 5000));
-    QPointer<OnboardingHeader> before = page->header()->header();
+    // Changed later, the new words stand at once in the same header.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->header()->title()->isAnimating(); }, 5000));
+    QPointer<OnboardingHeader> before = page->header();
     access->trusted = false;
     page->poll();
     ASSERT_EQ(title(), notGrantedTitle);
-    EXPECT_NE(page->header()->header(), before.data());
-    EXPECT_FALSE(page->header()->header()->title()->isAnimating());
-    EXPECT_EQ(page->header()->header()->eyebrow()->graphicsEffect(), nullptr);
-    EXPECT_FALSE(OnboardingMotion::isStatic());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return before.isNull(); }, 3000));
+    EXPECT_EQ(page->header(), before.data());
+    EXPECT_FALSE(page->header()->title()->isAnimating());
+    EXPECT_EQ(page->header()->eyebrow()->graphicsEffect(), nullptr);
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(page->header()->title());
+    EXPECT_EQ(heading->text(QAccessible::Name), notGrantedTitle);
 }

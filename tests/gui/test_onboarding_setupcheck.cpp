@@ -6,7 +6,6 @@
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingDecorations.h"
-#include "Onboarding/OnboardingLiveHeader.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/SetupCheckPage.h"
@@ -192,8 +191,8 @@ TEST(SetupCheckOnboarding, ThePageCountsTheProblemsWithoutTheInfoRows)
         ASSERT_EQ(shown.rig.row("login")->status, Status::info);
 
         SetupCheckOnboardingPage& page = *shown.page;
-        EXPECT_EQ(page.header()->title(), c.headline);
-        EXPECT_EQ(page.header()->header()->title()->text(), c.headline);
+        EXPECT_EQ(page.header()->title()->text(), c.headline);
+        EXPECT_EQ(page.header()->title()->text(), c.headline);
         EXPECT_EQ(page.summaryText()->text(), c.summary);
         EXPECT_EQ(page.summaryDot()->color(), c.dot);
         EXPECT_FALSE(page.summaryDot()->isLive());
@@ -210,7 +209,7 @@ TEST(SetupCheckOnboarding, BeforeTheFirstCheckAndOnEachShow)
     ShownPage shown({}, false);
     SetupCheckOnboardingPage& page = *shown.page;
     EXPECT_EQ(shown.rig.snapshots, 0);
-    EXPECT_EQ(page.header()->title(), checkingHeadline);
+    EXPECT_EQ(page.header()->title()->text(), checkingHeadline);
     EXPECT_EQ(page.summaryText()->text(), "Checking your Mac");
     EXPECT_EQ(page.summaryDot()->color(), LatTheme::muted);
     EXPECT_TRUE(page.summaryDot()->isLive());
@@ -218,20 +217,20 @@ TEST(SetupCheckOnboarding, BeforeTheFirstCheckAndOnEachShow)
 
     shown.open();
     EXPECT_EQ(shown.rig.snapshots, 1);
-    EXPECT_EQ(page.header()->title(), "Your Mac is ready.");
+    EXPECT_EQ(page.header()->title()->text(), "Your Mac is ready.");
 
     // Coming back looks again; a problem fixed elsewhere (or a new one) shows.
     shown.window.hide();
     stageManagerOn(shown.rig);
     shown.open();
     EXPECT_EQ(shown.rig.snapshots, 2);
-    EXPECT_EQ(page.header()->title(), "One thing to look at.");
+    EXPECT_EQ(page.header()->title()->text(), "One thing to look at.");
     EXPECT_EQ(shown.row("stage")->item().status, Status::warning);
 
     // The checker's own checks show at once too.
     shown.rig.reader->table.remove("com.apple.WindowManager/GloballyEnabled");
     shown.rig.checker.check();
-    EXPECT_EQ(page.header()->title(), "Your Mac is ready.");
+    EXPECT_EQ(page.header()->title()->text(), "Your Mac is ready.");
     EXPECT_EQ(shown.row("stage")->item().status, Status::ok);
 }
 
@@ -434,7 +433,7 @@ TEST(SetupCheckOnboarding, KeyboardAndScreenReader)
     QAccessibleInterface* again = QAccessible::queryAccessibleInterface(page.checkAgainButton());
     EXPECT_EQ(again->role(), QAccessible::Button);
     EXPECT_EQ(again->text(QAccessible::Name), "Check again");
-    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(page.header()->header()->title());
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(page.header()->title());
     EXPECT_EQ(heading->role(), QAccessible::Heading);
     EXPECT_EQ(heading->text(QAccessible::Name), "2 things to look at.");
     for (SetupCheckRow* row : page.rows()) {
