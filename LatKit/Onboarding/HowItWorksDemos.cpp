@@ -379,16 +379,15 @@ public:
             return;
         m_opacity = opacity;
         m_scale = scale;
+        // The current row paints as it is. (Drawing the source straight through also lands
+        // in the wrong place when the window is rendered into a picture.)
+        setEnabled(m_opacity < 1 || m_scale != 1);
         update();
     }
 
 protected:
     void draw(QPainter* painter) override
     {
-        if (m_opacity >= 1 && m_scale == 1) {
-            drawSource(painter);
-            return;
-        }
         QPoint offset;
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
         if (pixmap.isNull())

@@ -258,6 +258,15 @@ TEST(HowItWorksDemos, WorkspacesSwitchOnTheSpringOrAtOnceUnderReduceMotion)
             EXPECT_DOUBLE_EQ(demo->rowOpacity(r), r == demo->row() ? 1.0 : 0.4) << r;
             EXPECT_DOUBLE_EQ(demo->rowScale(r), r == demo->row() ? 1.0 : 0.96) << r;
         }
+        // The current row's badge is drawn in the accent where its label sits, also when the
+        // panel is rendered into a picture.
+        QLabel* badge = nullptr;
+        for (QLabel* label : demo->findChildren<QLabel*>())
+            if (label->text() == QString::number(demo->row() + 1))
+                badge = label;
+        ASSERT_NE(badge, nullptr);
+        const QPoint corner = badge->mapTo(&panel, QPoint(3, 11));
+        EXPECT_TRUE(kit::sameColor(kit::at(kit::render(panel), corner.x(), corner.y()), QColor(0xE07A4A), 4));
     }
 }
 
