@@ -256,7 +256,7 @@ TEST(OnboardingStylePage, ChangesMadeElsewhereShowAtOnceWithoutAWriteOfItsOwn)
     settingstest::expectFollowsWithoutWriting(watch, changes);
 }
 
-TEST(OnboardingStylePage, TheWidthHighlightSlidesForAClickAndJumpsOtherwise)
+TEST(OnboardingStylePage, HighlightsSlideForAClickAndJumpOtherwise)
 {
     StillEntrances still;
     for (const bool reduceMotion : {false, true}) {
@@ -281,6 +281,15 @@ TEST(OnboardingStylePage, TheWidthHighlightSlidesForAClickAndJumpsOtherwise)
         store().update([](LatSettings& s) { s.defaultColumnWidth = 0.7; });
         EXPECT_FALSE(picker->isSliding());
         EXPECT_EQ(picker->highlightRect(), QRectF(p.card(1)->geometry()));
+
+        // Nor does it cut short a chip's slide.
+        OnboardingChipPicker* gaps = p.page->gapsPicker();
+        const int other = gaps->selectedIndex() == 0 ? 2 : 0;
+        p.clickChip(gaps, other);
+        EXPECT_EQ(gaps->selectedIndex(), other);
+        EXPECT_EQ(gaps->isSliding(), !reduceMotion);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !gaps->isSliding(); }, 5000));
+        EXPECT_EQ(gaps->highlightRect(), gaps->chipRect(other));
     }
 }
 
