@@ -1,16 +1,236 @@
-// Stand-in until the page is built: its header alone.
+#include "Onboarding/DonePage.h"
+
+#include "Core/Design/LatAppearance.h"
+#include "Core/Services/LaunchAtLogin.h"
+#include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatViewKit.h"
+#include "Onboarding/OnboardingControls.h"
+#include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingText.h"
+#include "Onboarding/StripIllustration.h"
 
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
-QWidget* latDoneOnboardingPage(std::function<void()>)
+namespace {
+
+using ModKey = LatSettings::ModKey;
+using PaddingPreset = LatSettings::PaddingPreset;
+using AnimationSpeed = LatSettings::AnimationSpeed;
+
+QFont valueFont()
 {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        new OnboardingHeader(OnboardingPage::done, onboardingEyebrow(OnboardingPage::done), std::nullopt, 32));
-    layout->addStretch();
-    return page;
+    QFont font = LatTheme::sans(15, QFont::Medium);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
+    return font;
 }
+
+// "Start tiling" in Geist 14 medium, 4 more on each side than the standard pill, at least 40
+// high.
+constexpr LatPillButtonStyle::Metrics startMetrics{14,    LatPillButtonStyle::standard.horizontalPadding + 4, 40,
+                                                   false, LatPillButtonStyle::standard.pressedOpacity,        false};
+
+} // namespace
+
+// MARK: - Recap
+
+DoneRecapCell::DoneRecapCell(const QString& label, const QString& value, QWidget* parent)
+    : QWidget(parent)
+    , m_label(new LatText(label, LatTheme::sans(11, QFont::Medium), LatTheme::muted, this))
+    , m_value(new LatText(value, valueFont(), LatTheme::ink, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->setSpacing(4);
+    layout->addWidget(m_label);
+    layout->addWidget(m_value);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void DoneRecapCell::setValue(const QString& value) { m_value->setText(value); }
+
+DoneRecap::DoneRecap(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const char* label : {"Width", "Gaps", "Swipe", "Keys"}) {
+        auto* cell = new DoneRecapCell(QString::fromUtf8(label), QString(), this);
+        layout->addWidget(cell, 1);
+        m_cells.append(cell);
+    }
+    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+}
+
+void DoneRecap::showSettings(const LatSettings& s)
+{
+    m_cells[0]->setValue(DonePage::widthText(s.defaultColumnWidth));
+    m_cells[1]->setValue(DonePage::gapsText(s.padding));
+    m_cells[2]->setValue(DonePage::swipeText(s.swipeEnabled, s.swipeFingers));
+    m_cells[3]->setValue(DonePage::keysText(s.modKey));
+}
+
+void DoneRecap::paintEvent(QPaintEvent*)
+{
+    // The cells draw nothing of their own, so lines drawn here lie over their edges.
+    QPainter p(this);
+    const QColor line = LatTheme::line;
+    p.fillRect(QRect(0, 0, width(), 1), line);
+    p.fillRect(QRect(0, height() - 1, width(), 1), line);
+    for (int i = 0; i + 1 < m_cells.size(); ++i) {
+        const QRect cell = m_cells[i]->geometry();
+        p.fillRect(QRect(cell.right(), 0, 1, height()), line);
+    }
+}
+
+// MARK: - Page
+
+QString DonePage::widthText(double w)
+{
+    if (w < 0.6)
+        return QStringLiteral("\u00BD");
+    if (w < 0.9)
+        return QStringLiteral("\u2154");
+    return QStringLiteral("Full");
+}
+
+QString DonePage::gapsText(PaddingPreset padding)
+{
+    switch (padding) {
+    case PaddingPreset::none: return QStringLiteral("None");
+    case PaddingPreset::comfy: return QStringLiteral("Comfy");
+    case PaddingPreset::spacious: return QStringLiteral("Spacious");
+    }
+    return {};
+}
+
+QString DonePage::swipeText(bool swipeEnabled, qint64 swipeFingers)
+{
+    return swipeEnabled ? QString::number(swipeFingers) + QStringLiteral(" fingers") : QStringLiteral("Off");
+}
+
+QString DonePage::keysText(ModKey modKey) { return modKey.symbol(); }
+
+QString DonePage::subtitle(ModKey modKey)
+{
+    const QString symbol = modKey.symbol();
+    return QStringLiteral("Press ") + symbol + QStringLiteral("\u2190 and ") + symbol
+           + QStringLiteral("\u2192 to move along the row. Settings live in the menu bar.");
+}
+
+qreal DonePage::stripPadding(PaddingPreset padding)
+{
+    switch (padding) {
+    case PaddingPreset::none: return 2;
+    case PaddingPreset::comfy: return 6;
+    case PaddingPreset::spacious: return 11;
+    }
+    return 6;
+}
+
+const LatMotion& DonePage::stripAnimation(AnimationSpeed speed)
+{
+    switch (speed) {
+    case AnimationSpeed::off: return LatTheme::spring();
+    case AnimationSpeed::smooth: return latSpring<600, 880>();
+    case AnimationSpeed::snappy: return latSpring<280, 860>();
+    }
+    return LatTheme::spring();
+}
+
+void DonePage::setLaunchAtLogin(bool enabled)
+{
+    // The preference first: it is what the checkbox shows and what the finish applies again,
+    // whether or not the login item could follow.
+    LatSettingsStore::shared().update([enabled](LatSettings& s) { s.startAtLogin = enabled; });
+    LaunchAtLogin::apply(enabled);
+}
+
+DonePage::DonePage(std::function<void()> onStart, QWidget* parent) : QWidget(parent), m_onStart(std::move(onStart))
+{
+    const LatSettings& s = LatSettingsStore::shared().settings();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_header = new OnboardingHeader(OnboardingPage::done, QStringLiteral("Ready when you are."), subtitle(s.modKey), 34,
+                                    this);
+    layout->addWidget(m_header);
+
+    layout->addSpacing(20);
+    m_recap = new DoneRecap(this);
+    layout->addWidget(m_recap);
+
+    layout->addSpacing(20);
+    m_actions = new QWidget(this);
+    auto* actions = new QHBoxLayout(m_actions);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(18);
+    m_start = new LatPillButton(LatPillButtonStyle(LatPillButtonStyle::Kind::primary, startMetrics),
+                                QStringLiteral("Start tiling"), m_actions);
+    m_start->setSymbol(QStringLiteral("arrow.right"), 12, QFont::Medium, Qt::RightEdge, 8);
+    connect(m_start, &QAbstractButton::clicked, this, [this] {
+        if (m_onStart)
+            m_onStart();
+    });
+    actions->addWidget(m_start, 0, Qt::AlignVCenter);
+    m_login = new OnboardingCheckbox(QStringLiteral("Open Lattimo when I log in"), s.startAtLogin, m_actions);
+    connect(m_login, &QAbstractButton::clicked, this, [](bool checked) { setLaunchAtLogin(checked); });
+    actions->addWidget(m_login, 0, Qt::AlignVCenter);
+    actions->addStretch(1);
+    layout->addWidget(m_actions);
+
+    layout->addSpacing(22);
+    m_stripPanel = latPanel(new QWidget(this), 18);
+    m_stripPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* panel = new QVBoxLayout(m_stripPanel);
+    panel->setContentsMargins(0, 14, 0, 14);
+    StripIllustration::Params params;
+    params.viewportRatio = viewportRatio;
+    params.detailed = true;
+    params.showsViewport = true;
+    params.centersFocus = false;
+    m_strip = new StripIllustration(params, m_stripPanel);
+    m_strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    panel->addWidget(m_strip);
+    layout->addWidget(m_stripPanel, 1);
+
+    onboardingRise(m_recap, 0.4, 12, 1);
+    onboardingRise(m_actions, 0.5, 12, 1);
+    onboardingRise(m_stripPanel, 0.45, 40, 0.97);
+
+    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, [this] { refresh(); });
+    m_ticker = new OnboardingLoopTicker(this, tickIntervalMs, [this] { tick(); });
+    refresh();
+}
+
+void DonePage::refresh()
+{
+    const LatSettings& s = LatSettingsStore::shared().settings();
+    if (LatText* subtitleText = m_header->subtitle())
+        subtitleText->setText(subtitle(s.modKey));
+    m_recap->showSettings(s);
+    m_login->setChecked(s.startAtLogin);
+
+    StripIllustration::Params params = m_strip->params();
+    params.windows.clear();
+    for (int i = 0; i < windowCount; ++i)
+        params.windows.append(StripItem{i, s.defaultColumnWidth, i});
+    params.focusedIndex = m_focus;
+    params.padding = stripPadding(s.padding);
+    m_strip->setAnimation(&stripAnimation(s.animation));
+    m_strip->setParams(params);
+}
+
+void DonePage::tick()
+{
+    if (OnboardingMotion::reduceMotion())
+        return;
+    m_focus = (m_focus + 1) % windowCount;
+    m_strip->setFocusedIndex(m_focus);
+}
+
+QWidget* latDoneOnboardingPage(std::function<void()> onStart) { return new DonePage(std::move(onStart)); }

@@ -1,0 +1,114 @@
+#pragma once
+
+// The onboarding's last page ("Ready when you are."): a recap of the choices made, "Start
+// tiling", the login checkbox and the row of windows once more in the chosen width, gaps and
+// animation.
+
+#include "Core/Design/LatTheme.h"
+#include "Core/Settings/LatSettings.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class LatPillButton;
+class LatText;
+class OnboardingCheckbox;
+class OnboardingHeader;
+class OnboardingLoopTicker;
+class StripIllustration;
+
+// One cell of the recap: the label (Geist 11 medium, `muted`) and 4 below it the value (Geist
+// 15 medium, tracked -0.2, `ink`), 14 in from the sides and 10 from the top and bottom.
+class DoneRecapCell : public QWidget
+{
+    Q_OBJECT
+public:
+    DoneRecapCell(const QString& label, const QString& value, QWidget* parent = nullptr);
+
+    LatText* labelText() const { return m_label; }
+    LatText* valueText() const { return m_value; }
+    void setValue(const QString& value);
+
+private:
+    LatText* m_label;
+    LatText* m_value;
+};
+
+// The recap row: four cells sharing its width equally, a `line` hairline over its top and bottom
+// edges and a `line` divider over the trailing edge of every cell but the last.
+class DoneRecap : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DoneRecap(QWidget* parent = nullptr);
+
+    const QList<DoneRecapCell*>& cells() const { return m_cells; }
+    // Shows the values of `settings`.
+    void showSettings(const LatSettings& settings);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QList<DoneRecapCell*> m_cells;
+};
+
+class DonePage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DonePage(std::function<void()> onStart, QWidget* parent = nullptr);
+
+    // MARK: The values, pure.
+
+    // "½" below 0.6, "⅔" below 0.9, else "Full".
+    static QString widthText(double defaultColumnWidth);
+    static QString gapsText(LatSettings::PaddingPreset padding);
+    // "<fingers> fingers" while the swipe is on, else "Off".
+    static QString swipeText(bool swipeEnabled, qint64 swipeFingers);
+    static QString keysText(LatSettings::ModKey modKey);
+    static QString subtitle(LatSettings::ModKey modKey);
+    // The strip's gap: 2, 6, 11.
+    static qreal stripPadding(LatSettings::PaddingPreset padding);
+    // The strip always moves: LatTheme::spring() when animation is off.
+    static const LatMotion& stripAnimation(LatSettings::AnimationSpeed speed);
+
+    // The login checkbox's write: stores `startAtLogin`, then brings the login item in line.
+    static void setLaunchAtLogin(bool enabled);
+
+    static constexpr int windowCount = 6;
+    static constexpr int tickIntervalMs = 1400;
+    static constexpr qreal viewportRatio = 0.42;
+
+    // MARK: State and parts.
+
+    int focus() const { return m_focus; }
+    // The strip's step: nothing under reduce motion; otherwise the focus moves to the next
+    // window, wrapping after the sixth.
+    void tick();
+
+    OnboardingHeader* header() const { return m_header; }
+    DoneRecap* recap() const { return m_recap; }
+    QWidget* actions() const { return m_actions; }
+    LatPillButton* startButton() const { return m_start; }
+    OnboardingCheckbox* loginCheckbox() const { return m_login; }
+    QWidget* stripPanel() const { return m_stripPanel; }
+    StripIllustration* strip() const { return m_strip; }
+    OnboardingLoopTicker* ticker() const { return m_ticker; }
+
+private:
+    void refresh();
+
+    std::function<void()> m_onStart;
+    int m_focus = 0;
+    OnboardingHeader* m_header = nullptr;
+    DoneRecap* m_recap = nullptr;
+    QWidget* m_actions = nullptr;
+    LatPillButton* m_start = nullptr;
+    OnboardingCheckbox* m_login = nullptr;
+    QWidget* m_stripPanel = nullptr;
+    StripIllustration* m_strip = nullptr;
+    OnboardingLoopTicker* m_ticker = nullptr;
+};
