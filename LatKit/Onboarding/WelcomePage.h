@@ -5,6 +5,7 @@
 // and a status line counting the focused window. No controls of its own.
 
 #include "Core/Design/LatTheme.h"
+#include "Onboarding/OnboardingPanels.h"
 #include "Onboarding/StripIllustration.h"
 
 #include <QList>
@@ -18,33 +19,6 @@ class OnboardingKeycap;
 class OnboardingLoopTicker;
 class OnboardingMeta;
 class OnboardingStatusDot;
-
-// MARK: - What the dark panels of the first pages share
-
-// A 1-pixel rule in `panelLine` across a dark panel, as wide as its layout offers.
-class OnboardingPanelRule : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit OnboardingPanelRule(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {0, 1}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// Cuts `content`, which fills a panel, to the panel's continuous corners of `radius`, now and
-// whenever it is resized; the panel's antialiased border, drawn above it, smooths the cut.
-void onboardingClipToCorners(QWidget* content, qreal radius);
-
-// Runs `change` on `widget` and fades from a picture of what it showed before to what it shows
-// after, over `LatTheme::ease`. With `crossFade` the new look fades in meanwhile (a view
-// replaced by another), else it stays beneath the fading picture (a change of look). Under
-// reduce motion, or while the widget is hidden or another effect draws it, the change shows at
-// once. A fade that starts ends the one under way.
-void onboardingFadeChange(QWidget* widget, bool crossFade, const std::function<void()>& change);
-// Fades `widget`, just shown, in over `LatTheme::ease`, with the same exceptions.
-void onboardingFadeIn(QWidget* widget);
 
 // MARK: - The strip panel
 
