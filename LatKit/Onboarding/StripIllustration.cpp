@@ -30,6 +30,14 @@ QColor withAlpha(const QColor& color, qreal alpha)
 
 QColor white(qreal alpha) { return withAlpha(Qt::white, alpha); }
 
+// `top` laid over the opaque `bottom`.
+QColor overOpaque(const QColor& top, const QColor& bottom)
+{
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
+                            top.blueF() * a + bottom.blueF() * (1 - a));
+}
+
 qreal lerp(qreal from, qreal to, qreal t) { return from + (to - from) * t; }
 
 QRectF lerp(const QRectF& from, const QRectF& to, qreal t)
@@ -257,10 +265,21 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
     const qreal c = tileCorner(rect.size());
     const QPainterPath shape = LatTheme::continuousRect(rect, c);
 
+    // The border lies inside the shape, over the opaque body: the whole shape in the border's
+    // colour on the body, then the body inside it. Two opaque fills cost far less than a
+    // translucent ring.
+    const qreal border = lerp(1, 1.5, f);
+    const QColor borderColour
+        = LatTheme::mix(overOpaque(white(0.1), panelWindow), overOpaque(panelAccent, panelWindow), f);
+    const QRectF innerRect = rect.adjusted(border, border, -border, -border);
+    const qreal innerCorner = std::max(c - border, 0.0);
+    const QPainterPath inner = LatTheme::continuousRect(innerRect, innerCorner);
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(shape, panelWindow);
+    painter.fillPath(shape, borderColour);
+    painter.fillPath(inner, panelWindow);
 
     if (showsChrome(rect.size(), detailed)) {
         const qreal hb = std::min(std::max(0.13 * h, 9.0), 18.0);
@@ -271,7 +290,7 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
         const QRectF bar(rect.left(), rect.top(), w, hb);
         painter.save();
         painter.setClipRect(bar, Qt::IntersectClip);
-        painter.fillPath(shape, panelWindowBar);
+        painter.fillPath(inner, panelWindowBar);
         painter.restore();
 
         // One row, spacing 0.7 d: three lights, a spacer, then (wide tiles) icon, title, spacer.
@@ -320,24 +339,10 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
         }
         painter.restore();
     } else {
-        const QRectF band(rect.left(), rect.top(), w, std::max(0.16 * h, 3.0));
-        painter.fillPath(LatTheme::continuousRect(band, c), withAlpha(tint, lerp(0.28, 0.55, f)));
+        const QRectF band(innerRect.left(), innerRect.top(), innerRect.width(), std::max(0.16 * h, 3.0) - border);
+        painter.fillPath(LatTheme::continuousRect(band, innerCorner), withAlpha(tint, lerp(0.28, 0.55, f)));
     }
 
-    // The border, inside the shape: the accent outline takes over from the faint line. A
-    // ring filled between two outlines costs far less than a stroke of the curves.
-    auto ring = [&](qreal width) {
-        QPainterPath path = shape;
-        const QRectF inner = rect.adjusted(width, width, -width, -width);
-        if (!inner.isEmpty())
-            path.addPath(LatTheme::continuousRect(inner, std::max(c - width, 0.0)));
-        path.setFillRule(Qt::OddEvenFill);
-        return path;
-    };
-    if (f < 1)
-        painter.fillPath(ring(1), white(0.1 * (1 - f)));
-    if (f > 0)
-        painter.fillPath(ring(1.5), withAlpha(panelAccent, f));
     painter.restore();
 }
 
@@ -684,7 +689,12 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
     if (tile.opacity <= 0 || tile.rect.isEmpty() || tile.scale <= 0)
         return;
     const qreal dpr = painter.device()->devicePixelRatioF();
-    const qreal focus = focusLook ? std::clamp(tile.focus, 0.0, 1.0) : 0;
+    // Within a step of 8-bit alpha of either look, that look alone.
+    qreal focus = focusLook ? std::clamp(tile.focus, 0.0, 1.0) : 0;
+    if (focus < 1.0 / 255)
+        focus = 0;
+    else if (focus > 254.0 / 255)
+        focus = 1;
     painter.save();
     painter.setOpacity(painter.opacity() * tile.opacity);
     if (tile.scale != 1) {
@@ -720,11 +730,16 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
 void StripIllustration::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // The picture is drawn on its own image and then copied. At rest it is kept whole: a page
-    // sliding or fading in over it repaints the strip every frame, and that then costs one copy.
+    if (isAnimating()) {
+        m_picture = QImage();
+        paintPicture(painter);
+        return;
+    }
+    // At rest the picture is kept whole: a page sliding or fading in over it repaints the
+    // strip every frame, and that then costs one copy.
     const qreal dpr = devicePixelRatioF();
     const RestingPicture state{m_params, size(), dpr, m_scroll, shownTiles()};
-    if (isAnimating() || m_picture.isNull() || state != m_pictureState) {
+    if (m_picture.isNull() || state != m_pictureState) {
         const QSize pixels = (QSizeF(size()) * dpr).toSize();
         if (m_picture.size() != pixels || m_picture.devicePixelRatio() != dpr) {
             m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -775,8 +790,10 @@ void StripIllustration::paintPicture(QPainter& painter)
     // The whole row, faint: what lies beyond the screen frame is seen only here.
     painter.save();
     painter.setOpacity(dimmedOpacity);
+    const QRectF bounds(rect());
     for (const auto& [tile, tint] : std::as_const(tiles))
-        drawTile(painter, tile, tint, false, covered(tile));
+        if (tile.rect.marginsAdded(imageMargins(false)).intersects(bounds))
+            drawTile(painter, tile, tint, false, covered(tile));
     painter.restore();
 
     // The row at full strength inside the screen frame's rounded outline: straight through a
