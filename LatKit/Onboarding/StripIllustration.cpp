@@ -30,6 +30,14 @@ QColor withAlpha(const QColor& color, qreal alpha)
 
 QColor white(qreal alpha) { return withAlpha(Qt::white, alpha); }
 
+// `top` laid over the opaque `bottom`.
+QColor overOpaque(const QColor& top, const QColor& bottom)
+{
+    const float a = top.alphaF();
+    return QColor::fromRgbF(top.redF() * a + bottom.redF() * (1 - a), top.greenF() * a + bottom.greenF() * (1 - a),
+                            top.blueF() * a + bottom.blueF() * (1 - a));
+}
+
 qreal lerp(qreal from, qreal to, qreal t) { return from + (to - from) * t; }
 
 QRectF lerp(const QRectF& from, const QRectF& to, qreal t)
@@ -51,8 +59,13 @@ struct ShadowStyle
 };
 constexpr ShadowStyle plainShadow{0.3, 4, 2};
 constexpr ShadowStyle focusedShadow{0.5, 10, 5};
-// Room around a tile's picture for the larger shadow.
-constexpr qreal imageMargin = 24;
+// Room around a tile's picture for its shadows: the focused one reaches further.
+QMarginsF imageMargins(bool focused)
+{
+    const ShadowStyle& s = focused ? focusedShadow : plainShadow;
+    const qreal m = std::ceil(s.radius * 1.5) + 1;
+    return QMarginsF(m, m - s.offset, m, m + s.offset);
+}
 
 // Three box blurs of the alpha channel, about a Gaussian of `sigma` pixels.
 void blurAlpha(QImage& image, qreal sigma)
@@ -252,10 +265,21 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
     const qreal c = tileCorner(rect.size());
     const QPainterPath shape = LatTheme::continuousRect(rect, c);
 
+    // The border lies inside the shape, over the opaque body: the whole shape in the border's
+    // colour on the body, then the body inside it. Two opaque fills cost far less than a
+    // translucent ring.
+    const qreal border = lerp(1, 1.5, f);
+    const QColor borderColour
+        = LatTheme::mix(overOpaque(white(0.1), panelWindow), overOpaque(panelAccent, panelWindow), f);
+    const QRectF innerRect = rect.adjusted(border, border, -border, -border);
+    const qreal innerCorner = std::max(c - border, 0.0);
+    const QPainterPath inner = LatTheme::continuousRect(innerRect, innerCorner);
+
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(shape, panelWindow);
+    painter.fillPath(shape, borderColour);
+    painter.fillPath(inner, panelWindow);
 
     if (showsChrome(rect.size(), detailed)) {
         const qreal hb = std::min(std::max(0.13 * h, 9.0), 18.0);
@@ -264,9 +288,10 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
 
         // Title bar: the bar's own rounded top comes from the tile's shape.
         const QRectF bar(rect.left(), rect.top(), w, hb);
-        QPainterPath barPath;
-        barPath.addRect(bar);
-        painter.fillPath(shape.intersected(barPath), panelWindowBar);
+        painter.save();
+        painter.setClipRect(bar, Qt::IntersectClip);
+        painter.fillPath(inner, panelWindowBar);
+        painter.restore();
 
         // One row, spacing 0.7 d: three lights, a spacer, then (wide tiles) icon, title, spacer.
         const qreal spacing = 0.7 * d;
@@ -291,7 +316,10 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
             painter.fillPath(LatTheme::capsule(QRectF(x, cy - titleHeight / 2, titleWidth, titleHeight)), white(0.22));
         }
 
-        painter.setClipPath(shape, Qt::IntersectClip);
+        // Below the title bar the tile's sides are straight: a rectangle clips as well as the
+        // shape and costs nothing.
+        painter.save();
+        painter.setClipRect(rect.adjusted(0, 0, 0, -1.6 * c), Qt::IntersectClip);
         painter.fillRect(QRectF(rect.left(), bar.bottom(), w, 1), white(0.05));
 
         // Four text lines, the first in the tint.
@@ -309,17 +337,12 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
                                  i == 0 ? withAlpha(tint, 0.45) : white(0.09));
             y += lineHeight + lineSpacing;
         }
-        painter.setClipping(false);
+        painter.restore();
     } else {
-        const QRectF band(rect.left(), rect.top(), w, std::max(0.16 * h, 3.0));
-        painter.fillPath(LatTheme::continuousRect(band, c), withAlpha(tint, lerp(0.28, 0.55, f)));
+        const QRectF band(innerRect.left(), innerRect.top(), innerRect.width(), std::max(0.16 * h, 3.0) - border);
+        painter.fillPath(LatTheme::continuousRect(band, innerCorner), withAlpha(tint, lerp(0.28, 0.55, f)));
     }
 
-    // The border, inside the shape: the accent outline takes over from the faint line.
-    if (f < 1)
-        LatSurface::strokeBorder(painter, rect, c, white(0.1 * (1 - f)), 1);
-    if (f > 0)
-        LatSurface::strokeBorder(painter, rect, c, withAlpha(panelAccent, f), 1.5);
     painter.restore();
 }
 
@@ -632,13 +655,12 @@ void StripIllustration::hideEvent(QHideEvent* event)
 
 // MARK: - Painting
 
-const QImage& StripIllustration::tileImage(QSizeF size, int tint, qreal focus, qreal dpr)
+const QImage& StripIllustration::tileImage(QSizeF size, int tint, bool focused, qreal dpr)
 {
-    const int level = int(std::lround(std::clamp(focus, 0.0, 1.0) * 32));
     const QList<int> key{int(std::lround(size.width() * dpr)),
                          int(std::lround(size.height() * dpr)),
                          tintIndex(tint),
-                         level,
+                         focused,
                          m_params.detailed,
                          int(std::lround(dpr * 100))};
     auto used = m_usedImages.find(key);
@@ -647,30 +669,32 @@ const QImage& StripIllustration::tileImage(QSizeF size, int tint, qreal focus, q
     QImage image = m_images.value(key);
     if (image.isNull()) {
         const QSizeF body(key[0] / dpr, key[1] / dpr);
-        const QSizeF full = body + QSizeF(2 * imageMargin, 2 * imageMargin);
+        const QMarginsF margins = imageMargins(focused);
+        const QSizeF full = body + QSizeF(margins.left() + margins.right(), margins.top() + margins.bottom());
         image = QImage((full * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(dpr);
         image.fill(Qt::transparent);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF rect(QPointF(imageMargin, imageMargin), body);
-        const qreal f = level / 32.0;
-        drawShadow(p, rect, plainShadow, 1 - f, dpr);
-        drawShadow(p, rect, focusedShadow, f, dpr);
-        paintTile(p, rect, StripIllustration::tint(tint), f, m_params.detailed);
+        const QRectF rect(QPointF(margins.left(), margins.top()), body);
+        drawShadow(p, rect, focused ? focusedShadow : plainShadow, 1, dpr);
+        paintTile(p, rect, StripIllustration::tint(tint), focused ? 1 : 0, m_params.detailed);
     }
     return *m_usedImages.insert(key, image);
 }
 
-void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int tint, bool focusLook)
+void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int tint, bool focusLook,
+                                 const QRectF& hidden)
 {
     if (tile.opacity <= 0 || tile.rect.isEmpty() || tile.scale <= 0)
         return;
     const qreal dpr = painter.device()->devicePixelRatioF();
-    const QImage& image = tileImage(tile.rect.size(), tint, focusLook ? tile.focus : 0, dpr);
-    // Whole device pixels, so a tile at rest is a plain copy of its picture.
-    const QPointF origin(std::round((tile.rect.left() - imageMargin) * dpr) / dpr,
-                         std::round((tile.rect.top() - imageMargin) * dpr) / dpr);
+    // Within a step of 8-bit alpha of either look, that look alone.
+    qreal focus = focusLook ? std::clamp(tile.focus, 0.0, 1.0) : 0;
+    if (focus < 1.0 / 255)
+        focus = 0;
+    else if (focus > 254.0 / 255)
+        focus = 1;
     painter.save();
     painter.setOpacity(painter.opacity() * tile.opacity);
     if (tile.scale != 1) {
@@ -680,18 +704,62 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
         painter.translate(-anchor);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
-    painter.drawImage(origin, image);
+    // The plain look, and the focused one over it as far as the focus has come: two pictures
+    // per tile size, however the focus moves.
+    const qreal base = painter.opacity();
+    for (bool focused : {false, true}) {
+        const qreal amount = focused ? focus : 1;
+        if (amount <= 0 || (!focused && focus >= 1))
+            continue;
+        const QImage& image = tileImage(tile.rect.size(), tint, focused, dpr);
+        const QMarginsF margins = imageMargins(focused);
+        // Whole device pixels, so a tile at rest is a plain copy of its picture.
+        const QPointF origin(std::round((tile.rect.left() - margins.left()) * dpr) / dpr,
+                             std::round((tile.rect.top() - margins.top()) * dpr) / dpr);
+        painter.setOpacity(base * amount);
+        if (!hidden.isEmpty()) {
+            // What another layer covers with opaque pixels needs no drawing here.
+            const QRect all = QRectF(origin, QSizeF(image.size()) / dpr).toAlignedRect();
+            painter.setClipRegion(QRegion(all).subtracted(QRegion(hidden.toRect())));
+        }
+        painter.drawImage(origin, image);
+    }
     painter.restore();
 }
 
 void StripIllustration::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (isAnimating()) {
+        m_picture = QImage();
+        paintPicture(painter);
+        return;
+    }
+    // At rest the picture is kept whole: a page sliding or fading in over it repaints the
+    // strip every frame, and that then costs one copy.
+    const qreal dpr = devicePixelRatioF();
+    const RestingPicture state{m_params, size(), dpr, m_scroll, shownTiles()};
+    if (m_picture.isNull() || state != m_pictureState) {
+        const QSize pixels = (QSizeF(size()) * dpr).toSize();
+        if (m_picture.size() != pixels || m_picture.devicePixelRatio() != dpr) {
+            m_picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_picture.setDevicePixelRatio(dpr);
+        }
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        paintPicture(picture);
+        m_pictureState = state;
+    }
+    painter.drawImage(QPointF(0, 0), m_picture);
+}
+
+void StripIllustration::paintPicture(QPainter& painter)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout current = currentLayout();
     const QRectF viewport = current.viewport;
     const qreal r = std::min(0.07 * viewport.height(), 12.0);
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = painter.device()->devicePixelRatioF();
 
     QList<std::pair<ShownTile, int>> tiles;
     tiles.reserve(m_tiles.size());
@@ -700,49 +768,89 @@ void StripIllustration::paintEvent(QPaintEvent*)
 
     m_usedImages.clear();
 
+    // The rounded frame surely holds this rectangle, and a tile at rest is opaque inside
+    // its corners: there the full-strength tile covers the faint one.
+    // The frame on whole pixels, so that a clip can hold it exactly.
+    const QRectF snappedFrame(QPointF(std::round(viewport.left()), std::round(viewport.top())),
+                              QPointF(std::round(viewport.right()), std::round(viewport.bottom())));
+    const qreal cornerReach = 1.6 * r + 1;
+    const QRectF surelyInside = snappedFrame.adjusted(0, cornerReach, 0, -cornerReach);
+    auto covered = [&](const ShownTile& tile) {
+        if (tile.opacity < 1 || tile.scale != 1 || tile.leaving)
+            return QRectF();
+        const qreal reach = 1.6 * tileCorner(tile.rect.size()) + 1;
+        const QRectF core = tile.rect.adjusted(reach, reach, -reach, -reach).intersected(surelyInside);
+        if (core.isEmpty())
+            return QRectF();
+        const QPointF topLeft(std::ceil(core.left()), std::ceil(core.top()));
+        const QPointF bottomRight(std::floor(core.right()), std::floor(core.bottom()));
+        return bottomRight.x() > topLeft.x() && bottomRight.y() > topLeft.y() ? QRectF(topLeft, bottomRight) : QRectF();
+    };
+
     // The whole row, faint: what lies beyond the screen frame is seen only here.
     painter.save();
     painter.setOpacity(dimmedOpacity);
+    const QRectF bounds(rect());
     for (const auto& [tile, tint] : std::as_const(tiles))
-        drawTile(painter, tile, tint, false);
+        if (tile.rect.marginsAdded(imageMargins(false)).intersects(bounds))
+            drawTile(painter, tile, tint, false, covered(tile));
     painter.restore();
 
-    // The row at full strength inside the screen frame's rounded outline.
-    if (!viewport.isEmpty()) {
-        const QSize pixels = (viewport.size() * dpr).toSize();
-        if (m_visibleLayer.size() != pixels || m_visibleLayer.devicePixelRatio() != dpr || m_visibleCorners.isEmpty()
-            || m_visibleCorners.boundingRect().size() != viewport.size()) {
-            m_visibleLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            m_visibleLayer.setDevicePixelRatio(dpr);
-            QPainterPath corners;
-            corners.addRect(QRectF(QPointF(0, 0), viewport.size()));
-            corners.addPath(LatTheme::continuousRect(QRectF(QPointF(0, 0), viewport.size()), r));
-            corners.setFillRule(Qt::OddEvenFill);
-            m_visibleCorners = corners;
-        }
-        if (!m_visibleLayer.isNull()) {
-            m_visibleLayer.fill(Qt::transparent);
-            {
-                QPainter layer(&m_visibleLayer);
-                layer.setRenderHint(QPainter::Antialiasing);
-                layer.translate(-viewport.topLeft());
-                for (const auto& [tile, tint] : std::as_const(tiles))
-                    if (tile.rect.adjusted(-imageMargin, -imageMargin, imageMargin, imageMargin).intersects(viewport))
-                        drawTile(layer, tile, tint, true);
-                layer.resetTransform();
-                layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-                layer.fillPath(m_visibleCorners, Qt::black);
+    // The row at full strength inside the screen frame's rounded outline: straight through a
+    // rectangular clip, except in the four corners, which are drawn on small pictures that
+    // the rounded outline then cuts.
+    const QRectF frame = snappedFrame;
+    const QMarginsF reach = imageMargins(true);
+    const qreal k = std::min(std::ceil(cornerReach), std::floor(std::min(frame.width(), frame.height()) / 2));
+    if (!frame.isEmpty()) {
+        const QRectF squares[] = {
+            {frame.left(), frame.top(), k, k},
+            {frame.right() - k, frame.top(), k, k},
+            {frame.left(), frame.bottom() - k, k, k},
+            {frame.right() - k, frame.bottom() - k, k, k},
+        };
+        QRegion middle(frame.toRect());
+        for (const QRectF& square : squares)
+            middle -= QRegion(square.toRect());
+        painter.save();
+        painter.setClipRegion(middle);
+        for (const auto& [tile, tint] : std::as_const(tiles))
+            if (tile.rect.marginsAdded(reach).intersects(frame))
+                drawTile(painter, tile, tint, true);
+        painter.restore();
+
+        if (k > 0) {
+            const QSize pixels = (QSizeF(k, k) * dpr).toSize();
+            if (m_cornerLayer.size() != pixels || m_cornerLayer.devicePixelRatio() != dpr) {
+                m_cornerLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+                m_cornerLayer.setDevicePixelRatio(dpr);
             }
-            painter.drawImage(viewport.topLeft(), m_visibleLayer);
+            QPainterPath outside;
+            outside.addRect(frame);
+            outside.addPath(LatTheme::continuousRect(frame, r));
+            outside.setFillRule(Qt::OddEvenFill);
+            for (const QRectF& square : squares) {
+                m_cornerLayer.fill(Qt::transparent);
+                {
+                    QPainter layer(&m_cornerLayer);
+                    layer.setRenderHint(QPainter::Antialiasing);
+                    layer.translate(-square.topLeft());
+                    for (const auto& [tile, tint] : std::as_const(tiles))
+                        if (tile.rect.marginsAdded(reach).intersects(square))
+                            drawTile(layer, tile, tint, true);
+                    layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+                    layer.fillPath(outside, Qt::black);
+                }
+                painter.drawImage(square.topLeft(), m_cornerLayer);
+            }
         }
     }
 
     // The screen frame, with the mock menu bar on a detailed picture.
     if (m_params.showsViewport) {
-        LatSurface::strokeBorder(painter, viewport, r, white(0.42), 1);
+        LatSurface::strokeBorder(painter, frame, r, white(0.42), 1);
         if (m_params.detailed) {
-            const QRectF bar(viewport.left(), viewport.top(), viewport.width(),
-                             std::max(0.045 * viewport.height(), 3.0));
+            const QRectF bar(frame.left(), frame.top(), frame.width(), std::max(0.045 * frame.height(), 3.0));
             painter.fillPath(topBarPath(bar, r), white(0.08));
         }
     }

@@ -70,6 +70,8 @@ public:
         qreal scale = 1;
         qreal focus = 0;
         bool leaving = false;
+
+        friend bool operator==(const ShownTile&, const ShownTile&) = default;
     };
 
     static constexpr std::array<QRgb, 7> tints{0x4A8FE0, 0xE07A4A, 0x6FBF8A, 0xD9B45A, 0xB58AD6, 0x5CB8C2, 0xD9737E};
@@ -171,8 +173,9 @@ private:
     void retargetScroll();
     void settle();
     ShownTile shown(const Tile& tile) const;
-    void drawTile(QPainter& painter, const ShownTile& tile, int tint, bool focusLook);
-    const QImage& tileImage(QSizeF size, int tint, qreal focus, qreal dpr);
+    void paintPicture(QPainter& painter);
+    void drawTile(QPainter& painter, const ShownTile& tile, int tint, bool focusLook, const QRectF& hidden = {});
+    const QImage& tileImage(QSizeF size, int tint, bool focused, qreal dpr);
 
     Params m_params;
     std::optional<LatMotion> m_animation;
@@ -187,9 +190,21 @@ private:
     QVariantAnimation* m_tileAnimation;
     QVariantAnimation* m_scrollAnimation;
 
-    // Tile pictures of the last frame, by device size, tint, focus and look.
+    // Tile pictures of the last frame, by device size, tint, focused look and detail.
     QHash<QList<int>, QImage> m_images;
     QHash<QList<int>, QImage> m_usedImages;
-    QImage m_visibleLayer;
-    QPainterPath m_visibleCorners;
+    QImage m_cornerLayer;
+
+    // The whole picture while nothing moves, and what it shows.
+    struct RestingPicture
+    {
+        Params params;
+        QSize size;
+        qreal dpr = 0;
+        qreal scroll = 0;
+        QList<ShownTile> tiles;
+        friend bool operator==(const RestingPicture&, const RestingPicture&) = default;
+    };
+    QImage m_picture;
+    RestingPicture m_pictureState;
 };

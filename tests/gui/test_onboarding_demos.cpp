@@ -23,9 +23,9 @@ public:
     explicit Panel(QWidget* content)
     {
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setContentsMargins(12, 12, 12, 12);
         layout->addWidget(content);
-        resize(600, 240);
+        resize(624, 264);
     }
 
 protected:
