@@ -1,5 +1,7 @@
 #include "Onboarding/HowItWorksDemos.h"
 
+#include "Onboarding/OnboardingDecorations.h"
+
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"
 
@@ -17,9 +19,9 @@
 
 namespace {
 
-// TODO: OnboardingPanel — the mock-panel colours, until the shared ones can be used.
-const QColor panelAccent = QColor::fromRgb(0xE07A4A);
-const QColor panelRaised = QColor::fromRgbF(1, 1, 1, 0.06f);
+// The mock-panel colours are fixed: the same in both appearances.
+const QColor panelAccent = OnboardingPanel::accent.resolve(false);
+const QColor panelRaised = OnboardingPanel::raised.resolve(false);
 
 const QColor badgeInk = QColor::fromRgb(0x141413);
 

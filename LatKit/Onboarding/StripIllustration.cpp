@@ -1,5 +1,7 @@
 #include "Onboarding/StripIllustration.h"
 
+#include "Onboarding/OnboardingDecorations.h"
+
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
 
@@ -14,10 +16,10 @@
 
 namespace {
 
-// TODO: OnboardingPanel — the mock-panel colours, until the shared ones can be used.
-const QColor panelWindow = QColor::fromRgb(0x242322);
-const QColor panelWindowBar = QColor::fromRgb(0x2E2D2B);
-const QColor panelAccent = QColor::fromRgb(0xE07A4A);
+// The mock-panel colours are fixed: the same in both appearances.
+const QColor panelWindow = OnboardingPanel::window.resolve(false);
+const QColor panelWindowBar = OnboardingPanel::windowBar.resolve(false);
+const QColor panelAccent = OnboardingPanel::accent.resolve(false);
 
 constexpr std::array<QRgb, 3> trafficLights{0xFF5F57, 0xFEBC2E, 0x28C840};
 
