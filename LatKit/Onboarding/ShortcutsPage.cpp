@@ -496,7 +496,7 @@ bool ShortcutsHero::isSwapping() const { return m_swap->isSwapping() || (m_capsS
 PracticeStateMark::PracticeStateMark(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
 {
     installAccessibleFactory();
-    setFixedSize(side, side);
+    setFixedSize(side + 2 * bleed, side + 2 * bleed);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_amount = value.toReal();
         update();
@@ -529,7 +529,7 @@ void PracticeStateMark::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, side, side);
+    const QRectF box(bleed, bleed, side, side);
     const QPointF centre = box.center();
     const qreal amount = m_amount;
     const qreal shown = std::clamp(amount, 0.0, 1.0);
@@ -572,6 +572,7 @@ void PracticeStateMark::paintEvent(QPaintEvent*)
 ShortcutsChecklistRow::ShortcutsChecklistRow(const TrainingShortcut& shortcut, QWidget* parent)
     : QWidget(parent)
     , m_shortcut(shortcut)
+    , m_markPlace(new QWidget(this))
     , m_mark(new PracticeStateMark(this))
     , m_title(new PracticeLine(shortcut.title(), LatTheme::sans(13, QFont::Medium), LatTheme::ink, this))
     , m_detail(new PracticeLine(detailText(shortcut), LatTheme::sans(11.5, QFont::Normal), LatTheme::muted, this))
@@ -581,7 +582,12 @@ ShortcutsChecklistRow::ShortcutsChecklistRow(const TrainingShortcut& shortcut, Q
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* layout = hrow(this, 12);
     layout->setContentsMargins(8, 7, 8, 7);
-    layout->addWidget(m_mark, 0, Qt::AlignVCenter);
+    // The row keeps the mark's 22 × 22; the mark itself is laid over that place with room for
+    // the disc's bounce (resizeEvent).
+    m_markPlace->setFixedSize(PracticeStateMark::side, PracticeStateMark::side);
+    m_markPlace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_markPlace, 0, Qt::AlignVCenter);
+    m_mark->raise();
 
     auto* texts = new QWidget(this);
     auto* column = new QVBoxLayout(texts);
@@ -591,8 +597,9 @@ ShortcutsChecklistRow::ShortcutsChecklistRow(const TrainingShortcut& shortcut, Q
     column->addWidget(m_detail);
     texts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout->addWidget(texts, 1, Qt::AlignVCenter);
-    // The spacer keeps at least 6 between the texts and the caps.
-    layout->addSpacing(6 - layout->spacing());
+    // At least 6 more between the texts and the caps, with the stack's spacing on each side
+    // of it: a Qt spacer takes no spacing of its own, the one before the caps comes anyway.
+    layout->addSpacing(layout->spacing() + 6);
 
     auto* caps = new QWidget(this);
     auto* capsLine = hrow(caps, 3);
@@ -632,6 +639,12 @@ void ShortcutsChecklistRow::setState(bool done, bool current, bool lit, bool ani
             QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+void ShortcutsChecklistRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_mark->move(m_markPlace->pos() - QPoint(PracticeStateMark::bleed, PracticeStateMark::bleed));
 }
 
 void ShortcutsChecklistRow::paintEvent(QPaintEvent*)

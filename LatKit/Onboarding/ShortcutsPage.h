@@ -8,6 +8,7 @@
 #include "Onboarding/ShortcutTrainer.h"
 #include "Onboarding/StripIllustration.h"
 
+#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -21,7 +22,6 @@ class OnboardingBlurTitle;
 class OnboardingHeader;
 class OnboardingKeycap;
 class OnboardingStatusDot;
-class QAbstractButton;
 class QVariantAnimation;
 
 // One line of text in one font and token colour, cut with "…" when it is given less width than
@@ -133,10 +133,10 @@ private:
     QList<QString> m_legends;
 };
 
-// The 22 × 22 mark at the head of a checklist row: a ring (accent when current, else line), an
-// accent disc that grows in when the move is done with a white check mark on it, and a small
-// accent dot while current and not done. Done changes move on a bouncy spring (response 0.4 s,
-// damping 0.6), or at once under reduce motion. Drawn for its row, which speaks for it.
+// The 22 × 22 mark (drawn with 2 to spare on each side) at the head of a checklist row: a ring (accent when current,
+// else line), an accent disc that grows in when the move is done with a white check mark on it, and a small accent dot
+// while current and not done. Done changes move on a bouncy spring (response 0.4 s, damping 0.6), or at once under
+// reduce motion. Drawn for its row, which speaks for it.
 class PracticeStateMark : public QWidget
 {
     Q_OBJECT
@@ -144,6 +144,8 @@ public:
     explicit PracticeStateMark(QWidget* parent = nullptr);
 
     static constexpr int side = 22;
+    // Room on every side for the disc, whose spring carries it a little past full size.
+    static constexpr int bleed = 2;
 
     void setState(bool done, bool current, bool animated);
     bool isDone() const { return m_done; }
@@ -152,7 +154,7 @@ public:
     qreal doneAmount() const { return m_amount; }
     bool isAnimating() const;
 
-    QSize sizeHint() const override { return {side, side}; }
+    QSize sizeHint() const override { return {side + 2 * bleed, side + 2 * bleed}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -189,12 +191,14 @@ public:
     const QList<OnboardingKeycap*>& caps() const { return m_caps; }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     TrainingShortcut m_shortcut;
     bool m_done = false;
     bool m_current = false;
+    QWidget* m_markPlace;
     PracticeStateMark* m_mark;
     PracticeLine* m_title;
     PracticeLine* m_detail;

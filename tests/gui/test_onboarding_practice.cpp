@@ -106,6 +106,8 @@ TEST_F(Practice, ANewPageAsksForTheFirstMove)
         EXPECT_FALSE(row->isDone());
         EXPECT_FALSE(anyLit(row->caps()));
         EXPECT_EQ(legendsOf(row->caps()), QStringList(row->shortcut().legends()));
+        // The mark stands on its 22 × 22 place after the row's 8 of padding, in the middle.
+        EXPECT_EQ(row->mark()->geometry().center(), QRect(8, (row->height() - 22) / 2, 22, 22).center());
     }
     EXPECT_EQ(page->checklist()->row(Move::focus)->detailLine()->text(), "Focus left or right · also H / L");
     EXPECT_EQ(page->checklist()->row(Move::fill)->detailLine()->text(), "Make the window full width");
