@@ -1,5 +1,7 @@
 #include "Onboarding/DonePage.h"
 
+#include "Onboarding/OnboardingPanels.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Services/LaunchAtLogin.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -186,14 +188,20 @@ DonePage::DonePage(std::function<void()> onStart, QWidget* parent) : QWidget(par
     layout->addSpacing(22);
     m_stripPanel = latPanel(new QWidget(this), 18);
     m_stripPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* panel = new QVBoxLayout(m_stripPanel);
+    auto* outer = new QVBoxLayout(m_stripPanel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The tiles run to the panel's edges: its rounded corners cut them.
+    auto* content = new QWidget(m_stripPanel);
+    outer->addWidget(content);
+    onboardingClipToCorners(content, 18);
+    auto* panel = new QVBoxLayout(content);
     panel->setContentsMargins(0, 14, 0, 14);
     StripIllustration::Params params;
     params.viewportRatio = viewportRatio;
     params.detailed = true;
     params.showsViewport = true;
     params.centersFocus = false;
-    m_strip = new StripIllustration(params, m_stripPanel);
+    m_strip = new StripIllustration(params, content);
     m_strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     panel->addWidget(m_strip);
     layout->addWidget(m_stripPanel, 1);

@@ -4,6 +4,7 @@
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingPanels.h"
 #include "Settings/SettingsKeyCombos.h"
 
 #include <QAccessible>
@@ -529,27 +530,7 @@ private:
     OnboardingWindowPanel* m_panel;
 };
 
-namespace {
-
-// A 1-pixel `panelLine` rule across the panel.
-class PanelRule : public QWidget
-{
-public:
-    explicit PanelRule(QWidget* parent) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), LatTheme::panelLine.resolve());
-    }
-};
-
-} // namespace
+namespace {} // namespace
 
 OnboardingWindowPanel::OnboardingWindowPanel(const QString& title, const std::optional<QString>& trailing,
                                              QWidget* content, QWidget* parent)
@@ -564,7 +545,7 @@ OnboardingWindowPanel::OnboardingWindowPanel(const QString& title, const std::op
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
-    layout->addWidget(new PanelRule(this));
+    layout->addWidget(new OnboardingPanelRule(this));
     if (!m_content)
         m_content = new QWidget;
     m_content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -161,4 +161,3 @@ void onboardingFadeIn(QWidget* widget)
     if (endFade(widget) && fadePlays(widget))
         startFade(widget, QPixmap(), true);
 }
-

@@ -30,4 +30,3 @@ void onboardingClipToCorners(QWidget* content, qreal radius);
 void onboardingFadeChange(QWidget* widget, bool crossFade, const std::function<void()>& change);
 // Fades `widget`, just shown, in over `LatTheme::ease`, with the same exceptions.
 void onboardingFadeIn(QWidget* widget);
-

@@ -9,6 +9,7 @@
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingPanels.h"
 #include "Onboarding/OnboardingText.h"
 #include "Platform/ReduceMotion.h"
 
@@ -58,20 +59,6 @@ QHBoxLayout* hrow(QWidget* owner, int spacing)
     layout->setSpacing(spacing);
     return layout;
 }
-
-// A 1-pixel rule in the panel's line colour.
-class PanelRule : public QWidget
-{
-public:
-    explicit PanelRule(QWidget* parent) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), LatTheme::panelLine.resolve()); }
-};
 
 // "Skip": a plain text button, underlined, that dims while pressed. Tab reaches it; Space and
 // Return press it; with the keyboard's focus a ring runs round the word.
@@ -814,7 +801,7 @@ QWidget* ShortcutsPage::makePanel()
     m_listening->move(14 - ringRoom, 12 - ringRoom);
     column->addWidget(stage);
 
-    column->addWidget(new PanelRule(m_panel));
+    column->addWidget(new OnboardingPanelRule(m_panel));
     m_hero->setParent(m_panel);
     column->addWidget(m_hero);
 
@@ -899,17 +886,8 @@ bool ShortcutsPage::animates() const { return isVisible() && !reduceMotion(); }
 
 void ShortcutsPage::setTitle(const QString& text)
 {
-    if (m_title->text() == text)
-        return;
-    // The header's title can't change its words, so a new one takes its place, settled at once
-    // (its words start a whole entrance before it shows): the words change, they don't play in.
-    const double settled = -OnboardingMotion::entrance().durationMs / 1000.0;
-    auto* title = new OnboardingBlurTitle(text, 32, settled, 0, m_header);
-    m_header->layout()->replaceWidget(m_title, title);
-    // The header still names its first title; it stays, hidden, and the page keeps the new one.
-    m_title->hide();
-    m_title = title;
-    title->show();
+    // Once shown, the new words stand at once; they don't play in again.
+    m_header->setTitle(text);
 }
 
 void ShortcutsPage::followSettings()

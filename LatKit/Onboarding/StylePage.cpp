@@ -7,6 +7,7 @@
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingPanels.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/StripIllustration.h"
@@ -90,20 +91,6 @@ void installAccessibleFactory()
     }();
     Q_UNUSED(installed);
 }
-
-// The 1-pixel `panelLine` rule between the preview's strip and its shortcut sheet.
-class PanelRule : public QWidget
-{
-public:
-    explicit PanelRule(QWidget* parent = nullptr) : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(LatTheme::panelLine)); }
-};
 
 // The left column: its rows with hairlines between them (in the layout) and one more laid over
 // its top edge.
@@ -528,7 +515,13 @@ QWidget* StylePage::buildPreview()
     const LatSettings& s = LatSettingsStore::shared().settings();
     m_preview = latPanel(new QWidget(this), 18);
     m_preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* layout = new QVBoxLayout(m_preview);
+    auto* outer = new QVBoxLayout(m_preview);
+    outer->setContentsMargins(0, 0, 0, 0);
+    // The tiles run to the panel's edges: its rounded corners cut them.
+    auto* content = new QWidget(m_preview);
+    outer->addWidget(content);
+    onboardingClipToCorners(content, 18);
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
@@ -537,14 +530,14 @@ QWidget* StylePage::buildPreview()
     params.detailed = true;
     params.showsViewport = true;
     params.centersFocus = false;
-    m_strip = new StripIllustration(params, m_preview);
+    m_strip = new StripIllustration(params, content);
     m_strip->setFixedHeight(stripHeight);
     layout->addSpacing(12);
     layout->addWidget(m_strip);
     layout->addSpacing(10);
-    layout->addWidget(new PanelRule(m_preview));
+    layout->addWidget(new OnboardingPanelRule(content));
 
-    m_sheet = new OnboardingShortcutSheet(s.modKey, m_preview);
+    m_sheet = new OnboardingShortcutSheet(s.modKey, content);
     auto* sheetBox = new QVBoxLayout;
     // 14 around the sheet, but 9 below: the sheet's key caps stand on a depth of their own,
     // which makes it 7 taller than a sheet of flat caps, and the page area has no room for it.

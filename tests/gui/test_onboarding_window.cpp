@@ -19,6 +19,11 @@ namespace {
 
 struct Flow : ::testing::Test
 {
+    // Still: entrances are not what these tests look at, and the practice page then starts no
+    // engine from a GUI test.
+    Flow() { OnboardingMotion::setStatic(true); }
+    ~Flow() override { OnboardingMotion::setStatic(false); }
+
     LatScopedFake<LatAccessibilityService, FakeAccessibility> access{true};
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce;
     std::unique_ptr<OnboardingView> view;
@@ -213,7 +218,6 @@ TEST(OnboardingWindow, OpensFreshCentredAndFixedAndSurvivesClosingMidSlide)
 
 TEST_F(Flow, PicturesOfTheFrameInBothAppearances)
 {
-    OnboardingMotion::setStatic(true);
     open(OnboardingPage::howItWorks);
     ASSERT_TRUE(waitFor(OnboardingPage::howItWorks));
     for (bool dark : {false, true}) {
@@ -221,5 +225,4 @@ TEST_F(Flow, PicturesOfTheFrameInBothAppearances)
         QCoreApplication::processEvents();
         kit::saveArtifact(view->grab().toImage(), QString("onboarding-frame-%1.png").arg(dark ? "dark" : "light"));
     }
-    OnboardingMotion::setStatic(false);
 }
