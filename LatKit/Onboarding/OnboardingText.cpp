@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatShadow.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"
 
@@ -66,51 +67,11 @@ namespace {
 
 constexpr qreal fullBlur = 8;
 
-// One box-blur pass of half-width `radius` along rows (or columns) of a premultiplied image.
-void boxBlurPass(QImage& image, int radius, bool vertical)
-{
-    const int w = image.width(), h = image.height();
-    const int lines = vertical ? w : h;
-    const int length = vertical ? h : w;
-    const int window = 2 * radius + 1;
-    QList<quint32> source(length);
-    for (int line = 0; line < lines; ++line) {
-        auto pixel = [&](int i) -> quint32& {
-            return vertical ? reinterpret_cast<quint32*>(image.scanLine(i))[line]
-                            : reinterpret_cast<quint32*>(image.scanLine(line))[i];
-        };
-        for (int i = 0; i < length; ++i)
-            source[i] = pixel(i);
-        int sum[4] = {0, 0, 0, 0};
-        auto add = [&](int i, int sign) {
-            if (i < 0 || i >= length)
-                return;
-            const quint32 v = source[i];
-            for (int c = 0; c < 4; ++c)
-                sum[c] += sign * int((v >> (8 * c)) & 0xFF);
-        };
-        for (int i = -radius; i <= radius; ++i)
-            add(i, 1);
-        for (int i = 0; i < length; ++i) {
-            quint32 out = 0;
-            for (int c = 0; c < 4; ++c)
-                out |= quint32(sum[c] / window) << (8 * c);
-            pixel(i) = out;
-            add(i - radius, -1);
-            add(i + radius + 1, 1);
-        }
-    }
-}
-
-// Three box passes each way: close to a Gaussian blur whose spread grows with `radius`.
+// The word blurred by `radius` (about two standard deviations).
 QImage blurred(const QImage& sharp, qreal radius)
 {
-    QImage image = sharp.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int box = std::max(1, int(std::lround(radius * image.devicePixelRatio() / 2)));
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlurPass(image, box, false);
-        boxBlurPass(image, box, true);
-    }
+    QImage image = sharp;
+    latBlur(image, radius / 2 * image.devicePixelRatio());
     return image;
 }
 

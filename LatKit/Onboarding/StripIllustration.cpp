@@ -2,6 +2,7 @@
 
 #include "Onboarding/OnboardingDecorations.h"
 
+#include "Kit/LatShadow.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
 
@@ -69,102 +70,6 @@ QMarginsF imageMargins(bool focused)
     return QMarginsF(m, m - s.offset, m, m + s.offset);
 }
 
-// Three box blurs of the alpha channel, about a Gaussian of `sigma` pixels.
-void blurAlpha(QImage& image, qreal sigma)
-{
-    const int w = image.width(), h = image.height();
-    const int r = std::max(1, int(std::lround(std::sqrt(4 * sigma * sigma + 1)))) / 2;
-    std::vector<int> line(size_t(std::max(w, h)));
-    auto pass = [&](bool horizontal) {
-        const int n = horizontal ? w : h, count = horizontal ? h : w;
-        for (int k = 0; k < count; ++k) {
-            auto px = [&](int i) -> QRgb& {
-                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(k))[i]
-                                  : reinterpret_cast<QRgb*>(image.scanLine(i))[k];
-            };
-            for (int i = 0; i < n; ++i)
-                line[size_t(i)] = qAlpha(px(i));
-            int sum = 0;
-            for (int i = -r; i <= r; ++i)
-                sum += (i >= 0 && i < n) ? line[size_t(i)] : 0;
-            for (int i = 0; i < n; ++i) {
-                px(i) = qRgba(0, 0, 0, sum / (2 * r + 1));
-                const int out = i - r, in = i + r + 1;
-                sum += (in < n ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
-            }
-        }
-    };
-    for (int i = 0; i < 3; ++i) {
-        pass(true);
-        pass(false);
-    }
-}
-
-// A blurred rounded rectangle cut in nine: the corners drawn as they are, the edges stretched.
-// Made once per blur, corner and scale, so a tile of any size gets its shadow without a blur.
-struct ShadowPatch
-{
-    QImage image;
-    qreal margin = 0; // points from the tile's edge to the patch's edge
-    qreal slice = 0;  // points of a corner piece
-};
-
-const ShadowPatch& shadowPatch(qreal radius, int corner, qreal dpr)
-{
-    static QHash<QList<int>, ShadowPatch> cache;
-    const QList<int> key{int(radius * 10), corner, int(dpr * 100)};
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
-    ShadowPatch patch;
-    patch.margin = std::ceil(radius * 1.5) + 1;
-    patch.slice = patch.margin + std::ceil(corner * 1.53) + 1;
-    const qreal side = 2 * patch.slice + 2;
-    const int pixels = int(std::ceil(side * dpr));
-    QImage image(QSize(pixels, pixels), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(dpr, dpr);
-        p.fillPath(LatTheme::continuousRect(
-                       QRectF(patch.margin, patch.margin, side - 2 * patch.margin, side - 2 * patch.margin), corner),
-                   Qt::black);
-    }
-    // A shadow's radius is about two standard deviations of its blur.
-    blurAlpha(image, radius / 2 * dpr);
-    patch.image = image;
-    return *cache.insert(key, patch);
-}
-
-void drawShadow(QPainter& painter, const QRectF& rect, const ShadowStyle& style, qreal strength, qreal dpr)
-{
-    const qreal alpha = style.alpha * strength;
-    if (alpha <= 0.004)
-        return;
-    const ShadowPatch& patch = shadowPatch(style.radius, int(std::lround(tileCorner(rect.size()))), dpr);
-    const QRectF target
-        = rect.adjusted(-patch.margin, -patch.margin, patch.margin, patch.margin).translated(0, style.offset);
-    const qreal sx = std::min(patch.slice, target.width() / 2), sy = std::min(patch.slice, target.height() / 2);
-    const qreal full = patch.image.width();
-    const qreal us = std::min(patch.slice * dpr, full / 2);
-    const qreal xs[] = {target.left(), target.left() + sx, target.right() - sx, target.right()};
-    const qreal ys[] = {target.top(), target.top() + sy, target.bottom() - sy, target.bottom()};
-    const qreal uv[] = {0, us, full - us, full};
-    painter.save();
-    painter.setOpacity(painter.opacity() * alpha);
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            // The middle lies under the tile, which is opaque.
-            if (row == 1 && col == 1)
-                continue;
-            const QRectF t(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
-            if (t.width() <= 0 || t.height() <= 0)
-                continue;
-            painter.drawImage(t, patch.image, QRectF(QPointF(uv[col], uv[row]), QPointF(uv[col + 1], uv[row + 1])));
-        }
-    painter.restore();
-}
 
 // MARK: - Accessibility
 
@@ -679,7 +584,8 @@ const QImage& StripIllustration::tileImage(QSizeF size, int tint, bool focused, 
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF rect(QPointF(margins.left(), margins.top()), body);
-        drawShadow(p, rect, focused ? focusedShadow : plainShadow, 1, dpr);
+        const ShadowStyle& shadow = focused ? focusedShadow : plainShadow;
+        latDrawShadow(p, rect, tileCorner(rect.size()), shadow.radius, shadow.offset, shadow.alpha);
         paintTile(p, rect, StripIllustration::tint(tint), focused ? 1 : 0, m_params.detailed);
     }
     return *m_usedImages.insert(key, image);

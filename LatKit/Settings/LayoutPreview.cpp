@@ -1,5 +1,7 @@
 #include "Settings/LayoutPreview.h"
 
+#include "Kit/LatShadow.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatViewKit.h"
@@ -77,105 +79,6 @@ constexpr qreal stackSpacing = 14;
 constexpr qreal screenRadius = 8;
 constexpr qreal ghostOpacity = 0.28;
 
-// MARK: - Shadows
-
-// Three box blurs of the alpha channel, about a Gaussian of `sigma` pixels.
-void blurAlpha(QImage& image, qreal sigma)
-{
-    const int w = image.width(), h = image.height();
-    const int box = std::max(1, int(std::lround(std::sqrt(4 * sigma * sigma + 1))));
-    const int r = box / 2;
-    std::vector<int> line(size_t(std::max(w, h)));
-    auto pass = [&](bool horizontal) {
-        const int n = horizontal ? w : h, count = horizontal ? h : w;
-        for (int k = 0; k < count; ++k) {
-            auto px = [&](int i) -> QRgb& {
-                return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(k))[i]
-                                  : reinterpret_cast<QRgb*>(image.scanLine(i))[k];
-            };
-            for (int i = 0; i < n; ++i)
-                line[size_t(i)] = qAlpha(px(i));
-            int sum = 0;
-            for (int i = -r; i <= r; ++i)
-                sum += (i >= 0 && i < n) ? line[size_t(i)] : 0;
-            for (int i = 0; i < n; ++i) {
-                const int a = sum / (2 * r + 1);
-                px(i) = qRgba(0, 0, 0, a);
-                const int out = i - r, in = i + r + 1;
-                sum += (in < n ? line[size_t(in)] : 0) - (out >= 0 ? line[size_t(out)] : 0);
-            }
-        }
-    };
-    for (int i = 0; i < 3; ++i) {
-        pass(true);
-        pass(false);
-    }
-}
-
-// A blurred rounded rectangle, cut in nine: corners drawn as they are, edges and middle
-// stretched. Made once per blur and scale.
-struct ShadowPatch
-{
-    QImage image;
-    qreal margin = 0; // points from the window's edge to the patch's edge
-    qreal slice = 0;  // points of a corner piece
-};
-
-const ShadowPatch& shadowPatch(qreal blur, qreal dpr)
-{
-    static QHash<QPair<int, int>, ShadowPatch> cache;
-    const QPair<int, int> key(int(blur * 10), int(dpr * 100));
-    auto it = cache.find(key);
-    if (it != cache.end())
-        return *it;
-    ShadowPatch patch;
-    patch.margin = std::ceil(blur * 1.5) + 1;
-    const qreal corner = std::ceil(PreviewWindow::cornerRadius * 1.53);
-    patch.slice = patch.margin + corner;
-    const qreal side = 2 * patch.slice + 2;
-    QImage image(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(dpr, dpr);
-        p.fillPath(LatTheme::continuousRect(
-                       QRectF(patch.margin, patch.margin, side - 2 * patch.margin, side - 2 * patch.margin),
-                       PreviewWindow::cornerRadius),
-                   Qt::black);
-    }
-    // A shadow's radius is about two standard deviations of its blur.
-    blurAlpha(image, blur / 2 * dpr);
-    patch.image = image;
-    return *cache.insert(key, patch);
-}
-
-void drawShadow(QPainter& painter, const QRectF& rect, qreal blur, qreal alpha)
-{
-    if (alpha <= 0)
-        return;
-    const qreal dpr = painter.device()->devicePixelRatioF();
-    const ShadowPatch& patch = shadowPatch(blur, dpr);
-    const QRectF target = rect.adjusted(-patch.margin, -patch.margin, patch.margin, patch.margin).translated(0, 2);
-    const qreal sx = std::min(patch.slice, target.width() / 2), sy = std::min(patch.slice, target.height() / 2);
-    const qreal src = patch.slice * dpr, full = patch.image.width();
-    const qreal xs[] = {target.left(), target.left() + sx, target.right() - sx, target.right()};
-    const qreal ys[] = {target.top(), target.top() + sy, target.bottom() - sy, target.bottom()};
-    const qreal us[] = {0, src, full - src, full};
-    painter.save();
-    painter.setOpacity(painter.opacity() * alpha);
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            // The middle lies under the window, which is opaque.
-            if (row == 1 && col == 1)
-                continue;
-            const QRectF t(QPointF(xs[col], ys[row]), QPointF(xs[col + 1], ys[row + 1]));
-            if (t.width() <= 0 || t.height() <= 0)
-                continue;
-            painter.drawImage(t, patch.image, QRectF(QPointF(us[col], us[row]), QPointF(us[col + 1], us[row + 1])));
-        }
-    painter.restore();
-}
 
 // MARK: - Accessibility
 
@@ -228,8 +131,8 @@ qreal PreviewWindow::lineTrailing(int line, int hue) { return qreal(((7 * line +
 void PreviewWindow::paint(QPainter& painter, const QRectF& rect, bool dark) const
 {
     const qreal f = std::clamp(focused, 0.0, 1.0);
-    drawShadow(painter, rect, 6, 0.45 * f);
-    drawShadow(painter, rect, 3, 0.25 * (1 - f));
+    latDrawShadow(painter, rect, PreviewWindow::cornerRadius, 6, 2, 0.45 * f);
+    latDrawShadow(painter, rect, PreviewWindow::cornerRadius, 3, 2, 0.25 * (1 - f));
 
     const QPainterPath shape = LatTheme::continuousRect(rect, cornerRadius);
     painter.fillPath(shape, surface(dark, f));
