@@ -1,5 +1,7 @@
 #include "Kit/LatSegmentedPicker.h"
 
+#include "Kit/LatAccessibleGroup.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatViewKit.h"
@@ -99,51 +101,20 @@ private:
 
 // The picker to a screen reader: a named group of its segments. The focus, to a screen
 // reader, is on the chosen segment.
-class SegmentedPickerAccessible : public QAccessibleWidget
+class SegmentedPickerAccessible : public LatAccessibleGroup
 {
 public:
-    explicit SegmentedPickerAccessible(LatSegmentedPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {}
-    ~SegmentedPickerAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_segments))
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit SegmentedPickerAccessible(LatSegmentedPicker* picker) : LatAccessibleGroup(picker, QAccessible::Grouping)
+    {}
 
-    int childCount() const override { return picker()->count(); }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (const auto found = m_segments.constFind(index); found != m_segments.cend())
-            return QAccessible::accessibleInterface(*found);
-        auto* segment = new SegmentAccessible(picker(), index);
-        m_segments.insert(index, QAccessible::registerAccessibleInterface(segment));
-        return segment;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (auto it = m_segments.cbegin(); it != m_segments.cend(); ++it)
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key();
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const QPoint local = picker()->mapFromGlobal(QPoint(x, y));
-        for (int i = 0; i < childCount(); ++i)
-            if (picker()->segmentRect(i).contains(local))
-                return child(i);
-        return nullptr;
-    }
-    QAccessibleInterface* focusChild() const override
-    {
-        return picker()->hasFocus() ? child(picker()->currentIndex()) : nullptr;
-    }
+protected:
+    int itemCount() const override { return picker()->count(); }
+    QRectF itemRect(int index) const override { return picker()->segmentRect(index); }
+    QAccessibleInterface* makeItem(int index) const override { return new SegmentAccessible(picker(), index); }
+    int focusedItem() const override { return picker()->currentIndex(); }
 
 private:
     LatSegmentedPicker* picker() const { return static_cast<LatSegmentedPicker*>(widget()); }
-
-    mutable QHash<int, QAccessible::Id> m_segments;
 };
 
 QAccessibleInterface* segmentedPickerAccessibleFactory(const QString& className, QObject* object)

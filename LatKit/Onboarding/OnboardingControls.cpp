@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingControls.h"
 
+#include "Kit/LatAccessibleGroup.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatSymbols.h"
@@ -108,51 +110,19 @@ private:
 namespace {
 
 // The picker: a group of its chips; the focus, to a screen reader, is on the selected chip.
-class ChipPickerAccessible : public QAccessibleWidget
+class ChipPickerAccessible : public LatAccessibleGroup
 {
 public:
-    explicit ChipPickerAccessible(OnboardingChipPicker* picker) : QAccessibleWidget(picker, QAccessible::Grouping) {}
-    ~ChipPickerAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_chips))
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit ChipPickerAccessible(OnboardingChipPicker* picker) : LatAccessibleGroup(picker, QAccessible::Grouping) {}
 
-    int childCount() const override { return picker()->count(); }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        if (const auto found = m_chips.constFind(index); found != m_chips.cend())
-            return QAccessible::accessibleInterface(*found);
-        auto* chip = new OnboardingChipAccessible(picker(), index);
-        m_chips.insert(index, QAccessible::registerAccessibleInterface(chip));
-        return chip;
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it)
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key();
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override
-    {
-        const QPointF local = picker()->mapFromGlobal(QPoint(x, y));
-        for (int i = 0; i < childCount(); ++i)
-            if (picker()->chipRect(i).contains(local))
-                return child(i);
-        return nullptr;
-    }
-    QAccessibleInterface* focusChild() const override
-    {
-        return picker()->hasFocus() && childCount() > 0 ? child(std::max(picker()->selectedIndex(), 0)) : nullptr;
-    }
+protected:
+    int itemCount() const override { return picker()->count(); }
+    QRectF itemRect(int index) const override { return picker()->chipRect(index); }
+    QAccessibleInterface* makeItem(int index) const override { return new OnboardingChipAccessible(picker(), index); }
+    int focusedItem() const override { return picker()->count() > 0 ? std::max(picker()->selectedIndex(), 0) : -1; }
 
 private:
     OnboardingChipPicker* picker() const { return static_cast<OnboardingChipPicker*>(widget()); }
-
-    mutable QHash<int, QAccessible::Id> m_chips;
 };
 
 // A switch or checkbox: a check box named by its label, checked while on.
