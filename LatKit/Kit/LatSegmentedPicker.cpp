@@ -1,6 +1,6 @@
 #include "Kit/LatSegmentedPicker.h"
 
-#include "Kit/LatAccessibleGroup.h"
+#include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"

@@ -96,8 +96,7 @@ void latDrawShadow(QPainter& painter, const QRectF& rect, qreal corner, qreal bl
         return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     const ShadowPatch& patch = shadowPatch(blur, int(std::lround(corner)), dpr);
-    const QRectF target
-        = rect.adjusted(-patch.margin, -patch.margin, patch.margin, patch.margin).translated(0, offset);
+    const QRectF target = rect.adjusted(-patch.margin, -patch.margin, patch.margin, patch.margin).translated(0, offset);
     const qreal sx = std::min(patch.slice, target.width() / 2), sy = std::min(patch.slice, target.height() / 2);
     const qreal full = patch.image.width();
     const qreal us = std::min(patch.slice * dpr, full / 2);

@@ -1,6 +1,6 @@
 #include "Onboarding/OnboardingControls.h"
 
-#include "Kit/LatAccessibleGroup.h"
+#include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
@@ -126,11 +126,11 @@ private:
 };
 
 // A switch or checkbox: a check box named by its label, checked while on.
-class ToggleAccessible : public QAccessibleWidget
+class ToggleAccessible : public LatToggleAccessible
 {
 public:
     ToggleAccessible(QAbstractButton* button, QString label, bool speaksValue)
-        : QAccessibleWidget(button, QAccessible::CheckBox), m_label(std::move(label)), m_speaksValue(speaksValue)
+        : LatToggleAccessible(button), m_label(std::move(label)), m_speaksValue(speaksValue)
     {}
 
     QString text(QAccessible::Text t) const override
@@ -141,31 +141,8 @@ public:
             return button()->isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
         return QAccessibleWidget::text(t);
     }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = true;
-        s.checked = button()->isChecked();
-        s.pressed = button()->isDown();
-        return s;
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (action == toggleAction() || action == pressAction()) {
-            if (button()->isEnabled())
-                button()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
 
 private:
-    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
-
     QString m_label;
     bool m_speaksValue;
 };

@@ -70,7 +70,6 @@ QMarginsF imageMargins(bool focused)
     return QMarginsF(m, m - s.offset, m, m + s.offset);
 }
 
-
 // MARK: - Accessibility
 
 // One picture to a screen reader: its name, nothing inside.

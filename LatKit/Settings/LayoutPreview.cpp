@@ -79,7 +79,6 @@ constexpr qreal stackSpacing = 14;
 constexpr qreal screenRadius = 8;
 constexpr qreal ghostOpacity = 0.28;
 
-
 // MARK: - Accessibility
 
 // The whole preview is one picture to a screen reader; what it shows is not read out.

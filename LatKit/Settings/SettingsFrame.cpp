@@ -1,4 +1,6 @@
 #include "Settings/SettingsFrame.h"
+
+#include "Kit/LatAccessibility.h"
 #include "Platform/ReduceMotion.h"
 #include <QPixmap>
 
@@ -65,10 +67,10 @@ private:
 
 // The switch: a check box, named after its row unless it has a name of its own; the row's
 // caption is its description.
-class SwitchAccessible : public QAccessibleWidget
+class SwitchAccessible : public LatToggleAccessible
 {
 public:
-    explicit SwitchAccessible(SettingsSwitch* button) : QAccessibleWidget(button, QAccessible::CheckBox) {}
+    explicit SwitchAccessible(SettingsSwitch* button) : LatToggleAccessible(button) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -83,30 +85,8 @@ public:
         }
         return own;
     }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = true;
-        s.checked = button()->isChecked();
-        s.pressed = button()->isDown();
-        return s;
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (action == toggleAction() || action == pressAction()) {
-            if (button()->isEnabled())
-                button()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
 
 private:
-    SettingsSwitch* button() const { return static_cast<SettingsSwitch*>(widget()); }
     const SettingsRow* enclosingRow() const
     {
         for (QWidget* w = widget()->parentWidget(); w; w = w->parentWidget()) {

@@ -1,5 +1,6 @@
-#include "Kit/LatAccessibleGroup.h"
+#include "Kit/LatAccessibility.h"
 
+#include <QAbstractButton>
 #include <QWidget>
 
 LatAccessibleGroup::LatAccessibleGroup(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
@@ -42,4 +43,32 @@ QAccessibleInterface* LatAccessibleGroup::focusChild() const
 {
     const int index = widget()->hasFocus() ? focusedItem() : -1;
     return index >= 0 ? child(index) : nullptr;
+}
+
+LatToggleAccessible::LatToggleAccessible(QAbstractButton* button) : QAccessibleWidget(button, QAccessible::CheckBox) {}
+
+QAbstractButton* LatToggleAccessible::button() const { return static_cast<QAbstractButton*>(widget()); }
+
+QAccessible::State LatToggleAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = button()->isChecked();
+    s.pressed = button()->isDown();
+    return s;
+}
+
+QStringList LatToggleAccessible::actionNames() const
+{
+    return QStringList{toggleAction(), pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void LatToggleAccessible::doAction(const QString& action)
+{
+    if (action == toggleAction() || action == pressAction()) {
+        if (button()->isEnabled())
+            button()->click();
+        return;
+    }
+    QAccessibleWidget::doAction(action);
 }

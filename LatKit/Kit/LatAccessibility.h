@@ -3,6 +3,10 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
+class QAbstractButton;
+
+// Accessibility pieces that the kit's custom-painted controls share.
+
 // A custom-painted widget whose painted parts a screen reader should see as children (the
 // segments of a picker, its chips): the children are made on first use, kept registered for
 // the group's life and found again by position; the one under a point is found by the parts'
@@ -29,4 +33,19 @@ protected:
 
 private:
     mutable QHash<int, QAccessible::Id> m_items;
+};
+
+// A custom-painted switch or checkbox: a CheckBox, checked while on, pressed while down; the
+// toggle and press actions click it (when enabled).
+class LatToggleAccessible : public QAccessibleWidget
+{
+public:
+    explicit LatToggleAccessible(QAbstractButton* button);
+
+    QAccessible::State state() const override;
+    QStringList actionNames() const override;
+    void doAction(const QString& action) override;
+
+protected:
+    QAbstractButton* button() const;
 };
