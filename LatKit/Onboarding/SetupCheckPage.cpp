@@ -1,5 +1,7 @@
 #include "Onboarding/SetupCheckPage.h"
 
+#include "Kit/LatSetupRows.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatViewKit.h"
@@ -224,14 +226,7 @@ SetupCheckRow::SetupCheckRow(const SetupCheckItem& item, const LatSetupChecker* 
     }
     if (item.fixAction) {
         m_actionButton = new OnboardingSmallPill(false, item.fixAction->label, this);
-        connect(m_actionButton, &QAbstractButton::clicked, this, [this] {
-            const SetupCheckItem& now = current();
-            if (!now.fixAction || !now.fixAction->perform)
-                return;
-            // A copy: the fix may check again at once, which replaces the item it belongs to.
-            const std::function<void()> perform = now.fixAction->perform;
-            perform();
-        });
+        connect(m_actionButton, &QAbstractButton::clicked, this, [this] { LatSetupRows::runFix(current()); });
         row->addWidget(m_actionButton);
     }
     buttonBox->addLayout(row);
@@ -239,38 +234,11 @@ SetupCheckRow::SetupCheckRow(const SetupCheckItem& item, const LatSetupChecker* 
     layout->addLayout(buttonBox);
 }
 
-const SetupCheckItem& SetupCheckRow::current() const
-{
-    if (m_checker) {
-        for (const SetupCheckItem& item : m_checker->items()) {
-            if (item.id == m_item.id)
-                return item;
-        }
-    }
-    return m_item;
-}
+const SetupCheckItem& SetupCheckRow::current() const { return LatSetupRows::latest(m_checker, m_item); }
 
-const LatColor& SetupCheckRow::dotColor(Status status)
-{
-    switch (status) {
-    case Status::ok: return LatTheme::success;
-    case Status::warning: return LatTheme::warning;
-    case Status::missing: return LatTheme::danger;
-    case Status::info: break;
-    }
-    return LatTheme::muted;
-}
+const LatColor& SetupCheckRow::dotColor(Status status) { return LatSetupRows::dotColor(status); }
 
-QString SetupCheckRow::statusName(Status status)
-{
-    switch (status) {
-    case Status::ok: return QStringLiteral("OK");
-    case Status::warning: return QStringLiteral("Warning");
-    case Status::missing: return QStringLiteral("Missing");
-    case Status::info: break;
-    }
-    return QStringLiteral("Information");
-}
+QString SetupCheckRow::statusName(Status status) { return LatSetupRows::statusName(status); }
 
 // MARK: - Page
 

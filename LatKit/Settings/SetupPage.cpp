@@ -1,5 +1,7 @@
 #include "Settings/SetupPage.h"
 
+#include "Kit/LatSetupRows.h"
+
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Platform/SettingsLink.h"
@@ -158,26 +160,9 @@ SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
     }
 }
 
-const SetupCheckItem& SetupSettingsRow::current() const
-{
-    if (m_checker) {
-        for (const SetupCheckItem& item : m_checker->items()) {
-            if (item.id == m_item.id)
-                return item;
-        }
-    }
-    return m_item;
-}
+const SetupCheckItem& SetupSettingsRow::current() const { return LatSetupRows::latest(m_checker, m_item); }
 
-void SetupSettingsRow::runFixAction()
-{
-    const SetupCheckItem& item = current();
-    if (!item.fixAction || !item.fixAction->perform)
-        return;
-    // A copy: the fix may check again at once, which replaces the item it belongs to.
-    const std::function<void()> perform = item.fixAction->perform;
-    perform();
-}
+void SetupSettingsRow::runFixAction() { LatSetupRows::runFix(current()); }
 
 void SetupSettingsRow::openFixURL()
 {
@@ -185,27 +170,9 @@ void SetupSettingsRow::openFixURL()
         LatSettingsLinkService::shared().open(*url);
 }
 
-const LatColor& SetupSettingsRow::dotColor(Status status)
-{
-    switch (status) {
-    case Status::ok: return LatTheme::success;
-    case Status::warning: return LatTheme::warning;
-    case Status::missing: return LatTheme::danger;
-    case Status::info: break;
-    }
-    return LatTheme::muted;
-}
+const LatColor& SetupSettingsRow::dotColor(Status status) { return LatSetupRows::dotColor(status); }
 
-QString SetupSettingsRow::statusName(Status status)
-{
-    switch (status) {
-    case Status::ok: return QStringLiteral("OK");
-    case Status::warning: return QStringLiteral("Warning");
-    case Status::missing: return QStringLiteral("Missing");
-    case Status::info: break;
-    }
-    return QStringLiteral("Information");
-}
+QString SetupSettingsRow::statusName(Status status) { return LatSetupRows::statusName(status); }
 
 // MARK: - Page
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Core/Design/LatTheme.h"
+#include "Core/Services/LatSetupChecker.h"
+
+// What the two lists of the set-up checker's findings (the settings page and the onboarding
+// page) share about a row.
+namespace LatSetupRows {
+// The dot: success, warning, danger, or muted for information.
+const LatColor& dotColor(SetupCheckItem::Status status);
+// The status in words, for a screen reader.
+QString statusName(SetupCheckItem::Status status);
+// The checker's latest item of the same id (a button acts on what the list shows now), else
+// `item` itself.
+const SetupCheckItem& latest(const LatSetupChecker* checker, const SetupCheckItem& item);
+// Runs the item's fix action, if it has one.
+void runFix(const SetupCheckItem& item);
+} // namespace LatSetupRows
