@@ -1,5 +1,6 @@
 #include "Onboarding/DonePage.h"
 
+#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingPanels.h"
 
 #include "Core/Design/LatAppearance.h"
@@ -52,7 +53,12 @@ DoneRecapCell::DoneRecapCell(const QString& label, const QString& value, QWidget
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-void DoneRecapCell::setValue(const QString& value) { m_value->setText(value); }
+void DoneRecapCell::setValue(const QString& value, const QString& spoken)
+{
+    m_value->setText(value);
+    if (!spoken.isEmpty())
+        m_value->setAccessibleName(spoken);
+}
 
 DoneRecap::DoneRecap(QWidget* parent) : QWidget(parent)
 {
@@ -72,7 +78,8 @@ void DoneRecap::showSettings(const LatSettings& s)
     m_cells[0]->setValue(DonePage::widthText(s.defaultColumnWidth));
     m_cells[1]->setValue(DonePage::gapsText(s.padding));
     m_cells[2]->setValue(DonePage::swipeText(s.swipeEnabled, s.swipeFingers));
-    m_cells[3]->setValue(DonePage::keysText(s.modKey));
+    const QString keys = DonePage::keysText(s.modKey);
+    m_cells[3]->setValue(keys, onboardingSpokenKeys(keys.split(QString(), Qt::SkipEmptyParts)));
 }
 
 void DoneRecap::paintEvent(QPaintEvent*)

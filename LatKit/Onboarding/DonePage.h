@@ -29,7 +29,7 @@ public:
 
     LatText* labelText() const { return m_label; }
     LatText* valueText() const { return m_value; }
-    void setValue(const QString& value);
+    void setValue(const QString& value, const QString& spoken = {});
 
 private:
     LatText* m_label;

@@ -59,7 +59,10 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? m_picker->options().at(m_index).label : QString();
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        const OnboardingChipPicker::Option& option = m_picker->options().at(m_index);
+        return option.spoken.isEmpty() ? option.label : option.spoken;
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override

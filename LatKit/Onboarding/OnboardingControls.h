@@ -35,6 +35,8 @@ public:
     {
         QVariant value;
         QString label;
+        // What a screen reader says for the chip when the label is glyphs; empty: the label.
+        QString spoken = {};
     };
 
     OnboardingChipPicker(const QList<Option>& options, const QVariant& selection, QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "Kit/LatViewKit.h"
 #include "Onboarding/HowItWorksDemos.h"
 #include "Onboarding/OnboardingControls.h"
+#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingPanels.h"
@@ -483,7 +484,8 @@ QWidget* StylePage::buildControls()
 
     QList<OnboardingChipPicker::Option> modKeys;
     for (const ModKey key : modKeyOrder())
-        modKeys.append({raw(key), key.symbol()});
+        modKeys.append(
+            {raw(key), key.symbol(), onboardingSpokenKeys(key.symbol().split(QString(), Qt::SkipEmptyParts))});
     m_modKey = new OnboardingChipPicker(modKeys, raw(s.modKey));
     m_modKey->setAccessibleName(QStringLiteral("Shortcut key"));
     connect(m_modKey, &OnboardingChipPicker::selectionChanged, this, [](const QVariant& value) {

@@ -124,6 +124,11 @@ TEST(OnboardingDonePage, FollowsTheStoreAtOnceWithoutAWriteOfItsOwn)
     DonePage* page = p.page;
     EXPECT_EQ(p.recap(), QStringList({"Width=\u00BD", "Gaps=Comfy", "Swipe=4 fingers", "Keys=\u2303\u2325"}));
     EXPECT_EQ(page->strip()->params().windows.size(), DonePage::windowCount);
+    // The keys show glyphs and say words.
+    QStringList spoken;
+    for (LatText* text : page->recap()->cells().last()->findChildren<LatText*>())
+        spoken << QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name);
+    EXPECT_TRUE(spoken.contains("Control Option")) << spoken.join(", ").toStdString();
 
     const auto set = [](std::function<void(LatSettings&)> change) { return [=] { store().update(change); }; };
     const auto strip = [&] { return page->strip()->params(); };

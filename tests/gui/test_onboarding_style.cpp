@@ -353,6 +353,11 @@ TEST(OnboardingStylePage, KeyboardAndScreenReaderReachEveryControl)
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(page->swipeSwitch())->state().checked);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(page->modKeyPicker())->text(QAccessible::Description),
               "Recommended");
+    // The modifier chips show glyphs and say words.
+    QAccessibleInterface* modKeys = QAccessible::queryAccessibleInterface(page->modKeyPicker());
+    const char* spoken[] = {"Control Option", "Option", "Command Option"};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(modKeys->child(i)->text(QAccessible::Name), spoken[i]);
 }
 
 TEST(OnboardingStylePage, TheFocusBouncesAlongTheFiveWindowsUnlessMotionIsReduced)
