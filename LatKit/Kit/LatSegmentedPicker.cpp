@@ -28,75 +28,20 @@ QFont segmentFont() { return LatTheme::sans(13, QFont::Normal); }
 namespace {
 
 // One segment to a screen reader: a radio button named after its text, checked while chosen.
-// It has no object of its own; the picker's interface owns it.
-class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+class SegmentAccessible : public LatAccessibleRadioItem
 {
 public:
-    SegmentAccessible(LatSegmentedPicker* picker, int index) : m_picker(picker), m_index(index) {}
+    SegmentAccessible(LatSegmentedPicker* picker, int index) : LatAccessibleRadioItem(picker, index) {}
 
-    int index() const { return m_index; }
-
-    bool isValid() const override { return m_picker && m_index < m_picker->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_picker ? QAccessible::queryAccessibleInterface(m_picker.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name && isValid() ? m_picker->segmentText(m_index) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect r = m_picker->segmentRect(m_index);
-        return {m_picker->mapToGlobal(r.topLeft()), r.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::RadioButton; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        const bool chosen = m_picker->currentIndex() == m_index;
-        s.checkable = true;
-        s.checked = chosen;
-        s.focusable = m_picker->focusPolicy() != Qt::NoFocus;
-        s.focused = chosen && m_picker->hasFocus();
-        s.disabled = !m_picker->isEnabled();
-        s.invisible = !m_picker->isVisible();
-        return s;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
-    void doAction(const QString& action) override
-    {
-        if (!isValid() || !m_picker->isEnabled())
-            return;
-        if (action == pressAction() || action == toggleAction())
-            m_picker->setCurrentIndex(m_index);
-        else if (action == setFocusAction())
-            m_picker->setFocus(Qt::OtherFocusReason);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+protected:
+    int itemCount() const override { return picker()->count(); }
+    QString name() const override { return picker()->segmentText(index()); }
+    QRectF itemRect() const override { return picker()->segmentRect(index()); }
+    bool isChosen() const override { return picker()->currentIndex() == index(); }
+    void choose() override { picker()->setCurrentIndex(index()); }
 
 private:
-    QPointer<LatSegmentedPicker> m_picker;
-    int m_index;
+    LatSegmentedPicker* picker() const { return static_cast<LatSegmentedPicker*>(owner()); }
 };
 
 // The picker to a screen reader: a named group of its segments. The focus, to a screen

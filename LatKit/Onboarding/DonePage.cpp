@@ -195,12 +195,8 @@ DonePage::DonePage(std::function<void()> onStart, QWidget* parent) : QWidget(par
     layout->addSpacing(22);
     m_stripPanel = latPanel(new QWidget(this), 18);
     m_stripPanel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* outer = new QVBoxLayout(m_stripPanel);
-    outer->setContentsMargins(0, 0, 0, 0);
     // The tiles run to the panel's edges: its rounded corners cut them.
-    auto* content = new QWidget(m_stripPanel);
-    outer->addWidget(content);
-    onboardingClipToCorners(content, 18);
+    QWidget* content = onboardingClippedContent(m_stripPanel, 18);
     auto* panel = new QVBoxLayout(content);
     panel->setContentsMargins(0, 14, 0, 14);
     StripIllustration::Params params;

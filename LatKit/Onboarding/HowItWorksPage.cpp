@@ -229,11 +229,7 @@ HowItWorksPage::HowItWorksPage(DemoScene scene, QWidget* parent)
     latPanel(m_panel, panelRadius);
     m_panel->setFixedHeight(panelHeight);
     m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* outer = new QVBoxLayout(m_panel);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget(m_panel);
-    outer->addWidget(content);
-    onboardingClipToCorners(content, panelRadius);
+    QWidget* content = onboardingClippedContent(m_panel, panelRadius);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

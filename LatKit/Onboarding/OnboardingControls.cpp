@@ -38,76 +38,26 @@ bool keyboardFocus(const QWidget* widget)
 
 // MARK: - Accessibility
 
-// One chip to a screen reader: a radio button named after its label, checked while selected.
-// It has no object of its own; the picker's interface owns it.
-class OnboardingChipAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+// One chip to a screen reader: a radio button named after its label (or its spoken form).
+class OnboardingChipAccessible : public LatAccessibleRadioItem
 {
 public:
-    OnboardingChipAccessible(OnboardingChipPicker* picker, int index) : m_picker(picker), m_index(index) {}
+    OnboardingChipAccessible(OnboardingChipPicker* picker, int index) : LatAccessibleRadioItem(picker, index) {}
 
-    bool isValid() const override { return m_picker && m_index < m_picker->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override
+protected:
+    int itemCount() const override { return picker()->count(); }
+    QString name() const override
     {
-        return m_picker ? QAccessible::queryAccessibleInterface(m_picker.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t != QAccessible::Name || !isValid())
-            return {};
-        const OnboardingChipPicker::Option& option = m_picker->options().at(m_index);
+        const OnboardingChipPicker::Option& option = picker()->options().at(index());
         return option.spoken.isEmpty() ? option.label : option.spoken;
     }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect r = m_picker->chipRect(m_index).toAlignedRect();
-        return {m_picker->mapToGlobal(r.topLeft()), r.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::RadioButton; }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (!isValid()) {
-            s.invalid = true;
-            return s;
-        }
-        s.checkable = true;
-        s.checked = m_picker->selectedIndex() == m_index;
-        s.focusable = true;
-        s.focused = m_picker->hasFocus() && std::max(m_picker->selectedIndex(), 0) == m_index;
-        s.disabled = !m_picker->isEnabled();
-        s.invisible = !m_picker->isVisible();
-        return s;
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction(), setFocusAction()}; }
-    void doAction(const QString& action) override
-    {
-        if (!isValid() || !m_picker->isEnabled())
-            return;
-        if (action == pressAction() || action == toggleAction())
-            m_picker->choose(m_index);
-        else if (action == setFocusAction())
-            m_picker->setFocus(Qt::OtherFocusReason);
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    QRectF itemRect() const override { return picker()->chipRect(index()); }
+    bool isChosen() const override { return picker()->selectedIndex() == index(); }
+    bool holdsFocus() const override { return std::max(picker()->selectedIndex(), 0) == index(); }
+    void choose() override { picker()->choose(index()); }
 
 private:
-    QPointer<OnboardingChipPicker> m_picker;
-    int m_index;
+    OnboardingChipPicker* picker() const { return static_cast<OnboardingChipPicker*>(owner()); }
 };
 
 namespace {

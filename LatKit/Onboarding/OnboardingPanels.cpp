@@ -7,6 +7,7 @@
 #include <QGraphicsEffect>
 #include <QPainter>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 OnboardingPanelRule::OnboardingPanelRule(QWidget* parent) : QWidget(parent)
@@ -102,6 +103,16 @@ private:
 } // namespace
 
 void onboardingClipToCorners(QWidget* content, qreal radius) { new CornerClip(content, radius); }
+
+QWidget* onboardingClippedContent(QWidget* panel, qreal radius)
+{
+    auto* outer = new QVBoxLayout(panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget(panel);
+    outer->addWidget(content);
+    onboardingClipToCorners(content, radius);
+    return content;
+}
 
 namespace {
 

@@ -517,12 +517,8 @@ QWidget* StylePage::buildPreview()
     const LatSettings& s = LatSettingsStore::shared().settings();
     m_preview = latPanel(new QWidget(this), 18);
     m_preview->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* outer = new QVBoxLayout(m_preview);
-    outer->setContentsMargins(0, 0, 0, 0);
     // The tiles run to the panel's edges: its rounded corners cut them.
-    auto* content = new QWidget(m_preview);
-    outer->addWidget(content);
-    onboardingClipToCorners(content, 18);
+    QWidget* content = onboardingClippedContent(m_preview, 18);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -23,11 +23,7 @@ OnboardingStripPanel::OnboardingStripPanel(const QList<StripItem>& windows, int 
     : QWidget(parent), m_windows(windows), m_focus(focus), m_direction(direction), m_status(status)
 {
     latPanel(this, cornerRadius);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget(this);
-    outer->addWidget(content);
-    onboardingClipToCorners(content, cornerRadius);
+    QWidget* content = onboardingClippedContent(this, cornerRadius);
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
