@@ -8,6 +8,19 @@ class QAbstractButton;
 
 // Accessibility pieces that the kit's custom-painted controls share.
 
+// A widget read as one element: what it draws inside (texts, caps, pictures) is not reached
+// piece by piece.
+class LatAccessibleLeaf : public QAccessibleWidget
+{
+public:
+    LatAccessibleLeaf(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
 // A custom-painted widget whose painted parts a screen reader should see as children (the
 // segments of a picker, its chips): the children are made on first use, kept registered for
 // the group's life and found again by position; the one under a point is found by the parts'

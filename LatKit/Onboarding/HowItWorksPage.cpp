@@ -1,5 +1,7 @@
 #include "Onboarding/HowItWorksPage.h"
 
+#include "Kit/LatAccessibility.h"
+
 #include "Core/Settings/LatSettingsStore.h"
 #include "Onboarding/HowItWorksDemos.h"
 #include "Onboarding/OnboardingDecorations.h"
@@ -26,10 +28,10 @@ using DemoScene = HowItWorksPage::DemoScene;
 
 // A tab to a screen reader: a page tab named by its title, described by the caption it shows,
 // selected (and checked) while active; pressing it is a click. Its texts are its own picture.
-class TabAccessible : public QAccessibleWidget
+class TabAccessible : public LatAccessibleLeaf
 {
 public:
-    explicit TabAccessible(HowItWorksTab* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+    explicit TabAccessible(HowItWorksTab* tab) : LatAccessibleLeaf(tab, QAccessible::PageTab) {}
 
     HowItWorksTab* tab() const { return static_cast<HowItWorksTab*>(widget()); }
 
@@ -51,11 +53,6 @@ public:
         s.checked = tab()->isActive();
         return s;
     }
-
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
 

@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingShortcutSheet.h"
 
+#include "Kit/LatAccessibility.h"
+
 #include "Core/Design/LatTheme.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Settings/SettingsKeyCombos.h"
@@ -137,14 +139,10 @@ private:
 namespace {
 
 // The sheet's lines and its first line each read as one text, without their caps.
-class SheetTextAccessible : public QAccessibleWidget
+class SheetTextAccessible : public LatAccessibleLeaf
 {
 public:
-    explicit SheetTextAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    explicit SheetTextAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::StaticText) {}
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();

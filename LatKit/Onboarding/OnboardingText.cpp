@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingText.h"
 
+#include "Kit/LatAccessibility.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatShadow.h"
@@ -75,19 +77,16 @@ QImage blurred(const QImage& sharp, qreal radius)
     return image;
 }
 
-class BlurTitleAccessible : public QAccessibleWidget
+class BlurTitleAccessible : public LatAccessibleLeaf
 {
 public:
-    explicit BlurTitleAccessible(QWidget* title) : QAccessibleWidget(title, QAccessible::Heading) {}
+    explicit BlurTitleAccessible(QWidget* title) : LatAccessibleLeaf(title, QAccessible::Heading) {}
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
             return static_cast<OnboardingBlurTitle*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
 QAccessibleInterface* textAccessibleFactory(const QString& className, QObject* object)

@@ -1,5 +1,7 @@
 #include "Onboarding/StripIllustration.h"
 
+#include "Kit/LatAccessibility.h"
+
 #include "Onboarding/OnboardingDecorations.h"
 
 #include "Kit/LatShadow.h"
@@ -73,14 +75,10 @@ QMarginsF imageMargins(bool focused)
 // MARK: - Accessibility
 
 // One picture to a screen reader: its name, nothing inside.
-class StripAccessible : public QAccessibleWidget
+class StripAccessible : public LatAccessibleLeaf
 {
 public:
-    explicit StripAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    explicit StripAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::Graphic) {}
 };
 
 QAccessibleInterface* stripAccessibleFactory(const QString& className, QObject* object)

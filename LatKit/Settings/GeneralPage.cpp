@@ -1,5 +1,7 @@
 #include "Settings/GeneralPage.h"
 
+#include "Kit/LatAccessibility.h"
+
 #include "Base/LatAtomicFile.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Design/LatAppearance.h"
@@ -44,10 +46,10 @@ const LatColor& dotColor(EngineController::StateKind kind)
 }
 
 // The pill to a screen reader: a static text saying the state.
-class EngineStatusPillAccessible : public QAccessibleWidget
+class EngineStatusPillAccessible : public LatAccessibleLeaf
 {
 public:
-    explicit EngineStatusPillAccessible(EngineStatusPill* pill) : QAccessibleWidget(pill, QAccessible::StaticText) {}
+    explicit EngineStatusPillAccessible(EngineStatusPill* pill) : LatAccessibleLeaf(pill, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -56,9 +58,6 @@ public:
         return QAccessibleWidget::text(t);
     }
     // The dot inside has nothing to say of its own.
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 };
 
 QAccessibleInterface* generalPageAccessibleFactory(const QString& className, QObject* object)

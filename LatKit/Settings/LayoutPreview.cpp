@@ -1,5 +1,7 @@
 #include "Settings/LayoutPreview.h"
 
+#include "Kit/LatAccessibility.h"
+
 #include "Kit/LatShadow.h"
 
 #include "Core/Design/LatAppearance.h"
@@ -82,14 +84,10 @@ constexpr qreal ghostOpacity = 0.28;
 // MARK: - Accessibility
 
 // The whole preview is one picture to a screen reader; what it shows is not read out.
-class StripPreviewAccessible : public QAccessibleWidget
+class StripPreviewAccessible : public LatAccessibleLeaf
 {
 public:
-    explicit StripPreviewAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    explicit StripPreviewAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::Graphic) {}
 };
 
 QAccessibleInterface* previewAccessibleFactory(const QString& className, QObject* object)

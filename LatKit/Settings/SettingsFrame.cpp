@@ -43,10 +43,10 @@ void repaintOnAppearanceChange(QWidget* widget)
 
 // The page header: one heading whose name is the title and whose description the subtitle.
 // Its two texts are not offered as children, so a screen reader reads the pair once.
-class PageHeaderAccessible : public QAccessibleWidget
+class PageHeaderAccessible : public LatAccessibleLeaf
 {
 public:
-    explicit PageHeaderAccessible(SettingsPageHeader* header) : QAccessibleWidget(header, QAccessible::Heading) {}
+    explicit PageHeaderAccessible(SettingsPageHeader* header) : LatAccessibleLeaf(header, QAccessible::Heading) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -56,10 +56,6 @@ public:
         default: return QAccessibleWidget::text(t);
         }
     }
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
 private:
     SettingsPageHeader* header() const { return static_cast<SettingsPageHeader*>(widget()); }

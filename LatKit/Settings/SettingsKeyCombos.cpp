@@ -1,5 +1,7 @@
 #include "Settings/SettingsKeyCombos.h"
 
+#include "Kit/LatAccessibility.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
@@ -133,14 +135,10 @@ QWidget* widgetFor(const KeyComboPiece& piece)
 
 // A row read as one text: its name is what it shows, said in words, and its pieces are not
 // reached one by one.
-class ComboRowAccessible : public QAccessibleWidget
+class ComboRowAccessible : public LatAccessibleLeaf
 {
 public:
-    explicit ComboRowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    explicit ComboRowAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::StaticText) {}
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
