@@ -2,6 +2,7 @@
 
 #include "Core/App/LatApplication.h"
 #include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatFonts.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Services/LatUpdater.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -73,7 +75,13 @@ void LatAppDelegate::handleSignal()
 void LatAppDelegate::applicationDidFinishLaunching()
 {
     // Linux has no quit Apple event; the signal handlers are already in place.
-    LatSetupChecker::shared().start();
+    // What can wait until the status item is on screen waits: the first set-up check walks the
+    // processes and reads the desktop entries, and registering the bundled fonts starts the
+    // font database. Both are done long before anyone can open a window.
+    QTimer::singleShot(afterLaunchDelayMs, this, [] {
+        LatFonts::registerFonts();
+        LatSetupChecker::shared().start();
+    });
     LatAppearance::apply(LatSettingsStore::shared().settings().appearance());
     m_appearanceObserver = connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this,
                                    [] { LatAppearance::apply(LatSettingsStore::shared().settings().appearance()); });

@@ -16,7 +16,10 @@ public:
     LatAppDelegate();
     ~LatAppDelegate() override;
 
+    // Applies the appearance; the set-up checker starts and the fonts are registered
+    // afterLaunchDelayMs later, once the status item has had time to appear.
     void applicationDidFinishLaunching();
+    static constexpr int afterLaunchDelayMs = 250;
     // Stops the engine; the application then quits at once.
     bool applicationShouldTerminate();
     bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }

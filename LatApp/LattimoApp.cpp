@@ -3,7 +3,6 @@
 #include "Core/App/LatOnboarding.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Engine/LatFirstLaunch.h"
@@ -22,7 +21,6 @@ LattimoApp::LattimoApp() : m_engine(EngineController::shared())
     // An accessory application: no main window, and closing the last window doesn't quit.
     QApplication::setQuitOnLastWindowClosed(m_appDelegate.applicationShouldTerminateAfterLastWindowClosed());
     LatPaths::ensureDirs();
-    LatFonts::registerFonts();
     LatFirstLaunch::run();
     LatConfigGenerator::startObserving();
     if (LatOnboarding::isCompleted())

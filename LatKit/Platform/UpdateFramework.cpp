@@ -3,9 +3,9 @@
 
 #include "Platform/LatService.h"
 
-#include <QHostAddress>
 #include <QSettings>
 #include <algorithm>
+#include <arpa/inet.h>
 
 namespace {
 
@@ -13,6 +13,20 @@ std::function<LatUpdateUserInterface*()>& provider()
 {
     return LatSharedInstance<std::function<LatUpdateUserInterface*()>>::get(
         [] { return new std::function<LatUpdateUserInterface*()>; });
+}
+
+// A loopback address written as one (QUrl gives hosts in their canonical form): 127.0.0.0/8,
+// ::1, or 127.0.0.0/8 mapped into IPv6. Names, "localhost" too, are not addresses.
+bool isLoopbackAddress(const QString& host)
+{
+    const QByteArray text = host.toLatin1();
+    in_addr v4 = {};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1)
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6 = {};
+    if (::inet_pton(AF_INET6, text.constData(), &v6) != 1)
+        return false;
+    return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
 }
 
 } // namespace
@@ -24,7 +38,7 @@ bool LatUpdatePolicy::isAllowedUrl(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("https"))
         return true;
-    return scheme == QLatin1String("http") && QHostAddress(url.host()).isLoopback();
+    return scheme == QLatin1String("http") && isLoopbackAddress(url.host());
 }
 
 std::chrono::milliseconds LatUpdatePolicy::nextCheckDelay(const std::optional<QDateTime>& lastCheck,

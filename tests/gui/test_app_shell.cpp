@@ -1,12 +1,15 @@
 // The application object built in-process: scenes, accessory behaviour.
 #include "Core/App/LatPaths.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Services/LatSetupChecker.h"
 #include "Kit/LatWindowRouter.h"
 #include "LattimoApp.h"
 #include "support/LatTestEnv.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -16,6 +19,11 @@ TEST(LattimoApp, StartUpMakesTheFoldersAndClosingEveryWindowKeepsItRunning)
     LattimoApp app;
     app.body();
     app.delegate().applicationDidFinishLaunching();
+
+    // The set-up check and the bundled fonts wait until the status item has had its moment.
+    EXPECT_TRUE(LatSetupChecker::shared().items().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !LatSetupChecker::shared().items().isEmpty(); }, 10000));
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Geist")));
 
     EXPECT_TRUE(QFileInfo(LatPaths::appSupportDir()).isDir());
     EXPECT_TRUE(QFileInfo(LatPaths::engineStateDir()).isDir());

@@ -312,3 +312,29 @@ TEST(FirstLaunch, AnImportThatCantWriteChangesNothing)
     EXPECT_FALSE(LatSettingsStore::shared().settings().useCustomConfigFile);
     EXPECT_FALSE(QFileInfo::exists(LatPaths::settingsFile()));
 }
+
+TEST(FirstLaunch, AConfigurationThatIsAlreadyCurrentIsLeftInPlace)
+{
+    // The same text again is no write at all (the engine has nothing to reload); any other
+    // text, a longer one too, replaces the file.
+    LatTestEnv::isolateHome();
+    const QString config = LatPaths::engineConfigFile();
+    auto inode = [&] {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(config).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    LatFirstLaunch::run();
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    LatFirstLaunch::run();
+    EXPECT_EQ(inode(), first);
+
+    const QByteArray current = readBytes(config);
+    for (const QByteArray& other : {current + "# more\n", current.left(current.size() - 1)}) {
+        writeFile(config, other);
+        const ino_t before = inode();
+        LatFirstLaunch::run();
+        EXPECT_NE(inode(), before);
+        EXPECT_EQ(readBytes(config), current);
+    }
+}

@@ -234,6 +234,8 @@ TEST(LatUpdatePolicy, OnlyHttpsOrLoopbackHttpAddressesAreAllowed)
         {"http://127.0.0.1:8080/feed.json", true},
         {"http://127.0.0.2/feed.json", true},
         {"http://[::1]:8080/feed.json", true},
+        {"http://[::ffff:127.0.0.1]/feed.json", true},
+        {"http://[::2]/feed.json", false},
         {"http://localhost/feed.json", false},
         {"http://lattimo.example/feed.json", false},
         {"http://127.0.0.1.lattimo.example/feed.json", false},

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QResource>
 #include <QScreen>
 #include <cmath>
 
@@ -36,6 +37,20 @@ bool monospaced(const QFont& font)
     return qFuzzyCompare(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('M')));
 }
 
+// A font stored uncompressed in the application's resources is handed over where it lies:
+// the resource data stays valid for the life of the process and is mapped from the binary,
+// so registering it copies nothing. Every other file is read as Qt reads it.
+void addFont(const QString& path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression && resource.size() > 0) {
+        QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size())));
+        return;
+    }
+    QFontDatabase::addApplicationFont(path);
+}
+
 } // namespace
 
 bool LatFonts::registerFolder(const QString& folder)
@@ -47,7 +62,7 @@ bool LatFonts::registerFolder(const QString& folder)
     for (const QFileInfo& entry : entries) {
         // Exactly "ttf": "TTF" and other spellings are not font files to us.
         if (entry.suffix() == QLatin1String("ttf"))
-            QFontDatabase::addApplicationFont(entry.filePath());
+            addFont(entry.filePath());
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "Base/LatSharedInstance.h"
 
 #include "Base/LatAtomicFile.h"
+#include "Base/LatRegularFile.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Core/Settings/LatShortcuts.h"
@@ -549,9 +550,15 @@ bool LatConfigGenerator::write(const LatSettings& settings)
 {
     LatPaths::ensureDirs();
     const Text bytes = render(settings, state().pausesBindings);
+    const QByteArray text = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    // A file that holds these very bytes already is left alone: every launch and most settings
+    // changes render the same text, and rewriting it would cost a flush to disk and have the
+    // engine reload for nothing.
+    const QString path = LatPaths::engineConfigFile();
+    if (const auto current = LatRegularFile::read(path, text.size() + 1); current && current->bytes == text)
+        return true;
     // Replaced whole or not at all: the engine never reads half a file.
-    return LatAtomicFile::write(LatPaths::engineConfigFile(),
-                                QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+    return LatAtomicFile::write(path, text);
 }
 
 void LatConfigGenerator::apply(const LatSettings& settings)

@@ -1,12 +1,10 @@
 #include "Platform/linux/LinuxUpdateFramework.h"
 
+#include "Platform/FeedRequest.h"
 #include "Platform/InfoList.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QTimer>
 
@@ -50,12 +48,8 @@ public:
 
     ~LinuxUpdaterController() override
     {
-        // The reply dies with the network manager, after this object's own members are gone:
-        // it must not report back into them.
-        if (m_reply) {
-            m_reply->disconnect(this);
-            m_reply->abort();
-        }
+        // Ended before this object's own members go: it must not report back into them.
+        m_request.reset();
     }
 
     bool canCheckForUpdates() const override { return m_started && m_session != Session::checking; }
@@ -115,27 +109,32 @@ private:
             return;
         }
 
-        QNetworkRequest request(m_feedUrl);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-        request.setMaximumRedirectsAllowed(5);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        // The product's name as the application set it at start-up.
-        request.setHeader(QNetworkRequest::UserAgentHeader,
-                          QCoreApplication::applicationName() + QLatin1Char('/') + m_currentVersion);
         m_body.clear();
-        m_reply = m_network.get(request);
-        connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
+        LatFeedRequest::Handlers handlers;
+        handlers.redirectAllowed = [this](const QUrl& target) {
             if (LatUpdatePolicy::isAllowedUrl(target))
-                emit m_reply->redirectAllowed();
-            else
-                abortCheck(text("The update feed redirected to an address that isn't secure (HTTPS)."));
-        });
-        connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-            m_body += m_reply->readAll();
+                return true;
+            abortCheck(text("The update feed redirected to an address that isn't secure (HTTPS)."));
+            return false;
+        };
+        handlers.received = [this](const QByteArray& part) {
+            m_body += part;
             if (m_body.size() > LatUpdatePolicy::maxFeedSize)
                 abortCheck(text("The update information is too large."));
-        });
-        connect(m_reply, &QNetworkReply::finished, this, &LinuxUpdaterController::replyFinished);
+        };
+        handlers.finished = [this](int status, const QString& error, const QByteArray& rest) {
+            m_body += rest;
+            replyFinished(status, error);
+        };
+        QString why;
+        // The product's name as the application set it at start-up.
+        m_request = LatFeedRequest::start(m_feedUrl,
+                                          QCoreApplication::applicationName() + QLatin1Char('/') + m_currentVersion, 5,
+                                          std::move(handlers), &why);
+        if (!m_request) {
+            complete(Failure{text("The update check couldn't start: %1").arg(why)});
+            return;
+        }
         m_deadline.start(m_timing.timeout);
     }
 
@@ -143,13 +142,9 @@ private:
     void dropReply()
     {
         m_deadline.stop();
-        if (!m_reply)
-            return;
-        QNetworkReply* reply = m_reply;
-        m_reply = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
+        // Moved out first: ending it must find no request here any more.
+        std::unique_ptr<LatFeedRequest> request = std::move(m_request);
+        request.reset();
     }
 
     void abortCheck(const QString& reason)
@@ -165,19 +160,14 @@ private:
         endSession();
     }
 
-    void replyFinished()
+    void replyFinished(int status, const QString& errorText)
     {
-        QNetworkReply* reply = m_reply;
-        m_body += reply->readAll();
-        const QNetworkReply::NetworkError error = reply->error();
-        const QString errorText = reply->errorString();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         dropReply();
 
         // An HTTP answer other than success says more than the network error Qt derives from it.
         if (status != 0 && (status < 200 || status > 299))
             complete(Failure{text("The update server answered with status %1.").arg(status)});
-        else if (error != QNetworkReply::NoError)
+        else if (!errorText.isEmpty())
             complete(Failure{errorText});
         else
             feedArrived(m_body);
@@ -282,8 +272,7 @@ private:
     bool m_userInitiated = false;
     std::optional<LatUpdateItem> m_update;
 
-    QNetworkAccessManager m_network;
-    QNetworkReply* m_reply = nullptr;
+    std::unique_ptr<LatFeedRequest> m_request;
     QByteArray m_body;
     QTimer m_deadline;
     QTimer m_schedule;
