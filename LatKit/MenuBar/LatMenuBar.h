@@ -45,7 +45,8 @@ private:
 // The status item: a tray icon whose menu is the one LatMenuContent. Without a system tray
 // the settings window opens at launch so the app stays reachable, and the icon appears as soon
 // as a tray host does: the tray service says when one may have come, the bar asks it once
-// then, and stops watching when the tray is there. Nothing wakes the app while it waits.
+// then, and stops watching when the tray is there. On X or with a session bus nothing wakes
+// the app while it waits.
 class LatMenuBar : public QObject
 {
     Q_OBJECT
