@@ -10,9 +10,12 @@
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuContent.h"
 #include "MenuBar/LatMenuSources.h"
+#include "Platform/LatService.h"
 #include "Platform/SystemAppearance.h"
+#include "Platform/linux/LinuxSystemTray.h"
 
 #include <QCursor>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIconEngine>
@@ -20,6 +23,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -130,10 +134,10 @@ void LatMenuBarLabel::appeared()
         LatWindowRouter::shared().open(LatWindowId::onboarding);
 }
 
-LatMenuBar::LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, TrayProbe trayAvailable,
+LatMenuBar::LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, LatSystemTrayService& trays,
                        QObject* parent)
     : QObject(parent)
-    , m_trayAvailable(std::move(trayAvailable))
+    , m_trays(trays)
     , m_tray(std::make_unique<QSystemTrayIcon>())
     , m_content(std::make_unique<LatMenuContent>(engine, updates, setup, LatSettingsStore::shared()))
     , m_label(std::make_unique<LatMenuBarLabel>(engine, setup, *m_tray))
@@ -148,8 +152,6 @@ LatMenuBar::LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup&
 
     m_content->menu()->installEventFilter(this);
 
-    m_trayPoll.setInterval(trayPollMs);
-    connect(&m_trayPoll, &QTimer::timeout, this, &LatMenuBar::pollTray);
     // The windows are registered after the status item is made; what opens them waits for
     // the event loop.
     QTimer::singleShot(0, this, &LatMenuBar::launched);
@@ -192,20 +194,25 @@ void LatMenuBar::placeMenu()
 
 void LatMenuBar::launched()
 {
-    if (m_trayAvailable()) {
+    if (m_trays.isAvailable()) {
         m_tray->show();
     } else {
         LatWindowRouter::shared().open(LatWindowId::settings);
-        m_trayPoll.start();
+        m_trayWatch = m_trays.watch();
+        // Queued: the watch is ended on its own word.
+        connect(m_trayWatch.get(), &LatSystemTrayWatch::mayHaveChanged, this, &LatMenuBar::trayMayHaveAppeared,
+                Qt::QueuedConnection);
+        // A tray that came between the first question and the watch would go unseen.
+        trayMayHaveAppeared();
     }
     m_label->appeared();
 }
 
-void LatMenuBar::pollTray()
+void LatMenuBar::trayMayHaveAppeared()
 {
-    if (!m_trayAvailable())
+    if (!m_trayWatch || !m_trays.isAvailable())
         return;
-    m_trayPoll.stop();
+    m_trayWatch.reset();
     m_tray->show();
 }
 
@@ -213,9 +220,19 @@ QObject* latMenuBar(EngineController& controller)
 {
     auto engine = LatMenuEngine::of(controller);
     auto setup = LatMenuSetup::of(LatSetupChecker::shared());
-    auto* bar = new LatMenuBar(*engine, LatUpdater::shared(), *setup, &QSystemTrayIcon::isSystemTrayAvailable);
+    auto* bar = new LatMenuBar(*engine, LatUpdater::shared(), *setup, LatSystemTrayService::shared());
     // Children go after the bar's members, which observe them.
     engine.release()->setParent(bar);
     setup.release()->setParent(bar);
     return bar;
+}
+
+// The tray service lives in the platform layer, but its probe is QtWidgets' own, so the
+// machine's service is put together here, where the widgets are.
+LatSystemTrayService& LatSystemTrayService::shared() { return LatService<LatSystemTrayService>::get(); }
+
+std::unique_ptr<LatSystemTrayService> LatSystemTrayService::makeDefault()
+{
+    return std::make_unique<LinuxSystemTray>(&QSystemTrayIcon::isSystemTrayAvailable, QDBusConnection::sessionBus(),
+                                             LinuxSystemTray::qtXDisplay());
 }

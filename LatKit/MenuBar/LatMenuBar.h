@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Brand/LatMenuBarIcon.h"
+#include "Platform/SystemTray.h"
 
 #include <QObject>
-#include <QTimer>
-#include <functional>
 #include <memory>
 
 class EngineController;
@@ -45,18 +44,16 @@ private:
 
 // The status item: a tray icon whose menu is the one LatMenuContent. Without a system tray
 // the settings window opens at launch so the app stays reachable, and the icon appears as soon
-// as a tray host does: availability is polled every few seconds, which costs one query of
-// the tray selection (or of the status-notifier watcher) each time, until the tray is there.
+// as a tray host does: the tray service says when one may have come, the bar asks it once
+// then, and stops watching when the tray is there. On X or with a session bus nothing wakes
+// the app while it waits.
 class LatMenuBar : public QObject
 {
     Q_OBJECT
 public:
-    using TrayProbe = std::function<bool()>;
-
-    static constexpr int trayPollMs = 3000;
-
-    // `trayAvailable` says whether a tray host is there (tests give their own).
-    LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, TrayProbe trayAvailable,
+    // `trays` says whether a tray host is there and when one may have come (the shared
+    // service in the app; tests give a fake).
+    LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, LatSystemTrayService& trays,
                QObject* parent = nullptr);
     ~LatMenuBar() override;
 
@@ -69,14 +66,15 @@ protected:
 
 private:
     void launched();
-    void pollTray();
+    void trayMayHaveAppeared();
     void placeMenu();
 
-    TrayProbe m_trayAvailable;
+    LatSystemTrayService& m_trays;
     std::unique_ptr<QSystemTrayIcon> m_tray;
     std::unique_ptr<LatMenuContent> m_content;
     std::unique_ptr<LatMenuBarLabel> m_label;
-    QTimer m_trayPoll;
+    // Alive only while waiting for a tray.
+    std::unique_ptr<LatSystemTrayWatch> m_trayWatch;
 };
 
 // The status item of the application, over the shared engine controller, updater, set-up

@@ -7,11 +7,13 @@
 #include "MenuBar/LatMenuBar.h"
 #include "MenuBar/LatMenuContent.h"
 #include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeSystemTray.h"
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "support/FakeMenuSources.h"
 #include "support/LatProcess.h"
 
 #include "support/LatPixels.h"
+#include <QAbstractEventDispatcher>
 #include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
@@ -32,8 +34,9 @@ void registerScenes()
 
 struct Bar
 {
-    explicit Bar(std::function<bool()> tray = [] { return true; }) : bar(engine, updates, setup, std::move(tray)) {}
+    explicit Bar(bool trayThere = true) : trays(trayThere), bar(engine, updates, setup, *trays) {}
 
+    LatScopedFake<LatSystemTrayService, FakeSystemTray> trays;
     LatScopedFake<LatSystemAppearanceService, FakeSystemAppearance> desktop;
     LatScopedFake<LatUpdateFrameworkService, FakeUpdateFramework> framework;
     LatUpdater updates;
@@ -142,27 +145,50 @@ TEST(MenuBar, WithoutATrayTheSettingsWindowOpensAndTheIconAppearsWithTheTray)
 {
     registerScenes();
     LatOnboarding::setCompleted(true);
-    bool trayThere = false;
-    int asked = 0;
     QSignalSpy opened(&LatWindowRouter::shared(), &LatWindowRouter::windowOpened);
-    Bar b([&] {
-        ++asked;
-        return trayThere;
-    });
-    QTest::qWait(50);
-    ASSERT_EQ(opened.size(), 1);
+    Bar b(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
     EXPECT_EQ(opened.at(0).at(0).toString(), LatWindowId::settings);
     EXPECT_FALSE(b.bar.tray().isVisible());
+    EXPECT_EQ(b.trays->watching(), 1);
+    // It waits on the service's word alone: no timer of its own ticks meanwhile.
+    QObjectList objects{&b.bar};
+    for (QObject* child : b.bar.findChildren<QObject*>())
+        objects.append(child);
+    for (QObject* object : objects) {
+        EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(object).isEmpty())
+            << object->metaObject()->className();
+    }
 
     // The picture keeps up while it waits.
     b.engine.setWorkspace(4);
     EXPECT_EQ(b.bar.tray().toolTip(), "Lattimo, workspace 4");
 
-    trayThere = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.bar.tray().isVisible(); }, LatMenuBar::trayPollMs + 5000));
-    // Found once, it stops asking.
-    const int askedWhenFound = asked;
-    QTest::qWait(LatMenuBar::trayPollMs + 500);
-    EXPECT_EQ(asked, askedWhenFound);
+    // A word that brings no tray changes nothing and the watch goes on.
+    const int askedBefore = b.trays->asked;
+    b.trays->setAvailable(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.trays->asked > askedBefore; }, 5000));
+    EXPECT_FALSE(b.bar.tray().isVisible());
+    EXPECT_EQ(b.trays->watching(), 1);
+
+    b.trays->setAvailable(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.bar.tray().isVisible(); }, 5000));
+    // Found once, it stops watching, and later words find nobody listening.
+    EXPECT_EQ(b.trays->watching(), 0);
+    const int askedWhenFound = b.trays->asked;
+    b.trays->setAvailable(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(b.trays->asked, askedWhenFound);
     EXPECT_EQ(opened.size(), 1);
+}
+
+TEST(MenuBar, ATrayThatComesAsTheWatchStartsIsFoundWithoutAWord)
+{
+    registerScenes();
+    LatOnboarding::setCompleted(true);
+    Bar b(false);
+    // The tray arrives after the first question, before the watch could see it.
+    b.trays->onWatch = [&] { b.trays->available = true; };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.bar.tray().isVisible(); }, 5000));
+    EXPECT_EQ(b.trays->watching(), 0);
 }
