@@ -3,8 +3,11 @@
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 
 // After Qt: Xlib's macros (KeyPress, None, Bool …) would clash with Qt's names.
@@ -17,6 +20,47 @@
 namespace {
 
 using LinuxKeyMonitor::XModifierBits;
+
+// RECORD lives in libXtst, which only the onboarding's shortcut practice needs: it is opened
+// when the first global monitor is made rather than linked, so no start loads it.
+struct RecordApi
+{
+    decltype(&XRecordQueryVersion) queryVersion = nullptr;
+    decltype(&XRecordAllocRange) allocRange = nullptr;
+    decltype(&XRecordCreateContext) createContext = nullptr;
+    decltype(&XRecordEnableContextAsync) enableContextAsync = nullptr;
+    decltype(&XRecordProcessReplies) processReplies = nullptr;
+    decltype(&XRecordDisableContext) disableContext = nullptr;
+    decltype(&XRecordFreeContext) freeContext = nullptr;
+    decltype(&XRecordFreeData) freeData = nullptr;
+
+    // Null when the library or one of its functions is missing.
+    static const RecordApi* get()
+    {
+        static const std::optional<RecordApi> api = []() -> std::optional<RecordApi> {
+            void* library = ::dlopen("libXtst.so.6", RTLD_NOW | RTLD_LOCAL);
+            if (!library)
+                return std::nullopt;
+            RecordApi a;
+            bool complete = true;
+            auto bind = [&](auto& function, const char* name) {
+                function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(library, name));
+                complete = complete && function;
+            };
+            bind(a.queryVersion, "XRecordQueryVersion");
+            bind(a.allocRange, "XRecordAllocRange");
+            bind(a.createContext, "XRecordCreateContext");
+            bind(a.enableContextAsync, "XRecordEnableContextAsync");
+            bind(a.processReplies, "XRecordProcessReplies");
+            bind(a.disableContext, "XRecordDisableContext");
+            bind(a.freeContext, "XRecordFreeContext");
+            bind(a.freeData, "XRecordFreeData");
+            // Kept open for the life of the process once it served.
+            return complete ? std::optional<RecordApi>(a) : std::nullopt;
+        }();
+        return api ? &*api : nullptr;
+    }
+};
 
 // Which ModN bits hold Alt and Super in the server's modifier map (Mod1 and Mod4 unless the
 // map says otherwise), read once when a monitor starts.
@@ -68,12 +112,12 @@ public:
         m_notifier.reset();
         if (m_context != 0) {
             m_closing = true;
-            XRecordDisableContext(m_control, m_context);
+            m_api->disableContext(m_control, m_context);
             XSync(m_control, False);
             // Once the context is off the data connection answers again; the round trip
             // takes in the end of the recording, with which Xlib frees what it holds for it.
             XSync(m_data, False);
-            XRecordFreeContext(m_control, m_context);
+            m_api->freeContext(m_control, m_context);
             XSync(m_control, False);
         }
         if (m_data)
@@ -84,6 +128,8 @@ public:
 
     bool open(const QByteArray& displayName)
     {
+        if (!m_api)
+            return false;
         const char* name = displayName.isEmpty() ? nullptr : displayName.constData();
         m_control = XOpenDisplay(name);
         if (!m_control)
@@ -91,7 +137,7 @@ public:
         closeOnExec(m_control);
         int major = 0;
         int minor = 0;
-        if (!XRecordQueryVersion(m_control, &major, &minor))
+        if (!m_api->queryVersion(m_control, &major, &minor))
             return false;
         m_data = XOpenDisplay(name);
         if (!m_data)
@@ -99,22 +145,22 @@ public:
         closeOnExec(m_data);
         m_bits = readModifierBits(m_control);
 
-        XRecordRange* range = XRecordAllocRange();
+        XRecordRange* range = m_api->allocRange();
         if (!range)
             return false;
         // Presses only: a press's state already holds the modifiers down at that moment.
         range->device_events.first = KeyPress;
         range->device_events.last = KeyPress;
         XRecordClientSpec clients = XRecordAllClients;
-        m_context = XRecordCreateContext(m_control, 0, &clients, 1, &range, 1);
+        m_context = m_api->createContext(m_control, 0, &clients, 1, &range, 1);
         XFree(range);
         if (m_context == 0)
             return false;
         // The context must exist on the server before the data connection names it.
         XSync(m_control, False);
-        if (!XRecordEnableContextAsync(m_data, m_context, &RecordKeyMonitor::intercept,
+        if (!m_api->enableContextAsync(m_data, m_context, &RecordKeyMonitor::intercept,
                                        reinterpret_cast<XPointer>(this))) {
-            XRecordFreeContext(m_control, m_context);
+            m_api->freeContext(m_control, m_context);
             m_context = 0;
             return false;
         }
@@ -134,7 +180,7 @@ private:
             if (event->u.u.type == KeyPress)
                 self->offer(event->u.u.detail, event->u.keyButtonPointer.state);
         }
-        XRecordFreeData(data);
+        self->m_api->freeData(data);
     }
 
     void offer(unsigned keycode, unsigned state)
@@ -152,7 +198,7 @@ private:
     // monitor; only matched presses are held, and only until this returns.
     void readReplies()
     {
-        XRecordProcessReplies(m_data);
+        m_api->processReplies(m_data);
         std::vector<LatKeyDown> matched;
         matched.swap(m_matched);
         const std::shared_ptr<bool> alive = m_alive;
@@ -169,6 +215,7 @@ private:
     std::function<bool()> m_skip;
     Display* m_control = nullptr;
     Display* m_data = nullptr;
+    const RecordApi* m_api = RecordApi::get();
     XRecordContext m_context = 0;
     XModifierBits m_bits;
     bool m_closing = false;
