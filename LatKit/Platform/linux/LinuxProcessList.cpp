@@ -98,11 +98,12 @@ std::optional<LatProcessInfo> LinuxProcessList::parseStat(qint64 pid, const char
     return info;
 }
 
-std::optional<LatProcessInfo> LinuxProcessList::read(qint64 pid)
+LinuxProcessList::LinuxProcessList(QByteArray procRoot) : m_procRoot(std::move(procRoot)) {}
+
+std::optional<LatProcessInfo> LinuxProcessList::read(qint64 pid, const QByteArray& procRoot)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lld/stat", static_cast<long long>(pid));
-    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
+    const QByteArray path = procRoot + '/' + QByteArray::number(pid) + "/stat";
+    Fd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0)
         return std::nullopt;
     // The files of /proc/<pid> belong to the process's user.
@@ -119,7 +120,7 @@ std::optional<LatProcessInfo> LinuxProcessList::read(qint64 pid)
 QList<LatProcessInfo> LinuxProcessList::processes() const
 {
     QList<LatProcessInfo> list;
-    DIR* dir = ::opendir("/proc");
+    DIR* dir = ::opendir(m_procRoot.constData());
     if (!dir)
         return list;
     std::vector<qint64> pids;
@@ -133,7 +134,7 @@ QList<LatProcessInfo> LinuxProcessList::processes() const
     std::sort(pids.begin(), pids.end());
     list.reserve(qsizetype(pids.size()));
     for (const qint64 pid : pids) {
-        if (auto info = read(pid))
+        if (auto info = read(pid, m_procRoot))
             list.append(std::move(*info));
     }
     return list;
@@ -141,7 +142,7 @@ QList<LatProcessInfo> LinuxProcessList::processes() const
 
 QString LinuxProcessList::executableOf(qint64 pid) const
 {
-    return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    return QFile::symLinkTarget(QFile::decodeName(m_procRoot) + QStringLiteral("/%1/exe").arg(pid));
 }
 
 bool LinuxProcessList::terminate(const LatProcessInfo& process)
@@ -154,7 +155,7 @@ bool LinuxProcessList::terminate(const LatProcessInfo& process)
     const Fd holder(pidfd);
     if (pidfd < 0 && errno != ENOSYS)
         return false;
-    const auto now = read(process.pid);
+    const auto now = read(process.pid, m_procRoot);
     if (!now || now->name != process.name || now->startTime != process.startTime)
         return false;
     if (pidfd >= 0)

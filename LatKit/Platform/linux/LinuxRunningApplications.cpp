@@ -1,3 +1,4 @@
+#include "Platform/linux/LinuxRunningApplications.h"
 #include "Platform/LatService.h"
 #include "Platform/RunningApplications.h"
 #include "Platform/linux/LatDesktopEntry.h"
@@ -284,11 +285,10 @@ bool readProcFile(const char* path, QByteArray& buffer, qsizetype limit)
 
 // The desktop file that launched this very process, when a launcher said so: GLib's launchers
 // set GIO_LAUNCHED_DESKTOP_FILE with the pid it applies to, which children inherit unchanged.
-QString launchedDesktopFile(qint64 pid, QByteArray& buffer)
+QString launchedDesktopFile(const QByteArray& procRoot, qint64 pid, QByteArray& buffer)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lld/environ", static_cast<long long>(pid));
-    if (!readProcFile(path, buffer, 1024 * 1024))
+    const QByteArray path = procRoot + '/' + QByteArray::number(pid) + "/environ";
+    if (!readProcFile(path.constData(), buffer, 1024 * 1024))
         return {};
     static const QByteArrayView fileKey = "GIO_LAUNCHED_DESKTOP_FILE=";
     static const QByteArrayView pidKey = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
@@ -317,70 +317,73 @@ QString fileNameOf(QByteArrayView path)
     return QFile::decodeName(path.sliced(slash + 1).toByteArray());
 }
 
-// The user's own processes that a desktop entry starts.
-class LinuxRunningApplications final : public LatRunningApplicationsService
+} // namespace
+
+struct LinuxRunningApplications::State
 {
-public:
-    QList<LatRunningApplication> runningApplications(const QList<LatProcessInfo>& processes) const override
-    {
-        m_index.refresh();
-        QList<LatRunningApplication> apps;
-        if (m_index.byProgram.isEmpty() && m_index.byWindowClass.isEmpty() && m_index.byPath.isEmpty())
-            return apps;
-        QByteArray buffer;
-        char path[64];
-        char link[4096];
-        for (const LatProcessInfo& process : processes) {
-            const auto launched = m_index.byPath.constFind(launchedDesktopFile(process.pid, buffer));
-            if (launched != m_index.byPath.constEnd()) {
-                apps.append({process.pid, launched->id, launched->name, process.startTime, launched->regular});
-                continue;
-            }
-            // The program by its executable. A script started by its #! line runs an
-            // interpreter, and a process that forbids reading its executable hides it: the
-            // kernel's name for the process, taken from the file it ran, stands in then.
-            std::snprintf(path, sizeof path, "/proc/%lld/exe", static_cast<long long>(process.pid));
-            const ssize_t length = ::readlink(path, link, sizeof link);
-            const QString executable = length > 0 ? fileNameOf(QByteArrayView(link, length)) : QString();
-            const DesktopEntry* entry = m_index.find(executable);
-            if (!entry && (executable.isEmpty() || isLauncher(executable)))
-                entry = m_index.find(process.name);
-            if (entry)
-                apps.append({process.pid, entry->id, entry->name, process.startTime, entry->regular});
-        }
-        return apps;
-    }
-
-    bool terminate(const LatRunningApplication& app) override
-    {
-        if (app.processIdentifier <= 0)
-            return false;
-        // The pidfd pins the process between the check and the signal.
-        const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(app.processIdentifier), 0));
-        if (pidfd < 0 && errno != ENOSYS)
-            return false;
-        const auto now = LinuxProcessList::read(app.processIdentifier);
-        bool sent = false;
-        if (now && now->startTime == app.startTime) {
-            sent = pidfd >= 0 ? ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0
-                              : ::kill(pid_t(app.processIdentifier), SIGTERM) == 0;
-        }
-        if (pidfd >= 0)
-            ::close(pidfd);
-        return sent;
-    }
-
-    QString iconName(const QString& bundleIdentifier) const override
-    {
-        m_index.refresh();
-        return m_index.byId.value(bundleIdentifier).icon;
-    }
-
-private:
-    mutable DesktopIndex m_index;
+    DesktopIndex index;
 };
 
-} // namespace
+LinuxRunningApplications::LinuxRunningApplications(QByteArray procRoot)
+    : m_procRoot(std::move(procRoot)), m_state(std::make_unique<State>())
+{}
+
+LinuxRunningApplications::~LinuxRunningApplications() = default;
+
+QList<LatRunningApplication> LinuxRunningApplications::runningApplications(const QList<LatProcessInfo>& processes) const
+{
+    DesktopIndex& index = m_state->index;
+    index.refresh();
+    QList<LatRunningApplication> apps;
+    if (index.byProgram.isEmpty() && index.byWindowClass.isEmpty() && index.byPath.isEmpty())
+        return apps;
+    QByteArray buffer;
+    char link[4096];
+    for (const LatProcessInfo& process : processes) {
+        const auto launched = index.byPath.constFind(launchedDesktopFile(m_procRoot, process.pid, buffer));
+        if (launched != index.byPath.constEnd()) {
+            apps.append({process.pid, launched->id, launched->name, process.startTime, launched->regular});
+            continue;
+        }
+        // The program by its executable. A script started by its #! line runs an
+        // interpreter, and a process that forbids reading its executable hides it: the
+        // kernel's name for the process, taken from the file it ran, stands in then.
+        const QByteArray path = m_procRoot + '/' + QByteArray::number(process.pid) + "/exe";
+        const ssize_t length = ::readlink(path.constData(), link, sizeof link);
+        const QString executable = length > 0 ? fileNameOf(QByteArrayView(link, length)) : QString();
+        const DesktopEntry* entry = index.find(executable);
+        if (!entry && (executable.isEmpty() || isLauncher(executable)))
+            entry = index.find(process.name);
+        if (entry)
+            apps.append({process.pid, entry->id, entry->name, process.startTime, entry->regular});
+    }
+    return apps;
+}
+
+bool LinuxRunningApplications::terminate(const LatRunningApplication& app)
+{
+    if (app.processIdentifier <= 0)
+        return false;
+    // The pidfd pins the process between the check and the signal.
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(app.processIdentifier), 0));
+    if (pidfd < 0 && errno != ENOSYS)
+        return false;
+    const auto now = LinuxProcessList::read(app.processIdentifier, m_procRoot);
+    bool sent = false;
+    if (now && now->startTime == app.startTime) {
+        sent = pidfd >= 0 ? ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0
+                          : ::kill(pid_t(app.processIdentifier), SIGTERM) == 0;
+    }
+    if (pidfd >= 0)
+        ::close(pidfd);
+    return sent;
+}
+
+QString LinuxRunningApplications::iconName(const QString& bundleIdentifier) const
+{
+    m_state->index.refresh();
+    return m_state->index.byId.value(bundleIdentifier).icon;
+}
 
 LatRunningApplicationsService& LatRunningApplicationsService::shared()
 {
