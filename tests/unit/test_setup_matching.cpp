@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +76,14 @@ public:
                                 + " 0 -1 4194560 0 0 0 0 0 0 0 0 20 0 1 0 " + QByteArray::number(p.startTime)
                                 + " 1000 10\n";
         write(procRoot() + u'/' + QString::number(p.pid) + "/stat", line);
+    }
+
+    // Dates the applications folder in the past, so that the next entry written changes it
+    // visibly even on a coarse clock.
+    void ageFolder() const
+    {
+        const struct timespec past[2] = {{946684800, 0}, {946684800, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(applications()).constData(), past, 0), 0);
     }
 
     void remove(qint64 pid) const { QDir(procRoot() + u'/' + QString::number(pid)).removeRecursively(); }
@@ -235,4 +245,157 @@ TEST(SetupMatching, TheProcessListReadsEachProcessAsItIsNow)
     EXPECT_EQ(list.processes(), (QList<LatProcessInfo>{{firstPid, 1, firstPid, "yabai", 4343}}));
     f.remove(firstPid);
     EXPECT_TRUE(list.processes().isEmpty());
+}
+
+// A process's environment is read only when its executable names no entry, and a process is
+// matched once: again only when it is another process under the same id (start time), has run
+// another program (kernel name), or the desktop entries have changed.
+TEST(SetupMatching, EachProcessIsMatchedOnceAndTheEnvironmentOnlyWhenTheExecutableSaysNothing)
+{
+    ProcFixture f;
+    f.writeEntry("com.knollsoft.Rectangle.desktop", "Name=Rectangle\nExec=/opt/rectangle/Rectangle\n");
+    f.writeEntry("com.amethyst.Amethyst.desktop", "Name=Amethyst\nExec=python3 /opt/amethyst/amethyst.py\n");
+    f.writeEntry("com.MrKai77.Loop.desktop", "Name=Loop\nExec=python3 /opt/loop/loop.py\n");
+    f.writeEntry("org.example.Editor.desktop", "Name=Editor\nExec=/opt/editor/editor\n");
+    f.ageFolder();
+    const qint64 p = firstPid;
+    // Launched through another entry, but its own program has one: the program's counts.
+    const FakeProcess rectangle{p, "Rectangle", "/opt/rectangle/Rectangle",
+                                f.launchedBy("com.amethyst.Amethyst.desktop", p)};
+    const FakeProcess script{p + 1, "python3", "/usr/bin/python3",
+                             f.launchedBy("com.amethyst.Amethyst.desktop", p + 1)};
+    const FakeProcess plain{p + 2, "plain", "/opt/plain/plain", f.environ({})};
+    for (const FakeProcess& process : {rectangle, script, plain})
+        f.add(process);
+
+    const QByteArray root = QFile::encodeName(f.procRoot());
+    const LinuxProcessList list(root);
+    const LinuxRunningApplications apps(root);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        QStringList ids; // by process, "-" for none
+        int executables;
+        int environments;
+    } steps[] = {
+        {"first look", [] {}, {"com.knollsoft.Rectangle", "com.amethyst.Amethyst", "-"}, 3, 2},
+        {"nothing changed", [] {}, {"com.knollsoft.Rectangle", "com.amethyst.Amethyst", "-"}, 0, 0},
+        // Only a new start time tells the cache about another process under the id.
+        {"another launch under the script's id",
+         [&] {
+             f.remove(script.pid);
+             f.add({script.pid, "python3", "/usr/bin/python3", f.launchedBy("com.MrKai77.Loop.desktop", script.pid)});
+         },
+         {"com.knollsoft.Rectangle", "com.amethyst.Amethyst", "-"},
+         0,
+         0},
+        {"... which started later",
+         [&] {
+             f.writeStat({script.pid, "python3", {}, std::nullopt, 2000});
+         },
+         {"com.knollsoft.Rectangle", "com.MrKai77.Loop", "-"},
+         1,
+         1},
+        {"Rectangle ran the editor",
+         [&] {
+             f.remove(rectangle.pid);
+             f.add({rectangle.pid, "editor", "/opt/editor/editor", f.environ({})});
+         },
+         {"org.example.Editor", "com.MrKai77.Loop", "-"},
+         1,
+         0},
+        {"an entry for the plain program is installed",
+         [&] { f.writeEntry("org.example.Plain.desktop", "Name=Plain\nExec=plain\n"); },
+         {"org.example.Editor", "com.MrKai77.Loop", "org.example.Plain"},
+         3,
+         1},
+        {"the plain program ends", [&] { f.remove(plain.pid); }, {"org.example.Editor", "com.MrKai77.Loop"}, 0, 0},
+        // Nothing is kept for an ended process: the same process coming back is read again.
+        {"and comes back",
+         [&] { f.add(plain); },
+         {"org.example.Editor", "com.MrKai77.Loop", "org.example.Plain"},
+         1,
+         0},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const auto before = apps.reads();
+        const QList<LatProcessInfo> processes = list.processes();
+        const QList<LatRunningApplication> found = apps.runningApplications(processes);
+        QStringList ids;
+        for (const LatProcessInfo& process : processes) {
+            const auto app = std::find_if(found.begin(), found.end(), [&](const LatRunningApplication& a) {
+                return a.processIdentifier == process.pid;
+            });
+            ids << (app == found.end() ? QStringLiteral("-") : app->bundleIdentifier);
+        }
+        EXPECT_EQ(ids, step.ids) << step.what;
+        EXPECT_EQ(apps.reads().executables - before.executables, step.executables) << step.what;
+        EXPECT_EQ(apps.reads().environments - before.environments, step.environments) << step.what;
+    }
+}
+
+// The environment is scanned in pieces for the two variables: wherever they fall, in any order,
+// the last of a repeated one counting, and never past the first MiB.
+TEST(SetupMatching, TheLaunchVariablesAreFoundWhereverTheEnvironmentHoldsThem)
+{
+    ProcFixture f;
+    f.writeEntry("com.amethyst.Amethyst.desktop", "Name=Amethyst\nExec=python3 /opt/amethyst/amethyst.py\n");
+    f.writeEntry("com.MrKai77.Loop.desktop", "Name=Loop\nExec=python3 /opt/loop/loop.py\n");
+    const QByteArray amethyst
+        = "GIO_LAUNCHED_DESKTOP_FILE=" + QFile::encodeName(f.entryPath("com.amethyst.Amethyst.desktop"));
+    const QByteArray loop = "GIO_LAUNCHED_DESKTOP_FILE=" + QFile::encodeName(f.entryPath("com.MrKai77.Loop.desktop"));
+    const auto filler = [](qsizetype size) { return "FILLER=" + QByteArray(size - 8, 'x'); }; // with its NUL
+    const struct
+    {
+        const char* what;
+        std::function<QByteArray(const QByteArray& pidVariable)> environ;
+        const char* id;
+    } cases[] = {
+        {"alone",
+         [&](const QByteArray& pid) {
+             return f.environ({amethyst, pid});
+         },
+         "com.amethyst.Amethyst"},
+        {"the path across a read's end",
+         [&](const QByteArray& pid) {
+             return f.environ({filler(4096 - 40), amethyst, pid});
+         },
+         "com.amethyst.Amethyst"},
+        {"the pid first, far in",
+         [&](const QByteArray& pid) {
+             return f.environ({filler(3 * 4096 + 7), pid, filler(5000), amethyst});
+         },
+         "com.amethyst.Amethyst"},
+        {"the last of a repeated path",
+         [&](const QByteArray& pid) {
+             return f.environ({loop, pid, amethyst});
+         },
+         "com.amethyst.Amethyst"},
+        {"no NUL at the end", [&](const QByteArray& pid) { return f.environ({pid}) + amethyst; },
+         "com.amethyst.Amethyst"},
+        {"only names like them",
+         [&](const QByteArray& pid) {
+             return f.environ({"X" + amethyst, amethyst.left(25) + "X=/x", "GIO_LAUNCHED_DESKTOP_FILE_PIDX=1", pid});
+         },
+         ""},
+        {"past the first MiB",
+         [&](const QByteArray& pid) {
+             return f.environ({filler(1024 * 1024), amethyst, pid});
+         },
+         ""},
+    };
+    const qint64 p = firstPid;
+    for (qint64 i = 0; i < qint64(std::size(cases)); ++i) {
+        const QByteArray pid = "GIO_LAUNCHED_DESKTOP_FILE_PID=" + QByteArray::number(p + i);
+        f.add({p + i, "python3", "/usr/bin/python3", cases[i].environ(pid)});
+    }
+    const QByteArray root = QFile::encodeName(f.procRoot());
+    const auto found = LinuxRunningApplications(root).runningApplications(LinuxProcessList(root).processes());
+    for (qint64 i = 0; i < qint64(std::size(cases)); ++i) {
+        const auto app = std::find_if(found.begin(), found.end(),
+                                      [&](const LatRunningApplication& a) { return a.processIdentifier == p + i; });
+        EXPECT_EQ(app == found.end() ? QString() : app->bundleIdentifier, cases[i].id) << cases[i].what;
+    }
 }

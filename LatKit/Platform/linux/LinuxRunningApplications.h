@@ -18,6 +18,14 @@ public:
     bool terminate(const LatRunningApplication& app) override;
     QString iconName(const QString& bundleIdentifier) const override;
 
+    // How often another process's files were read since this service was made, for tests.
+    struct Reads
+    {
+        int executables = 0;  // exe links
+        int environments = 0; // environ files
+    };
+    Reads reads() const;
+
 private:
     struct State;
     QByteArray m_procRoot;
