@@ -9,10 +9,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <csignal>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
-#include <vector>
+#include <thread>
 
 extern char** environ;
 
@@ -20,34 +22,48 @@ namespace {
 
 constexpr qsizetype ownProcesses = 200;
 
-// Idle children that bring the user's process count up to `count` while it lives.
+// Idle processes that bring the user's process count up to `count` while it lives. They are
+// a shell's children, not ours: the check looks closer at the app's own children (engine
+// helpers), which a desktop session doesn't have by the hundred.
 class ProcessCrowd
 {
 public:
     explicit ProcessCrowd(qsizetype count)
     {
-        const qsizetype missing = count - SetupEnvironment::runningProcessNames().size();
-        char program[] = "/bin/sleep";
-        char seconds[] = "3600";
-        char* argv[] = {program, seconds, nullptr};
-        for (qsizetype i = 0; i < missing; ++i) {
-            pid_t pid = 0;
-            if (::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0)
-                m_children.push_back(pid);
+        const qsizetype missing = count - SetupEnvironment::runningProcessNames().size() - 1; // the shell
+        if (missing <= 0)
+            return;
+        const std::string script
+            = "i=0; while [ $i -lt " + std::to_string(missing) + " ]; do sleep 3600 & i=$((i+1)); done; wait";
+        char shell[] = "/bin/sh";
+        char dashC[] = "-c";
+        char* argv[] = {shell, dashC, const_cast<char*>(script.c_str()), nullptr};
+        posix_spawnattr_t attributes;
+        ::posix_spawnattr_init(&attributes);
+        ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP); // its own group: one kill ends all
+        ::posix_spawnattr_setpgroup(&attributes, 0);
+        if (::posix_spawn(&m_shell, shell, nullptr, &attributes, argv, environ) != 0)
+            m_shell = 0;
+        ::posix_spawnattr_destroy(&attributes);
+        // Until they are all there (a few seconds at most).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_shell > 0 && SetupEnvironment::runningProcessNames().size() < count
+               && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     ~ProcessCrowd()
     {
-        for (const pid_t pid : m_children)
-            ::kill(pid, SIGKILL);
-        for (const pid_t pid : m_children)
-            ::waitpid(pid, nullptr, 0);
+        if (m_shell <= 0)
+            return;
+        ::kill(-m_shell, SIGKILL);
+        ::waitpid(m_shell, nullptr, 0);
     }
     ProcessCrowd(const ProcessCrowd&) = delete;
     ProcessCrowd& operator=(const ProcessCrowd&) = delete;
 
 private:
-    std::vector<pid_t> m_children;
+    pid_t m_shell = 0;
 };
 
 void countProcesses(benchmark::State& state)

@@ -226,25 +226,56 @@ TEST(SetupMatching, EveryRuleGivesTheRowsOfTheProcessesItMatches)
 }
 
 // The fields the engine filter and the signals rely on come from stat, for each process as it
-// is now, and a process's executable is its exe link.
+// is now at every listing, and a process's executable is its exe link.
 TEST(SetupMatching, TheProcessListReadsEachProcessAsItIsNow)
 {
     ProcFixture f;
-    const FakeProcess before{firstPid, "a) b (c", "/opt/x/x", std::nullopt, 4242};
-    f.add(before);
+    const FakeProcess first{firstPid, "a) b (c", "/opt/x/x", std::nullopt, 4242};
+    const FakeProcess second{firstPid + 1, "second", "/opt/y/y", std::nullopt, 4300};
+    f.add(first);
+    f.add(second);
     const QByteArray root = QFile::encodeName(f.procRoot());
-    LinuxProcessList list(root);
-    const QList<LatProcessInfo> first = list.processes();
-    ASSERT_EQ(first.size(), 1);
-    EXPECT_EQ(first[0], (LatProcessInfo{firstPid, 1, firstPid, "a) b (c", 4242}));
-    EXPECT_EQ(list.executableOf(firstPid), "/opt/x/x");
-    EXPECT_EQ(list.executableOf(firstPid + 1), "");
+    const LinuxProcessList list(root);
+    EXPECT_EQ(list.executableOf(first.pid), "/opt/x/x");
+    EXPECT_EQ(list.executableOf(firstPid + 2), "");
 
-    // Renamed and restarted under the same id, then gone.
-    f.writeStat({firstPid, "yabai", {}, std::nullopt, 4343});
-    EXPECT_EQ(list.processes(), (QList<LatProcessInfo>{{firstPid, 1, firstPid, "yabai", 4343}}));
-    f.remove(firstPid);
-    EXPECT_TRUE(list.processes().isEmpty());
+    const LatProcessInfo secondInfo{second.pid, 1, second.pid, "second", 4300};
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        QList<LatProcessInfo> listed;
+    } steps[] = {
+        {"first listing", [] {}, {{first.pid, 1, first.pid, "a) b (c", 4242}, secondInfo}},
+        {"renamed",
+         [&] {
+             f.writeStat({first.pid, "yabai", {}, std::nullopt, 4242});
+         },
+         {{first.pid, 1, first.pid, "yabai", 4242}, secondInfo}},
+        {"ended, and its id taken by another process",
+         [&] {
+             f.remove(first.pid);
+             f.add({first.pid, "sleep", "/bin/sleep", std::nullopt, 5000});
+         },
+         {{first.pid, 1, first.pid, "sleep", 5000}, secondInfo}},
+        {"a zombie",
+         [&] {
+             f.writeStat({first.pid, "sleep", {}, std::nullopt, 5000, 'Z'});
+         },
+         {secondInfo}},
+        {"collected", [&] { f.remove(first.pid); }, {secondInfo}},
+        {"back under the id", [&] { f.add(first); }, {{first.pid, 1, first.pid, "a) b (c", 4242}, secondInfo}},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(list.processes(), step.listed) << step.what;
+    }
+    // Another user's now (setuid), when the test may hand its files over.
+    const QString dir = f.procRoot() + u'/' + QString::number(second.pid);
+    if (::chown(QFile::encodeName(dir).constData(), 65534, 65534) == 0
+        && ::chown(QFile::encodeName(dir + "/stat").constData(), 65534, 65534) == 0) {
+        EXPECT_EQ(list.processes(), (QList<LatProcessInfo>{{first.pid, 1, first.pid, "a) b (c", 4242}}));
+    }
 }
 
 // A process's environment is read only when its executable names no entry, and a process is
