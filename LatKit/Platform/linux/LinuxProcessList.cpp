@@ -4,12 +4,15 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -98,28 +101,57 @@ std::optional<LatProcessInfo> LinuxProcessList::parseStat(qint64 pid, const char
     return info;
 }
 
-std::optional<LatProcessInfo> LinuxProcessList::read(qint64 pid)
+namespace {
+
+// The stat files held open between listings: at most a quarter of the descriptors this process
+// may open, and never more than 256.
+qsizetype heldLimit()
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lld/stat", static_cast<long long>(pid));
-    Fd fd(::open(path, O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return std::nullopt;
-    // The files of /proc/<pid> belong to the process's user.
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 256;
+    return qsizetype(std::min<rlim_t>(256, limit.rlim_cur / 4));
+}
+
+// Reads an open stat file afresh; nothing when the file no longer belongs to this user, its
+// process has ended (an open /proc file then fails to read, and no longer has a link), or it
+// has become a zombie.
+std::optional<LatProcessInfo> readStat(int fd, qint64 pid, uid_t uid)
+{
+    // The files of /proc/<pid> belong to the process's user, as it is now.
     struct stat st = {};
-    if (::fstat(fd.get(), &st) != 0 || st.st_uid != ::getuid())
+    if (::fstat(fd, &st) != 0 || st.st_uid != uid || st.st_nlink == 0)
         return std::nullopt;
     char buffer[1024];
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
     if (n <= 0)
         return std::nullopt;
-    return parseStat(pid, buffer, n);
+    return LinuxProcessList::parseStat(pid, buffer, n);
+}
+
+} // namespace
+
+LinuxProcessList::LinuxProcessList(QByteArray procRoot) : m_procRoot(std::move(procRoot)), m_heldLimit(heldLimit()) {}
+
+LinuxProcessList::~LinuxProcessList()
+{
+    for (const int fd : std::as_const(m_held))
+        ::close(fd);
+}
+
+std::optional<LatProcessInfo> LinuxProcessList::read(qint64 pid, const QByteArray& procRoot)
+{
+    const QByteArray path = procRoot + '/' + QByteArray::number(pid) + "/stat";
+    Fd fd(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::nullopt;
+    return readStat(fd.get(), pid, ::getuid());
 }
 
 QList<LatProcessInfo> LinuxProcessList::processes() const
 {
     QList<LatProcessInfo> list;
-    DIR* dir = ::opendir("/proc");
+    DIR* dir = ::opendir(m_procRoot.constData());
     if (!dir)
         return list;
     std::vector<qint64> pids;
@@ -129,19 +161,55 @@ QList<LatProcessInfo> LinuxProcessList::processes() const
         if (parseNumber(entry->d_name, entry->d_name + std::strlen(entry->d_name), pid) && pid > 0)
             pids.push_back(qint64(pid));
     }
-    ::closedir(dir);
     std::sort(pids.begin(), pids.end());
     list.reserve(qsizetype(pids.size()));
+    const int root = ::dirfd(dir);
+    const uid_t uid = ::getuid();
+    QHash<qint64, int> held;
+    held.reserve(m_held.size() + 16);
+    char name[64];
     for (const qint64 pid : pids) {
-        if (auto info = read(pid))
+        // A process seen before is read through the file kept open for it: one read and one
+        // look at its owner, instead of finding, opening and closing the file each time.
+        if (const auto kept = m_held.constFind(pid); kept != m_held.constEnd()) {
+            const int fd = *kept;
+            m_held.erase(kept);
+            if (auto info = readStat(fd, pid, uid)) {
+                held.insert(pid, fd);
+                list.append(std::move(*info));
+                continue;
+            }
+            // Ended (and perhaps its id taken again), a zombie, or no longer this user's.
+            ::close(fd);
+        }
+        // Another user's process (most of the system's) is passed over by its folder's owner.
+        std::snprintf(name, sizeof name, "%lld", static_cast<long long>(pid));
+        struct stat st = {};
+        if (::fstatat(root, name, &st, 0) != 0 || st.st_uid != uid)
+            continue;
+        std::snprintf(name, sizeof name, "%lld/stat", static_cast<long long>(pid));
+        const int fd = ::openat(root, name, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        auto info = readStat(fd, pid, uid);
+        if (info && held.size() < m_heldLimit)
+            held.insert(pid, fd);
+        else
+            ::close(fd);
+        if (info)
             list.append(std::move(*info));
     }
+    ::closedir(dir);
+    // Whatever is left belongs to processes that have ended.
+    for (const int fd : std::as_const(m_held))
+        ::close(fd);
+    m_held = std::move(held);
     return list;
 }
 
 QString LinuxProcessList::executableOf(qint64 pid) const
 {
-    return QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    return QFile::symLinkTarget(QFile::decodeName(m_procRoot) + QStringLiteral("/%1/exe").arg(pid));
 }
 
 bool LinuxProcessList::terminate(const LatProcessInfo& process)
@@ -154,7 +222,7 @@ bool LinuxProcessList::terminate(const LatProcessInfo& process)
     const Fd holder(pidfd);
     if (pidfd < 0 && errno != ENOSYS)
         return false;
-    const auto now = read(process.pid);
+    const auto now = read(process.pid, m_procRoot);
     if (!now || now->name != process.name || now->startTime != process.startTime)
         return false;
     if (pidfd >= 0)

@@ -1,3 +1,4 @@
+#include "Platform/linux/LinuxRunningApplications.h"
 #include "Platform/LatService.h"
 #include "Platform/RunningApplications.h"
 #include "Platform/linux/LatDesktopEntry.h"
@@ -161,6 +162,8 @@ public:
     QHash<QString, DesktopEntry> byWindowClass;
     QHash<QString, DesktopEntry> byPath;
     QHash<QString, DesktopEntry> byId;
+    // Counts the rebuilds: what was learnt from an older index is stale.
+    quint64 generation = 0;
 
     // The entry that starts this program, else the one whose window class names it.
     const DesktopEntry* find(const QString& program) const
@@ -198,6 +201,7 @@ private:
 
     void rebuild()
     {
+        ++generation;
         byProgram.clear();
         byWindowClass.clear();
         byPath.clear();
@@ -254,61 +258,104 @@ private:
     QHash<QString, qint64> m_folders; // every folder read, with its modification time
 };
 
-// Reads a whole /proc file into `buffer` (reused between processes, grown as needed, never
-// past `limit`); false when it can't be read.
-bool readProcFile(const char* path, QByteArray& buffer, qsizetype limit)
+// GLib's launchers say which desktop file launched a program, and for which process, in two
+// variables of its environment. The environment arrives in pieces; only an entry that can still
+// be one of the two is kept while it arrives, so nothing else of another program's environment
+// is ever copied.
+class LaunchVariables
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (buffer.size() < 4096)
-        buffer.resize(4096);
-    qsizetype total = 0;
-    for (;;) {
-        if (total == buffer.size()) {
-            if (total >= limit)
-                break;
-            buffer.resize(std::min(limit, total * 2));
+public:
+    static constexpr QByteArrayView fileKey = "GIO_LAUNCHED_DESKTOP_FILE=";
+    static constexpr QByteArrayView pidKey = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
+
+    void feed(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty()) {
+            const qsizetype end = bytes.indexOf('\0');
+            take(end < 0 ? bytes : bytes.first(end));
+            if (end < 0)
+                return;
+            finishEntry();
+            bytes = bytes.sliced(end + 1);
         }
-        const ssize_t got = ::read(fd, buffer.data() + total, size_t(buffer.size() - total));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        total += got;
+    }
+    // The last entry may end without its NUL (or be cut by the size cap).
+    void finish() { finishEntry(); }
+
+    QByteArray file;
+    QByteArray filePid;
+
+private:
+    // Whether `bytes`, found at `offset` in an entry, agree with `key` there (or lie past it).
+    static bool agrees(QByteArrayView key, qsizetype offset, QByteArrayView bytes)
+    {
+        if (offset >= key.size())
+            return true;
+        const qsizetype n = std::min(bytes.size(), key.size() - offset);
+        return bytes.first(n) == key.sliced(offset, n);
+    }
+
+    void take(QByteArrayView part)
+    {
+        if (m_skipping || part.isEmpty())
+            return;
+        const qsizetype offset = m_entry.size();
+        // A desktop file's path is never longer than PATH_MAX.
+        if (offset + part.size() > pidKey.size() + PATH_MAX
+            || (!agrees(fileKey, offset, part) && !agrees(pidKey, offset, part))) {
+            m_skipping = true;
+            return;
+        }
+        m_entry += part;
+    }
+
+    void finishEntry()
+    {
+        if (!m_skipping) {
+            // The last of a repeated variable counts, as getenv() would find it.
+            if (m_entry.startsWith(fileKey))
+                file = m_entry.sliced(fileKey.size());
+            else if (m_entry.startsWith(pidKey))
+                filePid = m_entry.sliced(pidKey.size());
+        }
+        m_entry.clear();
+        m_skipping = false;
+    }
+
+    QByteArray m_entry;
+    bool m_skipping = false;
+};
+
+// The desktop file that launched this very process, when a launcher said so; children inherit
+// the variables unchanged, so they count only where their pid is the process's own. Only the
+// user's own process is read, and no more than its environment's first MiB.
+QString launchedDesktopFile(const QByteArray& procRoot, qint64 pid, uid_t uid)
+{
+    const QByteArray path = procRoot + '/' + QByteArray::number(pid) + "/environ";
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st = {};
+    LaunchVariables variables;
+    if (::fstat(fd, &st) == 0 && st.st_uid == uid) {
+        constexpr qsizetype limit = 1024 * 1024;
+        char chunk[4096];
+        for (qsizetype total = 0; total < limit;) {
+            const ssize_t got = ::read(fd, chunk, size_t(std::min<qsizetype>(sizeof chunk, limit - total)));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            variables.feed(QByteArrayView(chunk, got));
+            total += got;
+        }
+        variables.finish();
+        ::explicit_bzero(chunk, sizeof chunk);
     }
     ::close(fd);
-    buffer.truncate(total);
-    return total > 0;
-}
-
-// The desktop file that launched this very process, when a launcher said so: GLib's launchers
-// set GIO_LAUNCHED_DESKTOP_FILE with the pid it applies to, which children inherit unchanged.
-QString launchedDesktopFile(qint64 pid, QByteArray& buffer)
-{
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%lld/environ", static_cast<long long>(pid));
-    if (!readProcFile(path, buffer, 1024 * 1024))
+    if (variables.file.isEmpty() || variables.filePid != QByteArray::number(pid))
         return {};
-    static const QByteArrayView fileKey = "GIO_LAUNCHED_DESKTOP_FILE=";
-    static const QByteArrayView pidKey = "GIO_LAUNCHED_DESKTOP_FILE_PID=";
-    QByteArrayView file;
-    QByteArrayView filePid;
-    const QByteArrayView all(buffer);
-    for (qsizetype at = 0; at < all.size();) {
-        qsizetype end = all.indexOf('\0', at);
-        if (end < 0)
-            end = all.size();
-        const QByteArrayView entry = all.sliced(at, end - at);
-        if (entry.startsWith(fileKey))
-            file = entry.sliced(fileKey.size());
-        else if (entry.startsWith(pidKey))
-            filePid = entry.sliced(pidKey.size());
-        at = end + 1;
-    }
-    if (file.isEmpty() || filePid != QByteArray::number(pid))
-        return {};
-    return QFileInfo(QFile::decodeName(file.toByteArray())).absoluteFilePath();
+    return QFileInfo(QFile::decodeName(variables.file)).absoluteFilePath();
 }
 
 QString fileNameOf(QByteArrayView path)
@@ -317,70 +364,117 @@ QString fileNameOf(QByteArrayView path)
     return QFile::decodeName(path.sliced(slash + 1).toByteArray());
 }
 
-// The user's own processes that a desktop entry starts.
-class LinuxRunningApplications final : public LatRunningApplicationsService
+// What matching a process found: the entry or none, for the process it was found for. A process
+// keeps its id and start time for life, but an exec gives it another program and (almost
+// always) another kernel name, so the name is part of the key.
+struct Match
 {
-public:
-    QList<LatRunningApplication> runningApplications(const QList<LatProcessInfo>& processes) const override
-    {
-        m_index.refresh();
-        QList<LatRunningApplication> apps;
-        if (m_index.byProgram.isEmpty() && m_index.byWindowClass.isEmpty() && m_index.byPath.isEmpty())
-            return apps;
-        QByteArray buffer;
-        char path[64];
-        char link[4096];
-        for (const LatProcessInfo& process : processes) {
-            const auto launched = m_index.byPath.constFind(launchedDesktopFile(process.pid, buffer));
-            if (launched != m_index.byPath.constEnd()) {
-                apps.append({process.pid, launched->id, launched->name, process.startTime, launched->regular});
-                continue;
-            }
-            // The program by its executable. A script started by its #! line runs an
-            // interpreter, and a process that forbids reading its executable hides it: the
-            // kernel's name for the process, taken from the file it ran, stands in then.
-            std::snprintf(path, sizeof path, "/proc/%lld/exe", static_cast<long long>(process.pid));
-            const ssize_t length = ::readlink(path, link, sizeof link);
-            const QString executable = length > 0 ? fileNameOf(QByteArrayView(link, length)) : QString();
-            const DesktopEntry* entry = m_index.find(executable);
-            if (!entry && (executable.isEmpty() || isLauncher(executable)))
-                entry = m_index.find(process.name);
-            if (entry)
-                apps.append({process.pid, entry->id, entry->name, process.startTime, entry->regular});
-        }
-        return apps;
-    }
-
-    bool terminate(const LatRunningApplication& app) override
-    {
-        if (app.processIdentifier <= 0)
-            return false;
-        // The pidfd pins the process between the check and the signal.
-        const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(app.processIdentifier), 0));
-        if (pidfd < 0 && errno != ENOSYS)
-            return false;
-        const auto now = LinuxProcessList::read(app.processIdentifier);
-        bool sent = false;
-        if (now && now->startTime == app.startTime) {
-            sent = pidfd >= 0 ? ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0
-                              : ::kill(pid_t(app.processIdentifier), SIGTERM) == 0;
-        }
-        if (pidfd >= 0)
-            ::close(pidfd);
-        return sent;
-    }
-
-    QString iconName(const QString& bundleIdentifier) const override
-    {
-        m_index.refresh();
-        return m_index.byId.value(bundleIdentifier).icon;
-    }
-
-private:
-    mutable DesktopIndex m_index;
+    quint64 startTime = 0;
+    QString name;
+    std::optional<DesktopEntry> entry;
 };
 
+// The entry that starts this process, or none.
+std::optional<DesktopEntry> entryFor(const DesktopIndex& index, const QByteArray& procRoot,
+                                     const LatProcessInfo& process, uid_t uid, LinuxRunningApplications::Reads& reads)
+{
+    // The program by its executable.
+    char link[4096];
+    const QByteArray path = procRoot + '/' + QByteArray::number(process.pid) + "/exe";
+    const ssize_t length = ::readlink(path.constData(), link, sizeof link);
+    ++reads.executables;
+    const QString executable = length > 0 ? fileNameOf(QByteArrayView(link, length)) : QString();
+    if (const DesktopEntry* entry = index.find(executable))
+        return *entry;
+    // An interpreter, a wrapper or a program without an entry of its own may have been
+    // launched through one; only then is the process's environment read.
+    ++reads.environments;
+    const auto launched = index.byPath.constFind(launchedDesktopFile(procRoot, process.pid, uid));
+    if (launched != index.byPath.constEnd())
+        return *launched;
+    // A script started by its #! line runs an interpreter, and a process that forbids reading
+    // its executable hides it: the kernel's name for the process, taken from the file it ran,
+    // stands in then.
+    if (executable.isEmpty() || isLauncher(executable)) {
+        if (const DesktopEntry* entry = index.find(process.name))
+            return *entry;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+struct LinuxRunningApplications::State
+{
+    DesktopIndex index;
+    // By process id, from the last listing: each process is matched once, not at every look.
+    QHash<qint64, Match> matches;
+    quint64 matchedGeneration = 0;
+    Reads reads;
+};
+
+LinuxRunningApplications::LinuxRunningApplications(QByteArray procRoot)
+    : m_procRoot(std::move(procRoot)), m_state(std::make_unique<State>())
+{}
+
+LinuxRunningApplications::~LinuxRunningApplications() = default;
+
+LinuxRunningApplications::Reads LinuxRunningApplications::reads() const { return m_state->reads; }
+
+QList<LatRunningApplication> LinuxRunningApplications::runningApplications(const QList<LatProcessInfo>& processes) const
+{
+    DesktopIndex& index = m_state->index;
+    index.refresh();
+    QList<LatRunningApplication> apps;
+    if (index.byProgram.isEmpty() && index.byWindowClass.isEmpty() && index.byPath.isEmpty())
+        return apps;
+    if (m_state->matchedGeneration != index.generation) {
+        m_state->matches.clear();
+        m_state->matchedGeneration = index.generation;
+    }
+    // Only this listing's processes are kept: the others have ended.
+    QHash<qint64, Match> matches;
+    matches.reserve(processes.size());
+    const uid_t uid = ::getuid();
+    for (const LatProcessInfo& process : processes) {
+        const auto known = m_state->matches.constFind(process.pid);
+        const bool same = known != m_state->matches.constEnd() && known->startTime == process.startTime
+                          && known->name == process.name;
+        const Match& match
+            = *matches.insert(process.pid, same ? *known
+                                                : Match{process.startTime, process.name,
+                                                        entryFor(index, m_procRoot, process, uid, m_state->reads)});
+        if (match.entry)
+            apps.append({process.pid, match.entry->id, match.entry->name, process.startTime, match.entry->regular});
+    }
+    m_state->matches = std::move(matches);
+    return apps;
+}
+
+bool LinuxRunningApplications::terminate(const LatRunningApplication& app)
+{
+    if (app.processIdentifier <= 0)
+        return false;
+    // The pidfd pins the process between the check and the signal.
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(app.processIdentifier), 0));
+    if (pidfd < 0 && errno != ENOSYS)
+        return false;
+    const auto now = LinuxProcessList::read(app.processIdentifier, m_procRoot);
+    bool sent = false;
+    if (now && now->startTime == app.startTime) {
+        sent = pidfd >= 0 ? ::syscall(SYS_pidfd_send_signal, pidfd, SIGTERM, nullptr, 0) == 0
+                          : ::kill(pid_t(app.processIdentifier), SIGTERM) == 0;
+    }
+    if (pidfd >= 0)
+        ::close(pidfd);
+    return sent;
+}
+
+QString LinuxRunningApplications::iconName(const QString& bundleIdentifier) const
+{
+    m_state->index.refresh();
+    return m_state->index.byId.value(bundleIdentifier).icon;
+}
 
 LatRunningApplicationsService& LatRunningApplicationsService::shared()
 {
