@@ -225,12 +225,15 @@ struct Program
 
 void printRow(const char* label, double bare, double app, const char* unit)
 {
-    if (app < 0) {
-        std::printf("%-28s %10.1f %s %10s\n", label, bare, unit, "—");
+    // A figure only one side has (the engine's launch) is printed without a ratio.
+    if (bare < 0 && app < 0)
+        return;
+    if (bare < 0) {
+        std::printf("%-28s %13s %10.1f %s\n", label, "—", app, unit);
         return;
     }
-    if (bare <= 0) {
-        std::printf("%-28s %13s %10.1f %s\n", label, "—", app, unit);
+    if (app < 0) {
+        std::printf("%-28s %10.1f %s %13s\n", label, bare, unit, "—");
         return;
     }
     std::printf("%-28s %10.1f %s %10.1f %s %8.2f×\n", label, bare, unit, app, unit, app / bare);
