@@ -3,6 +3,7 @@
 
 #include "Onboarding/ShortcutTrainer.h"
 #include "Platform/linux/LinuxKeyMonitor.h"
+#include "support/LatProcess.h"
 #include "support/LatTestServers.h"
 
 #include <QDir>
@@ -42,16 +43,6 @@ private:
     Display* m_display;
 };
 
-// Sockets this process holds open: each X connection is one.
-int openSockets()
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    int sockets = 0;
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
-        sockets += fd.symLinkTarget().contains(QLatin1String("socket:")) ? 1 : 0;
-    return sockets;
-}
-
 // A monitor that takes ⌃⌥ presses and notes their keys.
 struct Listener
 {
@@ -76,7 +67,7 @@ TEST(GlobalKeyMonitor, HearsPressesSentToOtherClientsUntilRemoved)
     Typist typist(display);
     ASSERT_TRUE(typist.isOpen());
 
-    const int socketsBefore = openSockets();
+    const int socketsBefore = LatProcess::openSockets();
     auto first = std::make_unique<Listener>(display);
     ASSERT_NE(first->monitor, nullptr);
     typist.chord({XK_Control_L, XK_Alt_L, XK_Right});
@@ -103,7 +94,7 @@ TEST(GlobalKeyMonitor, HearsPressesSentToOtherClientsUntilRemoved)
     // would have had it by then.
     first->monitor.reset();
     // Both of its connections are closed (with them goes anything the server kept for it).
-    EXPECT_EQ(openSockets(), socketsBefore);
+    EXPECT_EQ(LatProcess::openSockets(), socketsBefore);
     Listener second(display);
     ASSERT_NE(second.monitor, nullptr);
     typist.chord({XK_Control_L, XK_Alt_L, XK_H});

@@ -28,16 +28,6 @@ bool never() { return false; }
 // A connection that was never made: no bus to watch.
 QDBusConnection noBus() { return QDBusConnection(QStringLiteral("lat-no-bus")); }
 
-// Sockets this process holds open: each X connection is one.
-int openSockets()
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    int sockets = 0;
-    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
-        sockets += fd.symLinkTarget().contains(QLatin1String("socket:")) ? 1 : 0;
-    return sockets;
-}
-
 QList<int> activeTimerIntervals(const QObject& watch)
 {
     QList<int> intervals;
@@ -134,7 +124,7 @@ TEST(SystemTrayWatch, TheTraySelectionChangingHandsIsReportedUntilTheWatchEnds)
         GTEST_SKIP() << "Xvfb is not available";
     const QByteArray display = x.display().toLocal8Bit();
     LinuxSystemTray trays(never, noBus(), display);
-    const int socketsBefore = openSockets();
+    const int socketsBefore = LatProcess::openSockets();
     auto watch = trays.watch();
     QSignalSpy said(watch.get(), &LatSystemTrayWatch::mayHaveChanged);
     EXPECT_EQ(activeTimerIntervals(*watch), QList<int>());
@@ -167,7 +157,7 @@ TEST(SystemTrayWatch, TheTraySelectionChangingHandsIsReportedUntilTheWatchEnds)
 
     // Ended, it lets go of its connection.
     watch.reset();
-    EXPECT_EQ(openSockets(), socketsBefore);
+    EXPECT_EQ(LatProcess::openSockets(), socketsBefore);
 }
 
 TEST(SystemTrayWatch, TheStatusNotifierWatcherComingTakingAHostAndGoingIsReported)

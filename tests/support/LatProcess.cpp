@@ -8,7 +8,9 @@
 #include "support/LatTestEnv.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <csignal>
@@ -37,6 +39,15 @@ void LatProcess::startApp(QProcess& process, const QStringList& extraEnv, const 
 }
 
 void LatProcess::sendSignal(const QProcess& process, int signo) { ::kill(pid_t(process.processId()), signo); }
+
+int LatProcess::openSockets()
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int sockets = 0;
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System))
+        sockets += fd.symLinkTarget().contains(QLatin1String("socket:")) ? 1 : 0;
+    return sockets;
+}
 
 LatAppProcess::LatAppProcess(QStringList env, const QString& program)
 {

@@ -16,6 +16,10 @@ void startApp(QProcess& process, const QStringList& extraEnv = {}, const QString
 // Sends a signal to a running process.
 void sendSignal(const QProcess& process, int signo);
 
+// How many sockets this process has open: a connection that something should have closed
+// shows here.
+int openSockets();
+
 } // namespace LatProcess
 
 // The app as a process with the stand-in engine's journal in the current HOME, its standard
