@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -74,7 +75,9 @@ bool xDisplayOpens(const QByteArray& display)
 
 // Qt aborts when its platform can't start; say plainly what is missing instead. When Qt
 // would take Wayland but can't use it (no Wayland plugin, or no compositor behind
-// WAYLAND_DISPLAY), the X display is used if there is one.
+// WAYLAND_DISPLAY), the X display is used if there is one. An X display that is named is not
+// opened here: connecting costs every start a round of the X handshake, so a display that
+// turns out not to open is told by Qt's own failure (see QtStartWatch).
 bool displayAvailable(QByteArray& why)
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -107,27 +110,87 @@ bool displayAvailable(QByteArray& why)
         why = "no display: DISPLAY and WAYLAND_DISPLAY are not set";
         return false;
     }
-    if (!xDisplayOpens(display)) {
-        why = "can't open the display \"" + display + "\"";
-        return false;
-    }
     return true;
 }
+
+void explainAndExit(const QByteArray& why)
+{
+    std::fprintf(stderr,
+                 "Lattimo: %s.\nStart it inside a desktop session, or with scripts/run.sh, which starts a "
+                 "virtual display when none is present.\n",
+                 why.constData());
+    std::fflush(stderr);
+    ::_exit(1);
+}
+
+// While the application is made: Qt's platform plugin ends the process with a fatal message
+// when it can't connect to the display; that becomes our explanation and status 1 instead of
+// an abort. Its warning that it could not connect says which failure it is. What Qt says
+// meanwhile is held back and passed on once the application stands, so the explanation comes
+// alone.
+class QtStartWatch
+{
+public:
+    QtStartWatch() { s_previous = qInstallMessageHandler(&QtStartWatch::handle); }
+    ~QtStartWatch()
+    {
+        qInstallMessageHandler(s_previous);
+        for (const Held& held : std::as_const(s_held)) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+            pass(held.type, context, held.message);
+        }
+        s_held.clear();
+    }
+
+private:
+    struct Held
+    {
+        QtMsgType type;
+        QByteArray category;
+        QString message;
+    };
+
+    static void pass(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (s_previous)
+            s_previous(type, context, message);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && message.startsWith(QLatin1String("could not connect to display")))
+            s_connectFailed = true;
+        if (type == QtFatalMsg) {
+            if (s_connectFailed)
+                explainAndExit("can't open the display \"" + qgetenv("DISPLAY") + "\"");
+            for (const Held& held : std::as_const(s_held)) {
+                const QMessageLogContext heldContext(nullptr, 0, nullptr, held.category.constData());
+                pass(held.type, heldContext, held.message);
+            }
+            pass(type, context, message);
+            return;
+        }
+        s_held.append({type, QByteArray(context.category), message});
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline bool s_connectFailed = false;
+    static inline QList<Held> s_held;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QByteArray why;
-    if (!displayAvailable(why)) {
-        std::fprintf(stderr,
-                     "Lattimo: %s.\nStart it inside a desktop session, or with scripts/run.sh, which starts a "
-                     "virtual display when none is present.\n",
-                     why.constData());
-        return 1;
-    }
+    if (!displayAvailable(why))
+        explainAndExit(why);
 
+    std::optional<QtStartWatch> watch(std::in_place);
     QApplication app(argc, argv);
+    watch.reset();
     QApplication::setOrganizationName(QStringLiteral("Lattimo"));
     QApplication::setApplicationName(QStringLiteral("Lattimo"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
