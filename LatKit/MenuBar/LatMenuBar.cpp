@@ -152,8 +152,10 @@ LatMenuBar::LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup&
 
     m_content->menu()->installEventFilter(this);
 
-    // The windows are registered after the status item is made; what opens them waits for
-    // the event loop.
+    // The status item shows as soon as it is made, when there is a tray to show it in. The
+    // windows are registered after it; what opens them waits for the event loop.
+    if (m_trays.isAvailable())
+        m_tray->show();
     QTimer::singleShot(0, this, &LatMenuBar::launched);
 }
 
@@ -194,9 +196,7 @@ void LatMenuBar::placeMenu()
 
 void LatMenuBar::launched()
 {
-    if (m_trays.isAvailable()) {
-        m_tray->show();
-    } else {
+    if (!m_tray->isVisible()) {
         LatWindowRouter::shared().open(LatWindowId::settings);
         m_trayWatch = m_trays.watch();
         // Queued: the watch is ended on its own word.

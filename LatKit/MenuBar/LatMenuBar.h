@@ -42,9 +42,9 @@ private:
     QSystemTrayIcon& m_tray;
 };
 
-// The status item: a tray icon whose menu is the one LatMenuContent. Without a system tray
-// the settings window opens at launch so the app stays reachable, and the icon appears as soon
-// as a tray host does: the tray service says when one may have come, the bar asks it once
+// The status item: a tray icon whose menu is the one LatMenuContent, shown as soon as it is
+// made when there is a tray. Without a system tray the settings window opens at launch so the app stays reachable, and
+// the icon appears as soon as a tray host does: the tray service says when one may have come, the bar asks it once
 // then, and stops watching when the tray is there. On X or with a session bus nothing wakes
 // the app while it waits.
 class LatMenuBar : public QObject
