@@ -396,6 +396,17 @@ int main(int argc, char** argv)
     printRow("exec → icon docked", median(bareApp.docked), median(lattimo.docked), "ms");
     printRow("exec → icon shown", median(bareApp.shown), median(lattimo.shown), "ms");
     printRow("exec → engine launched", -1, lattimo.engine.empty() ? -1 : median(lattimo.engine), "ms");
+    // Each round ran both programs back to back: the ratio within a round is the steadiest
+    // figure on a machine whose speed wanders between rounds.
+    std::vector<double> shownRatios;
+    for (size_t i = 0; i < lattimo.shown.size() && i < bareApp.shown.size(); ++i)
+        shownRatios.push_back(lattimo.shown[i] / bareApp.shown[i]);
+    std::sort(shownRatios.begin(), shownRatios.end());
+    if (!shownRatios.empty()) {
+        const auto at = [&](double q) { return shownRatios[size_t(q * double(shownRatios.size() - 1) + 0.5)]; };
+        std::printf("%-28s %37.2f× (quartiles %.2f–%.2f)\n", "icon shown, ratio per round", median(shownRatios),
+                    at(0.25), at(0.75));
+    }
     if (memoryRounds > 0) {
         const std::string after = " after " + std::to_string(idleSeconds) + " s";
         printRow(("RSS" + after).c_str(), median(bareApp.rss), median(lattimo.rss), "MB");
