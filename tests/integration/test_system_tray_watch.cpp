@@ -77,9 +77,19 @@ struct ProcessWindows
     int embedded = 0;
 };
 
+// Windows come and go while the tree is walked: a window gone between listing and asking is
+// passed over instead of ending the test through Xlib's default error handler.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 ProcessWindows windowsOf(Display* display, qint64 pid)
 {
     ProcessWindows found;
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(&ignoreXError);
+    const auto restore = qScopeGuard([&] {
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    });
     const Window root = DefaultRootWindow(display);
     const Atom wmPid = XInternAtom(display, "_NET_WM_PID", False);
     std::function<void(Window, Window)> visit = [&](Window window, Window parent) {
