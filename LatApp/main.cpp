@@ -135,11 +135,7 @@ public:
     ~QtStartWatch()
     {
         qInstallMessageHandler(s_previous);
-        for (const Held& held : std::as_const(s_held)) {
-            const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
-            pass(held.type, context, held.message);
-        }
-        s_held.clear();
+        passHeld();
     }
 
 private:
@@ -158,6 +154,15 @@ private:
             std::fprintf(stderr, "%s\n", qPrintable(message));
     }
 
+    static void passHeld()
+    {
+        for (const Held& held : std::as_const(s_held)) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+            pass(held.type, context, held.message);
+        }
+        s_held.clear();
+    }
+
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (type == QtWarningMsg && message.startsWith(QLatin1String("could not connect to display")))
@@ -165,10 +170,7 @@ private:
         if (type == QtFatalMsg) {
             if (s_connectFailed)
                 explainAndExit("can't open the display \"" + qgetenv("DISPLAY") + "\"");
-            for (const Held& held : std::as_const(s_held)) {
-                const QMessageLogContext heldContext(nullptr, 0, nullptr, held.category.constData());
-                pass(held.type, heldContext, held.message);
-            }
+            passHeld();
             pass(type, context, message);
             return;
         }

@@ -142,9 +142,8 @@ private:
     void dropReply()
     {
         m_deadline.stop();
-        // Moved out first: ending it must find no request here any more.
-        std::unique_ptr<LatFeedRequest> request = std::move(m_request);
-        request.reset();
+        // reset() clears the member before the request ends, so ending it finds none here.
+        m_request.reset();
     }
 
     void abortCheck(const QString& reason)
