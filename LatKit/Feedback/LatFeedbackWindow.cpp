@@ -128,7 +128,9 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_preview->setReadOnly(true);
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_preview->setFont(LatFonts::font(QStringLiteral("Geist Mono"), 10, QFont::Normal));
-    m_preview->setFixedHeight(90);
+    // At this height the form fits the fixed window whole with the preview open, the message
+    // box at its one line and the status row shown below.
+    m_preview->setFixedHeight(80);
     m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);

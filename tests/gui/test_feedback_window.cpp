@@ -9,6 +9,7 @@
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
@@ -591,6 +592,8 @@ TEST(FeedbackWindow, PicturesInLightAndDark)
             EXPECT_TRUE(kit::sameColor(kit::at(image, 4, 4), LatTheme::bg.resolve(dark)));
             kit::saveArtifact(
                 image, QStringLiteral("feedback-%1-%2@2x.png").arg(detailed ? "sent" : "new", dark ? "dark" : "light"));
+            EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(w.view, {460, 420}))
+                << (detailed ? "sent" : "new") << (dark ? ", dark" : ", light");
         }
     }
 }

@@ -1,5 +1,6 @@
 // Pictures of every kit piece in both appearances and of the status-item image, saved under
-// build/artifacts for a person to look at. They assert little beyond being drawn.
+// build/artifacts for a person to look at, each also checked for what a test can see of it:
+// nothing cut or overlapping.
 #include "Brand/LatLogo.h"
 #include "Brand/LatMenuBarIcon.h"
 #include "Core/Design/LatFonts.h"
@@ -7,12 +8,14 @@
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,7 +206,8 @@ std::unique_ptr<QWidget> board()
     v->addLayout(surfaces);
 
     v->addWidget(new Swatches);
-    v->addWidget(symbolGrid(13, LatTheme::muted, 4));
+    // Two columns: the longest names need more than a quarter of the board.
+    v->addWidget(symbolGrid(13, LatTheme::muted, 2));
     return window;
 }
 
@@ -221,6 +225,7 @@ TEST(KitGallery, EveryPieceInBothAppearances)
 {
     kit::Appearance appearance(false);
     for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
         appearance.set(dark);
         auto window = board();
         window->setFixedWidth(720);
@@ -231,6 +236,7 @@ TEST(KitGallery, EveryPieceInBothAppearances)
             EXPECT_GT(image.height(), 600);
             kit::saveArtifact(image, QStringLiteral("%1@%2x.png").arg(name).arg(scale));
         }
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(*window));
 
         QWidget sheet;
         latWindowBackground(&sheet);
@@ -239,6 +245,7 @@ TEST(KitGallery, EveryPieceInBothAppearances)
         layout->addWidget(symbolGrid(20, LatTheme::ink, 3));
         sheet.adjustSize();
         kit::saveArtifact(kit::render(sheet, 2), QStringLiteral("symbols-%1@2x.png").arg(dark ? "dark" : "light"));
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(sheet));
     }
 }
 
@@ -261,9 +268,26 @@ TEST(KitGallery, StatusItemAtOneAndTwoTimes)
     sp.fillRect(QRect(0, strip.height() / 2, strip.width(), strip.height() / 2), QColor(0x1E, 0x1E, 0x1E));
     int x = 8;
     for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
         const LatMenuBarImage img = LatMenuBarIcon::image(v.workspace, v.badge);
-        for (const int scale : {1, 2})
-            kit::saveArtifact(img.render(scale), QStringLiteral("statusitem-%1@%2x.png").arg(v.name).arg(scale));
+        for (const int scale : {1, 2}) {
+            const QImage black = img.render(scale);
+            kit::saveArtifact(black, QStringLiteral("statusitem-%1@%2x.png").arg(v.name).arg(scale));
+            // The number's last glyph ends inside the picture, on a light tray and tinted on a
+            // dark one: the image grows with the number and keeps a clear last column.
+            if (v.workspace) {
+                const QImage tinted = img.tinted(QColor(0xF5, 0xF4, 0xF2))
+                                          .pixmap(QSize(int(img.size().width()), 18), qreal(scale))
+                                          .toImage();
+                for (const QImage& picture : {black, tinted}) {
+                    EXPECT_EQ(picture.width(), int(std::ceil(img.size().width() * scale)));
+                    int inked = 0;
+                    for (int y = 0; y < picture.height(); ++y)
+                        inked += picture.pixelColor(picture.width() - 1, y).alpha() > 0;
+                    EXPECT_EQ(inked, 0) << "rows with ink in the last column at " << scale << "x";
+                }
+            }
+        }
         const QImage big = zoom(img.render(2), 8);
         const QImage tinted
             = zoom(img.tinted(QColor(0xF5, 0xF4, 0xF2)).pixmap(QSize(int(img.size().width()), 18), 2.0).toImage(), 8);

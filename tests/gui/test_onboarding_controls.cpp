@@ -2,6 +2,7 @@
 #include "Onboarding/OnboardingControls.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QFontInfo>
@@ -434,5 +435,6 @@ TEST(OnboardingControlsGallery, EveryControlInBothAppearancesOnTheWindowAndOnAPa
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
         kit::saveArtifact(kit::render(sheet, 2),
                           QStringLiteral("onboarding-controls-%1@2x.png").arg(dark ? "dark" : "light"));
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(sheet)) << (dark ? "dark" : "light");
     }
 }

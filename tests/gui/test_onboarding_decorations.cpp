@@ -3,6 +3,7 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -534,5 +535,6 @@ TEST(OnboardingDecorationsGallery, EveryPieceInBothAppearancesOnTheWindowAndOnAP
             QTest::qWaitFor([&] { return pulsing->ringProgress() > 0.2 && pulsing->ringProgress() < 0.5; }, 10000));
         kit::saveArtifact(kit::render(sheet, 2),
                           QStringLiteral("onboarding-controls-decorations-%1@2x.png").arg(dark ? "dark" : "light"));
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(sheet)) << (dark ? "dark" : "light");
     }
 }

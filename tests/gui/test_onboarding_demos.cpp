@@ -3,6 +3,7 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -328,6 +329,7 @@ TEST(HowItWorksDemos, Pictures)
             if (pose)
                 pose();
             kit::saveArtifact(kit::render(panel, 2), QStringLiteral("onboarding-strip-") + name + suffix);
+            EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(panel)) << qPrintable(name + suffix);
         };
         auto* open = new OpenWindowDemo;
         save(open, QStringLiteral("open"), [open] {

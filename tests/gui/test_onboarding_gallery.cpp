@@ -10,6 +10,7 @@
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -80,8 +81,9 @@ TEST(OnboardingGallery, TheKitInBothAppearances)
         mock->setFixedSize(220, 150);
         auto* panels = new QHBoxLayout;
         panels->setSpacing(16);
-        panels->addWidget(darkPanel(strip, 170), 3);
-        panels->addWidget(darkPanel(sheet, 170), 3);
+        // The reference sheet needs 149 of the height, inside the panel's margins of 12.
+        panels->addWidget(darkPanel(strip, 176), 3);
+        panels->addWidget(darkPanel(sheet, 176), 3);
         panels->addWidget(mock, 0, Qt::AlignTop);
         column->addLayout(panels);
         column->addWidget(row({new OnboardingKeycap("←", 24, false, true), new OnboardingKeycap("→", 24, true, true),
@@ -92,6 +94,7 @@ TEST(OnboardingGallery, TheKitInBothAppearances)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&gallery));
         const QImage picture = gallery.grab().toImage();
         EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(gallery)) << (dark ? "dark" : "light");
         kit::saveArtifact(picture, QString("onboarding-kit-gallery-%1.png").arg(dark ? "dark" : "light"));
     }
     OnboardingMotion::setStatic(false);

@@ -2,6 +2,7 @@
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QSet>
@@ -216,6 +217,8 @@ TEST(OnboardingShortcutSheetGallery, OnTheDarkPanelInBothAppearances)
             SheetPanel w(modKey, width);
             kit::saveArtifact(kit::render(w.panel, 2), QStringLiteral("onboarding-controls-sheet-%1-%2@2x.png")
                                                            .arg(modKey.rawValue(), dark ? "dark" : "light"));
+            EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(w.panel))
+                << qPrintable(modKey.rawValue()) << " at " << width << (dark ? ", dark" : ", light");
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "Onboarding/StripIllustration.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -440,6 +441,8 @@ TEST(StripIllustration, Pictures)
             kit::saveArtifact(kit::render(shown.window, 2), (detailed ? QStringLiteral("onboarding-strip-detailed")
                                                                       : QStringLiteral("onboarding-strip-simple"))
                                                                 + suffix);
+            EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(shown.window))
+                << (detailed ? "detailed" : "simple") << (dark ? ", dark" : ", light");
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QSignalSpy>
@@ -224,5 +225,6 @@ TEST_F(Flow, PicturesOfTheFrameInBothAppearances)
         kit::Appearance appearance(dark);
         QCoreApplication::processEvents();
         kit::saveArtifact(view->grab().toImage(), QString("onboarding-frame-%1.png").arg(dark ? "dark" : "light"));
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(*view, {720, 520})) << (dark ? "dark" : "light");
     }
 }

@@ -15,6 +15,7 @@
 #include "Settings/AboutWindow.h"
 #include "Settings/SettingsFrame.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -434,10 +435,13 @@ TEST(AboutContent, Pictures)
         const QString mode = dark ? "dark" : "light";
         AboutPage page;
         kit::saveArtifact(picture(*page.page), "about-page-" + mode + ".png");
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(*page.page)) << qPrintable(mode);
         AboutPage narrow({475, 460});
         kit::saveArtifact(picture(*narrow.page), "about-page-narrow-" + mode + ".png");
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(*narrow.page)) << "narrow, " << qPrintable(mode);
         LatAboutWindowView view;
         kit::saveArtifact(picture(view), "about-window-" + mode + ".png");
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(view, {420, 400})) << qPrintable(mode);
     }
     // Where the keyboard is: on the version line, then on the maker link.
     LatAboutContent* content = openAboutWindow();

@@ -3,6 +3,7 @@
 #include "Settings/SettingsComponents.h"
 #include "Settings/SettingsKeyCombos.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QGridLayout>
@@ -197,5 +198,6 @@ TEST(ShortcutCombos, PicturesOfSomeActions)
         sheet.resize(sheet.sizeHint().expandedTo(QSize(460, 0)));
         kit::saveArtifact(kit::render(sheet, 2),
                           QStringLiteral("settings-keycombos-%1@2x.png").arg(dark ? "dark" : "light"));
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(sheet)) << (dark ? "dark" : "light");
     }
 }

@@ -5,6 +5,7 @@
 #include "Settings/LayoutPreview.h"
 #include "Settings/SettingsComponents.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -578,6 +579,7 @@ TEST(SettingsPreview, Pictures)
                 p.preview->advance();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !p.preview->isAnimating(); }, 5000));
             savePicture(*p.panel, QStringLiteral("settings-preview-%1-%2.png").arg(c.name, dark ? "dark" : "light"));
+            EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(p.window)) << c.name << (dark ? ", dark" : ", light");
         }
 
     // Mid-step: the screen between the second and third column, the focus on its way.
@@ -587,4 +589,5 @@ TEST(SettingsPreview, Pictures)
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.preview->shownOffset() > 0.12; }, 5000));
     ASSERT_TRUE(p.preview->isAnimating());
     savePicture(*p.panel, QStringLiteral("settings-preview-mid-step-dark.png"));
+    EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(p.window));
 }

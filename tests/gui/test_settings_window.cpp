@@ -7,6 +7,7 @@
 #include "Settings/SettingsFrame.h"
 #include "Settings/SettingsWindow.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -186,6 +187,8 @@ TEST_F(SettingsWindowTest, BackgroundAndVersionFollowTheAppearance)
             EXPECT_TRUE(kit::sameColor(image.pixelColor(at), dark ? QColor(0x121110) : QColor(0xF5F4F2), 1))
                 << (dark ? "dark" : "light") << " at " << at.x() << "," << at.y();
         kit::saveArtifact(image, QStringLiteral("settings-window-%1.png").arg(dark ? "dark" : "light"));
+        // At the size it first opens at.
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(*root, {760, 540})) << (dark ? "dark" : "light");
     }
 }
 
