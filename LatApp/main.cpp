@@ -1,4 +1,5 @@
 #include "Core/App/LatInstanceLock.h"
+#include "Core/App/LatTranslations.h"
 #include "LattimoApp.h"
 
 #include <QApplication>
@@ -208,6 +209,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Lattimo can't start: %s.\n", qPrintable(lock.errorText()));
         return 1;
     }
+
+    // Before any window is built: the shortcut catalogue is translated once, when first built.
+    LatTranslations::install(QLocale::system());
 
     LattimoApp lattimo;
     lattimo.body();

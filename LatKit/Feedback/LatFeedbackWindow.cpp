@@ -37,8 +37,6 @@
 
 namespace {
 
-QString tr_(const char* english) { return QCoreApplication::translate("LatFeedbackWindow", english); }
-
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 // The token's colour for the widget's text; dimmed, like the rest of a disabled group, while
@@ -78,7 +76,7 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     , m_compose(&LatFeedback::compose)
     , m_diagnosticsSource([] { return LatDiagnostics::current().text(); })
 {
-    setWindowTitle(tr_("Send feedback"));
+    setWindowTitle(tr("Send feedback"));
     setFixedSize(contentSize);
     latWindowBackground(this);
 
@@ -91,7 +89,7 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
         kinds << k.rawValue();
     m_kindPicker = new LatSegmentedPicker(kinds);
     m_kindPicker->setObjectName(QStringLiteral("feedbackKind"));
-    m_kindPicker->setAccessibleName(tr_("Kind"));
+    m_kindPicker->setAccessibleName(tr("Kind"));
 
     // 3. The message.
     m_prompt = new QLabel;
@@ -118,10 +116,10 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     messageBlock->addWidget(m_editorCard, 1);
 
     // 4. Diagnostics.
-    m_includeToggle = new LatCheckBox(tr_("Include diagnostics and logs"));
+    m_includeToggle = new LatCheckBox(tr("Include diagnostics and logs"));
     m_includeToggle->setObjectName(QStringLiteral("includeDiagnostics"));
     m_includeToggle->setChecked(true);
-    m_disclosure = new LatDisclosureButton(tr_("What's included"));
+    m_disclosure = new LatDisclosureButton(tr("What's included"));
     m_disclosure->setObjectName(QStringLiteral("whatsIncluded"));
     m_preview = new QPlainTextEdit;
     m_preview->setObjectName(QStringLiteral("diagnosticsPreview"));
@@ -153,16 +151,16 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_statusText->setTextFormat(Qt::PlainText);
     m_statusText->setWordWrap(true);
     m_statusText->setFont(geist(12, QFont::Normal));
-    m_reveal = new LatPillButton(LatPillButtonStyle::latSecondary, tr_("Logs: Reveal in Finder"));
+    m_reveal = new LatPillButton(LatPillButtonStyle::latSecondary, tr("Logs: Reveal in Finder"));
     m_reveal->setObjectName(QStringLiteral("revealLog"));
     statusLayout->addWidget(m_statusText, 1);
     statusLayout->addWidget(m_reveal, 0, Qt::AlignVCenter);
     m_statusRow->hide();
 
     // 7. Buttons.
-    m_cancel = new LatPillButton(LatPillButtonStyle::latSecondary, tr_("Cancel"));
+    m_cancel = new LatPillButton(LatPillButtonStyle::latSecondary, tr("Cancel"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_send = new LatPillButton(LatPillButtonStyle::latPrimary, tr_("Open email"));
+    m_send = new LatPillButton(LatPillButtonStyle::latPrimary, tr("Open email"));
     m_send->setObjectName(QStringLiteral("openEmail"));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -294,12 +292,12 @@ void LatFeedbackView::updateDiagnosticsBlock()
 void LatFeedbackView::updateStatus()
 {
     if (m_fellBack) {
-        m_statusText->setText(m_fallbackLog ? tr_("Opened your email app. Attach the log yourself.")
-                                            : tr_("Opened your email app."));
+        m_statusText->setText(m_fallbackLog ? tr("Opened your email app. Attach the log yourself.")
+                                            : tr("Opened your email app."));
         m_statusText->setTextInteractionFlags(Qt::NoTextInteraction);
         m_reveal->setVisible(m_fallbackLog.has_value());
     } else if (m_failed) {
-        m_statusText->setText(tr_("Couldn't open an email app. Write to %1.").arg(LatApp::feedbackEmail()));
+        m_statusText->setText(tr("Couldn't open an email app. Write to %1.").arg(LatApp::feedbackEmail()));
         // The address is there to be copied.
         m_statusText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         m_reveal->hide();

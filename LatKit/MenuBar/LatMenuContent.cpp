@@ -11,13 +11,10 @@
 #include "Settings/SettingsSection.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMenu>
 
 namespace {
-
-QString tr_(const char* english) { return QCoreApplication::translate("LatMenuContent", english); }
 
 void openWindow(const QString& id) { LatWindowRouter::shared().open(id); }
 
@@ -38,7 +35,7 @@ LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMe
     QMenu& menu = *m_menu;
     menu.setToolTipsVisible(true);
 
-    m_setupItem = menu.addAction(tr_("⚠ Setup needs attention…"));
+    m_setupItem = menu.addAction(tr("⚠ Setup needs attention…"));
     connect(m_setupItem, &QAction::triggered, this, [] {
         LatSettingsNavigation::shared().setSelection(SettingsSection::setup);
         openWindow(LatWindowId::settings);
@@ -59,32 +56,32 @@ LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMe
     });
     menu.addSeparator();
 
-    m_settings = menu.addAction(tr_("Settings…"));
+    m_settings = menu.addAction(tr("Settings…"));
     m_settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     connect(m_settings, &QAction::triggered, this, [] { openWindow(LatWindowId::settings); });
 
     m_shortcuts = std::make_unique<LatShortcutsMenu>(engine, store, &menu);
 
-    m_onboarding = menu.addAction(tr_("Show Onboarding"));
+    m_onboarding = menu.addAction(tr("Show Onboarding"));
     connect(m_onboarding, &QAction::triggered, this, [] { openWindow(LatWindowId::onboarding); });
 
-    m_copyRule = menu.addAction(tr_("Copy Window Rule"));
+    m_copyRule = menu.addAction(tr("Copy Window Rule"));
     // The engine puts the rule on the clipboard itself; the app only asks for it.
     connect(m_copyRule, &QAction::triggered, this, [this] {
         m_engine.send({QStringLiteral("window"), QStringLiteral("copyrule")});
     });
 
-    m_feedback = menu.addAction(tr_("Report a Bug or Send Feedback…"));
+    m_feedback = menu.addAction(tr("Report a Bug or Send Feedback…"));
     connect(m_feedback, &QAction::triggered, this, [] { openWindow(LatWindowId::feedback); });
 
     m_update = menu.addAction(QString());
     connect(m_update, &QAction::triggered, this, [this] { m_updates.checkForUpdates(); });
     menu.addSeparator();
 
-    m_about = menu.addAction(tr_("About Lattimo"));
+    m_about = menu.addAction(tr("About Lattimo"));
     connect(m_about, &QAction::triggered, this, [] { openWindow(LatWindowId::about); });
 
-    m_quit = menu.addAction(tr_("Quit Lattimo"));
+    m_quit = menu.addAction(tr("Quit Lattimo"));
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(m_quit, &QAction::triggered, this, [] { LatApplication::terminate(); });
 
@@ -110,7 +107,7 @@ void LatMenuContent::refresh()
     if (crashed) {
         // A message can be long (it may quote the engine's log): the line shows its start,
         // the tooltip all of it.
-        const QString line = tr_("Engine stopped: %1").arg(state.message);
+        const QString line = tr("Engine stopped: %1").arg(state.message);
         const QString shown = QFontMetrics(m_menu->font()).elidedText(line, Qt::ElideRight, crashLineMaxWidth);
         m_crash->setText(plainTitle(shown));
         // Always rich text with the message escaped, so that nothing in it reads as markup.
@@ -121,10 +118,10 @@ void LatMenuContent::refresh()
     // divider does that, and with neither the menu starts without one.
     m_tilingDivider->setVisible(crashed);
 
-    m_tiling->setText(running ? tr_("Pause Tiling") : tr_("Resume Tiling"));
+    m_tiling->setText(running ? tr("Pause Tiling") : tr("Resume Tiling"));
     m_copyRule->setEnabled(running);
 
     const auto version = m_updates.availableVersion();
-    m_update->setText(version ? tr_("● Update available: %1…").arg(plainTitle(*version)) : tr_("Check for Updates…"));
+    m_update->setText(version ? tr("● Update available: %1…").arg(plainTitle(*version)) : tr("Check for Updates…"));
     m_update->setEnabled(m_updates.canCheckForUpdates());
 }

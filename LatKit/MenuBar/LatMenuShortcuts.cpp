@@ -4,12 +4,7 @@
 #include "MenuBar/LatMenuSources.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMenu>
-
-namespace {
-QString tr_(const char* english) { return QCoreApplication::translate("LatShortcutsMenu", english); }
-} // namespace
 
 const QList<QList<LatShortcutsMenu::Item>>& LatShortcutsMenu::groups()
 {
@@ -54,7 +49,7 @@ QKeySequence LatShortcutsMenu::keySequence(const Item& item, LatSettings::ModKey
 }
 
 LatShortcutsMenu::LatShortcutsMenu(LatMenuEngine& engine, LatSettingsStore& store, QMenu* parentMenu, QObject* parent)
-    : QObject(parent), m_engine(engine), m_store(store), m_menu(parentMenu->addMenu(tr_("Shortcuts")))
+    : QObject(parent), m_engine(engine), m_store(store), m_menu(parentMenu->addMenu(tr("Shortcuts")))
 {
     bool first = true;
     for (const auto& group : groups()) {
@@ -91,7 +86,7 @@ void LatShortcutsMenu::refresh()
         for (const Item& item : group) {
             QAction* row = m_rows[index++];
             const bool unused = item.columnsOnly && canvas;
-            row->setText(unused ? item.title + tr_(" (not used in Canvas)") : item.title);
+            row->setText(unused ? item.title + tr(" (not used in Canvas)") : item.title);
             row->setShortcut(keySequence(item, settings.modKey));
             row->setEnabled(running && !unused);
         }
@@ -100,6 +95,6 @@ void LatShortcutsMenu::refresh()
     // The symbol goes in front of a translated text rather than into it as "%1": followed by
     // the digit of "1–9", it would read as the placeholder "%11".
     const QString g = settings.modKey.symbol();
-    m_switchLine->setText(g + tr_("1–9  Switch Workspace"));
-    m_moveLine->setText(g + tr_("⇧1–9  Move to Workspace"));
+    m_switchLine->setText(g + tr("1–9  Switch Workspace"));
+    m_moveLine->setText(g + tr("⇧1–9  Move to Workspace"));
 }

@@ -15,7 +15,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLayout>
@@ -25,8 +24,6 @@
 #include <cmath>
 
 namespace {
-
-QString tr_(const char* english) { return QCoreApplication::translate("LatAboutContent", english); }
 
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
@@ -324,14 +321,14 @@ LatAboutContent::LatAboutContent(LatUpdater& updates, QWidget* parent) : QWidget
 {
     m_logo = new LatLogoMark(logoHeight, LatTheme::ink);
     m_title = new LatTitle(LatApp::name(), titleSize);
-    m_version = new LatSelectableText(tr_("Version %1").arg(LatApp::version()),
+    m_version = new LatSelectableText(tr("Version %1").arg(LatApp::version()),
                                       LatFonts::font(QStringLiteral("Geist Mono"), 12, QFont::Normal), LatTheme::muted);
     m_version->setObjectName(QStringLiteral("aboutVersion"));
-    m_tagLine = new TagLine(tr_("Your windows, neatly in a row."));
+    m_tagLine = new TagLine(tr("Your windows, neatly in a row."));
 
-    m_update = new LatPillButton(LatPillButtonStyle::latPrimary, tr_("Check for Updates…"));
+    m_update = new LatPillButton(LatPillButtonStyle::latPrimary, tr("Check for Updates…"));
     m_update->setObjectName(QStringLiteral("checkForUpdates"));
-    m_feedback = new LatPillButton(LatPillButtonStyle::latSecondary, tr_("Send feedback"));
+    m_feedback = new LatPillButton(LatPillButtonStyle::latSecondary, tr("Send feedback"));
     m_feedback->setObjectName(QStringLiteral("sendFeedback"));
     m_website = new LatPillButton(LatPillButtonStyle::latSecondary, LatApp::domain());
     m_website->setObjectName(QStringLiteral("website"));

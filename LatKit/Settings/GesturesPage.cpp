@@ -22,8 +22,6 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("GesturesPage", text); }
-
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 constexpr double defaultSensitivity = 0.35;
@@ -110,10 +108,13 @@ QWidget* hstack(const QList<QWidget*>& widgets, int spacing)
 SpacesConflictWarning::SpacesConflictWarning(QWidget* parent)
     : QWidget(parent)
     , m_title(
-          new LatText(tr_("3 fingers conflicts with the macOS Spaces swipe"), geist(12, QFont::Medium), LatTheme::ink))
-    , m_detail(new LatText(tr_("Use 4 fingers, or turn off \u201CSwipe between full-screen apps\u201D in System "
-                               "Settings \u203A Trackpad \u203A More Gestures."),
-                           geist(11.5, QFont::Normal), LatTheme::muted))
+          new LatText(QCoreApplication::translate("GesturesPage", "3 fingers conflicts with the macOS Spaces swipe"),
+                      geist(12, QFont::Medium), LatTheme::ink))
+    , m_detail(new LatText(
+          QCoreApplication::translate("GesturesPage",
+                                      "Use 4 fingers, or turn off \u201CSwipe between full-screen apps\u201D in System "
+                                      "Settings \u203A Trackpad \u203A More Gestures."),
+          geist(11.5, QFont::Normal), LatTheme::muted))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
@@ -220,14 +221,14 @@ GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gest
     LatSettingsStore& store = LatSettingsStore::shared();
 
     // Trackpad.
-    auto* trackpad = new SettingsGroup(tr_("Trackpad"));
-    m_swipeRow = new SettingsToggleRow(tr_("Swipe to slide the row"), tr_("Move along the row with a sideways swipe"),
+    auto* trackpad = new SettingsGroup(tr("Trackpad"));
+    m_swipeRow = new SettingsToggleRow(tr("Swipe to slide the row"), tr("Move along the row with a sideways swipe"),
                                        QStringLiteral("hand.draw"));
     m_swipeRow->bind(store.binding(&LatSettings::swipeEnabled));
 
-    m_fingers = new LatSegmentedPicker({tr_("3 fingers"), tr_("4 fingers")});
-    m_fingers->setAccessibleName(tr_("Fingers"));
-    auto* fingersRow = new SettingsRow(tr_("Fingers"), tr_("How many fingers a swipe needs to slide the row"),
+    m_fingers = new LatSegmentedPicker({tr("3 fingers"), tr("4 fingers")});
+    m_fingers->setAccessibleName(tr("Fingers"));
+    auto* fingersRow = new SettingsRow(tr("Fingers"), tr("How many fingers a swipe needs to slide the row"),
                                        QStringLiteral("hand.raised.fingers.spread"), {}, m_fingers);
     m_warning = new SpacesConflictWarning;
     // The warning comes down from above into its place below the finger row, with 10 below it.
@@ -237,12 +238,12 @@ GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gest
     for (const LatSettings::SwipeDirection d : LatSettings::SwipeDirection::allCases())
         directions << d.rawValue();
     m_direction = new LatSegmentedPicker(directions);
-    m_direction->setAccessibleName(tr_("Direction"));
-    auto* directionRow = new SettingsRow(tr_("Direction"), tr_("Natural slides the row the way you swipe"),
+    m_direction->setAccessibleName(tr("Direction"));
+    auto* directionRow = new SettingsRow(tr("Direction"), tr("Natural slides the row the way you swipe"),
                                          QStringLiteral("arrow.left.arrow.right"), {}, m_direction);
 
     m_slider = new SensitivitySlider;
-    m_slider->setAccessibleName(tr_("Sensitivity"));
+    m_slider->setAccessibleName(tr("Sensitivity"));
     m_slider->setMaximumWidth(m_slider->sizeHint().width());
     m_sensitivityLabel = new LatText({}, LatTheme::mono(12, QFont::Medium), LatTheme::ink);
     m_sensitivityLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -250,7 +251,7 @@ GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gest
     auto* tortoise = new LatSymbolView(QStringLiteral("tortoise"), 11, QFont::Normal, LatTheme::muted);
     auto* hare = new LatSymbolView(QStringLiteral("hare"), 11, QFont::Normal, LatTheme::muted);
     auto* sensitivityControls = hstack({tortoise, m_slider, hare, m_sensitivityLabel}, 10);
-    auto* sensitivityRow = new SettingsRow(tr_("Sensitivity"), tr_("How far the row moves for each swipe"),
+    auto* sensitivityRow = new SettingsRow(tr("Sensitivity"), tr("How far the row moves for each swipe"),
                                            QStringLiteral("speedometer"), {}, sensitivityControls);
 
     m_block = new QWidget;
@@ -265,15 +266,15 @@ GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gest
     addContent(trackpad);
 
     // Mouse.
-    auto* mouse = new SettingsGroup(tr_("Mouse"), tr_("Hold this key and turn the scroll wheel to slide the row."));
+    auto* mouse = new SettingsGroup(tr("Mouse"), tr("Hold this key and turn the scroll wheel to slide the row."));
     m_modifier = new QComboBox;
     m_modifier->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // A long text from a hand-edited file must not push the row's texts out of the card.
     m_modifier->setMaximumWidth(220);
     // On Linux Qt names a combo box after its current item; the description says what it is for.
-    m_modifier->setAccessibleName(tr_("Scroll wheel modifier"));
-    m_modifier->setAccessibleDescription(tr_("Scroll wheel modifier"));
-    mouse->addWidget(new SettingsRow(tr_("Scroll wheel modifier"), tr_("Without it, the scroll wheel scrolls as usual"),
+    m_modifier->setAccessibleName(tr("Scroll wheel modifier"));
+    m_modifier->setAccessibleDescription(tr("Scroll wheel modifier"));
+    mouse->addWidget(new SettingsRow(tr("Scroll wheel modifier"), tr("Without it, the scroll wheel scrolls as usual"),
                                      QStringLiteral("computermouse"), {}, m_modifier));
     addContent(mouse);
 

@@ -21,14 +21,12 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("LayoutPage", text); }
-
 constexpr double widthTolerance = 0.005;
 constexpr int highlightWidthMinimum = 1;
 constexpr int highlightWidthMaximum = 8;
 constexpr int highlightWidthDefault = 3;
 
-QString notUsedInCanvas() { return tr_("Not used in Canvas"); }
+QString notUsedInCanvas() { return QCoreApplication::translate("LayoutPage", "Not used in Canvas"); }
 
 QAccessibleInterface* layoutPageAccessibleFactory(const QString& className, QObject* object)
 {
@@ -163,11 +161,11 @@ std::optional<QList<double>> LayoutPage::toggledPresets(const QList<double>& pre
 QString LayoutPage::highlightCaption(LatSettings::ActiveHighlight style)
 {
     switch (style) {
-    case LatSettings::ActiveHighlight::border: return tr_("A thin, sharp ring");
-    case LatSettings::ActiveHighlight::glow: return tr_("A wide, soft ring");
+    case LatSettings::ActiveHighlight::border: return tr("A thin, sharp ring");
+    case LatSettings::ActiveHighlight::glow: return tr("A wide, soft ring");
     case LatSettings::ActiveHighlight::none: break;
     }
-    return tr_("No ring");
+    return tr("No ring");
 }
 
 int LayoutPage::displayedHighlightWidth(double stored)
@@ -214,7 +212,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     LatSettingsStore& store = LatSettingsStore::shared();
 
     // Layout.
-    auto* layoutGroup = new SettingsGroup(tr_("Layout"));
+    auto* layoutGroup = new SettingsGroup(tr("Layout"));
     m_modePicker = new LayoutModePicker(store.binding(&LatSettings::layoutMode, &LatSettings::setLayoutMode));
     auto* pickerBox = new QWidget;
     stack(pickerBox, 0)->setContentsMargins(0, 12, 0, 12);
@@ -227,7 +225,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     addContent(m_previewPanel);
 
     // Columns.
-    auto* columns = new SettingsGroup(tr_("Columns"));
+    auto* columns = new SettingsGroup(tr("Columns"));
     auto widthBlock = [](SettingsRow* row, WidthChipStrip* chips) {
         auto* block = new QWidget;
         // The chips sit 6 closer to the row than the block's spacing of 10.
@@ -236,54 +234,54 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
         block->layout()->addWidget(chips);
         return block;
     };
-    m_defaultWidthRow = new SettingsRow(tr_("New window width"), tr_("How wide a new window is when it joins the row"),
+    m_defaultWidthRow = new SettingsRow(tr("New window width"), tr("How wide a new window is when it joins the row"),
                                         QStringLiteral("rectangle.badge.plus"));
     m_defaultWidthChips = new WidthChipStrip(m_defaultWidthRow->title());
     m_defaultWidthBlock = widthBlock(m_defaultWidthRow, m_defaultWidthChips);
-    m_presetsRow = new SettingsRow(tr_("Cycle width presets"),
-                                   tr_("Widths that \u201Ccycle width\u201D steps through. Pick at least one."),
+    m_presetsRow = new SettingsRow(tr("Cycle width presets"),
+                                   tr("Widths that “cycle width” steps through. Pick at least one."),
                                    QStringLiteral("arrow.left.and.right"));
     m_presetChips = new WidthChipStrip(m_presetsRow->title());
     m_presetsBlock = widthBlock(m_presetsRow, m_presetChips);
-    m_centerRow = new SettingsToggleRow(tr_("Center the focused window"),
-                                        tr_("Keep the focused column in the middle of the screen"),
+    m_centerRow = new SettingsToggleRow(tr("Center the focused window"),
+                                        tr("Keep the focused column in the middle of the screen"),
                                         QStringLiteral("align.horizontal.center"));
     m_centerRow->bind(store.binding(&LatSettings::autoCenter));
     columns->addRows({m_defaultWidthBlock, m_presetsBlock, m_centerRow});
     addContent(columns);
 
     // Look.
-    auto* look = new SettingsGroup(tr_("Look"));
-    m_padding = segments({tr_("None"), tr_("Comfy"), tr_("Spacious")}, tr_("Space between windows"));
+    auto* look = new SettingsGroup(tr("Look"));
+    m_padding = segments({tr("None"), tr("Comfy"), tr("Spacious")}, tr("Space between windows"));
     auto* paddingRow
-        = new SettingsFittingRow(tr_("Space between windows"), tr_("Also sets the margin at the screen edges."),
+        = new SettingsFittingRow(tr("Space between windows"), tr("Also sets the margin at the screen edges."),
                                  QStringLiteral("square.dashed"), m_padding, fittingTitleRoom);
-    m_animation = segments({tr_("Off"), tr_("Smooth"), tr_("Snappy")}, tr_("Animation"));
-    auto* animationRow = new SettingsFittingRow(tr_("Animation"), tr_("How the row slides"), QStringLiteral("wind"),
+    m_animation = segments({tr("Off"), tr("Smooth"), tr("Snappy")}, tr("Animation"));
+    auto* animationRow = new SettingsFittingRow(tr("Animation"), tr("How the row slides"), QStringLiteral("wind"),
                                                 m_animation, fittingTitleRoom);
-    m_dimRow = new SettingsToggleRow(tr_("Dim inactive windows"), tr_("Darken every window except the focused one"),
+    m_dimRow = new SettingsToggleRow(tr("Dim inactive windows"), tr("Darken every window except the focused one"),
                                      QStringLiteral("circle.lefthalf.filled"));
     m_dimRow->bind(store.binding(&LatSettings::dimInactiveWindows));
     look->addRows({paddingRow, animationRow, m_dimRow});
     addContent(look);
 
     // Focus ring.
-    auto* ring = new SettingsGroup(tr_("Focus ring"),
-                                   tr_("A ring around the window that has focus, so your eye always finds it first."));
-    m_style = segments({tr_("Off"), tr_("Outline"), tr_("Halo")}, tr_("Style"));
+    auto* ring = new SettingsGroup(tr("Focus ring"),
+                                   tr("A ring around the window that has focus, so your eye always finds it first."));
+    m_style = segments({tr("Off"), tr("Outline"), tr("Halo")}, tr("Style"));
     auto* styleRow
-        = new SettingsFittingRow(tr_("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style, fittingTitleRoom);
+        = new SettingsFittingRow(tr("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style, fittingTitleRoom);
     m_styleRow = styleRow->row();
     m_colorPicker
         = new HighlightColorPicker(store.binding(&LatSettings::highlightColor, &LatSettings::setHighlightColor));
-    m_colorRow = new SettingsRow(tr_("Color"), {}, QStringLiteral("paintpalette"), {}, m_colorPicker);
+    m_colorRow = new SettingsRow(tr("Color"), {}, QStringLiteral("paintpalette"), {}, m_colorPicker);
     m_widthSlider = new QSlider(Qt::Horizontal);
     m_widthSlider->setRange(highlightWidthMinimum, highlightWidthMaximum);
     m_widthSlider->setSingleStep(1);
     m_widthSlider->setPageStep(1);
     m_widthSlider->setFixedWidth(140);
     m_widthSlider->setFocusPolicy(Qt::StrongFocus);
-    m_widthSlider->setAccessibleName(tr_("Width"));
+    m_widthSlider->setAccessibleName(tr("Width"));
     // The window tints its controls with the accent; Fusion fills the groove with Highlight.
     auto tint = [this] {
         QPalette p = m_widthSlider->palette();
@@ -301,7 +299,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     widthLine->setSpacing(10);
     widthLine->addWidget(m_widthSlider, 0, Qt::AlignVCenter);
     widthLine->addWidget(m_widthLabel, 0, Qt::AlignVCenter);
-    m_widthRow = new SettingsRow(tr_("Width"), tr_("Thickness of the outline"), QStringLiteral("line.3.horizontal"), {},
+    m_widthRow = new SettingsRow(tr("Width"), tr("Thickness of the outline"), QStringLiteral("line.3.horizontal"), {},
                                  widthControls);
 
     // The colour and width rows with their dividers run edge to edge, like the card's own.
@@ -325,8 +323,8 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
 
     // Reserved space.
     auto* reserved = new SettingsGroup(
-        tr_("Reserved space"),
-        tr_("Leave room along any side of the screen, for a widget strip or a second bar. Windows stay out of it."));
+        tr("Reserved space"),
+        tr("Leave room along any side of the screen, for a widget strip or a second bar. Windows stay out of it."));
     struct Edge
     {
         const char* title;
@@ -334,14 +332,14 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
         qint64 ScreenEdges::*field;
     };
     const Edge edges[] = {
-        {"Top", "arrow.up.to.line", &ScreenEdges::top},
-        {"Bottom", "arrow.down.to.line", &ScreenEdges::bottom},
-        {"Left", "arrow.left.to.line", &ScreenEdges::left},
-        {"Right", "arrow.right.to.line", &ScreenEdges::right},
+        {QT_TR_NOOP("Top"), "arrow.up.to.line", &ScreenEdges::top},
+        {QT_TR_NOOP("Bottom"), "arrow.down.to.line", &ScreenEdges::bottom},
+        {QT_TR_NOOP("Left"), "arrow.left.to.line", &ScreenEdges::left},
+        {QT_TR_NOOP("Right"), "arrow.right.to.line", &ScreenEdges::right},
     };
     QList<QWidget*> edgeRows;
     for (const Edge& e : edges) {
-        auto* row = new EdgeRow(tr_(e.title), QString::fromLatin1(e.symbol), edgeBinding(e.field));
+        auto* row = new EdgeRow(tr(e.title), QString::fromLatin1(e.symbol), edgeBinding(e.field));
         m_edgeRows.append(row);
         edgeRows.append(row);
     }
@@ -410,7 +408,7 @@ void LayoutPage::refresh()
     showDetails(style != LatSettings::ActiveHighlight::none, isVisible());
 
     m_colorRow->setCaption(
-        s.highlightColor() == LatSettings::HighlightColor::accent ? tr_("Follows your Mac's accent color") : QString());
+        s.highlightColor() == LatSettings::HighlightColor::accent ? tr("Follows your Mac's accent color") : QString());
     m_colorPicker->refresh();
     const int width = displayedHighlightWidth(s.highlightWidth());
     {

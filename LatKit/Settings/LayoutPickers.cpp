@@ -25,8 +25,6 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("LayoutPage", text); }
-
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 constexpr qreal kFocusRingWidth = 2;
@@ -287,10 +285,14 @@ void LayoutModeCard::setHovering(bool hovering)
 const QList<LayoutModePicker::Option>& LayoutModePicker::options()
 {
     static const QList<Option> table{
-        {LatSettings::LayoutMode::columns, QStringLiteral("Columns"), QStringLiteral("rectangle.split.3x1"),
-         QStringLiteral("Windows line up side by side in a row and share the screen neatly.")},
-        {LatSettings::LayoutMode::canvas, QStringLiteral("Canvas"), QStringLiteral("rectangle.3.group"),
-         QStringLiteral("One long desk. Windows keep their own size; you slide the whole desk.")},
+        {LatSettings::LayoutMode::columns, QStringLiteral(QT_TRANSLATE_NOOP("LayoutPage", "Columns")),
+         QStringLiteral("rectangle.split.3x1"),
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("LayoutPage", "Windows line up side by side in a row and share the screen neatly."))},
+        {LatSettings::LayoutMode::canvas, QStringLiteral(QT_TRANSLATE_NOOP("LayoutPage", "Canvas")),
+         QStringLiteral("rectangle.3.group"),
+         QStringLiteral(
+             QT_TRANSLATE_NOOP("LayoutPage", "One long desk. Windows keep their own size; you slide the whole desk."))},
     };
     return table;
 }
@@ -299,14 +301,15 @@ LayoutModePicker::LayoutModePicker(LatSettingsBinding<LatSettings::LayoutMode> s
     : QWidget(parent), m_selection(std::move(selection))
 {
     installAccessibleFactory();
-    setAccessibleName(tr_("Layout"));
+    setAccessibleName(QCoreApplication::translate("LayoutPage", "Layout"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(spacing);
     const LatSettings::LayoutMode current = m_selection.get();
     for (const Option& option : options()) {
-        auto* card = new LayoutModeCard(tr_(qPrintable(option.title)), option.symbol, tr_(qPrintable(option.detail)),
-                                        option.mode == current);
+        auto* card = new LayoutModeCard(
+            QCoreApplication::translate("LayoutPage", qPrintable(option.title)), option.symbol,
+            QCoreApplication::translate("LayoutPage", qPrintable(option.detail)), option.mode == current);
         row->addWidget(card, 1, Qt::AlignTop);
         m_cards.append(card);
         const LatSettings::LayoutMode mode = option.mode;
@@ -421,7 +424,7 @@ HighlightColorPicker::HighlightColorPicker(LatSettingsBinding<LatSettings::Highl
     : QWidget(parent), m_selection(std::move(selection))
 {
     installAccessibleFactory();
-    setAccessibleName(tr_("Color"));
+    setAccessibleName(QCoreApplication::translate("LayoutPage", "Color"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     // The swatches' focus-ring room takes part of the 7 between the selection rings.
@@ -463,7 +466,7 @@ QColor HighlightColorPicker::color(LatSettings::HighlightColor c)
 QString HighlightColorPicker::name(LatSettings::HighlightColor c)
 {
     if (c == LatSettings::HighlightColor::accent)
-        return tr_("Accent color");
+        return QCoreApplication::translate("LayoutPage", "Accent color");
     QString raw = c.rawValue();
     if (!raw.isEmpty())
         raw[0] = raw[0].toUpper();

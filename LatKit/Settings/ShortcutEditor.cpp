@@ -21,8 +21,6 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("ShortcutEditor", text); }
-
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 int& activeSessions()
@@ -125,7 +123,8 @@ void ShortcutMessageLine::setMessage(const QString& text, const QString& symbol,
 
 ShortcutRecorderBox::ShortcutRecorderBox(QWidget* parent)
     : QAbstractButton(parent)
-    , m_prompt(new LatText(tr_("Press the new shortcut\u2026"), geist(12.5, QFont::Normal), LatTheme::accent))
+    , m_prompt(new LatText(QCoreApplication::translate("ShortcutEditor", "Press the new shortcut\u2026"),
+                           geist(12.5, QFont::Normal), LatTheme::accent))
     , m_combos(new ShortcutCombos({}))
     , m_symbol(new LatSymbolView(QStringLiteral("keyboard"), 13, QFont::Normal, LatTheme::muted))
 {
@@ -216,10 +215,10 @@ ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> o
     , m_hint(new LatText({}, geist(11.5, QFont::Normal), LatTheme::muted))
     , m_problemLine(new ShortcutMessageLine({}, QStringLiteral("exclamationmark.circle"), LatTheme::danger))
     , m_conflictBox(new QVBoxLayout)
-    , m_turnOff(new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr_("Turn Off")))
-    , m_reset(new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr_("Reset")))
-    , m_cancel(new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr_("Cancel")))
-    , m_primary(new SettingsPillButton(SettingsPillButtonStyle::Kind::primary, tr_("Save")))
+    , m_turnOff(new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr("Turn Off")))
+    , m_reset(new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr("Reset")))
+    , m_cancel(new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr("Cancel")))
+    , m_primary(new SettingsPillButton(SettingsPillButtonStyle::Kind::primary, tr("Save")))
 {
     setFixedWidth(editorWidth);
     auto* layout = new QVBoxLayout(this);
@@ -270,23 +269,23 @@ ShortcutEditor::~ShortcutEditor()
 
 QString ShortcutEditor::unusableKeyText()
 {
-    return tr_("Lattimo can't use that key. Try a letter, number, arrow or F-key.");
+    return tr("Lattimo can't use that key. Try a letter, number, arrow or F-key.");
 }
 
 QString ShortcutEditor::needsModifierText()
 {
-    return tr_("Add \u2303, \u2325 or \u2318 so the shortcut doesn't get in the way of typing.");
+    return tr("Add \u2303, \u2325 or \u2318 so the shortcut doesn't get in the way of typing.");
 }
 
 QString ShortcutEditor::conflictText(const LatShortcuts::Conflict& conflict)
 {
     if (conflict.kind() == LatShortcuts::Conflict::Kind::system)
-        return tr_("macOS uses this for \u201C%1\u201D. One of them may stop working; you can change it in System "
-                   "Settings \u203A Keyboard \u203A Keyboard Shortcuts.")
+        return tr("macOS uses this for \u201C%1\u201D. One of them may stop working; you can change it in System "
+                  "Settings \u203A Keyboard \u203A Keyboard Shortcuts.")
             .arg(conflict.name());
     if (conflict.changeable())
-        return tr_("Already used by \u201C%1\u201D.").arg(conflict.title());
-    return tr_("Already used by \u201C%1\u201D, which can't be changed. Pick other keys.").arg(conflict.title());
+        return tr("Already used by \u201C%1\u201D.").arg(conflict.title());
+    return tr("Already used by \u201C%1\u201D, which can't be changed. Pick other keys.").arg(conflict.title());
 }
 
 ShortcutEditor::PrimaryButton ShortcutEditor::primaryButtonFor(bool hasRecorded,
@@ -305,10 +304,10 @@ ShortcutEditor::PrimaryButton ShortcutEditor::primaryButtonFor(bool hasRecorded,
     }
     // A binding that can't be changed wins over every clash that could be resolved.
     if (changeable.isEmpty() || blocked)
-        return {system ? tr_("Save Anyway") : tr_("Save"), hasRecorded && !blocked, false};
+        return {system ? tr("Save Anyway") : tr("Save"), hasRecorded && !blocked, false};
     if (changeable.size() == 1)
-        return {tr_("Turn Off \u201C%1\u201D and Save").arg(changeable.first()), true, true};
-    return {tr_("Turn Off Others and Save"), true, true};
+        return {tr("Turn Off \u201C%1\u201D and Save").arg(changeable.first()), true, true};
+    return {tr("Turn Off Others and Save"), true, true};
 }
 
 QList<LatShortcuts::Conflict> ShortcutEditor::conflicts() const
@@ -470,8 +469,8 @@ void ShortcutEditor::refresh()
     else
         m_box->showCombos(LatShortcuts::combos(m_action, s));
 
-    m_hint->setText(m_recording ? tr_("Your Lattimo shortcuts are paused while you record. Press Esc to stop.")
-                                : tr_("Click the box, then press the keys you want to use."));
+    m_hint->setText(m_recording ? tr("Your Lattimo shortcuts are paused while you record. Press Esc to stop.")
+                                : tr("Click the box, then press the keys you want to use."));
 
     m_problemLine->setMessage(m_problem.value_or(QString()), QStringLiteral("exclamationmark.circle"),
                               LatTheme::danger);

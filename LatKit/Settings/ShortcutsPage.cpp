@@ -18,8 +18,6 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("ShortcutsPage", text); }
-
 const QString dimTag = QStringLiteral("shortcutsDimmed");
 
 // Draws a widget at `opacity` while it stays enabled (a dimmed row can still be clicked).
@@ -55,7 +53,7 @@ ShortcutCombosButton::ShortcutCombosButton(const QString& name, QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(tr_("Change shortcut"));
+    setToolTip(QCoreApplication::translate("ShortcutsSettingsView", "Change shortcut"));
     setAccessibleName(name);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 3, 6, 3);
@@ -114,18 +112,18 @@ ShortcutsSettingsView::ShortcutsSettingsView(QWidget* parent)
 {
     // Modifier.
     auto* modifier = new SettingsGroup(
-        tr_("Modifier"),
-        tr_("Shortcuts start with this key unless you changed them. Click a shortcut to change it or turn it off."));
+        tr("Modifier"),
+        tr("Shortcuts start with this key unless you changed them. Click a shortcut to change it or turn it off."));
     QStringList segments;
     for (const LatSettings::ModKey key : modKeys())
         segments << key.symbol();
     m_modPicker = new LatSegmentedPicker(segments);
-    m_modPicker->setAccessibleName(tr_("Mod key"));
-    modifier->addWidget(new SettingsRow(tr_("Mod key"), {}, QStringLiteral("command"), {}, m_modPicker));
+    m_modPicker->setAccessibleName(tr("Mod key"));
+    modifier->addWidget(new SettingsRow(tr("Mod key"), {}, QStringLiteral("command"), {}, m_modPicker));
     m_changedDivider = new SettingsDivider;
     modifier->addWidget(m_changedDivider);
-    m_resetAll = new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr_("Reset All"));
-    m_changedRow = new SettingsRow(tr_("Changed shortcuts"), tr_("Put every shortcut back to its default"),
+    m_resetAll = new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr("Reset All"));
+    m_changedRow = new SettingsRow(tr("Changed shortcuts"), tr("Put every shortcut back to its default"),
                                    QStringLiteral("arrow.counterclockwise"), {}, m_resetAll);
     modifier->addWidget(m_changedRow);
     addContent(modifier);
@@ -149,8 +147,8 @@ ShortcutsSettingsView::ShortcutsSettingsView(QWidget* parent)
         group->addRows(rows);
         if (name == QLatin1String("Focus")) {
             m_upDownRow = new SettingsToggleRow(
-                tr_("\u2191 and \u2193 move between rows"),
-                tr_("When a window isn't in a stack, the up and down shortcuts go to the row above or below."),
+                tr("\u2191 and \u2193 move between rows"),
+                tr("When a window isn't in a stack, the up and down shortcuts go to the row above or below."),
                 QStringLiteral("arrow.up.and.down"));
             m_upDownRow->bind(LatSettingsStore::shared().binding(&LatSettings::upDownMovesBetweenRows,
                                                                  &LatSettings::setUpDownMovesBetweenRows));
@@ -162,9 +160,9 @@ ShortcutsSettingsView::ShortcutsSettingsView(QWidget* parent)
     }
 
     // Workspaces, for reference.
-    m_workspaces = new SettingsGroup(tr_("Workspaces"), tr_("Workspace shortcuts follow the modifier key."));
-    m_goToRow = new SettingsRow(tr_("Go to workspace"), {}, QStringLiteral("number"));
-    m_moveToRow = new SettingsRow(tr_("Move to workspace"), {}, QStringLiteral("arrow.down.to.line"));
+    m_workspaces = new SettingsGroup(tr("Workspaces"), tr("Workspace shortcuts follow the modifier key."));
+    m_goToRow = new SettingsRow(tr("Go to workspace"), {}, QStringLiteral("number"));
+    m_moveToRow = new SettingsRow(tr("Move to workspace"), {}, QStringLiteral("arrow.down.to.line"));
     for (SettingsRow* row : {m_goToRow, m_moveToRow}) {
         tighten(row, 0);
         row->setFixedHeight(44);
@@ -200,22 +198,22 @@ QList<LatSettings::ModKey> ShortcutsSettingsView::modKeys()
 QString ShortcutsSettingsView::groupTitle(const QString& name)
 {
     if (name == QLatin1String("Focus"))
-        return tr_("Focus");
+        return tr("Focus");
     if (name == QLatin1String("Move"))
-        return tr_("Move");
+        return tr("Move");
     if (name == QLatin1String("Size"))
-        return tr_("Size");
+        return tr("Size");
     if (name == QLatin1String("Windows"))
-        return tr_("Windows");
-    return tr_("Stacks");
+        return tr("Windows");
+    return tr("Stacks");
 }
 
 QString ShortcutsSettingsView::focusFooter(const LatSettings& settings)
 {
     if (settings.upDownMovesBetweenRows() && settings.virtualWorkspacesEnabled)
-        return tr_("\u2191 and \u2193 go to the window above or below in a stack. At the top or bottom of a stack, or "
-                   "when a window isn't in one, they go to the row above or below.");
-    return tr_("\u2191 and \u2193 go to the window above or below in a stack.");
+        return tr("\u2191 and \u2193 go to the window above or below in a stack. At the top or bottom of a stack, or "
+                  "when a window isn't in one, they go to the row above or below.");
+    return tr("\u2191 and \u2193 go to the window above or below in a stack.");
 }
 
 QStringList ShortcutsSettingsView::workspaceRange(qint64 count)
@@ -227,13 +225,13 @@ QStringList ShortcutsSettingsView::workspaceRange(qint64 count)
 
 QString ShortcutsSettingsView::notUsedInCanvas()
 {
-    static const QString text = tr_("(not used in Canvas)");
+    static const QString text = tr("(not used in Canvas)");
     return text;
 }
 
 QString ShortcutsSettingsView::needsWorkspaces()
 {
-    static const QString text = tr_("Needs workspaces");
+    static const QString text = tr("Needs workspaces");
     return text;
 }
 
@@ -276,7 +274,7 @@ void ShortcutsSettingsView::refresh()
             continue;
         const bool dimmed = rowDimmed(action, s);
         row->setTitle(rowTitle(action, s));
-        row->setBadge(LatShortcuts::isCustomized(action.id, s) ? tr_("Changed") : QString());
+        row->setBadge(LatShortcuts::isCustomized(action.id, s) ? tr("Changed") : QString());
         m_buttons.value(action.id)->setCombos(LatShortcuts::combos(action, s));
         dim(row, dimmed);
     }

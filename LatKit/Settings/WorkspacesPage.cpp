@@ -24,8 +24,6 @@
 
 namespace {
 
-QString tr_(const char* text) { return QCoreApplication::translate("WorkspacesPage", text); }
-
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 QColor withAlpha(QColor color, qreal alpha)
@@ -238,7 +236,8 @@ int WorkspaceRowsIllustration::rowsFor(qint64 count, bool enabled)
 
 QString WorkspaceRowsIllustration::labelFor(qint64 count, bool enabled)
 {
-    return enabled ? tr_("Workspace 1 / ") + QString::number(count) : tr_("One row");
+    return enabled ? QCoreApplication::translate("WorkspacesPage", "Workspace 1 / ") + QString::number(count)
+                   : QCoreApplication::translate("WorkspacesPage", "One row");
 }
 
 QString WorkspaceRowsIllustration::extraFor(qint64 count, bool enabled)
@@ -552,10 +551,10 @@ void WorkspaceCountStepper::paintEvent(QPaintEvent*)
 
 QString WorkspacesPage::bodyText(LatSettings::ModKey modKey, qint64 count)
 {
-    return tr_("Each workspace is its own row of windows, stacked one above the other. Jump between them with ")
+    return tr("Each workspace is its own row of windows, stacked one above the other. Jump between them with ")
            + modKey.symbol() + QStringLiteral(" 1\u2026") + QString::number(count)
-           + tr_(", and add \u21E7 to take the focused window along. They live inside one macOS Space, so switching "
-                 "is instant.");
+           + tr(", and add \u21E7 to take the focused window along. They live inside one macOS Space, so switching "
+                "is instant.");
 }
 
 WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::workspaces, Scrolls::yes, parent)
@@ -571,7 +570,7 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     cardLayout->addWidget(m_illustration, 0, Qt::AlignVCenter);
     QFont titleFont = geist(16, QFont::Medium);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
-    m_title = new LatText(tr_("A row per task"), titleFont, LatTheme::ink);
+    m_title = new LatText(tr("A row per task"), titleFont, LatTheme::ink);
     m_body = new LatText({}, geist(12.5, QFont::Normal), LatTheme::muted);
     m_body->setLineSpacing(2.5);
     auto* texts = new QWidget;
@@ -587,8 +586,8 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     addContent(card);
 
     // The group.
-    auto* group = new SettingsGroup(tr_("Workspaces"));
-    m_enabledRow = new SettingsToggleRow(tr_("Virtual workspaces"), tr_("Stack several rows on each display"),
+    auto* group = new SettingsGroup(tr("Workspaces"));
+    m_enabledRow = new SettingsToggleRow(tr("Virtual workspaces"), tr("Stack several rows on each display"),
                                          QStringLiteral("square.stack.3d.up"));
     m_enabledRow->bind(store.binding(&LatSettings::virtualWorkspacesEnabled));
 
@@ -596,19 +595,19 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     m_countText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_countText->setMinimumWidth(18);
     m_stepper = new WorkspaceCountStepper;
-    m_stepper->setAccessibleName(tr_("Number of workspaces"));
-    m_stepper->setAccessibleDescription(tr_("Rows you can reach with the workspace shortcuts"));
+    m_stepper->setAccessibleName(tr("Number of workspaces"));
+    m_stepper->setAccessibleDescription(tr("Rows you can reach with the workspace shortcuts"));
     auto* countControls = new QWidget;
     auto* countLayout = new QHBoxLayout(countControls);
     countLayout->setContentsMargins(0, 0, 0, 0);
     countLayout->setSpacing(10);
     countLayout->addWidget(m_countText, 0, Qt::AlignVCenter);
     countLayout->addWidget(m_stepper, 0, Qt::AlignVCenter);
-    m_countRow = new SettingsRow(tr_("Number of workspaces"), tr_("Rows you can reach with the workspace shortcuts"),
+    m_countRow = new SettingsRow(tr("Number of workspaces"), tr("Rows you can reach with the workspace shortcuts"),
                                  QStringLiteral("number"), {}, countControls);
 
-    m_autoCreateRow = new SettingsToggleRow(tr_("Create workspaces automatically"),
-                                            tr_("Moving past the last workspace adds a new one"),
+    m_autoCreateRow = new SettingsToggleRow(tr("Create workspaces automatically"),
+                                            tr("Moving past the last workspace adds a new one"),
                                             QStringLiteral("plus.square.on.square"));
     m_autoCreateRow->bind(store.binding(&LatSettings::createWorkspacesAutomatically));
 

@@ -4,7 +4,6 @@
 
 #include "Core/App/LatApp.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,24 +14,20 @@
 #include <QVBoxLayout>
 #include <utility>
 
-namespace {
-QString tr_(const char* english) { return QCoreApplication::translate("LatUpdateWindow", english); }
-} // namespace
-
 LatUpdateWindow::LatUpdateWindow(QWidget* parent)
     : QDialog(parent)
     , m_heading(new QLabel)
     , m_message(new QLabel)
     , m_progress(new QProgressBar)
-    , m_notesTitle(new QLabel(tr_("Release notes")))
+    , m_notesTitle(new QLabel(tr("Release notes")))
     , m_notes(new QPlainTextEdit)
     , m_error(new QLabel)
-    , m_cancel(new QPushButton(tr_("Cancel")))
-    , m_later(new QPushButton(tr_("Later")))
-    , m_download(new QPushButton(tr_("Download…")))
-    , m_ok(new QPushButton(tr_("OK")))
+    , m_cancel(new QPushButton(tr("Cancel")))
+    , m_later(new QPushButton(tr("Later")))
+    , m_download(new QPushButton(tr("Download…")))
+    , m_ok(new QPushButton(tr("OK")))
 {
-    setWindowTitle(tr_("Software Update"));
+    setWindowTitle(tr("Software Update"));
     setModal(false);
     setFixedWidth(440);
 
@@ -122,7 +117,7 @@ void LatUpdateWindow::showChecking(std::function<void()> cancel)
 {
     reset();
     m_cancelCheck = std::move(cancel);
-    m_heading->setText(tr_("Checking for updates…"));
+    m_heading->setText(tr("Checking for updates…"));
     m_progress->show();
     m_cancel->show();
     m_cancel->setDefault(true);
@@ -135,9 +130,9 @@ void LatUpdateWindow::showUpdateFound(const LatUpdateItem& update, const QString
     reset();
     m_reply = std::move(reply);
     m_downloadUrl = update.downloadUrl;
-    m_heading->setText(tr_("A new version of %1 is available.").arg(LatApp::name()));
+    m_heading->setText(tr("A new version of %1 is available.").arg(LatApp::name()));
     m_message->setText(
-        tr_("%1 %2 is available; you have %3.").arg(LatApp::name(), update.displayVersion, currentVersion));
+        tr("%1 %2 is available; you have %3.").arg(LatApp::name(), update.displayVersion, currentVersion));
     m_message->show();
     if (!update.notes.trimmed().isEmpty()) {
         m_notes->setPlainText(update.notes);
@@ -153,8 +148,8 @@ void LatUpdateWindow::showUpdateFound(const LatUpdateItem& update, const QString
 void LatUpdateWindow::showUpToDate(const QString& currentVersion)
 {
     reset();
-    m_heading->setText(tr_("You're up to date."));
-    m_message->setText(tr_("%1 %2 is the newest version available.").arg(LatApp::name(), currentVersion));
+    m_heading->setText(tr("You're up to date."));
+    m_message->setText(tr("%1 %2 is the newest version available.").arg(LatApp::name(), currentVersion));
     m_message->show();
     m_ok->show();
     m_ok->setDefault(true);
@@ -164,7 +159,7 @@ void LatUpdateWindow::showUpToDate(const QString& currentVersion)
 void LatUpdateWindow::showCheckFailed(const QString& reason)
 {
     reset();
-    m_heading->setText(tr_("Couldn't check for updates."));
+    m_heading->setText(tr("Couldn't check for updates."));
     m_error->setText(reason);
     m_error->show();
     m_ok->show();

@@ -9,8 +9,6 @@
 
 namespace {
 
-QString text(const char* english) { return QCoreApplication::translate("LatUpdater", english); }
-
 // A version, or nothing when the text isn't dotted whole numbers. QVersionNumber alone would
 // also take "1.2-beta", "+1" or " 1"; only plain digits are a component, and a component past
 // what it holds is no version either (never one silently cut short).
@@ -47,9 +45,9 @@ std::optional<int> LatUpdateFeed::compareVersions(const QString& a, const QStrin
 
 std::variant<LatUpdateItem, LatUpdateFeed::Failure> LatUpdateFeed::parse(const QByteArray& data)
 {
-    const Failure unreadable{text("The update information couldn't be read.")};
+    const Failure unreadable{QCoreApplication::translate("LatUpdater", "The update information couldn't be read.")};
     if (data.size() > LatUpdatePolicy::maxFeedSize)
-        return Failure{text("The update information is too large.")};
+        return Failure{QCoreApplication::translate("LatUpdater", "The update information is too large.")};
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())

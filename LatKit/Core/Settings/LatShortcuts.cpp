@@ -5,6 +5,8 @@
 
 namespace {
 
+// The context of every text here. lupdate reads only a context written out, so the table's
+// marks and the workspace titles spell it; the lookups of the table's rows use this.
 constexpr const char* kContext = "LatShortcuts";
 
 struct ActionRow
@@ -167,8 +169,8 @@ QList<LatShortcuts::WorkspaceBinding> LatShortcuts::workspaceBindings(const LatS
         return bindings;
     const qint64 count = std::min<qint64>(settings.virtualWorkspaceCount, 9);
     // Looked up with the placeholder in place, so a translation can move the number.
-    const QString goTo = QCoreApplication::translate(kContext, "Go to workspace %lld");
-    const QString moveTo = QCoreApplication::translate(kContext, "Move to workspace %lld");
+    const QString goTo = QCoreApplication::translate("LatShortcuts", "Go to workspace %lld");
+    const QString moveTo = QCoreApplication::translate("LatShortcuts", "Move to workspace %lld");
     for (qint64 n = 1; n <= count; ++n) {
         const QString number = QString::number(n);
         bindings.append({QStringLiteral("window_virtualnum_") + number,

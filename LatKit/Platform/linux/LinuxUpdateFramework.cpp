@@ -10,8 +10,6 @@
 
 namespace {
 
-QString text(const char* english) { return QCoreApplication::translate("LatUpdater", english); }
-
 // Why a check failed, in words for the window.
 struct Failure
 {
@@ -28,8 +26,9 @@ public:
         : m_updaterDelegate(updaterDelegate), m_delegate(delegate), m_timing(timing)
     {
         m_deadline.setSingleShot(true);
-        connect(&m_deadline, &QTimer::timeout, this,
-                [this] { abortCheck(text("The update server didn't answer in time.")); });
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            abortCheck(QCoreApplication::translate("LatUpdater", "The update server didn't answer in time."));
+        });
         m_schedule.setSingleShot(true);
         connect(&m_schedule, &QTimer::timeout, this, &LinuxUpdaterController::scheduledCheckDue);
         if (!startingUpdater)
@@ -105,7 +104,8 @@ private:
         if (!LatUpdatePolicy::isAllowedUrl(m_feedUrl)) {
             // Checked before anything is sent: the feed decides what the user is told to
             // download, so it must not travel in the clear.
-            complete(Failure{text("The update feed's address isn't a secure (HTTPS) address.")});
+            complete(Failure{QCoreApplication::translate("LatUpdater",
+                                                         "The update feed's address isn't a secure (HTTPS) address.")});
             return;
         }
 
@@ -114,13 +114,14 @@ private:
         handlers.redirectAllowed = [this](const QUrl& target) {
             if (LatUpdatePolicy::isAllowedUrl(target))
                 return true;
-            abortCheck(text("The update feed redirected to an address that isn't secure (HTTPS)."));
+            abortCheck(QCoreApplication::translate(
+                "LatUpdater", "The update feed redirected to an address that isn't secure (HTTPS)."));
             return false;
         };
         handlers.received = [this](const QByteArray& part) {
             m_body += part;
             if (m_body.size() > LatUpdatePolicy::maxFeedSize)
-                abortCheck(text("The update information is too large."));
+                abortCheck(QCoreApplication::translate("LatUpdater", "The update information is too large."));
         };
         handlers.finished = [this](int status, const QString& error, const QByteArray& rest) {
             m_body += rest;
@@ -132,7 +133,8 @@ private:
                                           QCoreApplication::applicationName() + QLatin1Char('/') + m_currentVersion, 5,
                                           std::move(handlers), &why);
         if (!m_request) {
-            complete(Failure{text("The update check couldn't start: %1").arg(why)});
+            complete(
+                Failure{QCoreApplication::translate("LatUpdater", "The update check couldn't start: %1").arg(why)});
             return;
         }
         m_deadline.start(m_timing.timeout);
@@ -165,7 +167,8 @@ private:
 
         // An HTTP answer other than success says more than the network error Qt derives from it.
         if (status != 0 && (status < 200 || status > 299))
-            complete(Failure{text("The update server answered with status %1.").arg(status)});
+            complete(Failure{
+                QCoreApplication::translate("LatUpdater", "The update server answered with status %1.").arg(status)});
         else if (!errorText.isEmpty())
             complete(Failure{errorText});
         else
@@ -198,7 +201,9 @@ private:
         const LatUpdateItem& update = std::get<LatUpdateItem>(result);
         const std::optional<int> order = m_updaterDelegate->compareVersions(update.displayVersion, m_currentVersion);
         if (!order) {
-            fail(text("This copy's version (%1) can't be compared with the update's.").arg(m_currentVersion));
+            fail(QCoreApplication::translate("LatUpdater",
+                                             "This copy's version (%1) can't be compared with the update's.")
+                     .arg(m_currentVersion));
             return;
         }
         if (*order <= 0) {
