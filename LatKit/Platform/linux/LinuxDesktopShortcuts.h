@@ -19,8 +19,8 @@ class LatGSettingsShortcuts;
 //   (LatGSettingsShortcuts), only the schemas that are installed.
 // - KDE Plasma: kglobalshortcutsrc in the config folders (XDG_CONFIG_DIRS below
 //   XDG_CONFIG_HOME, the user's entries over the system's).
-// - Xfce: the xfconf channel file xfce4-keyboard-shortcuts.xml, the user's copy, else the
-//   system's default.
+// - Xfce: the xfconf channel file xfce4-keyboard-shortcuts.xml, each section (application
+//   shortcuts, window manager) from the user's copy where it has it, else the system's.
 // - Openbox, and LXDE and LXQt that run it: the user's rc.xml (lxde-rc.xml, lxqt-rc.xml),
 //   else the system's openbox/rc.xml.
 // Files are read through LatRegularFile (at most maxFileBytes) at every call; another desktop
