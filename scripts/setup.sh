@@ -19,6 +19,8 @@ packages=(
   xvfb xauth trayer x11-utils fonts-dejavu-core dbus
   locales # sources from which a test compiles a decimal-comma locale
   desktop-file-utils libglib2.0-bin # the desktop's own readers, for the autostart entry's test
+  libglib2.0-dev # GIO's headers: the desktop's shortcuts in GSettings (GIO itself is opened at run time)
+  gsettings-desktop-schemas # GNOME's shortcut schemas, which the desktop-shortcut tests read
 )
 
 missing=()

@@ -280,9 +280,7 @@ QString ShortcutEditor::needsModifierText()
 QString ShortcutEditor::conflictText(const LatShortcuts::Conflict& conflict)
 {
     if (conflict.kind() == LatShortcuts::Conflict::Kind::system)
-        return tr("macOS uses this for \u201C%1\u201D. One of them may stop working; you can change it in System "
-                  "Settings \u203A Keyboard \u203A Keyboard Shortcuts.")
-            .arg(conflict.name());
+        return SystemHotkeys::conflictText(conflict.name(), conflict.place());
     if (conflict.changeable())
         return tr("Already used by \u201C%1\u201D.").arg(conflict.title());
     return tr("Already used by \u201C%1\u201D, which can't be changed. Pick other keys.").arg(conflict.title());

@@ -25,6 +25,12 @@ QString LatTestEnv::isolateHome()
     qputenv("XDG_STATE_HOME", (path + QStringLiteral("/.local/state")).toUtf8());
     qputenv("XDG_CACHE_HOME", (path + QStringLiteral("/.cache")).toUtf8());
     qunsetenv("LAT_ENGINE_PATH");
+    qunsetenv("LAT_PREFERENCES_DIR");
+    // No test reads the desktop it was started from: its shortcuts would become the system
+    // hotkeys. GSettings stay in memory (GIO takes the backend at its first use).
+    for (const char* variable : {"XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION"})
+        qunsetenv(variable);
+    qputenv("GSETTINGS_BACKEND", "memory");
     // Qt keeps the user-defaults folder it found first; point it at the new home too.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path + QStringLiteral("/.config"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path + QStringLiteral("/.config"));

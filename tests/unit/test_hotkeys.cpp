@@ -12,13 +12,13 @@ using Conflict = LatShortcuts::Conflict;
 void PrintTo(const SystemHotkey& hotkey, std::ostream* os)
 {
     *os << "{" << hotkey.id << ", \"" << hotkey.name.toStdString() << "\", " << hotkey.keyCode << ", 0x" << std::hex
-        << hotkey.modifiers << std::dec << "}";
+        << hotkey.modifiers << std::dec << ", place " << int(hotkey.place) << "}";
 }
 
 void PrintTo(const Conflict& conflict, std::ostream* os)
 {
     if (conflict.kind() == Conflict::Kind::system)
-        *os << "system(" << conflict.name().toStdString() << ")";
+        *os << "system(" << conflict.name().toStdString() << ", place " << int(conflict.place()) << ")";
     else
         *os << "lattimo(" << conflict.id().toStdString() << ", " << conflict.title().toStdString() << ", "
             << (conflict.changeable() ? "changeable" : "fixed") << ")";
@@ -180,6 +180,8 @@ TEST(SystemHotkeys, CurrentReadsTheDomainAfreshAtEveryCall)
     const QString domain = QStringLiteral("com.apple.symbolichotkeys");
     const QString key = QStringLiteral("AppleSymbolicHotKeys");
 
+    // A domain without the key: the defaults.
+    domains->domains.insert(domain, {});
     EXPECT_EQ(SystemHotkeys::current(), SystemHotkeys::parse(std::nullopt));
     EXPECT_EQ(domains->reads, (QList<QPair<QString, QString>>{{domain, key}}));
 

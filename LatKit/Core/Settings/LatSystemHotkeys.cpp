@@ -1,5 +1,6 @@
 #include "Core/Settings/LatSystemHotkeys.h"
 
+#include "Core/Settings/LatDesktopHotkeys.h"
 #include "Core/Settings/LatKeyNames.h"
 #include "Platform/PreferenceDomains.h"
 
@@ -137,7 +138,67 @@ const QList<SystemHotkey>& SystemHotkeys::builtInDefaults()
 
 QList<SystemHotkey> SystemHotkeys::current()
 {
-    return parse(LatPreferenceDomainsService::shared().dictionaryValue(QLatin1String(kKey), QLatin1String(kDomain)));
+    // The macOS defaults hold only where the domain is there at all; a Linux desktop has its
+    // own shortcuts instead. The key is read first: where it is, the domain is too.
+    const LatPreferenceDomainsService& domains = LatPreferenceDomainsService::shared();
+    const auto stored = domains.value(QLatin1String(kKey), QLatin1String(kDomain));
+    if (stored)
+        return parse(LatPreferenceValue::dictionary(*stored));
+    if (domains.domainExists(QLatin1String(kDomain)))
+        return parse(std::nullopt);
+    return LatDesktopHotkeys::current();
+}
+
+QString SystemHotkeys::conflictText(const QString& name, SystemHotkeyPlace place)
+{
+    // Whole sentences for each place, so that a translation can word each one freely.
+    switch (place) {
+    case SystemHotkeyPlace::macOS:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "macOS uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                           "change it in System Settings \u203A Keyboard \u203A Keyboard Shortcuts.")
+            .arg(name);
+    case SystemHotkeyPlace::gnome:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "GNOME uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                           "change it in Settings \u203A Keyboard \u203A Keyboard Shortcuts.")
+            .arg(name);
+    case SystemHotkeyPlace::kdePlasma:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "KDE Plasma uses this for \u201C%1\u201D. One of them may stop working; you "
+                                           "can change it in System Settings \u203A Keyboard \u203A Shortcuts.")
+            .arg(name);
+    case SystemHotkeyPlace::xfceCommands:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "Xfce uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                           "change it in Settings \u203A Keyboard \u203A Application Shortcuts.")
+            .arg(name);
+    case SystemHotkeyPlace::xfceWindowManager:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "Xfce uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                           "change it in Settings \u203A Window Manager \u203A Keyboard.")
+            .arg(name);
+    case SystemHotkeyPlace::openbox:
+        return QCoreApplication::translate(
+                   "ShortcutEditor", "Openbox uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                     "change it in Openbox's rc.xml.")
+            .arg(name);
+    case SystemHotkeyPlace::cinnamon:
+        return QCoreApplication::translate(
+                   "ShortcutEditor", "Cinnamon uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                     "change it in System Settings \u203A Keyboard \u203A Shortcuts.")
+            .arg(name);
+    case SystemHotkeyPlace::mate:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "MATE uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                           "change it in Keyboard Shortcuts.")
+            .arg(name);
+    case SystemHotkeyPlace::desktop: break;
+    }
+    return QCoreApplication::translate(
+               "ShortcutEditor", "The desktop uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                 "change it in the desktop's keyboard settings.")
+        .arg(name);
 }
 
 QList<SystemHotkey> SystemHotkeys::parse(const std::optional<QJsonObject>& dictionary)
@@ -212,7 +273,7 @@ QList<LatShortcuts::Conflict> LatShortcuts::conflicts(const LatKeyCombo& combo, 
         mask |= kCommand;
     for (const SystemHotkey& hotkey : systemHotkeys) {
         if (hotkey.keyCode == *keyCode && (hotkey.modifiers & kComparedFlags) == mask)
-            result.append(Conflict::system(hotkey.name));
+            result.append(Conflict::system(hotkey.name, hotkey.place));
     }
     return result;
 }

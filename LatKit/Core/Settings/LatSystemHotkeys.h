@@ -8,23 +8,40 @@
 #include <QString>
 #include <optional>
 
+// Who has a system hotkey, which says where the user changes it: macOS's preference domain,
+// or one of the Linux desktops (Xfce's window manager keys apart from its application
+// shortcuts; `desktop` for one that can't be named).
+enum class SystemHotkeyPlace {
+    macOS,
+    gnome,
+    kdePlasma,
+    xfceCommands,
+    xfceWindowManager,
+    openbox,
+    cinnamon,
+    mate,
+    desktop,
+};
+
 // One keyboard shortcut of the system that is switched on: its number among the system's
-// symbolic hotkeys, the name shown to the user, the virtual key code of its key, and its
-// modifier mask as the system stores it (the LatModifierFlag bits; other bits, such as the
-// function flag, may be set too).
+// symbolic hotkeys (a running number for a desktop's), the name shown to the user, the
+// virtual key code of its key, its modifier mask as the system stores it (the LatModifierFlag
+// bits; other bits, such as the function flag, may be set too), and who has it.
 struct SystemHotkey
 {
     int id = 0;
     QString name;
     quint16 keyCode = 0;
     quint64 modifiers = 0;
+    SystemHotkeyPlace place = SystemHotkeyPlace::macOS;
 
     bool operator==(const SystemHotkey&) const = default;
 };
 
-// The system's keyboard shortcuts that are on, read from the preference domain
-// "com.apple.symbolichotkeys" afresh at every call, with the well-known defaults filled in
-// for the numbers the domain doesn't mention.
+// The system's keyboard shortcuts that are on, read afresh at every call: where the preference
+// domain "com.apple.symbolichotkeys" exists, its hotkeys with the well-known defaults filled in
+// for the numbers the domain doesn't mention; elsewhere the desktop's own shortcuts
+// (LatDesktopHotkeys).
 struct SystemHotkeys
 {
     // Symbolic hotkey number → name. Numbers without a row are "a macOS keyboard shortcut".
@@ -40,6 +57,10 @@ struct SystemHotkeys
     // number it doesn't mention with a record, sorted by number (stable). A record that the
     // domain switches off or that can't be read hides its default too.
     static QList<SystemHotkey> parse(const std::optional<QJsonObject>& dictionary);
+
+    // What the shortcut editor says of a clash with the system hotkey `name`: who uses it and
+    // where the user can change it.
+    static QString conflictText(const QString& name, SystemHotkeyPlace place);
 };
 
 // A clash of a recorded combination: another binding of the application (changeable for a
@@ -57,10 +78,11 @@ public:
         conflict.m_changeable = changeable;
         return conflict;
     }
-    static Conflict system(QString name)
+    static Conflict system(QString name, SystemHotkeyPlace place = SystemHotkeyPlace::macOS)
     {
         Conflict conflict(Kind::system);
         conflict.m_name = std::move(name);
+        conflict.m_place = place;
         return conflict;
     }
 
@@ -69,11 +91,12 @@ public:
     const QString& id() const { return m_id; }
     const QString& title() const { return m_title; }
     bool changeable() const { return m_changeable; }
-    // The system hotkey's name.
+    // The system hotkey's name and who has it.
     const QString& name() const { return m_name; }
+    SystemHotkeyPlace place() const { return m_place; }
 
-    // The payload of the other case is always empty, so comparing every field compares the
-    // case and its payload.
+    // The payload of the other case is always empty (the place stays macOS), so comparing
+    // every field compares the case and its payload.
     bool operator==(const Conflict&) const = default;
 
 private:
@@ -83,4 +106,5 @@ private:
     QString m_title;
     bool m_changeable = false;
     QString m_name;
+    SystemHotkeyPlace m_place = SystemHotkeyPlace::macOS;
 };

@@ -1,0 +1,111 @@
+// What one check of a recorded combination against the system hotkeys costs on each desktop:
+// SystemHotkeys::current() as the shortcut editor calls it, which reads the desktop's
+// shortcuts afresh (GSettings through GIO, or the desktop's files) and turns them into key
+// codes. GNOME reads the schemas installed on this machine on the memory backend unless
+// GSETTINGS_BACKEND says otherwise (run under dbus-run-session with GSETTINGS_BACKEND=dconf to
+// measure dconf). The files of the other desktops are made here, as large as a desktop's own.
+#include "Core/Settings/LatSystemHotkeys.h"
+#include "Platform/DesktopShortcuts.h"
+#include "Platform/LatService.h"
+#include "bench_main.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes);
+}
+
+// A session of one desktop with its files in the config folder.
+void useDesktop(const char* desktop)
+{
+    qputenv("XDG_CURRENT_DESKTOP", desktop);
+    LatService<LatDesktopShortcutsService>::reset();
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    QByteArray kde = "[kwin]\n_k_friendly_name=KWin\n";
+    QByteArray xfce = "<?xml version=\"1.0\"?>\n<channel name=\"xfce4-keyboard-shortcuts\" version=\"1.0\">\n"
+                      "<property name=\"commands\" type=\"empty\"><property name=\"custom\" type=\"empty\">\n";
+    QByteArray openbox = "<?xml version=\"1.0\"?>\n<openbox_config><keyboard>\n";
+    const char* keys[] = {"Left", "Right", "Up", "Down", "F1", "F2", "F3", "F4", "a", "d", "e", "t"};
+    const char* kdeMods[] = {"Meta+", "Meta+Ctrl+", "Ctrl+Alt+", "Meta+Shift+", "Alt+", "Ctrl+"};
+    const char* gtkMods[]
+        = {"&lt;Super&gt;", "&lt;Primary&gt;&lt;Alt&gt;", "&lt;Alt&gt;", "&lt;Shift&gt;&lt;Alt&gt;", "&lt;Primary&gt;"};
+    const char* obMods[] = {"W-", "C-A-", "S-A-", "A-"};
+    for (int i = 0; i < 72; ++i) {
+        const QByteArray key = keys[i % 12];
+        const QByteArray n = QByteArray::number(i);
+        kde += "Action " + n + "=" + kdeMods[i % 6] + key + "," + kdeMods[i % 6] + key + ",Friendly name " + n + "\n";
+        if (i < 60)
+            xfce += "<property name=\"" + QByteArray(gtkMods[i % 5]) + key + "\" type=\"string\" value=\"command-" + n
+                    + " --option\"/>\n";
+        if (i < 30)
+            openbox += "<keybind key=\"" + QByteArray(obMods[i % 4]) + key + "\"><action name=\"GoToDesktop\"><to>" + n
+                       + "</to><wrap>no</wrap></action></keybind>\n";
+    }
+    xfce += "<property name=\"override\" type=\"bool\" value=\"true\"/></property></property>\n</channel>\n";
+    openbox += "</keyboard></openbox_config>\n";
+    writeFile(config + "/kglobalshortcutsrc", kde);
+    writeFile(config + "/xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml", xfce);
+    writeFile(config + "/openbox/rc.xml", openbox);
+}
+
+void checkOnce(benchmark::State& state)
+{
+    qsizetype count = 0;
+    for (auto _ : state) {
+        const QList<SystemHotkey> hotkeys = SystemHotkeys::current();
+        count = hotkeys.size();
+        benchmark::DoNotOptimize(hotkeys);
+    }
+    state.counters["hotkeys"] = double(count);
+}
+
+// The process's first GNOME read: GIO opened, the schemas looked up, their summaries read from
+// the schema files. Once per process.
+void BM_GnomeFirstRead(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("GSETTINGS_BACKEND"))
+        qputenv("GSETTINGS_BACKEND", "memory");
+    useDesktop("GNOME");
+    checkOnce(state);
+}
+BENCHMARK(BM_GnomeFirstRead)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Gnome(benchmark::State& state)
+{
+    useDesktop("GNOME");
+    SystemHotkeys::current(); // GIO's one-off start, measured above
+    checkOnce(state);
+}
+BENCHMARK(BM_Gnome)->Unit(benchmark::kMicrosecond);
+
+void BM_KdePlasma(benchmark::State& state)
+{
+    useDesktop("KDE");
+    checkOnce(state);
+}
+BENCHMARK(BM_KdePlasma)->Unit(benchmark::kMicrosecond);
+
+void BM_Xfce(benchmark::State& state)
+{
+    useDesktop("XFCE");
+    checkOnce(state);
+}
+BENCHMARK(BM_Xfce)->Unit(benchmark::kMicrosecond);
+
+void BM_Openbox(benchmark::State& state)
+{
+    useDesktop("openbox");
+    checkOnce(state);
+}
+BENCHMARK(BM_Openbox)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+LAT_BENCHMARK_MAIN();

@@ -1,0 +1,584 @@
+// The desktop's own keyboard shortcuts: each desktop's key syntax, its files read from the
+// config folders, and how they become the system hotkeys a recorded combination is checked
+// against on a machine without macOS's preference domain.
+#include "Core/Settings/LatDesktopHotkeys.h"
+#include "Core/Settings/LatKeyNames.h"
+#include "Platform/fake/FakeDesktopShortcuts.h"
+#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakePreferenceDomains.h"
+#include "Platform/linux/LinuxDesktopShortcuts.h"
+#include "support/LatTestEnv.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <ostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Syntax = LatDesktopShortcut::Syntax;
+using Page = LatDesktopShortcut::Page;
+using Place = SystemHotkeyPlace;
+using Session = LinuxDesktopShortcuts::Session;
+using Source = LinuxDesktopShortcuts::Source;
+
+void PrintTo(const LatDesktopShortcut& s, std::ostream* os)
+{
+    *os << "{" << s.keys.toStdString() << ", \"" << s.name.toStdString() << "\", " << int(s.syntax) << ", "
+        << int(s.page) << "}";
+}
+
+// Beside the other hotkey tests (test_hotkeys.cpp).
+void PrintTo(const SystemHotkey& hotkey, std::ostream* os);
+void PrintTo(const LatShortcuts::Conflict& conflict, std::ostream* os);
+
+namespace {
+
+constexpr quint64 kShift = 0x20000, kControl = 0x40000, kOption = 0x80000, kCommand = 0x100000;
+
+quint16 code(const char* keyName) { return LatKeyNames::byName().value(QString::fromLatin1(keyName), 0xffff); }
+
+const QString kFixtures = QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop");
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(kFixtures + QLatin1Char('/') + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// A private home whose config folders are empty: XDG_CONFIG_HOME and one system folder.
+struct ConfigFolders
+{
+    QString user;
+    QString system;
+
+    explicit ConfigFolders(const char* desktop)
+    {
+        const QString home = LatTestEnv::isolateHome();
+        user = home + QStringLiteral("/.config");
+        system = home + QStringLiteral("/etc-xdg");
+        QDir().mkpath(user);
+        QDir().mkpath(system);
+        qputenv("XDG_CONFIG_DIRS", (system + QStringLiteral(":relative/ignored")).toUtf8());
+        // No application of the machine names a launcher.
+        qputenv("XDG_DATA_DIRS", (home + QStringLiteral("/usr-share")).toUtf8());
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+    }
+    ~ConfigFolders()
+    {
+        qunsetenv("XDG_CONFIG_DIRS");
+        qunsetenv("XDG_DATA_DIRS");
+    }
+};
+
+LatDesktopShortcutList readNow()
+{
+    LinuxDesktopShortcuts reader;
+    return reader.current();
+}
+
+// The shortcuts of a list with this name.
+QList<LatDesktopShortcut> named(const QList<LatDesktopShortcut>& all, const QString& name)
+{
+    QList<LatDesktopShortcut> found;
+    for (const LatDesktopShortcut& s : all) {
+        if (s.name == name)
+            found << s;
+    }
+    return found;
+}
+
+} // namespace
+
+// MARK: - Keys as each desktop writes them
+
+TEST(DesktopHotkeys, KeysInEachDesktopsSyntax)
+{
+    struct Case
+    {
+        Syntax syntax;
+        const char* text;
+        const char* key; // null: not a combination that can clash
+        quint64 modifiers;
+    };
+    const Case cases[] = {
+        // GSettings and Xfce.
+        {Syntax::gtk, "<Control><Alt>Left", "leftarrow", kControl | kOption},
+        {Syntax::gtk, "<Ctrl><Alt>Right", "rightarrow", kControl | kOption},
+        {Syntax::gtk, "<Primary><Alt>t", "t", kControl | kOption},
+        {Syntax::gtk, "<Super>Page_Up", "pageup", kCommand},
+        {Syntax::gtk, "<Super><Shift>Page_Down", "pagedown", kCommand | kShift},
+        {Syntax::gtk, "<Mod4>Prior", "pageup", kCommand},
+        {Syntax::gtk, "<Meta>d", "d", kCommand},
+        {Syntax::gtk, "<Super><Alt>Up", "uparrow", kCommand | kOption},
+        {Syntax::gtk, "<Mod1>Down", "downarrow", kOption},
+        {Syntax::gtk, "<Alt>F1", "f1", kOption},
+        {Syntax::gtk, "<Primary>F12", "f12", kControl},
+        {Syntax::gtk, "<Super>1", "1", kCommand},
+        {Syntax::gtk, "<Super>space", "space", kCommand},
+        {Syntax::gtk, "<Shift><Super>Return", "return", kShift | kCommand},
+        {Syntax::gtk, "<Control><Alt>Delete", "forwarddelete", kControl | kOption},
+        {Syntax::gtk, "<Alt>BackSpace", "delete", kOption},
+        {Syntax::gtk, "<Alt>Tab", "tab", kOption},
+        {Syntax::gtk, "<Alt>ISO_Left_Tab", "tab", kOption | kShift}, // shift+tab's own keysym
+        {Syntax::gtk, "<Super>Above_Tab", "grave", kCommand},
+        {Syntax::gtk, "<Super>bracketleft", "leftbracket", kCommand},
+        {Syntax::gtk, "<Control>minus", "minus", kControl},
+        {Syntax::gtk, "<Control>exclam", "1", kControl | kShift}, // a shifted sign is its key with shift
+        {Syntax::gtk, "<Super>A", "a", kCommand},
+        {Syntax::gtk, "<control><ALT>left", "leftarrow", kControl | kOption},
+        {Syntax::gtk, "Home", "home", 0},
+        {Syntax::gtk, "Print", nullptr, 0},
+        {Syntax::gtk, "<Super>KP_Left", nullptr, 0},
+        {Syntax::gtk, "XF86AudioMute", nullptr, 0},
+        {Syntax::gtk, "<Alt>Escape", nullptr, 0},
+        {Syntax::gtk, "<Super>Insert", nullptr, 0},
+        {Syntax::gtk, "<Alt>F21", nullptr, 0},
+        {Syntax::gtk, "<Hyper>a", nullptr, 0}, // a fifth modifier never matches a recording
+        {Syntax::gtk, "<Release>a", nullptr, 0},
+        {Syntax::gtk, "<Control><Alt>", nullptr, 0},
+        {Syntax::gtk, "<Control", nullptr, 0},
+        {Syntax::gtk, "disabled", nullptr, 0},
+        {Syntax::gtk, "", nullptr, 0},
+        // KDE Plasma.
+        {Syntax::kde, "Ctrl+Alt+Left", "leftarrow", kControl | kOption},
+        {Syntax::kde, "Meta+Up", "uparrow", kCommand},
+        {Syntax::kde, "Meta+Shift+Right", "rightarrow", kCommand | kShift},
+        {Syntax::kde, "Meta+Ctrl+Shift+Down", "downarrow", kCommand | kControl | kShift},
+        {Syntax::kde, "Alt+Shift+Backtab", "tab", kOption | kShift},
+        {Syntax::kde, "Ctrl+F1", "f1", kControl},
+        {Syntax::kde, "Meta+PgUp", "pageup", kCommand},
+        {Syntax::kde, "Meta+PgDown", "pagedown", kCommand},
+        {Syntax::kde, "Ctrl+Alt+Del", "forwarddelete", kControl | kOption},
+        {Syntax::kde, "Alt+Space", "space", kOption},
+        {Syntax::kde, "Ctrl+Alt+T", "t", kControl | kOption},
+        {Syntax::kde, "Meta++", "equal", kCommand | kShift},
+        {Syntax::kde, "Meta+=", "equal", kCommand},
+        {Syntax::kde, "Meta+-", "minus", kCommand},
+        {Syntax::kde, "Alt+`", "grave", kOption},
+        {Syntax::kde, "Alt+~", "grave", kOption | kShift},
+        {Syntax::kde, "Ctrl+!", "1", kControl | kShift},
+        {Syntax::kde, "Win+E", "e", kCommand},
+        {Syntax::kde, "Meta+Ctrl+Esc", nullptr, 0},
+        {Syntax::kde, "Print", nullptr, 0},
+        {Syntax::kde, "Volume Up", nullptr, 0},
+        {Syntax::kde, "Screensaver", nullptr, 0},
+        {Syntax::kde, "Ctrl+Num+5", nullptr, 0}, // the keypad's
+        {Syntax::kde, "Ctrl+Alt+", nullptr, 0},
+        // Openbox.
+        {Syntax::openbox, "C-A-Left", "leftarrow", kControl | kOption},
+        {Syntax::openbox, "W-d", "d", kCommand},
+        {Syntax::openbox, "S-A-Right", "rightarrow", kShift | kOption},
+        {Syntax::openbox, "W-S-Up", "uparrow", kCommand | kShift},
+        {Syntax::openbox, "A-F4", "f4", kOption},
+        {Syntax::openbox, "W-F1", "f1", kCommand},
+        {Syntax::openbox, "A-space", "space", kOption},
+        {Syntax::openbox, "A-S-Tab", "tab", kOption | kShift},
+        {Syntax::openbox, "C-A-Tab", "tab", kControl | kOption},
+        {Syntax::openbox, "Mod4-e", "e", kCommand},
+        {Syntax::openbox, "Mod1-Tab", "tab", kOption},
+        {Syntax::openbox, "M-x", "x", kCommand},
+        {Syntax::openbox, "C-minus", "minus", kControl},
+        {Syntax::openbox, "C--", "minus", kControl},
+        {Syntax::openbox, "H-a", nullptr, 0},
+        {Syntax::openbox, "A-Escape", nullptr, 0},
+        {Syntax::openbox, "Print", nullptr, 0},
+        {Syntax::openbox, "C-A-", nullptr, 0},
+        {Syntax::openbox, "Q-a", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = LatDesktopHotkeys::parse(QString::fromUtf8(c.text), c.syntax);
+        if (!c.key) {
+            EXPECT_EQ(parsed, std::nullopt) << c.text;
+            continue;
+        }
+        ASSERT_NE(code(c.key), 0xffff) << c.key;
+        EXPECT_EQ(parsed, (LatDesktopHotkeys::Keys{code(c.key), c.modifiers})) << c.text;
+    }
+}
+
+// MARK: - Which desktop
+
+TEST(DesktopShortcuts, TheSessionNamesTheDesktop)
+{
+    const Session gnome{LatDesktop::gnome, Source::gnome, {}};
+    const Session gnomeFamily{LatDesktop::none, Source::gnome, {}};
+    const Session kde{LatDesktop::kdePlasma, Source::kde, {}};
+    const Session none;
+    const struct
+    {
+        const char* current;
+        const char* session; // XDG_SESSION_DESKTOP, read only without XDG_CURRENT_DESKTOP
+        Session expected;
+    } cases[] = {
+        {"GNOME", nullptr, gnome},
+        {"ubuntu:GNOME", nullptr, gnome},
+        {"gnome", nullptr, gnome},
+        {"GNOME-Flashback:GNOME", nullptr, gnome},
+        {"Budgie:GNOME", nullptr, gnomeFamily},
+        {"Unity", nullptr, gnomeFamily},
+        {"Pantheon", nullptr, gnomeFamily},
+        {"KDE", nullptr, kde},
+        {"XFCE", nullptr, {LatDesktop::xfce, Source::xfce, {}}},
+        {"X-Cinnamon", nullptr, {LatDesktop::cinnamon, Source::cinnamon, {}}},
+        {"MATE", nullptr, {LatDesktop::mate, Source::mate, {}}},
+        {"openbox", nullptr, {LatDesktop::openbox, Source::openbox, "rc.xml"}},
+        {"LXDE", nullptr, {LatDesktop::openbox, Source::openbox, "lxde-rc.xml"}},
+        {"LXQt", nullptr, {LatDesktop::openbox, Source::openbox, "lxqt-rc.xml"}},
+        {"sway:wlroots:KDE", nullptr, kde}, // the first entry that names a known desktop
+        {"sway", "gnome", none},            // a set XDG_CURRENT_DESKTOP is the answer
+        {"Hyprland", nullptr, none},
+        {"::", nullptr, none},
+        {nullptr, "plasmawayland", kde},
+        {nullptr, "/usr/share/xsessions/cinnamon2d", {LatDesktop::cinnamon, Source::cinnamon, {}}},
+        {nullptr, "gnome-xorg", gnome},
+        {nullptr, "i3", none},
+        {nullptr, nullptr, none},
+    };
+    for (const auto& c : cases) {
+        LatTestEnv::isolateHome();
+        if (c.current)
+            qputenv("XDG_CURRENT_DESKTOP", c.current);
+        if (c.session)
+            qputenv("XDG_SESSION_DESKTOP", c.session);
+        EXPECT_EQ(LinuxDesktopShortcuts::currentSession(), c.expected)
+            << (c.current ? c.current : "-") << " / " << (c.session ? c.session : "-");
+    }
+    // DESKTOP_SESSION, the older name, comes last.
+    LatTestEnv::isolateHome();
+    qputenv("DESKTOP_SESSION", "xfce");
+    EXPECT_EQ(LinuxDesktopShortcuts::currentSession().desktop, LatDesktop::xfce);
+}
+
+// MARK: - Each desktop's files
+
+TEST(DesktopShortcuts, KdeEntriesTheUsersOverTheSystems)
+{
+    ConfigFolders folders("KDE");
+    writeFile(folders.system + QStringLiteral("/kglobalshortcutsrc"),
+              fixture(QStringLiteral("kde/kglobalshortcutsrc")));
+
+    LatDesktopShortcutList list = readNow();
+    EXPECT_EQ(list.desktop, LatDesktop::kdePlasma);
+    const auto kde = [](const char* keys, const char* name) {
+        return LatDesktopShortcut{QString::fromUtf8(keys), QString::fromUtf8(name), Syntax::kde, Page::shortcuts};
+    };
+    EXPECT_EQ(named(list.shortcuts, "Switch One Desktop to the Left"),
+              (QList<LatDesktopShortcut>{kde("Meta+Ctrl+Left", "Switch One Desktop to the Left")}));
+    // Several shortcuts in the active field, apart at tabs.
+    EXPECT_EQ(named(list.shortcuts, "Zoom In"),
+              (QList<LatDesktopShortcut>{kde("Meta++", "Zoom In"), kde("Meta+=", "Zoom In")}));
+    EXPECT_EQ(named(list.shortcuts, "Lock Session"),
+              (QList<LatDesktopShortcut>{kde("Meta+L", "Lock Session"), kde("Screensaver", "Lock Session")}));
+    // "none" is off, even where the default has keys; the component's name is no shortcut.
+    EXPECT_TRUE(named(list.shortcuts, "Shut Down Without Confirmation").isEmpty());
+    EXPECT_TRUE(named(list.shortcuts, "KWin").isEmpty());
+    // An application's launcher: named by its desktop entry where there is one, else its id.
+    EXPECT_EQ(named(list.shortcuts, "org.kde.konsole"),
+              (QList<LatDesktopShortcut>{kde("Ctrl+Alt+T", "org.kde.konsole")}));
+    EXPECT_EQ(named(list.shortcuts, "RectangularRegionScreenShot"),
+              (QList<LatDesktopShortcut>{kde("Meta+Shift+Print", "RectangularRegionScreenShot")}));
+
+    writeFile(LatTestEnv::home() + QStringLiteral("/.local/share/applications/org.kde.konsole.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Konsole\nExec=konsole\n");
+    // The user's file changes two entries, adds one with KConfig's escapes, and has lines that
+    // aren't entries.
+    writeFile(folders.user + QStringLiteral("/kglobalshortcutsrc"), R"(stray=Meta+K,Meta+K,Before Any Group
+[kwin]
+Switch One Desktop to the Left=Ctrl+Alt+Left,Meta+Ctrl+Left,Switch One Desktop to the Left
+Window Close=none,Alt+F4,Close Window
+no equals sign here
+=Meta+J,Meta+J,No Key
+[unclosed
+Lost=Meta+U,Meta+U,After A Broken Group
+
+[kwin]
+Escaped=\sMeta+Y\tMeta+Shift+Y,none,Name\\, with a comma
+)");
+    list = readNow();
+    EXPECT_EQ(named(list.shortcuts, "Switch One Desktop to the Left"),
+              (QList<LatDesktopShortcut>{kde("Ctrl+Alt+Left", "Switch One Desktop to the Left")}));
+    EXPECT_TRUE(named(list.shortcuts, "Close Window").isEmpty());
+    EXPECT_EQ(
+        named(list.shortcuts, "Name, with a comma"),
+        (QList<LatDesktopShortcut>{kde("Meta+Y", "Name, with a comma"), kde("Meta+Shift+Y", "Name, with a comma")}));
+    for (const char* stray : {"Before Any Group", "No Key", "After A Broken Group"})
+        EXPECT_TRUE(named(list.shortcuts, stray).isEmpty()) << stray;
+    EXPECT_EQ(named(list.shortcuts, "Konsole"), (QList<LatDesktopShortcut>{kde("Ctrl+Alt+T", "Konsole")}));
+    // Everything else still comes from the system's file.
+    EXPECT_EQ(named(list.shortcuts, "Switch to Desktop 1"),
+              (QList<LatDesktopShortcut>{kde("Ctrl+F1", "Switch to Desktop 1")}));
+}
+
+TEST(DesktopShortcuts, XfceCustomSetsOverTheDefaults)
+{
+    ConfigFolders folders("XFCE");
+    const QString channel = QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml");
+    writeFile(folders.system + channel, fixture(QStringLiteral("xfce/xfce4-keyboard-shortcuts.xml")));
+
+    LatDesktopShortcutList list = readNow();
+    EXPECT_EQ(list.desktop, LatDesktop::xfce);
+    EXPECT_EQ(named(list.shortcuts, "exo-open --launch TerminalEmulator"),
+              (QList<LatDesktopShortcut>{
+                  {"<Primary><Alt>t", "exo-open --launch TerminalEmulator", Syntax::gtk, Page::shortcuts}}));
+    EXPECT_EQ(
+        named(list.shortcuts, "left_workspace_key"),
+        (QList<LatDesktopShortcut>{{"<Primary><Alt>Left", "left_workspace_key", Syntax::gtk, Page::windowManager}}));
+    // The custom set alone counts (the fixture's custom sets repeat the defaults), and the keys
+    // that only act inside a move or a window cycle are none.
+    EXPECT_EQ(named(list.shortcuts, "xflock4").size(), 1);
+    for (const char* inside : {"left_key", "cancel_key", "up_key"})
+        EXPECT_TRUE(named(list.shortcuts, inside).isEmpty()) << inside;
+    EXPECT_TRUE(named(list.shortcuts, "true").isEmpty()); // a property's own setting
+
+    // The user's copy changes the application shortcuts; the window manager's still come from
+    // the system's file.
+    writeFile(folders.user + channel, R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-keyboard-shortcuts" version="1.0">
+  <property name="commands" type="empty">
+    <property name="default" type="empty">
+      <property name="&lt;Primary&gt;&lt;Alt&gt;t" type="string" value="exo-open --launch TerminalEmulator"/>
+    </property>
+    <property name="custom" type="empty">
+      <property name="&lt;Super&gt;t" type="string" value="xfce4-terminal"/>
+      <property name="&lt;Super&gt;x" type="string" value=""/>
+      <property name="" type="string" value="no-keys"/>
+      <property name="override" type="bool" value="true"/>
+    </property>
+  </property>
+</channel>
+)");
+    list = readNow();
+    EXPECT_EQ(named(list.shortcuts, "xfce4-terminal"),
+              (QList<LatDesktopShortcut>{{"<Super>t", "xfce4-terminal", Syntax::gtk, Page::shortcuts}}));
+    EXPECT_TRUE(named(list.shortcuts, "exo-open --launch TerminalEmulator").isEmpty());
+    EXPECT_TRUE(named(list.shortcuts, "no-keys").isEmpty());
+    EXPECT_EQ(named(list.shortcuts, "left_workspace_key").size(), 1);
+    int applicationShortcuts = 0;
+    for (const LatDesktopShortcut& s : list.shortcuts)
+        applicationShortcuts += s.page == Page::shortcuts;
+    EXPECT_EQ(applicationShortcuts, 1);
+}
+
+TEST(DesktopShortcuts, OpenboxKeybindsByTheirAction)
+{
+    ConfigFolders folders("openbox");
+    writeFile(folders.user + QStringLiteral("/openbox/rc.xml"), fixture(QStringLiteral("openbox/rc.xml")));
+
+    const LatDesktopShortcutList list = readNow();
+    EXPECT_EQ(list.desktop, LatDesktop::openbox);
+    const auto ob = [](const char* keys, const char* name) {
+        return LatDesktopShortcut{QString::fromUtf8(keys), QString::fromUtf8(name), Syntax::openbox, Page::shortcuts};
+    };
+    ASSERT_EQ(list.shortcuts.size(), 25);
+    EXPECT_EQ(list.shortcuts[0], ob("C-A-Left", "GoToDesktop left"));
+    EXPECT_EQ(list.shortcuts[8], ob("W-F1", "GoToDesktop 1"));
+    EXPECT_EQ(list.shortcuts[12], ob("W-d", "ToggleShowDesktop"));
+    EXPECT_EQ(list.shortcuts[14], ob("A-Escape", "Lower")); // the first of its actions
+    EXPECT_EQ(list.shortcuts[15], ob("A-space", "ShowMenu client-menu"));
+    EXPECT_EQ(list.shortcuts[16], ob("A-Tab", "NextWindow"));
+    EXPECT_EQ(list.shortcuts[18], ob("C-A-Tab", "NextWindow"));
+    EXPECT_EQ(list.shortcuts[19], ob("W-S-Right", "DirectionalCycleWindows right"));
+    EXPECT_EQ(list.shortcuts[23], ob("W-e", "Execute kfmclient openProfile filemanagement"));
+    EXPECT_EQ(list.shortcuts[24], ob("Print", "Execute scrot"));
+
+    // A chain's first key is taken by itself; keybinds outside <keyboard> are none.
+    const auto chain = LinuxDesktopShortcuts::parseOpenbox(R"(<openbox_config><keyboard>
+        <keybind key="C-a"><keybind key="b"><action name="Execute"><command>xterm</command></action></keybind></keybind>
+        <keybind key="  W-r   x "><action name="Reconfigure"/></keybind>
+        <keybind><action name="Exit"/></keybind>
+      </keyboard><mouse><keybind key="W-q"><action name="Exit"/></keybind></mouse></openbox_config>)");
+    EXPECT_EQ(chain, (QList<LatDesktopShortcut>{ob("C-a", "Execute xterm"), ob("W-r", "Reconfigure")}));
+    EXPECT_EQ(LinuxDesktopShortcuts::parseOpenbox("<openbox_config><keyboard><keybind key=\"W-a\">"), std::nullopt);
+}
+
+TEST(DesktopShortcuts, OpenboxFilesByTheSession)
+{
+    ConfigFolders folders("LXDE");
+    const QByteArray one
+        = R"(<openbox_config><keyboard><keybind key="W-1"><action name="One"/></keybind></keyboard></openbox_config>)";
+    const QByteArray two
+        = R"(<openbox_config><keyboard><keybind key="W-2"><action name="Two"/></keybind></keyboard></openbox_config>)";
+    const QByteArray three
+        = R"(<openbox_config><keyboard><keybind key="W-3"><action name="Three"/></keybind></keyboard></openbox_config>)";
+    writeFile(folders.system + QStringLiteral("/openbox/rc.xml"), one);
+    EXPECT_EQ(readNow().shortcuts.value(0).name, "One");
+    writeFile(folders.user + QStringLiteral("/openbox/rc.xml"), two); // another session's file
+    EXPECT_EQ(readNow().shortcuts.value(0).name, "One");
+    writeFile(folders.user + QStringLiteral("/openbox/lxde-rc.xml"), three);
+    EXPECT_EQ(readNow().shortcuts.value(0).name, "Three");
+    // A file that isn't XML is passed over, as Openbox passes over it.
+    writeFile(folders.user + QStringLiteral("/openbox/lxde-rc.xml"), "<openbox_config><keyboard>");
+    EXPECT_EQ(readNow().shortcuts.value(0).name, "One");
+    qputenv("XDG_CURRENT_DESKTOP", "openbox");
+    EXPECT_EQ(readNow().shortcuts.value(0).name, "Two");
+}
+
+// A file in the way: missing, a folder, a FIFO (which must not block the read), a dangling
+// link, over the size cap, unreadable, or garbage. Each is passed over: the system's file, where
+// there is one, stands in, and nothing fails or waits.
+TEST(DesktopShortcuts, FilesThatCantBeReadArePassedOver)
+{
+    const struct
+    {
+        const char* desktop;
+        const char* userFile;
+        const char* systemFixture;
+        const char* systemFile;
+    } desktops[] = {
+        {"KDE", "kglobalshortcutsrc", "kde/kglobalshortcutsrc", "kglobalshortcutsrc"},
+        {"XFCE", "xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml", "xfce/xfce4-keyboard-shortcuts.xml",
+         "xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml"},
+        {"openbox", "openbox/rc.xml", "openbox/rc.xml", "openbox/rc.xml"},
+    };
+    enum Kind { missing, folder, fifo, danglingLink, huge, unreadable, garbage };
+    for (const auto& d : desktops) {
+        for (const Kind kind : {missing, folder, fifo, danglingLink, huge, unreadable, garbage}) {
+            if (kind == unreadable && ::geteuid() == 0)
+                continue; // root reads it anyway
+            ConfigFolders folders(d.desktop);
+            const QString user = folders.user + QLatin1Char('/') + QLatin1String(d.userFile);
+            const QString system = folders.system + QLatin1Char('/') + QLatin1String(d.systemFile);
+            QDir().mkpath(user.section(QLatin1Char('/'), 0, -2));
+            switch (kind) {
+            case missing: break;
+            case folder: QDir().mkpath(user); break;
+            case fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(user).constData(), 0600), 0); break;
+            case danglingLink: ASSERT_TRUE(QFile::link(user + QStringLiteral(".gone"), user)); break;
+            case huge: {
+                // Well-formed up to the cap, so only the size keeps it out.
+                QByteArray bytes = "<!--" + QByteArray(LinuxDesktopShortcuts::maxFileBytes, ' ') + "-->";
+                writeFile(user, bytes);
+                break;
+            }
+            case unreadable:
+                writeFile(user, fixture(QLatin1String(d.systemFixture)));
+                ::chmod(QFile::encodeName(user).constData(), 0);
+                break;
+            case garbage: writeFile(user, QByteArray("\0\xff\xfe[[[==,,\t\n<<<", 16)); break;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            EXPECT_TRUE(readNow().shortcuts.isEmpty()) << d.desktop << " " << int(kind);
+            writeFile(system, fixture(QLatin1String(d.systemFixture)));
+            const LatDesktopShortcutList list = readNow();
+            EXPECT_LT(timer.elapsed(), 2000) << d.desktop << " " << int(kind);
+            EXPECT_GT(list.shortcuts.size(), 20) << d.desktop << " " << int(kind);
+        }
+    }
+}
+
+// MARK: - As system hotkeys
+
+TEST(DesktopHotkeys, ShortcutsBecomeNumberedHotkeysWithTheirPlace)
+{
+    const LatDesktopShortcutList list{
+        LatDesktop::xfce,
+        {
+            {"<Primary><Alt>t", "exo-open --launch TerminalEmulator", Syntax::gtk, Page::shortcuts},
+            {"Print", "xfce4-screenshooter", Syntax::gtk, Page::shortcuts}, // no code: left out
+            {"<Primary><Alt>Left", "left_workspace_key", Syntax::gtk, Page::windowManager},
+            {"<Primary><Alt>Left", "left_workspace_key", Syntax::gtk, Page::windowManager}, // once
+            {"<Primary><Alt>Left", "", Syntax::gtk, Page::windowManager},
+            {"<Super>KP_1", "", Syntax::gtk, Page::shortcuts},
+        }};
+    const QString fallback = QStringLiteral("a desktop keyboard shortcut");
+    EXPECT_EQ(LatDesktopHotkeys::hotkeys(list),
+              (QList<SystemHotkey>{
+                  {1, "exo-open --launch TerminalEmulator", code("t"), kControl | kOption, Place::xfceCommands},
+                  {2, "left_workspace_key", code("leftarrow"), kControl | kOption, Place::xfceWindowManager},
+                  {3, fallback, code("leftarrow"), kControl | kOption, Place::xfceWindowManager},
+              }));
+
+    const struct
+    {
+        LatDesktop desktop;
+        Page page;
+        Place place;
+    } places[] = {
+        {LatDesktop::gnome, Page::shortcuts, Place::gnome},
+        {LatDesktop::kdePlasma, Page::shortcuts, Place::kdePlasma},
+        {LatDesktop::xfce, Page::shortcuts, Place::xfceCommands},
+        {LatDesktop::xfce, Page::windowManager, Place::xfceWindowManager},
+        {LatDesktop::openbox, Page::shortcuts, Place::openbox},
+        {LatDesktop::cinnamon, Page::shortcuts, Place::cinnamon},
+        {LatDesktop::mate, Page::windowManager, Place::mate},
+        {LatDesktop::none, Page::shortcuts, Place::desktop},
+    };
+    for (const auto& p : places)
+        EXPECT_EQ(LatDesktopHotkeys::place(p.desktop, p.page), p.place) << int(p.desktop);
+}
+
+TEST(SystemHotkeys, WithoutTheMacDomainTheDesktopsShortcutsApply)
+{
+    LatScopedFake<LatPreferenceDomainsService, FakePreferenceDomains> domains;
+    LatScopedFake<LatDesktopShortcutsService, FakeDesktopShortcuts> desktop;
+    desktop->list = {LatDesktop::gnome,
+                     {{"<Control><Alt>Left", "Switch to workspace left", Syntax::gtk, Page::shortcuts},
+                      {"<Super>Page_Up", "Switch to workspace left", Syntax::gtk, Page::shortcuts}}};
+    EXPECT_EQ(SystemHotkeys::current(),
+              (QList<SystemHotkey>{{1, "Switch to workspace left", code("leftarrow"), kControl | kOption, Place::gnome},
+                                   {2, "Switch to workspace left", code("pageup"), kCommand, Place::gnome}}));
+    // Read afresh: a change in the desktop's settings shows at the next call.
+    desktop->list.shortcuts.removeFirst();
+    EXPECT_EQ(SystemHotkeys::current(),
+              (QList<SystemHotkey>{{1, "Switch to workspace left", code("pageup"), kCommand, Place::gnome}}));
+    EXPECT_EQ(desktop->reads, 2);
+
+    // Where macOS's domain is there, its hotkeys and defaults alone count.
+    domains->domains.insert(QStringLiteral("com.apple.symbolichotkeys"), {});
+    EXPECT_EQ(SystemHotkeys::current(), SystemHotkeys::parse(std::nullopt));
+    EXPECT_EQ(desktop->reads, 2);
+}
+
+TEST(ShortcutConflicts, ADesktopsHotkeySaysWhoHasItAndWhereToChangeIt)
+{
+    LatSettings settings;
+    const auto combo = LatKeyCombo::fromEngine(QStringLiteral("ctrl + alt - t")).value();
+    const QList<SystemHotkey> system{{1, "Launch terminal", code("t"), kControl | kOption, Place::gnome},
+                                     {2, "Terminal", code("t"), kControl | kOption, Place::macOS}};
+    using Conflict = LatShortcuts::Conflict;
+    EXPECT_EQ(LatShortcuts::conflicts(combo, QStringLiteral("window_center"), settings, system),
+              (QList<Conflict>{Conflict::lattimo("window_manage", "Float / tile", true),
+                               Conflict::system("Launch terminal", Place::gnome), Conflict::system("Terminal")}));
+    // The place is part of the clash; the lattimo case keeps an empty payload.
+    EXPECT_NE(Conflict::system("Terminal", Place::gnome), Conflict::system("Terminal"));
+    EXPECT_EQ(Conflict::system("Terminal").place(), Place::macOS);
+    EXPECT_EQ(Conflict::lattimo("a", "A", true).place(), Place::macOS);
+
+    const QString tail = QStringLiteral(". One of them may stop working; you can change it in ");
+    const struct
+    {
+        Place place;
+        QString text;
+    } texts[] = {
+        {Place::macOS,
+         "macOS uses this for \u201CX\u201D" + tail + "System Settings \u203A Keyboard \u203A Keyboard Shortcuts."},
+        {Place::gnome,
+         "GNOME uses this for \u201CX\u201D" + tail + "Settings \u203A Keyboard \u203A Keyboard Shortcuts."},
+        {Place::kdePlasma,
+         "KDE Plasma uses this for \u201CX\u201D" + tail + "System Settings \u203A Keyboard \u203A Shortcuts."},
+        {Place::xfceCommands,
+         "Xfce uses this for \u201CX\u201D" + tail + "Settings \u203A Keyboard \u203A Application Shortcuts."},
+        {Place::xfceWindowManager,
+         "Xfce uses this for \u201CX\u201D" + tail + "Settings \u203A Window Manager \u203A Keyboard."},
+        {Place::openbox, "Openbox uses this for \u201CX\u201D" + tail + "Openbox's rc.xml."},
+        {Place::cinnamon,
+         "Cinnamon uses this for \u201CX\u201D" + tail + "System Settings \u203A Keyboard \u203A Shortcuts."},
+        {Place::mate, "MATE uses this for \u201CX\u201D" + tail + "Keyboard Shortcuts."},
+        {Place::desktop, "The desktop uses this for \u201CX\u201D" + tail + "the desktop's keyboard settings."},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(SystemHotkeys::conflictText(QStringLiteral("X"), t.place), t.text) << int(t.place);
+}

@@ -1,0 +1,356 @@
+// GNOME's shortcuts through GIO, on the memory backend with the schemas installed on the
+// machine (gsettings-desktop-schemas) and a test schema source; then what Lattimo's default
+// shortcuts clash with on each desktop.
+
+// GIO before the rest, with Qt's `signals` keyword (already defined by the printers every test
+// file includes) put aside: GLib's headers have members of that name.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
+#include "Core/Settings/LatDesktopHotkeys.h"
+#include "Core/Settings/LatKeyNames.h"
+#include "Platform/LatService.h"
+#include "Platform/PreferenceDomains.h"
+#include "Platform/linux/LatGSettingsShortcuts.h"
+#include "Platform/linux/LinuxDesktopShortcuts.h"
+#include "support/LatTestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <iostream>
+
+// Beside the other hotkey tests (test_hotkeys.cpp).
+void PrintTo(const LatShortcuts::Conflict& conflict, std::ostream* os);
+
+namespace {
+
+using Syntax = LatDesktopShortcut::Syntax;
+using Page = LatDesktopShortcut::Page;
+
+constexpr char kWm[] = "org.gnome.desktop.wm.keybindings";
+constexpr char kMediaKeys[] = "org.gnome.settings-daemon.plugins.media-keys";
+constexpr char kCustom[] = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
+constexpr char kCustomPath[] = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/";
+
+// GIO takes its backend at its first use in the process. The test environment sets the memory
+// backend for every test (LatTestEnv); this repeats it where the tests depend on it.
+void useMemoryBackend() { qputenv("GSETTINGS_BACKEND", "memory"); }
+
+// The installed schema (a new reference), or null.
+GSettingsSchema* installedSchema(const char* id)
+{
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    return source ? g_settings_schema_source_lookup(source, id, TRUE) : nullptr;
+}
+
+bool isInstalled(const char* id)
+{
+    GSettingsSchema* schema = installedSchema(id);
+    if (schema)
+        g_settings_schema_unref(schema);
+    return schema;
+}
+
+QString summaryOf(GSettingsSchema* schema, const char* key)
+{
+    GSettingsSchemaKey* k = g_settings_schema_get_key(schema, key);
+    const QString summary = QString::fromUtf8(g_settings_schema_key_get_summary(k));
+    g_settings_schema_key_unref(k);
+    return summary;
+}
+
+QStringList defaultOf(GSettingsSchema* schema, const char* key)
+{
+    GSettingsSchemaKey* k = g_settings_schema_get_key(schema, key);
+    GVariant* value = g_settings_schema_key_get_default_value(k);
+    QStringList result;
+    gsize count = 0;
+    const gchar** items = g_variant_get_strv(value, &count);
+    for (gsize i = 0; i < count; ++i)
+        result << QString::fromUtf8(items[i]);
+    g_free(items);
+    g_variant_unref(value);
+    g_settings_schema_key_unref(k);
+    return result;
+}
+
+// Settings objects a test writes through; every key it set goes back to its default at the
+// end, since the memory backend lives as long as the process.
+class Writes
+{
+public:
+    ~Writes()
+    {
+        for (const auto& [settings, key] : m_keys)
+            g_settings_reset(settings, key.constData());
+        for (GSettings* settings : m_objects)
+            g_object_unref(settings);
+    }
+
+    GSettings* open(GSettingsSchema* schema, const char* path = nullptr)
+    {
+        GSettings* settings = g_settings_new_full(schema, nullptr, path);
+        m_objects << settings;
+        return settings;
+    }
+    void set(GSettings* settings, const char* key, const QStringList& values)
+    {
+        QList<QByteArray> bytes;
+        QList<const gchar*> pointers;
+        for (const QString& v : values)
+            bytes << v.toUtf8();
+        for (const QByteArray& b : bytes)
+            pointers << b.constData();
+        pointers << nullptr;
+        ASSERT_TRUE(g_settings_set_strv(settings, key, pointers.data())) << key;
+        m_keys.append({settings, key});
+    }
+    void set(GSettings* settings, const char* key, const QString& value)
+    {
+        ASSERT_TRUE(g_settings_set_string(settings, key, value.toUtf8().constData())) << key;
+        m_keys.append({settings, key});
+    }
+
+private:
+    QList<GSettings*> m_objects;
+    QList<QPair<GSettings*, QByteArray>> m_keys;
+};
+
+QList<LatDesktopShortcut> withName(const QList<LatDesktopShortcut>& all, const QString& name)
+{
+    QList<LatDesktopShortcut> found;
+    for (const LatDesktopShortcut& s : all) {
+        if (s.name == name)
+            found << s;
+    }
+    return found;
+}
+
+LatDesktopShortcut gtk(const QString& keys, const QString& name) { return {keys, name, Syntax::gtk, Page::shortcuts}; }
+
+} // namespace
+
+TEST(GnomeShortcuts, TheInstalledDefaultsUntilAKeyIsEmptied)
+{
+    useMemoryBackend();
+    LatTestEnv::isolateHome();
+    qputenv("XDG_CURRENT_DESKTOP", "ubuntu:GNOME");
+    GSettingsSchema* schema = installedSchema(kWm);
+    if (!schema)
+        GTEST_SKIP() << "gsettings-desktop-schemas is not installed";
+    const QString left = summaryOf(schema, "switch-to-workspace-left");
+    const QStringList leftKeys = defaultOf(schema, "switch-to-workspace-left");
+    ASSERT_FALSE(left.isEmpty());
+    ASSERT_TRUE(leftKeys.contains(QStringLiteral("<Control><Alt>Left")));
+
+    LinuxDesktopShortcuts reader;
+    LatDesktopShortcutList list = reader.current();
+    EXPECT_EQ(list.desktop, LatDesktop::gnome);
+    QList<LatDesktopShortcut> expected;
+    for (const QString& keys : leftKeys)
+        expected << gtk(keys, left);
+    EXPECT_EQ(withName(list.shortcuts, left), expected);
+
+    {
+        Writes writes;
+        GSettings* settings = writes.open(schema);
+        writes.set(settings, "switch-to-workspace-left", QStringList());
+        writes.set(settings, "switch-to-workspace-right", QStringList{QString()});
+        // The same reader sees the change at its next call.
+        list = reader.current();
+        EXPECT_TRUE(withName(list.shortcuts, left).isEmpty());
+        EXPECT_TRUE(withName(list.shortcuts, summaryOf(schema, "switch-to-workspace-right")).isEmpty());
+        EXPECT_FALSE(withName(list.shortcuts, summaryOf(schema, "switch-to-workspace-up")).isEmpty());
+    }
+    EXPECT_EQ(withName(reader.current().shortcuts, left), expected);
+    g_settings_schema_unref(schema);
+
+    // Schemas that aren't installed are passed over (GIO would abort on them).
+    LatGSettingsShortcuts gsettings;
+    EXPECT_TRUE(gsettings
+                    .read({{QStringLiteral("org.example.not.installed")},
+                           {{QStringLiteral("org.example.none"), QStringLiteral("list"),
+                             QStringLiteral("org.example.none.item"), QString()}}})
+                    .isEmpty());
+}
+
+TEST(GnomeShortcuts, CtrlAltLeftClashesWithTheWorkspaceSwitch)
+{
+    useMemoryBackend();
+    LatTestEnv::isolateHome();
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+    LatService<LatPreferenceDomainsService>::reset();
+    GSettingsSchema* schema = installedSchema(kWm);
+    if (!schema)
+        GTEST_SKIP() << "gsettings-desktop-schemas is not installed";
+    const QString left = summaryOf(schema, "switch-to-workspace-left");
+    g_settings_schema_unref(schema);
+
+    using Conflict = LatShortcuts::Conflict;
+    const auto combo = LatKeyCombo::fromEngine(QStringLiteral("ctrl + alt - leftarrow")).value();
+    const QList<Conflict> conflicts
+        = LatShortcuts::conflicts(combo, QStringLiteral("window_center"), LatSettings(), SystemHotkeys::current());
+    EXPECT_EQ(conflicts, (QList<Conflict>{Conflict::lattimo("window_focus_west", "Focus left", true),
+                                          Conflict::system(left, SystemHotkeyPlace::gnome)}));
+    ASSERT_EQ(conflicts.size(), 2);
+    EXPECT_EQ(SystemHotkeys::conflictText(conflicts[1].name(), conflicts[1].place()),
+              "GNOME uses this for \u201C" + left
+                  + "\u201D. One of them may stop working; you can change it in Settings \u203A Keyboard \u203A "
+                    "Keyboard Shortcuts.");
+}
+
+// String keys, keys that are off, a number key, and custom shortcuts at paths, through a schema
+// source of the test's own over the installed ones.
+TEST(GnomeShortcuts, StringKeysAndCustomShortcuts)
+{
+    useMemoryBackend();
+    LatTestEnv::isolateHome();
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
+    if (compiler.isEmpty())
+        GTEST_SKIP() << "glib-compile-schemas is not installed";
+    // Compiled apart from its schema file, so that GIO itself finds no summaries: the reader
+    // reads them from the file in the folder it is given (named by a leading part of the ids).
+    QTemporaryDir compiled;
+    const QString schemas = QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop/schemas");
+    ASSERT_EQ(QProcess::execute(
+                  compiler, {QStringLiteral("--strict"), QStringLiteral("--targetdir=") + compiled.path(), schemas}),
+              0);
+    GError* error = nullptr;
+    GSettingsSchemaSource* source = g_settings_schema_source_new_from_directory(
+        compiled.path().toUtf8().constData(), g_settings_schema_source_get_default(), FALSE, &error);
+    ASSERT_NE(source, nullptr) << (error ? error->message : "");
+
+    LatGSettingsShortcuts reader(source, {schemas});
+    const auto sources = LatGSettingsShortcuts::gnome();
+    QList<LatDesktopShortcut> read = reader.read(sources);
+    EXPECT_EQ(withName(read, "Launch terminal"),
+              (QList<LatDesktopShortcut>{gtk("<Primary><Alt>t", "Launch terminal")}));
+    EXPECT_EQ(withName(read, "Home folder"), (QList<LatDesktopShortcut>{gtk("<Super>e", "Home folder")}));
+    // Kept as written; a key without a code is left out where the text becomes keys.
+    EXPECT_EQ(withName(read, "Lock screen"), (QList<LatDesktopShortcut>{gtk("XF86ScreenSaver", "Lock screen")}));
+    for (const char* none : {"Launch calculator", "Volume step", "Custom keybindings", "Show the overview"})
+        EXPECT_TRUE(withName(read, none).isEmpty()) << none;
+
+    {
+        Writes writes;
+        GSettingsSchema* media = g_settings_schema_source_lookup(source, kMediaKeys, TRUE);
+        GSettingsSchema* custom = g_settings_schema_source_lookup(source, kCustom, TRUE);
+        ASSERT_TRUE(media && custom);
+        const QString base = QLatin1String(kCustomPath);
+        GSettings* first = writes.open(custom, (base + "custom0/").toUtf8().constData());
+        writes.set(first, "name", QStringLiteral("Open notes"));
+        writes.set(first, "binding", QStringLiteral("<Super>n"));
+        GSettings* second = writes.open(custom, (base + "custom1/").toUtf8().constData());
+        writes.set(second, "binding", QStringLiteral("<Control><Alt>k")); // no name
+        writes.set(writes.open(media), "custom-keybindings",
+                   QStringList{base + "custom0/", "relative/", base + "a//b/", base + "custom1", base + "custom1/",
+                               base + "never-set/", QString()});
+        writes.set(writes.open(media), "home", QString());
+
+        read = reader.read(sources);
+        EXPECT_TRUE(withName(read, "Home folder").isEmpty());
+        ASSERT_GE(read.size(), 2);
+        EXPECT_EQ(read.mid(read.size() - 2),
+                  (QList<LatDesktopShortcut>{gtk("<Super>n", "Open notes"), gtk("<Control><Alt>k", QString())}));
+
+        // A change shows at the next read.
+        writes.set(first, "binding", QStringLiteral("<Super>m"));
+        EXPECT_EQ(withName(reader.read(sources), "Open notes"),
+                  (QList<LatDesktopShortcut>{gtk("<Super>m", "Open notes")}));
+        g_settings_schema_unref(media);
+        g_settings_schema_unref(custom);
+    }
+    read = reader.read(sources);
+    EXPECT_TRUE(withName(read, "Open notes").isEmpty());
+    EXPECT_EQ(withName(read, "Home folder").size(), 1);
+    g_settings_schema_source_unref(source);
+
+    for (const char* valid : {"/", "/a/b/", "/org/gnome/x.y-z_1/"})
+        EXPECT_TRUE(LatGSettingsShortcuts::isValidPath(QString::fromLatin1(valid))) << valid;
+    for (const char* invalid : {"", "a/", "/a", "/a//b/", "//"})
+        EXPECT_FALSE(LatGSettingsShortcuts::isValidPath(QString::fromLatin1(invalid))) << invalid;
+}
+
+// Which of Lattimo's default shortcuts each desktop's own defaults already take: GNOME from the
+// installed schema, the others from the hand-written default-like files. Printed for a person
+// to read, and pinned.
+TEST(DesktopCollisions, LattimoDefaultsAgainstEachDesktop)
+{
+    useMemoryBackend();
+    const struct
+    {
+        const char* desktop;
+        const char* fixture; // into the system config folder; null: GSettings
+        const char* file;
+        QStringList expected; // null: not pinned (the machine's schemas decide)
+    } desktops[] = {
+        {"GNOME", nullptr, nullptr, {}},
+        {"KDE", "kde/kglobalshortcutsrc", "kglobalshortcutsrc", {"⌃⌥T Float / tile: “org.kde.konsole”"}},
+        {"XFCE",
+         "xfce/xfce4-keyboard-shortcuts.xml",
+         "xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml",
+         {"⌃⌥← Focus left: “left_workspace_key”", "⌃⌥L Focus right: “xflock4”",
+          "⌃⌥→ Focus right: “right_workspace_key”", "⌃⌥↑ Focus up: “up_workspace_key”",
+          "⌃⌥↓ Focus down: “down_workspace_key”", "⌃⌥⇧← Move left: “move_window_left_key”",
+          "⌃⌥⇧→ Move right: “move_window_right_key”", "⌃⌥⇧↑ Move up: “move_window_up_key”", "⌃⌥F Full width: “thunar”",
+          "⌃⌥T Float / tile: “exo-open --launch TerminalEmulator”"}},
+        {"openbox",
+         "openbox/rc.xml",
+         "openbox/rc.xml",
+         {"⌃⌥← Focus left: “GoToDesktop left”", "⌃⌥→ Focus right: “GoToDesktop right”",
+          "⌃⌥↑ Focus up: “GoToDesktop up”", "⌃⌥↓ Focus down: “GoToDesktop down”"}},
+    };
+    const LatSettings settings;
+    // GIO finds its schemas through XDG_DATA_DIRS once per process: before it is changed below.
+    const bool gnomeInstalled = isInstalled(kWm);
+    for (const auto& d : desktops) {
+        const QString home = LatTestEnv::isolateHome();
+        qputenv("XDG_CURRENT_DESKTOP", d.desktop);
+        qputenv("XDG_CONFIG_DIRS", (home + QStringLiteral("/etc-xdg")).toUtf8());
+        if (d.fixture) {
+            // No launcher of the machine names a KDE service.
+            qputenv("XDG_DATA_DIRS", (home + QStringLiteral("/usr-share")).toUtf8());
+            const QString target = home + QStringLiteral("/etc-xdg/") + QLatin1String(d.file);
+            QDir().mkpath(target.section(QLatin1Char('/'), 0, -2));
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop/") + QLatin1String(d.fixture), target));
+        }
+        LatService<LatPreferenceDomainsService>::reset();
+        LatService<LatDesktopShortcutsService>::reset();
+        const QList<SystemHotkey> hotkeys = SystemHotkeys::current();
+
+        QStringList found;
+        const auto check = [&](const LatKeyCombo& combo, const QString& id, const QString& title) {
+            for (const LatShortcuts::Conflict& c : LatShortcuts::conflicts(combo, id, settings, hotkeys)) {
+                if (c.kind() == LatShortcuts::Conflict::Kind::system)
+                    found << combo.displayString() + QLatin1Char(' ') + title + QStringLiteral(": \u201C") + c.name()
+                                 + QStringLiteral("\u201D");
+            }
+        };
+        for (const LatShortcutAction& action : LatShortcuts::actions()) {
+            for (const LatKeyCombo& combo : LatShortcuts::combos(action, settings))
+                check(combo, action.id, action.title);
+        }
+        for (const LatShortcuts::WorkspaceBinding& binding : LatShortcuts::workspaceBindings(settings))
+            check(binding.combo, binding.id, binding.title);
+
+        std::cout << d.desktop << " (" << hotkeys.size() << " shortcuts with keys), " << found.size()
+                  << " of Lattimo's defaults taken:\n";
+        for (const QString& line : std::as_const(found))
+            std::cout << "  " << line.toStdString() << "\n";
+        if (d.fixture) {
+            EXPECT_EQ(found, d.expected) << d.desktop;
+        } else if (gnomeInstalled) {
+            // At least the workspace switches to the left and to the right.
+            EXPECT_GE(found.size(), 2) << d.desktop;
+        }
+    }
+    qunsetenv("XDG_CONFIG_DIRS");
+    qunsetenv("XDG_DATA_DIRS");
+}
