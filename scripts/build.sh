@@ -3,5 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-[ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+if [ -n "${CI:-}" ]; then
+  # CI: a compiler warning in our own code fails the build.
+  cmake --preset default -DLAT_WARNINGS_AS_ERRORS=ON >/dev/null
+elif [ ! -f build/CMakeCache.txt ]; then
+  cmake --preset default >/dev/null
+fi
 cmake --build --preset default

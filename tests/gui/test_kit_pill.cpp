@@ -77,7 +77,7 @@ TEST(LatPillButton, PrimaryFillsAndFadesToHoverWithEase)
     EXPECT_TRUE(w.pill->isHovering());
     // The fade has only begun: nothing has run the animation yet.
     EXPECT_LT(w.pill->hoverProgress(), 0.5);
-    QTRY_COMPARE_WITH_TIMEOUT(w.pill->hoverProgress(), 1.0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pill->hoverProgress() == 1.0; }, 5000)) << w.pill->hoverProgress();
     EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x2A, 0x29, 0x27)));
 
     appearance.set(true);
@@ -85,7 +85,7 @@ TEST(LatPillButton, PrimaryFillsAndFadesToHoverWithEase)
 
     w.leave();
     EXPECT_FALSE(w.pill->isHovering());
-    QTRY_COMPARE_WITH_TIMEOUT(w.pill->hoverProgress(), 0.0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pill->hoverProgress() == 0.0; }, 5000)) << w.pill->hoverProgress();
     EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0xF5, 0xF4, 0xF2)));
 }
 
@@ -116,7 +116,7 @@ TEST(LatPillButton, DisabledStaysAtPointFourHoveredOrPressed)
     EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0, 0, 0, 0.4)));
 
     w.hover();
-    QTRY_COMPARE_WITH_TIMEOUT(w.pill->hoverProgress(), 1.0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pill->hoverProgress() == 1.0; }, 5000)) << w.pill->hoverProgress();
     EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x2A, 0x29, 0x27, 0.4)));
 
     QTest::mousePress(w.pill, Qt::LeftButton, {}, QPoint(w.pill->width() / 2, w.pill->height() / 2));
@@ -144,7 +144,7 @@ TEST(LatPillButton, SecondaryIsClearWithALineBorderAndFillsOnHover)
     EXPECT_TRUE(kit::sameColor(darkest, rgb(0x14, 0x14, 0x13, darkest.alphaF()), 6));
 
     w.hover();
-    QTRY_COMPARE_WITH_TIMEOUT(w.pill->hoverProgress(), 1.0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pill->hoverProgress() == 1.0; }, 5000)) << w.pill->hoverProgress();
     EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x14, 0x14, 0x13, 0.06)));
     image = kit::render(*w.pill);
     EXPECT_TRUE(kit::sameColor(image.pixelColor(w.pill->width() / 2, 0),

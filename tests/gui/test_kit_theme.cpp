@@ -126,14 +126,14 @@ TEST(LatTheme, AppearanceChangeRepaintsTheSameWidgets)
     cap->installEventFilter(&counter);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(capPaints > 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capPaints > 0; }));
     const int before = capPaints;
     const QImage light = window.grab().toImage();
     EXPECT_TRUE(kit::sameColor(light.pixelColor(5, 5), rgb(0xF5F4F2)));
     EXPECT_TRUE(kit::sameColor(light.pixelColor(23, 31), rgb(0xE8E6E2)));
 
     appearance.set(true);
-    QTRY_VERIFY_WITH_TIMEOUT(capPaints > before, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return capPaints > before; }, 5000));
     const QImage dark = window.grab().toImage();
     EXPECT_EQ(window.findChild<LatKeycap*>(), cap);
     EXPECT_TRUE(kit::sameColor(dark.pixelColor(5, 5), rgb(0x121110)));
@@ -189,7 +189,8 @@ TEST(LatTheme, MotionsThatHonourReduceMotionLandAtOnce)
     honouring.setStartValue(0.0);
     honouring.setEndValue(1.0);
     honouring.start();
-    QTRY_COMPARE_WITH_TIMEOUT(honouring.currentValue().toReal(), 1.0, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return honouring.currentValue().toReal() == 1.0; }, 1000))
+        << honouring.currentValue().toReal();
 
     QVariantAnimation hover;
     LatTheme::ease().applyTo(hover);

@@ -201,8 +201,9 @@ TEST(OnboardingLoopTicker, StepsOnlyWhileItsViewIsShown)
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps >= 3; }, 15000));
     // The first step comes one full interval after showing, so three take at least 3 s.
     EXPECT_GE(clock.elapsed(), 2990);
-    if (clock.elapsed() < 3500)
+    if (clock.elapsed() < 3500) {
         EXPECT_EQ(steps, 3);
+    }
     view.hide();
     EXPECT_FALSE(ticker->isRunning());
     const int atHide = steps;
@@ -291,7 +292,7 @@ TEST(OnboardingHeader, PlaysItsEntranceAndSettles)
     clock.start();
     EXPECT_TRUE(header->title()->isAnimating());
     // A frame in the middle of the words' entrance, to look at.
-    QTest::qWaitFor([&] { return clock.elapsed() >= 350; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 350; }));
     if (header->title()->isAnimating())
         kit::saveArtifact(window.grab().toImage(), "onboarding-header-entering.png");
     ASSERT_TRUE(QTest::qWaitFor(

@@ -146,7 +146,8 @@ TEST(SettingsImportBanner, TheGeneralPageStartsWithIt)
     page->show();
     QApplication::processEvents();
     for (SettingsGroup* group : groups)
-        if (!banner->isAncestorOf(group))
+        if (!banner->isAncestorOf(group)) {
             EXPECT_LT(banner->mapTo(column, QPoint(0, 0)).y(), group->mapTo(column, QPoint(0, 0)).y())
                 << "above " << qPrintable(group->title());
+        }
 }

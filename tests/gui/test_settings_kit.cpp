@@ -168,7 +168,7 @@ TEST(SettingsChip, UnselectedShowsItsBorderAndFillsUnderThePointer)
     w.hover();
     EXPECT_TRUE(w.button->isHovering());
     EXPECT_LT(w.button->hoverProgress(), 0.5); // a fade, not a jump
-    QTRY_COMPARE_WITH_TIMEOUT(w.button->hoverProgress(), 1.0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.button->hoverProgress() == 1.0; }, 5000)) << w.button->hoverProgress();
     EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0x14, 0x14, 0x13, 0.06)));
     EXPECT_TRUE(
         kit::sameColor(w.image().pixelColor(w.button->width() / 2, 0), kit::over(line, rgb(0x14, 0x14, 0x13, 0.06))));
@@ -191,7 +191,8 @@ TEST(SettingsChip, SelectedHasNoBorderAndKeepsItsFillUnderThePointer)
         };
         check();
         w.hover();
-        QTRY_COMPARE_WITH_TIMEOUT(w.button->hoverProgress(), 1.0, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.button->hoverProgress() == 1.0; }, 5000))
+            << w.button->hoverProgress();
         check();
     }
 }
@@ -212,10 +213,12 @@ TEST(SettingsChip, ClickingAsksAndThePageSelectsWithAFade)
     w.button->setSelected(true);
     EXPECT_TRUE(w.button->isSelected());
     EXPECT_LT(w.button->selectionProgress(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.button->selectionProgress(), 1.0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.button->selectionProgress() == 1.0; }, 5000))
+        << w.button->selectionProgress();
     EXPECT_TRUE(kit::sameColor(w.fill(), rgb(0, 0, 0)));
     w.button->setSelected(false);
-    QTRY_COMPARE_WITH_TIMEOUT(w.button->selectionProgress(), 0.0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.button->selectionProgress() == 0.0; }, 5000))
+        << w.button->selectionProgress();
     EXPECT_EQ(w.fill().alpha(), 0);
 }
 
@@ -320,7 +323,8 @@ TEST(SettingsPillButton, HoverFillsOfBothKinds)
         EXPECT_TRUE(kit::sameColor(w.fill(), c.resting));
         EXPECT_TRUE(kit::sameColor(w.image().pixelColor(mid, 0), c.edge));
         w.hover();
-        QTRY_COMPARE_WITH_TIMEOUT(w.button->hoverProgress(), 1.0, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.button->hoverProgress() == 1.0; }, 5000))
+            << w.button->hoverProgress();
         EXPECT_TRUE(kit::sameColor(w.fill(), c.hovered));
         EXPECT_TRUE(kit::sameColor(w.image().pixelColor(mid, 0), c.hoveredEdge));
     }
@@ -376,14 +380,14 @@ TEST(SettingsStatusDot, SwitchingPingsShowingAndReduceMotionRestartsOrStopsTheRi
     dot->setPings(true);
     EXPECT_TRUE(dot->isRingShown());
     EXPECT_EQ(dot->ringProgress(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(dot->ringProgress() > 0.2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.2; }, 5000));
 
     dot->setPings(false);
     EXPECT_FALSE(dot->isRingShown());
 
     // Hidden, nothing runs; shown again, the ring starts over from the dot.
     dot->setPings(true);
-    QTRY_VERIFY_WITH_TIMEOUT(dot->ringProgress() > 0.2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.2; }, 5000));
     row.window.hide();
     EXPECT_FALSE(dot->isRingShown());
     row.window.show();

@@ -371,8 +371,9 @@ TEST(SettingsShortcuts, ControlsReachableAndNamed)
         ASSERT_TRUE(iface);
         EXPECT_EQ(iface->role(), c.role);
         EXPECT_EQ(iface->text(QAccessible::Name), c.name);
-        if (!c.description.isEmpty())
+        if (!c.description.isEmpty()) {
             EXPECT_EQ(iface->text(QAccessible::Description), c.description);
+        }
         EXPECT_EQ(c.widget->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << qPrintable(c.name);
     }
     EXPECT_EQ(page->combosButton(focusLeft)->toolTip(), "Change shortcut");
@@ -392,30 +393,64 @@ TEST(SettingsShortcuts, OneEditorAtATime)
 {
     ShownPage p;
     ShortcutsSettingsView* page = p.page;
+    auto visiblePopups = [] {
+        int count = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            count += qobject_cast<ShortcutEditorPopup*>(w) && w->isVisible() ? 1 : 0;
+        return count;
+    };
     int recordingEnds = 0;
-    ShortcutEditor* first = p.open(focusLeft);
+    QPointer<ShortcutEditor> first = p.open(focusLeft);
+    ASSERT_TRUE(first);
     QObject::connect(first, &ShortcutEditor::recordingChanged, [&](bool on) { recordingEnds += on ? 0 : 1; });
-    QPointer<ShortcutEditorPopup> firstPopup = page->editorPopup();
+    QPointer<ShortcutEditorPopup> popup = page->editorPopup();
     clickRecorder(first);
     ASSERT_TRUE(first->isRecording());
+    EXPECT_TRUE(LatConfigGenerator::pausesBindings());
 
-    // B opens while A records: A stops recording and goes; its late hide leaves B open.
+    // B opens while A records: A stops recording and goes, and the same popup shows B's editor
+    // beside B's row. A second popup would be closed by the first one's late deactivation.
     QTest::mouseClick(page->combosButton(moveLeft), Qt::LeftButton);
     EXPECT_EQ(recordingEnds, 1);
-    QTRY_VERIFY(firstPopup.isNull());
+    EXPECT_TRUE(first.isNull());
     ASSERT_EQ(page->editing(), moveLeft);
-    ASSERT_TRUE(page->editorPopup() && page->editorPopup()->isVisible());
-    EXPECT_EQ(page->editorPopup()->editor()->action().id, moveLeft);
-    EXPECT_TRUE(page->editorPopup()->screen()->availableGeometry().contains(page->editorPopup()->geometry()));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(page->editorPopup(), popup.data());
+    EXPECT_TRUE(popup->isVisible());
+    ASSERT_TRUE(popup->editor());
+    EXPECT_EQ(popup->editor()->action().id, moveLeft);
+    EXPECT_EQ(popup->findChildren<ShortcutEditor*>().size(), 1);
+    EXPECT_EQ(visiblePopups(), 1);
     EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+    const ShortcutCombosButton* row = page->combosButton(moveLeft);
+    const QRect anchor(row->mapToGlobal(QPoint(0, 0)), row->size());
+    const QRect available = popup->screen()->availableGeometry();
+    EXPECT_EQ(popup->geometry(), ShortcutEditorPopup::placement(anchor, popup->size(), available));
+    EXPECT_TRUE(available.contains(popup->geometry()));
 
-    // A click outside closes it.
-    QPointer<ShortcutEditorPopup> second = page->editorPopup();
-    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(-20, -20));
-    if (second && second->isVisible())
-        second->close(); // platforms that don't route the outside click to the popup
-    QTRY_VERIFY(second.isNull());
+    // Whatever the swap left to do later (the old editor's deletion, late events) keeps B open.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page->editorPopup(), popup.data());
+    EXPECT_TRUE(popup && popup->isVisible());
+    EXPECT_EQ(page->editing(), moveLeft);
+
+    // Opened from the page itself too, the popup and its one editor follow the newest action.
+    ShortcutEditor* third = p.open(cycleWidth);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(page->editorPopup(), popup.data());
+    EXPECT_EQ(third->action().id, cycleWidth);
+    EXPECT_EQ(popup->findChildren<ShortcutEditor*>().size(), 1);
+    EXPECT_EQ(visiblePopups(), 1);
+
+    // A click outside closes it, and the popup goes.
+    QTest::mouseClick(popup, Qt::LeftButton, {}, QPoint(-20, -20));
+    if (popup && popup->isVisible())
+        popup->close(); // platforms that don't route the outside click to the popup
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }));
     EXPECT_EQ(page->editing(), std::nullopt);
+    EXPECT_EQ(page->editorPopup(), nullptr);
+    EXPECT_EQ(visiblePopups(), 0);
 }
 
 TEST(SettingsShortcuts, PopupStaysInsideTheScreen)
@@ -747,7 +782,7 @@ TEST(SettingsShortcuts, RecordingPausesBindingsAndEscapeStepsBack)
     QPointer<ShortcutEditorPopup> popup = p.page->editorPopup();
     press(editor, Qt::Key_Escape);
     EXPECT_EQ(p.page->editing(), std::nullopt);
-    QTRY_VERIFY(popup.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }));
     EXPECT_EQ(settingsBytes(), settingsBefore);
     EXPECT_TRUE(hasBinding(focusLeft));
 }
@@ -864,8 +899,9 @@ TEST(SettingsShortcuts, Pictures)
             // Nothing cut or overlapping: texts whole, each row's texts end before its control,
             // and every control inside its row.
             for (const LatText* text : column->findChildren<LatText*>()) {
-                if (text->isVisibleTo(column))
+                if (text->isVisibleTo(column)) {
                     EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
+                }
             }
             for (const SettingsRow* row : column->findChildren<SettingsRow*>()) {
                 if (!row->isVisibleTo(column))
@@ -873,8 +909,9 @@ TEST(SettingsShortcuts, Pictures)
                 const QRect trailing = row->trailing()->geometry();
                 const auto rightOf = [&](const QWidget* w) { return w->mapTo(row, QPoint(w->width(), 0)).x(); };
                 EXPECT_GE(trailing.left(), rightOf(row->titleText())) << qPrintable(row->title());
-                if (row->captionText()->isVisibleTo(row))
+                if (row->captionText()->isVisibleTo(row)) {
                     EXPECT_GE(trailing.left(), rightOf(row->captionText())) << qPrintable(row->title());
+                }
                 EXPECT_LE(trailing.right(), row->width() - 1) << qPrintable(row->title());
                 EXPECT_GE(trailing.width(), row->trailing()->minimumSizeHint().width()) << qPrintable(row->title());
             }

@@ -3,6 +3,7 @@
 #include "Core/App/LatPaths.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
+#include "support/LatTestServers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -84,7 +85,7 @@ TEST(AppEnvironment, BadSurroundingsGiveAClearMessageNotACrash)
         // No display at all.
         {{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, "no display"},
         // A display that isn't there.
-        {{"QT_QPA_PLATFORM", "DISPLAY=:987", "WAYLAND_DISPLAY"}, "can't open the display"},
+        {{"QT_QPA_PLATFORM", "DISPLAY=" + latAbsentDisplay(), "WAYLAND_DISPLAY"}, "can't open the display"},
     };
     for (const auto& c : cases) {
         QProcess app;

@@ -105,6 +105,6 @@ TEST(GlobalKeyMonitor, HearsPressesSentToOtherClientsUntilRemoved)
 TEST(GlobalKeyMonitor, NoDisplayNoMonitor)
 {
     EXPECT_EQ(LinuxKeyMonitor::recordKeyDowns(
-                  ":32767", [](const LatKeyDown&) { return true; }, [](const LatKeyDown&) {}),
+                  latAbsentDisplay().toLocal8Bit(), [](const LatKeyDown&) { return true; }, [](const LatKeyDown&) {}),
               nullptr);
 }

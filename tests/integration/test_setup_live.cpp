@@ -113,15 +113,24 @@ TEST(SetupLive, TheAppsOwnEngineIsNeverAWindowManager)
     other.start(programNamed("paneru", "/bin/sleep"), {"60"});
     ASSERT_TRUE(other.waitForStarted());
 
-    // Commands run while we look, to catch short-lived helpers too.
+    // Commands run while we look, to catch short-lived helpers too. Other programs on the machine
+    // (another copy of this test, say) may run a paneru of their own and are rightly listed: only
+    // ours must be missing, the engine, its process group and our children running its program.
     for (int round = 0; round < 5; ++round) {
         engine.send({"window", "focus", "east"});
         const auto managers = SetupEnvironment::liveWindowManagers();
-        const QStringList ids = idsOf(managers);
-        EXPECT_TRUE(findManager(managers, QStringLiteral("wm-paneru-%1").arg(other.processId())))
-            << ids.join(' ').toStdString();
-        EXPECT_EQ(ids.filter("wm-paneru-").size(), 1) << ids.join(' ').toStdString();
-        EXPECT_FALSE(findManager(managers, QStringLiteral("wm-paneru-%1").arg(enginePid)));
+        const QStringList ids = idsOf(managers).filter("wm-paneru-");
+        const std::string shown = ids.join(' ').toStdString();
+        EXPECT_TRUE(findManager(managers, QStringLiteral("wm-paneru-%1").arg(other.processId()))) << shown;
+        EXPECT_FALSE(findManager(managers, QStringLiteral("wm-paneru-%1").arg(enginePid))) << shown;
+        for (const QString& id : ids) {
+            const qint64 pid = id.mid(QStringLiteral("wm-paneru-").size()).toLongLong();
+            const auto process = LinuxProcessList::read(pid);
+            if (pid == other.processId() || !process)
+                continue; // ours to list, or already gone
+            EXPECT_NE(process->processGroup, enginePid) << "in the engine's group: " << shown;
+            EXPECT_NE(process->parentPid, ::getpid()) << "a helper of ours: " << shown;
+        }
         QCoreApplication::processEvents();
     }
     // The engine really runs under the name, or the test would prove nothing.

@@ -214,7 +214,7 @@ TEST(SystemTrayWatch, OnlyAWatchWithNothingToWatchKeepsASlowTimer)
         {"X only", x.display().toLocal8Bit(), false, {}},
         {"a bus only", std::nullopt, true, {}},
         {"neither", std::nullopt, false, slow},
-        {"an X display that can't be opened, no bus", QByteArray(":32767"), false, slow},
+        {"an X display that can't be opened, no bus", latAbsentDisplay().toLocal8Bit(), false, slow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,8 @@
 
 #include "support/LatProcess.h"
 
+#include <QFile>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 #include <atomic>
@@ -176,3 +178,24 @@ LatXvfb::LatXvfb()
 }
 
 LatXvfb::~LatXvfb() { stop(m_server); }
+
+QString latAbsentDisplay()
+{
+    // Every listening unix socket's path, abstract ones with a leading '@'.
+    QSet<QByteArray> sockets;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (table.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 8)
+                sockets.insert(fields.last().startsWith('@') ? fields.last().mid(1) : fields.last());
+        }
+    }
+    for (int number = 32767; number > 0; --number) {
+        const QByteArray socket = "/tmp/.X11-unix/X" + QByteArray::number(number);
+        if (!sockets.contains(socket) && !QFile::exists(QString::fromLatin1(socket))
+            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            return QStringLiteral(":%1").arg(number);
+    }
+    return {};
+}

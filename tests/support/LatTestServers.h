@@ -82,3 +82,9 @@ private:
     QProcess m_server;
     QString m_display;
 };
+
+// A display name ":N" that no X server on this machine answers to now, for a test of what
+// happens when the display can't be opened: no socket of that number is listening (abstract or
+// in /tmp/.X11-unix) and no server holds its lock file. Servers started with -displayfd take the
+// lowest free numbers, so the search counts down from the top.
+QString latAbsentDisplay();
