@@ -60,20 +60,11 @@ public:
     // The dot inside has nothing to say of its own.
 };
 
-QAccessibleInterface* generalPageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("EngineStatusPill") && object && object->isWidgetType())
-        return new EngineStatusPillAccessible(static_cast<EngineStatusPill*>(object));
-    return nullptr;
-}
-
 void installPillAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(generalPageAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"EngineStatusPill", latAccessible<EngineStatusPillAccessible, EngineStatusPill>},
+    };
 }
 
 // A trailing control of several pieces side by side, vertically centred.

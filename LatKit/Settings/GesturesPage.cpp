@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatSymbols.h"
 
@@ -75,20 +76,11 @@ private:
     SensitivitySlider* slider() const { return static_cast<SensitivitySlider*>(widget()); }
 };
 
-QAccessibleInterface* gesturesAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("SensitivitySlider") && object && object->isWidgetType())
-        return new SensitivitySliderAccessible(static_cast<SensitivitySlider*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(gesturesAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"SensitivitySlider", latAccessible<SensitivitySliderAccessible, SensitivitySlider>},
+    };
 }
 
 // A horizontal box of widgets, vertically centred, `spacing` apart, without margins.

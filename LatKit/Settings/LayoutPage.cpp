@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Settings/LayoutPickers.h"
 #include "Settings/LayoutPreview.h"
@@ -30,20 +31,11 @@ constexpr int highlightWidthDefault = 3;
 
 QString notUsedInCanvas() { return tr_("Not used in Canvas"); }
 
-QAccessibleInterface* layoutPageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("WidthChipStrip") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(layoutPageAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"WidthChipStrip", latAccessibleRole<QAccessible::Grouping>},
+    };
 }
 
 // A widget laid out across the card's inner padding, edge to edge, as the card's dividers

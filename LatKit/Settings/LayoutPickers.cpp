@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
 
@@ -143,28 +144,21 @@ private:
     EdgeStepper* stepper() const { return static_cast<EdgeStepper*>(widget()); }
 };
 
-QAccessibleInterface* layoutPickersAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("LayoutModeCard"))
-        return new ChoiceAccessible<LayoutModeCard>(static_cast<LayoutModeCard*>(object), cardName);
-    if (className == QLatin1String("HighlightSwatch"))
-        return new ChoiceAccessible<HighlightSwatch>(static_cast<HighlightSwatch*>(object), swatchName);
-    if (className == QLatin1String("EdgeStepper"))
-        return new StepperAccessible(static_cast<EdgeStepper*>(object));
-    if (className == QLatin1String("LayoutModePicker") || className == QLatin1String("HighlightColorPicker"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(layoutPickersAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"LayoutModeCard",
+         [](QWidget* widget) -> QAccessibleInterface* {
+             return new ChoiceAccessible<LayoutModeCard>(static_cast<LayoutModeCard*>(widget), cardName);
+         }},
+        {"HighlightSwatch",
+         [](QWidget* widget) -> QAccessibleInterface* {
+             return new ChoiceAccessible<HighlightSwatch>(static_cast<HighlightSwatch*>(widget), swatchName);
+         }},
+        {"EdgeStepper", latAccessible<StepperAccessible, EdgeStepper>},
+        {"LayoutModePicker", latAccessibleRole<QAccessible::Grouping>},
+        {"HighlightColorPicker", latAccessibleRole<QAccessible::Grouping>},
+    };
 }
 
 // Space clicks a QAbstractButton already; Return and keypad Enter click it too.

@@ -90,13 +90,6 @@ public:
     explicit StripPreviewAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::Graphic) {}
 };
 
-QAccessibleInterface* previewAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("StripPreview") && object && object->isWidgetType())
-        return new StripPreviewAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 // The band `width` wide just inside a window's outline.
 QPainterPath ring(const QRectF& rect, qreal width)
 {
@@ -347,11 +340,9 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     , m_focusAnimation(new QVariantAnimation(this))
     , m_easeAnimation(new QVariantAnimation(this))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(previewAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    static const LatAccessibleRegistration registration{
+        {"StripPreview", latAccessible<StripPreviewAccessible>},
+    };
 
     m_settings.defaultWidth = shownWidth(m_settings.defaultWidth);
     setAccessibleName(QStringLiteral("Preview of windows in a row"));

@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
 
@@ -131,24 +132,12 @@ private:
     WorkspaceCountStepper* stepper() const { return static_cast<WorkspaceCountStepper*>(widget()); }
 };
 
-QAccessibleInterface* workspacesAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("WorkspaceRowsIllustration"))
-        return new IllustrationAccessible(static_cast<QWidget*>(object));
-    if (className == QLatin1String("WorkspaceCountStepper"))
-        return new StepperAccessible(static_cast<WorkspaceCountStepper*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(workspacesAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"WorkspaceRowsIllustration", latAccessible<IllustrationAccessible>},
+        {"WorkspaceCountStepper", latAccessible<StepperAccessible, WorkspaceCountStepper>},
+    };
 }
 
 } // namespace
