@@ -7,14 +7,11 @@
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -28,12 +25,6 @@ namespace {
 QString tr_(const char* text) { return QCoreApplication::translate("WorkspacesPage", text); }
 
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
 
 QColor white(qreal alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 QColor black(qreal alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
@@ -74,69 +65,10 @@ public:
     }
 };
 
-class StepperAccessible : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit StepperAccessible(WorkspaceCountStepper* stepper) : QAccessibleWidget(stepper, QAccessible::SpinBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return QString::number(stepper()->value());
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (stepper()->isEnabled()) {
-            if (stepper()->canIncrement())
-                names << increaseAction();
-            if (stepper()->canDecrement())
-                names << decreaseAction();
-        }
-        return names + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (!stepper()->isEnabled())
-            return;
-        if (action == increaseAction())
-            stepper()->stepUp();
-        else if (action == decreaseAction())
-            stepper()->stepDown();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-    QVariant currentValue() const override { return stepper()->value(); }
-    void setCurrentValue(const QVariant& value) override
-    {
-        if (!stepper()->isEnabled())
-            return;
-        const qint64 wanted
-            = std::clamp<qint64>(value.toLongLong(), WorkspaceCountStepper::minimum, WorkspaceCountStepper::maximum);
-        if (wanted != stepper()->value())
-            emit stepper()->valueRequested(wanted);
-    }
-    QVariant maximumValue() const override { return WorkspaceCountStepper::maximum; }
-    QVariant minimumValue() const override { return WorkspaceCountStepper::minimum; }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    WorkspaceCountStepper* stepper() const { return static_cast<WorkspaceCountStepper*>(widget()); }
-};
-
 void installAccessibleFactory()
 {
     static const LatAccessibleRegistration registration{
         {"WorkspaceRowsIllustration", latAccessible<IllustrationAccessible>},
-        {"WorkspaceCountStepper", latAccessible<StepperAccessible, WorkspaceCountStepper>},
     };
 }
 
@@ -363,180 +295,6 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
                fm.elidedText(labelFor(m_count, m_enabled), Qt::ElideRight, line.width()));
 }
 
-// MARK: - Stepper
-
-WorkspaceCountStepper::WorkspaceCountStepper(QWidget* parent) : QWidget(parent)
-{
-    installAccessibleFactory();
-    // Tab reaches it; a click leaves the focus where it was, as the switches do.
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
-}
-
-QSize WorkspaceCountStepper::sizeHint() const { return bodySize + QSize(2 * focusRingRoom, 2 * focusRingRoom); }
-
-void WorkspaceCountStepper::setValue(qint64 value)
-{
-    if (value == m_value)
-        return;
-    m_value = value;
-    update();
-    QAccessibleValueChangeEvent event(this, value);
-    QAccessible::updateAccessibility(&event);
-}
-
-// From outside the range, the arrow pointing back in goes to the nearest end.
-qint64 WorkspaceCountStepper::incremented() const { return m_value < minimum ? minimum : m_value + 1; }
-
-qint64 WorkspaceCountStepper::decremented() const { return m_value > maximum ? maximum : m_value - 1; }
-
-void WorkspaceCountStepper::stepUp()
-{
-    if (isEnabled() && canIncrement())
-        emit valueRequested(incremented());
-}
-
-void WorkspaceCountStepper::stepDown()
-{
-    if (isEnabled() && canDecrement())
-        emit valueRequested(decremented());
-}
-
-namespace {
-QRectF stepperBody(const QWidget* w)
-{
-    const QSizeF size(WorkspaceCountStepper::bodySize);
-    return QRectF(QPointF((w->width() - size.width()) / 2, (w->height() - size.height()) / 2), size);
-}
-} // namespace
-
-QRect WorkspaceCountStepper::upRect() const
-{
-    const QRectF body = stepperBody(this);
-    return QRectF(body.left(), body.top(), body.width(), body.height() / 2).toAlignedRect();
-}
-
-QRect WorkspaceCountStepper::downRect() const
-{
-    const QRectF body = stepperBody(this);
-    return QRectF(body.left(), body.center().y(), body.width(), body.height() / 2).toAlignedRect();
-}
-
-void WorkspaceCountStepper::keyPressEvent(QKeyEvent* event)
-{
-    if (event->modifiers() & ~Qt::KeypadModifier) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Up:
-        stepUp();
-        event->accept();
-        return;
-    case Qt::Key_Down:
-        stepDown();
-        event->accept();
-        return;
-    default: QWidget::keyPressEvent(event);
-    }
-}
-
-void WorkspaceCountStepper::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    // The arrow acts as it goes down, like the system's steppers.
-    const QPointF pos = event->position();
-    const QRectF body = stepperBody(this);
-    if (!body.adjusted(-focusRingRoom, -focusRingRoom, focusRingRoom, focusRingRoom).contains(pos)) {
-        event->ignore();
-        return;
-    }
-    m_pressed = pos.y() < body.center().y() ? Half::up : Half::down;
-    update();
-    if (m_pressed == Half::up)
-        stepUp();
-    else
-        stepDown();
-    event->accept();
-}
-
-void WorkspaceCountStepper::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_pressed = Half::none;
-    update();
-    event->accept();
-}
-
-void WorkspaceCountStepper::focusInEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void WorkspaceCountStepper::focusOutEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusOutEvent(event);
-}
-
-void WorkspaceCountStepper::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange) {
-        m_pressed = Half::none;
-        update();
-    }
-    QWidget::changeEvent(event);
-}
-
-void WorkspaceCountStepper::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        p.setOpacity(LatTheme::disabledOpacity);
-    constexpr qreal radius = 5;
-    const QRectF body = stepperBody(this);
-    const QPainterPath shape = LatTheme::continuousRect(body, radius);
-    p.fillPath(shape, QColor(LatTheme::chip));
-    if (m_pressed != Half::none) {
-        p.save();
-        p.setClipRect(m_pressed == Half::up ? upRect() : downRect());
-        p.fillPath(shape, QColor(LatTheme::fillStrong));
-        p.restore();
-    }
-    LatSurface::strokeBorder(p, body, radius, LatTheme::line);
-    p.fillRect(QRectF(body.left() + 3, body.center().y() - 0.5, body.width() - 6, 1), LatTheme::lineSoft);
-
-    // Two chevrons 6 wide and 3 high, each in the middle of its half; an arrow that can't move
-    // is faint.
-    auto chevron = [&](const QRectF& half, bool up, bool active) {
-        const QPointF c = half.center() + QPointF(0, up ? 0.5 : -0.5);
-        QPainterPath path;
-        const qreal dy = up ? 1.5 : -1.5;
-        path.moveTo(c.x() - 3, c.y() + dy);
-        path.lineTo(c.x(), c.y() - dy);
-        path.lineTo(c.x() + 3, c.y() + dy);
-        QColor ink = active ? QColor(LatTheme::ink) : withAlpha(LatTheme::muted, 0.5);
-        p.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-    };
-    chevron(QRectF(body.left(), body.top(), body.width(), body.height() / 2), true, canIncrement());
-    chevron(QRectF(body.left(), body.center().y(), body.width(), body.height() / 2), false, canDecrement());
-
-    // As on the switches: only while the focus came by keyboard.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        p.setOpacity(1);
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(LatTheme::continuousRect(body.adjusted(-1, -1, 1, 1), radius + 1));
-    }
-}
-
 // MARK: - Page
 
 QString WorkspacesPage::bodyText(LatSettings::ModKey modKey, qint64 count)
@@ -584,7 +342,7 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     m_countText = new LatText({}, LatTheme::mono(14, QFont::Medium), LatTheme::ink);
     m_countText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_countText->setMinimumWidth(18);
-    m_stepper = new WorkspaceCountStepper;
+    m_stepper = new LatStepper(countMinimum, countMaximum);
     m_stepper->setAccessibleName(tr_("Number of workspaces"));
     m_stepper->setAccessibleDescription(tr_("Rows you can reach with the workspace shortcuts"));
     auto* countControls = new QWidget;
@@ -611,7 +369,7 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     group->addRows({m_enabledRow, m_block});
     addContent(group);
 
-    connect(m_stepper, &WorkspaceCountStepper::valueRequested, this, [](qint64 count) {
+    connect(m_stepper, &LatStepper::valueRequested, this, [](qint64 count) {
         LatSettingsStore::shared().update([&](LatSettings& s) { s.virtualWorkspaceCount = count; });
     });
     m_blockFade = new SettingsDisabledFade(m_block);
