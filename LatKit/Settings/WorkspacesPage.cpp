@@ -3,6 +3,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatMockWindow.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
 
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -27,28 +27,8 @@ QString tr_(const char* text) { return QCoreApplication::translate("WorkspacesPa
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 QColor white(qreal alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-QColor black(qreal alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
 
 bool motionAllowed() { return !LatReduceMotionService::shared().isOn(); }
-
-// A soft shadow under `shape`: layers of the shape grown from half the radius inside to the
-// radius outside, each faint enough that the inside adds up to `opacity`, so the edge fades.
-void paintShadow(QPainter& p, const QRectF& rect, qreal cornerRadius, qreal opacity, qreal radius, QPointF offset)
-{
-    constexpr int layers = 6;
-    const qreal each = 1 - std::pow(1 - opacity, 1.0 / layers);
-    const QRectF base = rect.translated(offset);
-    p.save();
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < layers; ++i) {
-        const qreal grow = -radius / 2 + (1.5 * radius) * i / (layers - 1);
-        const QRectF r = base.adjusted(-grow, -grow, grow, grow);
-        if (r.width() <= 0 || r.height() <= 0)
-            continue;
-        p.fillPath(LatTheme::continuousRect(r, std::max<qreal>(0, cornerRadius + grow)), black(each));
-    }
-    p.restore();
-}
 
 // MARK: Accessibility
 
@@ -73,59 +53,6 @@ void installAccessibleFactory()
 }
 
 } // namespace
-
-// MARK: - Mock window
-
-void paintWorkspacesWindow(QPainter& p, const QRectF& rect, bool focused, int hue, bool outlined, bool dimmed,
-                           bool showsBody)
-{
-    if (rect.width() <= 0 || rect.height() <= 0)
-        return;
-    constexpr qreal radius = 5;
-    const bool dark = LatAppearance::shared().isDark();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-
-    paintShadow(p, rect, radius, focused ? 0.45 : 0.25, focused ? 6 : 3, QPointF(0, 2));
-
-    const QPainterPath shape = LatTheme::continuousRect(rect, radius);
-    p.save();
-    p.setClipPath(shape, Qt::IntersectClip);
-    const QColor surface = dark ? (focused ? QColor(53, 52, 50) : QColor(40, 39, 37))
-                                : (focused ? QColor(251, 251, 250) : QColor(230, 228, 224));
-    p.fillRect(rect, surface);
-
-    // Title bar: three lights 3.5 across, 2.5 apart, 5 in from the left.
-    const QRectF bar(rect.left(), rect.top(), rect.width(), std::min<qreal>(10, rect.height()));
-    p.fillRect(bar, dark ? white(0.05) : black(0.035));
-    static const QColor lights[] = {QColor(0xFF5F57), QColor(0xFEBC2E), QColor(0x28C840)};
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 3; ++i) {
-        p.setBrush(focused ? lights[i] : (dark ? white(0.18) : black(0.15)));
-        p.drawEllipse(QRectF(bar.left() + 5 + i * (3.5 + 2.5), bar.center().y() - 1.75, 3.5, 3.5));
-    }
-
-    if (showsBody) {
-        const QColor lineColor = dark ? white(0.08) : black(0.07);
-        qreal y = bar.bottom() + 6;
-        for (int line = 0; line < 4; ++line) {
-            const qreal trailing = ((7 * line + 5 * hue) % 18 + 18) % 18 + 6;
-            const QRectF text(rect.left() + 6, y, rect.width() - 12 - trailing, 3);
-            if (text.width() > 0 && text.bottom() <= rect.bottom())
-                p.fillPath(LatTheme::capsule(text), lineColor);
-            y += 3 + 4;
-        }
-    }
-    if (dimmed)
-        p.fillRect(rect, black(0.38));
-    p.restore();
-
-    if (focused && outlined)
-        LatSurface::strokeBorder(p, rect, radius, SettingsColors::panelAccent, 1.5);
-    else
-        LatSurface::strokeBorder(p, rect, radius, black(0.25), 0.5);
-    p.restore();
-}
 
 // MARK: - Illustration
 
@@ -257,6 +184,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
     for (int w = 0; w < 4; ++w)
         rowWidth += tileWidth(0, w);
     const qreal left = (area.width() - rowWidth) / 2;
+    const bool dark = LatAppearance::shared().isDark();
 
     for (int r = 0; r < maximumRows; ++r) {
         const Place& place = m_rows[size_t(r)].current;
@@ -268,7 +196,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
         for (int w = 0; w < 4; ++w) {
             const QRectF tile(x, place.y, tileWidth(r, w), height);
             if (r == 0)
-                paintWorkspacesWindow(p, tile, w == 1, w, true, false, false);
+                LatMockWindow{w == 1 ? 1.0 : 0.0, w, 1, 0, false, SettingsColors::panelAccent}.paint(p, tile, dark);
             else
                 p.fillPath(LatTheme::continuousRect(tile, 2.5), white(0.16 - 0.025 * r));
             x += tile.width() + tileSpacing;

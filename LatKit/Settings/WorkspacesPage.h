@@ -7,17 +7,8 @@
 #include <QWidget>
 #include <array>
 
-class QPainter;
 class QVariantAnimation;
 class SettingsDisabledFade;
-
-// One mock window of the settings pictures, filling `rect`: a surface in the appearance's
-// window colour (lighter when focused), a 10-high title bar with three lights (coloured on the
-// focused window), four text lines below it when `showsBody` (their lengths vary with `hue`),
-// darkened when `dimmed`, with a soft shadow below and a border stroked inside its continuous
-// corners (radius 5): the panel accent at 1.5 when focused and outlined, else a faint black.
-void paintWorkspacesWindow(QPainter& painter, const QRectF& rect, bool focused, int hue, bool outlined, bool dimmed,
-                           bool showsBody);
 
 // The picture on the Workspaces card: rows of windows stacked one above the other on a dark
 // panel (184 × 120, radius 14). The front row shows four mock windows, the rows behind it
