@@ -3,6 +3,7 @@
 #include "Core/App/LatApp.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -28,20 +29,11 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
-QAccessibleInterface* markAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("LatLogoMark") && object && object->isWidgetType())
-        return new HiddenMarkAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 void installMarkAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(markAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"LatLogoMark", latAccessible<HiddenMarkAccessible>},
+    };
 }
 
 } // namespace

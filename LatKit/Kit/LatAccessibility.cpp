@@ -4,6 +4,42 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+QHash<QString, LatAccessibleMaker>& registeredMakers()
+{
+    static QHash<QString, LatAccessibleMaker> makers;
+    return makers;
+}
+
+QAccessibleInterface* registeredClassFactory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    const LatAccessibleMaker make = registeredMakers().value(className);
+    return make ? make(static_cast<QWidget*>(object)) : nullptr;
+}
+
+} // namespace
+
+LatAccessibleRegistration::LatAccessibleRegistration(std::initializer_list<Entry> entries)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(registeredClassFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    QHash<QString, LatAccessibleMaker>& makers = registeredMakers();
+    for (const Entry& entry : entries) {
+        const QString name = QString::fromLatin1(entry.className);
+        if (makers.contains(name)) {
+            qWarning("LatAccessibleRegistration: %s is registered already", entry.className);
+            continue;
+        }
+        makers.insert(name, entry.make);
+    }
+}
+
 LatAccessibleGroup::LatAccessibleGroup(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
 LatAccessibleGroup::~LatAccessibleGroup()

@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatViewKit.h"
 
 #include <QAccessible>
@@ -59,22 +60,13 @@ private:
     LatDisclosureButton* button() const { return static_cast<LatDisclosureButton*>(widget()); }
 };
 
-QAccessibleInterface* disclosureAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("LatDisclosureButton") && object && object->isWidgetType())
-        return new DisclosureAccessible(static_cast<LatDisclosureButton*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 LatDisclosureButton::LatDisclosureButton(const QString& text, QWidget* parent) : QAbstractButton(parent)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(disclosureAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    static const LatAccessibleRegistration registration{
+        {"LatDisclosureButton", latAccessible<DisclosureAccessible, LatDisclosureButton>},
+    };
     setText(text);
     setCheckable(true);
     setFont(disclosureFont());

@@ -62,23 +62,14 @@ private:
     LatSegmentedPicker* picker() const { return static_cast<LatSegmentedPicker*>(widget()); }
 };
 
-QAccessibleInterface* segmentedPickerAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("LatSegmentedPicker") && object && object->isWidgetType())
-        return new SegmentedPickerAccessible(static_cast<LatSegmentedPicker*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 LatSegmentedPicker::LatSegmentedPicker(const QStringList& segments, QWidget* parent)
     : QWidget(parent), m_segments(segments)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(segmentedPickerAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    static const LatAccessibleRegistration registration{
+        {"LatSegmentedPicker", latAccessible<SegmentedPickerAccessible, LatSegmentedPicker>},
+    };
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));

@@ -3,6 +3,7 @@
 #include "Core/App/LatOnboarding.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
@@ -69,20 +70,11 @@ public:
     }
 };
 
-QAccessibleInterface* accessibilityPageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (object && object->isWidgetType() && className == QLatin1String("OnboardingMockAppRow"))
-        return new MockAppRowAccessible(static_cast<OnboardingMockAppRow*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibilityPageAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"OnboardingMockAppRow", latAccessible<MockAppRowAccessible, OnboardingMockAppRow>},
+    };
 }
 
 // A reason's symbol on a 26 × 26 `chip` tile with continuous corners of radius 7.

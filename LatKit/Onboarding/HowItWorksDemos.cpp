@@ -1,5 +1,6 @@
 #include "Onboarding/HowItWorksDemos.h"
 
+#include "Kit/LatAccessibility.h"
 #include "Onboarding/OnboardingDecorations.h"
 
 #include "Kit/LatViewKit.h"
@@ -81,20 +82,12 @@ StripIllustration* demoStrip(QWidget* parent, qreal viewportRatio)
 }
 
 // A picture to a screen reader, named by its widget: the trackpad.
-QAccessibleInterface* demoAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("SwipeTrackpad") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-    return nullptr;
-}
 
 void installAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(demoAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"SwipeTrackpad", latAccessibleRole<QAccessible::Graphic>},
+    };
 }
 
 } // namespace

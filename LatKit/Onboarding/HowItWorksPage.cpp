@@ -65,24 +65,12 @@ public:
     }
 };
 
-QAccessibleInterface* howItWorksAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("HowItWorksTab"))
-        return new TabAccessible(static_cast<HowItWorksTab*>(object));
-    if (className == QLatin1String("HowItWorksTabColumn"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::PageTabList);
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(howItWorksAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"HowItWorksTab", latAccessible<TabAccessible, HowItWorksTab>},
+        {"HowItWorksTabColumn", latAccessibleRole<QAccessible::PageTabList>},
+    };
 }
 
 // The glyphs of a modifier set one by one, as the caps show them.

@@ -100,30 +100,21 @@ private:
     bool m_speaksValue;
 };
 
-QAccessibleInterface* controlsAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("OnboardingChipPicker"))
-        return new ChipPickerAccessible(static_cast<OnboardingChipPicker*>(object));
-    if (className == QLatin1String("OnboardingSwitch")) {
-        auto* toggle = static_cast<OnboardingSwitch*>(object);
-        return new ToggleAccessible(toggle, toggle->label(), false);
-    }
-    if (className == QLatin1String("OnboardingCheckbox")) {
-        auto* box = static_cast<OnboardingCheckbox*>(object);
-        return new ToggleAccessible(box, box->label(), true);
-    }
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(controlsAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"OnboardingChipPicker", latAccessible<ChipPickerAccessible, OnboardingChipPicker>},
+        {"OnboardingSwitch",
+         [](QWidget* widget) -> QAccessibleInterface* {
+             auto* toggle = static_cast<OnboardingSwitch*>(widget);
+             return new ToggleAccessible(toggle, toggle->label(), false);
+         }},
+        {"OnboardingCheckbox",
+         [](QWidget* widget) -> QAccessibleInterface* {
+             auto* box = static_cast<OnboardingCheckbox*>(widget);
+             return new ToggleAccessible(box, box->label(), true);
+         }},
+    };
 }
 
 void notifyChecked(QWidget* widget, int child = -1)

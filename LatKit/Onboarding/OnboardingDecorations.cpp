@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPanels.h"
@@ -90,36 +91,32 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
-QAccessibleInterface* decorationsAccessibleFactory(const QString& className, QObject* object)
+// A picture only: a screen reader passes it by.
+QAccessibleInterface* decorationGraphic(QWidget* widget)
 {
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    auto* widget = static_cast<QWidget*>(object);
-    if (className == QLatin1String("OnboardingKeycap")) {
-        auto* cap = static_cast<OnboardingKeycap*>(object);
-        return new DecorationAccessible(
-            widget, QAccessible::StaticText, [cap] { return onboardingSpokenKeys({cap->legend()}); }, false);
-    }
-    if (className == QLatin1String("OnboardingMeta"))
-        return new MetaAccessible(static_cast<OnboardingMeta*>(object));
-    if (className == QLatin1String("OnboardingTrafficLights") || className == QLatin1String("OnboardingLogoMark")
-        || className == QLatin1String("OnboardingCheckmark"))
-        return new DecorationAccessible(widget, QAccessible::Graphic, {}, true);
-    if (className == QLatin1String("OnboardingWindowPanel")) {
-        auto* panel = static_cast<OnboardingWindowPanel*>(object);
-        return new DecorationAccessible(
-            widget, QAccessible::Grouping, [panel] { return panel->title(); }, false);
-    }
-    return nullptr;
+    return new DecorationAccessible(widget, QAccessible::Graphic, {}, true);
 }
 
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(decorationsAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"OnboardingKeycap",
+         [](QWidget* widget) -> QAccessibleInterface* {
+             auto* cap = static_cast<OnboardingKeycap*>(widget);
+             return new DecorationAccessible(
+                 widget, QAccessible::StaticText, [cap] { return onboardingSpokenKeys({cap->legend()}); }, false);
+         }},
+        {"OnboardingMeta", latAccessible<MetaAccessible, OnboardingMeta>},
+        {"OnboardingTrafficLights", decorationGraphic},
+        {"OnboardingLogoMark", decorationGraphic},
+        {"OnboardingCheckmark", decorationGraphic},
+        {"OnboardingWindowPanel",
+         [](QWidget* widget) -> QAccessibleInterface* {
+             auto* panel = static_cast<OnboardingWindowPanel*>(widget);
+             return new DecorationAccessible(
+                 widget, QAccessible::Grouping, [panel] { return panel->title(); }, false);
+         }},
+    };
 }
 
 } // namespace

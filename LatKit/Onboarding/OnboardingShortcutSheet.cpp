@@ -151,21 +151,12 @@ public:
     }
 };
 
-QAccessibleInterface* sheetAccessibleFactory(const QString& className, QObject* object)
-{
-    if (object && object->isWidgetType()
-        && (className == QLatin1String("OnboardingShortcutLine") || className == QLatin1String("OnboardingHoldLine")))
-        return new SheetTextAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(sheetAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"OnboardingShortcutLine", latAccessible<SheetTextAccessible>},
+        {"OnboardingHoldLine", latAccessible<SheetTextAccessible>},
+    };
 }
 
 } // namespace

@@ -89,23 +89,14 @@ public:
     }
 };
 
-QAccessibleInterface* textAccessibleFactory(const QString& className, QObject* object)
-{
-    if (object && object->isWidgetType() && className == QLatin1String("OnboardingBlurTitle"))
-        return new BlurTitleAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 OnboardingBlurTitle::OnboardingBlurTitle(const QString& text, qreal size, double start, double step, QWidget* parent)
     : QWidget(parent), m_text(text), m_words(splitWords(text)), m_size(size), m_start(start), m_step(step)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(textAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"OnboardingBlurTitle", latAccessible<BlurTitleAccessible>},
+    };
     setFont(fontFor(size));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAccessibleName(text);

@@ -1,5 +1,6 @@
 #include "Onboarding/SetupCheckPage.h"
 
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSetupRows.h"
 
 #include "Core/Design/LatAppearance.h"
@@ -85,20 +86,11 @@ public:
     }
 };
 
-QAccessibleInterface* setupCheckAccessibleFactory(const QString& className, QObject* object)
-{
-    if (object && object->isWidgetType() && className == QLatin1String("SetupCheckRow"))
-        return new SetupCheckRowAccessible(static_cast<SetupCheckRow*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(setupCheckAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"SetupCheckRow", latAccessible<SetupCheckRowAccessible, SetupCheckRow>},
+    };
 }
 
 // Brings a row in from 6 above, fading in, on the spring; it jumps under reduce motion.

@@ -3,6 +3,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatHoverButton.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
@@ -156,26 +157,13 @@ private:
     ShortcutsChecklistRow* row() const { return static_cast<ShortcutsChecklistRow*>(widget()); }
 };
 
-QAccessibleInterface* practiceAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("ShortcutsChecklistRow"))
-        return new ChecklistRowAccessible(static_cast<ShortcutsChecklistRow*>(object));
-    if (className == QLatin1String("PracticeLine"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
-    if (className == QLatin1String("PracticeStateMark"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Graphic);
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(practiceAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"ShortcutsChecklistRow", latAccessible<ChecklistRowAccessible, ShortcutsChecklistRow>},
+        {"PracticeLine", latAccessibleRole<QAccessible::StaticText>},
+        {"PracticeStateMark", latAccessibleRole<QAccessible::Graphic>},
+    };
 }
 
 } // namespace

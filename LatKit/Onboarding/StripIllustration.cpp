@@ -81,13 +81,6 @@ public:
     explicit StripAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::Graphic) {}
 };
 
-QAccessibleInterface* stripAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("StripIllustration") && object && object->isWidgetType())
-        return new StripAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 // MARK: - Arithmetic
@@ -261,11 +254,9 @@ StripIllustration::StripIllustration(const Params& params, QWidget* parent)
     , m_tileAnimation(new QVariantAnimation(this))
     , m_scrollAnimation(new QVariantAnimation(this))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(stripAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    static const LatAccessibleRegistration registration{
+        {"StripIllustration", latAccessible<StripAccessible>},
+    };
 
     setAccessibleName(QStringLiteral("Illustration: windows side by side in a row"));
     setFocusPolicy(Qt::NoFocus);

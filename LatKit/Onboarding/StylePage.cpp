@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/HowItWorksDemos.h"
 #include "Onboarding/OnboardingControls.h"
@@ -73,24 +74,12 @@ private:
     StyleWidthCard* card() const { return static_cast<StyleWidthCard*>(widget()); }
 };
 
-QAccessibleInterface* stylePageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("StyleWidthCard"))
-        return new WidthCardAccessible(static_cast<StyleWidthCard*>(object));
-    if (className == QLatin1String("StyleWidthPicker"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(stylePageAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"StyleWidthCard", latAccessible<WidthCardAccessible, StyleWidthCard>},
+        {"StyleWidthPicker", latAccessibleRole<QAccessible::Grouping>},
+    };
 }
 
 // The left column: its rows with hairlines between them (in the layout) and one more laid over

@@ -6,6 +6,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Core/Services/LatUpdater.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatHoverButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSymbols.h"
@@ -175,13 +176,6 @@ private:
     LatMakerLink* link() const { return static_cast<LatMakerLink*>(widget()); }
 };
 
-QAccessibleInterface* makerLinkAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("LatMakerLink") && object && object->isWidgetType())
-        return new MakerLinkAccessible(static_cast<LatMakerLink*>(object));
-    return nullptr;
-}
-
 } // namespace
 
 // MARK: - Selectable text
@@ -220,11 +214,9 @@ void LatSelectableText::applyColor()
 
 LatMakerLink::LatMakerLink(QWidget* parent) : QAbstractButton(parent)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(makerLinkAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    static const LatAccessibleRegistration registration{
+        {"LatMakerLink", latAccessible<MakerLinkAccessible, LatMakerLink>},
+    };
     setText(LatApp::madeBy());
     setToolTip(url().toString());
     setFont(geist(textSize, QFont::Medium));

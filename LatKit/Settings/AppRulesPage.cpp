@@ -4,6 +4,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSymbols.h"
 #include "MenuBar/LatMenuContent.h"
 #include "Platform/RunningApplications.h"
@@ -266,29 +267,14 @@ private:
     QComboBox* picker() const { return static_cast<QComboBox*>(widget()); }
 };
 
-QAccessibleInterface* appRulesAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    auto* widget = static_cast<QWidget*>(object);
-    if (className == QLatin1String("AddAppRuleMenu"))
-        return new AddMenuAccessible(widget);
-    if (className == QLatin1String("AppRulePicker"))
-        return new PickerAccessible(widget);
-    if (className == QLatin1String("AppRuleIdText"))
-        return new IdTextAccessible(widget);
-    if (className == QLatin1String("AppRuleIconView"))
-        return new IconAccessible(widget);
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(appRulesAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"AddAppRuleMenu", latAccessible<AddMenuAccessible>},
+        {"AppRulePicker", latAccessible<PickerAccessible>},
+        {"AppRuleIdText", latAccessible<IdTextAccessible>},
+        {"AppRuleIconView", latAccessible<IconAccessible>},
+    };
 }
 
 AppRule* firstRule(LatSettings& settings, const QString& bundleId)

@@ -9,7 +9,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatPickerBinding.h"
 #include "Platform/SettingsLink.h"
 #include "Platform/Workspace.h"
 #include "Settings/SettingsComponents.h"
@@ -60,20 +60,11 @@ public:
     // The dot inside has nothing to say of its own.
 };
 
-QAccessibleInterface* generalPageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("EngineStatusPill") && object && object->isWidgetType())
-        return new EngineStatusPillAccessible(static_cast<EngineStatusPill*>(object));
-    return nullptr;
-}
-
 void installPillAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(generalPageAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"EngineStatusPill", latAccessible<EngineStatusPillAccessible, EngineStatusPill>},
+    };
 }
 
 // A trailing control of several pieces side by side, vertically centred.
@@ -109,12 +100,6 @@ void fitCaptionWidth(SettingsRow* row)
         start = end;
     }
     caption->setMinimumWidth(std::min(cap, int(std::ceil(widest)) + 1));
-}
-
-int appearanceIndex(LatSettings::AppearanceMode mode)
-{
-    const auto all = LatSettings::AppearanceMode::allCases();
-    return std::max<int>(0, int(all.indexOf(mode)));
 }
 
 } // namespace
@@ -265,12 +250,8 @@ GeneralSettingsView::GeneralSettingsView(QWidget* parent)
     }
     m_appearancePicker = new LatSegmentedPicker(segments);
     m_appearancePicker->setAccessibleName(tr("Lattimo windows"));
-    connect(m_appearancePicker, &LatSegmentedPicker::currentIndexChanged, this, [](int index) {
-        const auto all = LatSettings::AppearanceMode::allCases();
-        if (index < 0 || index >= all.size())
-            return;
-        LatSettingsStore::shared().binding(&LatSettings::appearance, &LatSettings::setAppearance).set(all[index]);
-    });
+    latBindPicker(m_appearancePicker, LatSettings::AppearanceMode::allCases(),
+                  store.binding(&LatSettings::appearance, &LatSettings::setAppearance));
     appearance->addWidget(new SettingsFittingRow(
         tr("Lattimo windows"), tr("Light or dark look for Settings and onboarding. Other apps aren't changed."),
         QStringLiteral("circle.lefthalf.filled"), m_appearancePicker));
@@ -411,11 +392,6 @@ void GeneralSettingsView::showLoginState()
 
 void GeneralSettingsView::showSettings()
 {
-    // Showing the stored values is no user action: nothing is emitted, nothing written.
-    {
-        const QSignalBlocker blocker(m_appearancePicker);
-        m_appearancePicker->setCurrentIndex(appearanceIndex(LatSettingsStore::shared().settings().appearance()));
-    }
     showLoginState();
 }
 

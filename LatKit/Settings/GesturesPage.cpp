@@ -2,7 +2,8 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
-#include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatAccessibility.h"
+#include "Kit/LatPickerBinding.h"
 #include "Kit/LatSymbols.h"
 
 #include <QAccessible>
@@ -73,20 +74,11 @@ private:
     SensitivitySlider* slider() const { return static_cast<SensitivitySlider*>(widget()); }
 };
 
-QAccessibleInterface* gesturesAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("SensitivitySlider") && object && object->isWidgetType())
-        return new SensitivitySliderAccessible(static_cast<SensitivitySlider*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(gesturesAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"SensitivitySlider", latAccessible<SensitivitySliderAccessible, SensitivitySlider>},
+    };
 }
 
 // A horizontal box of widgets, vertically centred, `spacing` apart, without margins.
@@ -306,11 +298,7 @@ GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gest
     };
     m_fingers->installEventFilter(new SameSegmentClick(m_fingers));
 
-    connect(m_direction, &LatSegmentedPicker::currentIndexChanged, this, [](int index) {
-        const auto cases = LatSettings::SwipeDirection::allCases();
-        if (index >= 0 && index < cases.size())
-            LatSettingsStore::shared().update([&](LatSettings& s) { s.swipeDirection = cases[index]; });
-    });
+    latBindPicker(m_direction, LatSettings::SwipeDirection::allCases(), store.binding(&LatSettings::swipeDirection));
     connect(m_slider, &QSlider::valueChanged, this, [this] {
         const double sensitivity = m_slider->sensitivity();
         LatSettingsStore::shared().update([&](LatSettings& s) { s.swipeSensitivity = sensitivity; });
@@ -343,10 +331,6 @@ void GesturesPage::refresh()
         m_fingers->setCurrentIndex(fingersIndex(s));
     }
     showWarning(s.engineSwipeFingers() == 3, animated);
-    {
-        const QSignalBlocker blocker(m_direction);
-        m_direction->setCurrentIndex(int(LatSettings::SwipeDirection::allCases().indexOf(s.swipeDirection)));
-    }
     {
         // The knob shows the clamped value; the file keeps what it holds until the user moves it.
         const QSignalBlocker blocker(m_slider);

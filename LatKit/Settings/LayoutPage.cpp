@@ -2,7 +2,8 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
-#include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatAccessibility.h"
+#include "Kit/LatPickerBinding.h"
 #include "Settings/LayoutPickers.h"
 #include "Settings/LayoutPreview.h"
 #include "Settings/SettingsComponents.h"
@@ -28,20 +29,11 @@ constexpr int highlightWidthDefault = 3;
 
 QString notUsedInCanvas() { return QCoreApplication::translate("LayoutPage", "Not used in Canvas"); }
 
-QAccessibleInterface* layoutPageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("WidthChipStrip") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(layoutPageAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"WidthChipStrip", latAccessibleRole<QAccessible::Grouping>},
+    };
 }
 
 // A widget laid out across the card's inner padding, edge to edge, as the card's dividers
@@ -354,21 +346,10 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
                 [w] { LatSettingsStore::shared().update([w](LatSettings& s) { s.defaultColumnWidth = w; }); });
         connect(m_presetChips->chips()[i], &QAbstractButton::clicked, this, [this, w] { togglePreset(w); });
     }
-    connect(m_padding, &LatSegmentedPicker::currentIndexChanged, this, [](int index) {
-        const auto cases = LatSettings::PaddingPreset::allCases();
-        if (index >= 0 && index < cases.size())
-            LatSettingsStore::shared().update([&](LatSettings& s) { s.padding = cases[index]; });
-    });
-    connect(m_animation, &LatSegmentedPicker::currentIndexChanged, this, [](int index) {
-        const auto cases = LatSettings::AnimationSpeed::allCases();
-        if (index >= 0 && index < cases.size())
-            LatSettingsStore::shared().update([&](LatSettings& s) { s.animation = cases[index]; });
-    });
-    connect(m_style, &LatSegmentedPicker::currentIndexChanged, this, [](int index) {
-        const auto cases = LatSettings::ActiveHighlight::allCases();
-        if (index >= 0 && index < cases.size())
-            LatSettingsStore::shared().update([&](LatSettings& s) { s.setActiveHighlight(cases[index]); });
-    });
+    latBindPicker(m_padding, LatSettings::PaddingPreset::allCases(), store.binding(&LatSettings::padding));
+    latBindPicker(m_animation, LatSettings::AnimationSpeed::allCases(), store.binding(&LatSettings::animation));
+    latBindPicker(m_style, LatSettings::ActiveHighlight::allCases(),
+                  store.binding(&LatSettings::activeHighlight, &LatSettings::setActiveHighlight));
     connect(m_widthSlider, &QSlider::valueChanged, this, [](int value) {
         LatSettingsStore::shared().update([value](LatSettings& s) { s.setHighlightWidth(value); });
     });
@@ -395,14 +376,7 @@ void LayoutPage::refresh()
         m_presetChips->chips()[i]->setSelected(isPreset(s.presetColumnWidths, widths[i]));
     }
 
-    auto choose = [](LatSegmentedPicker* picker, int index) {
-        const QSignalBlocker blocker(picker);
-        picker->setCurrentIndex(index);
-    };
-    choose(m_padding, int(LatSettings::PaddingPreset::allCases().indexOf(s.padding)));
-    choose(m_animation, int(LatSettings::AnimationSpeed::allCases().indexOf(s.animation)));
     const LatSettings::ActiveHighlight style = s.activeHighlight();
-    choose(m_style, int(LatSettings::ActiveHighlight::allCases().indexOf(style)));
     m_styleRow->setCaption(highlightCaption(style));
     // The rows move only on a shown page; a page being built starts with them in place.
     showDetails(style != LatSettings::ActiveHighlight::none, isVisible());

@@ -2,11 +2,11 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -88,81 +87,20 @@ private:
 QString cardName(const LayoutModeCard* card) { return card->title() + QStringLiteral(". ") + card->detail(); }
 QString swatchName(const HighlightSwatch* swatch) { return HighlightColorPicker::name(swatch->highlightColor()); }
 
-// The stepper to a screen reader: a spin box whose value is the edge's inset.
-class StepperAccessible : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit StepperAccessible(EdgeStepper* stepper) : QAccessibleWidget(stepper, QAccessible::SpinBox)
-    {
-        addControllingSignal(QStringLiteral("stepRequested(int)"));
-    }
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return stepper()->locale().toString(stepper()->value());
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override
-    {
-        return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (action == increaseAction())
-            stepper()->stepBy(1);
-        else if (action == decreaseAction())
-            stepper()->stepBy(-1);
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-    QVariant currentValue() const override { return stepper()->value(); }
-    // A screen reader setting the value goes the way of the arrows: through stepRequested.
-    void setCurrentValue(const QVariant& value) override
-    {
-        if (!stepper()->isEnabled())
-            return;
-        const int target = std::clamp(value.toInt(), EdgeStepper::minimum, EdgeStepper::maximum);
-        if (target != stepper()->value())
-            emit stepper()->stepRequested(target);
-    }
-    QVariant maximumValue() const override { return EdgeStepper::maximum; }
-    QVariant minimumValue() const override { return EdgeStepper::minimum; }
-    QVariant minimumStepSize() const override { return EdgeStepper::step; }
-
-private:
-    EdgeStepper* stepper() const { return static_cast<EdgeStepper*>(widget()); }
-};
-
-QAccessibleInterface* layoutPickersAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("LayoutModeCard"))
-        return new ChoiceAccessible<LayoutModeCard>(static_cast<LayoutModeCard*>(object), cardName);
-    if (className == QLatin1String("HighlightSwatch"))
-        return new ChoiceAccessible<HighlightSwatch>(static_cast<HighlightSwatch*>(object), swatchName);
-    if (className == QLatin1String("EdgeStepper"))
-        return new StepperAccessible(static_cast<EdgeStepper*>(object));
-    if (className == QLatin1String("LayoutModePicker") || className == QLatin1String("HighlightColorPicker"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Grouping);
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(layoutPickersAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"LayoutModeCard",
+         [](QWidget* widget) -> QAccessibleInterface* {
+             return new ChoiceAccessible<LayoutModeCard>(static_cast<LayoutModeCard*>(widget), cardName);
+         }},
+        {"HighlightSwatch",
+         [](QWidget* widget) -> QAccessibleInterface* {
+             return new ChoiceAccessible<HighlightSwatch>(static_cast<HighlightSwatch*>(widget), swatchName);
+         }},
+        {"LayoutModePicker", latAccessibleRole<QAccessible::Grouping>},
+        {"HighlightColorPicker", latAccessibleRole<QAccessible::Grouping>},
+    };
 }
 
 // Space clicks a QAbstractButton already; Return and keypad Enter click it too.
@@ -473,139 +411,13 @@ QString HighlightColorPicker::name(LatSettings::HighlightColor c)
     return raw;
 }
 
-// MARK: - Stepper
-
-EdgeStepper::EdgeStepper(QWidget* parent) : QWidget(parent)
-{
-    installAccessibleFactory();
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
-}
-
-QSize EdgeStepper::sizeHint() const { return arrowsSize + QSize(2 * focusRingRoom, 2 * focusRingRoom); }
-
-void EdgeStepper::setValue(int value)
-{
-    value = std::clamp(value, minimum, maximum);
-    if (value == m_value)
-        return;
-    m_value = value;
-    update();
-    QAccessibleValueChangeEvent event(this, value);
-    QAccessible::updateAccessibility(&event);
-}
-
-int EdgeStepper::stepped(int value, int direction)
-{
-    return std::clamp(value + (direction > 0 ? step : -step), minimum, maximum);
-}
-
-void EdgeStepper::stepBy(int direction)
-{
-    if (!isEnabled() || direction == 0)
-        return;
-    const int next = stepped(m_value, direction);
-    if (next != m_value)
-        emit stepRequested(next);
-}
-
-bool EdgeStepper::showsFocusRing() const { return keyboardFocused(this); }
-
-QRectF EdgeStepper::arrowsRect() const
-{
-    return QRectF(rect()).adjusted(focusRingRoom, focusRingRoom, -focusRingRoom, -focusRingRoom);
-}
-
-void EdgeStepper::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = arrowsRect();
-    const qreal radius = 4;
-    LatSurface::fill(p, r, radius, LatTheme::raised);
-    const qreal half = r.height() / 2;
-    if (m_pressed != 0) {
-        p.save();
-        p.setClipRect(m_pressed > 0 ? QRectF(r.left(), r.top(), r.width(), half)
-                                    : QRectF(r.left(), r.top() + half, r.width(), half));
-        LatSurface::fill(p, r, radius, LatTheme::fillStrong);
-        p.restore();
-    }
-    LatSurface::strokeBorder(p, r, radius, LatTheme::line);
-    p.fillRect(QRectF(r.left() + 3, r.center().y() - 0.25, r.width() - 6, 0.5), LatTheme::lineSoft.resolve());
-
-    // Two small chevrons, the one whose end is reached faded.
-    auto chevron = [&](bool up, bool available) {
-        QColor c = LatTheme::ink;
-        if (!available || !isEnabled())
-            c.setAlphaF(c.alphaF() * 0.3f);
-        const QPointF centre(r.center().x(), up ? r.top() + half / 2 + 0.5 : r.bottom() - half / 2 - 0.5);
-        const qreal w = 2.6, h = 1.5;
-        QPainterPath path;
-        path.moveTo(centre + QPointF(-w, up ? h : -h));
-        path.lineTo(centre + QPointF(0, up ? -h : h));
-        path.lineTo(centre + QPointF(w, up ? h : -h));
-        p.setPen(QPen(c, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-    };
-    chevron(true, m_value < maximum);
-    chevron(false, m_value > minimum);
-
-    if (showsFocusRing()) {
-        const qreal inset = kFocusRingWidth / 2;
-        LatSurface::strokeBorder(p, QRectF(rect()).adjusted(inset - 1, inset - 1, 1 - inset, 1 - inset),
-                                 radius + focusRingRoom, focusRingColor(this), kFocusRingWidth);
-    }
-}
-
-void EdgeStepper::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    const QRectF r = arrowsRect();
-    m_pressed = event->position().y() < r.center().y() ? 1 : -1;
-    update();
-    stepBy(m_pressed);
-    event->accept();
-}
-
-void EdgeStepper::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_pressed = 0;
-    update();
-    QWidget::mouseReleaseEvent(event);
-}
-
-void EdgeStepper::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_PageUp: stepBy(1); break;
-    case Qt::Key_Down:
-    case Qt::Key_PageDown: stepBy(-1); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
-    event->accept();
-}
-
-void EdgeStepper::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange)
-        update();
-    QWidget::changeEvent(event);
-}
-
 // MARK: - Edge row
 
 EdgeRow::EdgeRow(const QString& title, const QString& symbol, LatSettingsBinding<qint64> value, QWidget* parent)
     : SettingsRow(title, {}, symbol, {}, nullptr, parent)
     , m_value(std::move(value))
     , m_field(new QLineEdit)
-    , m_stepper(new EdgeStepper)
+    , m_stepper(new LatStepper(0, ScreenEdges::maximum, 4, LatStepper::Metrics::compact))
 {
     // A little tighter than a plain row, so the four edges read as one block.
     layout()->setContentsMargins(0, verticalPadding - verticalTrim, 0, verticalPadding - verticalTrim);
@@ -615,6 +427,7 @@ EdgeRow::EdgeRow(const QString& title, const QString& symbol, LatSettingsBinding
     m_field->setFont(LatTheme::sans(12, QFont::Normal));
     // No validator: "500" must reach the page, which clamps it, instead of being refused.
     m_field->setAccessibleName(title);
+    m_stepper->setKeys(LatStepper::Keys::spinBox);
     m_stepper->setAccessibleName(title);
     auto* unit = new LatText(QStringLiteral("pt"), LatTheme::mono(11.5, QFont::Normal), LatTheme::muted);
 
@@ -625,12 +438,12 @@ EdgeRow::EdgeRow(const QString& title, const QString& symbol, LatSettingsBinding
     row->setSpacing(trailingSpacing);
     row->addWidget(m_field, 0, Qt::AlignVCenter);
     row->addWidget(unit, 0, Qt::AlignVCenter);
-    row->addSpacing(-EdgeStepper::focusRingRoom);
+    row->addSpacing(-LatStepper::focusRingRoom);
     row->addWidget(m_stepper, 0, Qt::AlignVCenter);
     setTrailing(controls);
 
     connect(m_field, &QLineEdit::editingFinished, this, &EdgeRow::commitField);
-    connect(m_stepper, &EdgeStepper::stepRequested, this, [this](int next) {
+    connect(m_stepper, &LatStepper::valueRequested, this, [this](qint64 next) {
         m_value.set(next);
         showValue(m_value.get());
     });
@@ -670,7 +483,7 @@ void EdgeRow::commitField()
 
 void EdgeRow::showValue(qint64 value)
 {
-    const int shown = int(std::clamp<qint64>(value, EdgeStepper::minimum, EdgeStepper::maximum));
+    const qint64 shown = std::clamp(value, m_stepper->minimum(), m_stepper->maximum());
     m_field->setText(locale().toString(shown)); // also clears isModified()
     m_stepper->setValue(shown);
 }
@@ -679,7 +492,7 @@ void EdgeRow::refresh()
 {
     // What the user is typing stays until they commit it.
     if (m_field->hasFocus() && m_field->isModified()) {
-        m_stepper->setValue(int(std::clamp<qint64>(m_value.get(), EdgeStepper::minimum, EdgeStepper::maximum)));
+        m_stepper->setValue(std::clamp(m_value.get(), m_stepper->minimum(), m_stepper->maximum()));
         return;
     }
     showValue(m_value.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatStepper.h"
 #include "Settings/SettingsFrame.h"
 
 #include <QAbstractButton>
@@ -158,51 +159,6 @@ private:
     QList<HighlightSwatch*> m_swatches;
 };
 
-// The two arrows of a stepper, stacked: a click on the upper half steps up, on the lower half
-// down; Up and Down do the same from the keyboard, Page Up/Down too. It holds the value only to
-// know where its range ends: it emits stepRequested() with the next value and leaves the rest to
-// its owner. A screen reader sees a spin box with a value, and increase and decrease actions.
-class EdgeStepper : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit EdgeStepper(QWidget* parent = nullptr);
-
-    static constexpr int minimum = 0;
-    static constexpr int maximum = int(ScreenEdges::maximum);
-    static constexpr int step = 4;
-    static constexpr QSize arrowsSize{14, 22};
-    static constexpr int focusRingRoom = 2;
-
-    int value() const { return m_value; }
-    // Shows a value; emits nothing.
-    void setValue(int value);
-    // The value one step up or down from `value`, kept within the range.
-    static int stepped(int value, int direction);
-    // Steps as a click would: emits stepRequested() unless the value is at that end already.
-    void stepBy(int direction);
-    bool showsFocusRing() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-signals:
-    void stepRequested(int value);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    QRectF arrowsRect() const;
-
-    int m_value = 0;
-    int m_pressed = 0; // +1 upper half held, -1 lower half, 0 none
-};
-
 // A reserved-edge row: a SettingsRow (no caption, no badge, 4 less above and below than a
 // plain row) whose trailing control is a number field (56 wide, the number right-aligned in
 // the user's locale), "pt" in Geist Mono 11.5 `muted`, and a stepper over 0–400 in steps of 4,
@@ -229,7 +185,8 @@ public:
     static std::optional<qint64> parse(const QString& text, const QLocale& locale);
 
     QLineEdit* field() const { return m_field; }
-    EdgeStepper* stepper() const { return m_stepper; }
+    // The compact kit stepper, with a spin box's keys (Page Up and Page Down step it too).
+    LatStepper* stepper() const { return m_stepper; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -240,5 +197,5 @@ private:
 
     LatSettingsBinding<qint64> m_value;
     QLineEdit* m_field;
-    EdgeStepper* m_stepper;
+    LatStepper* m_stepper;
 };

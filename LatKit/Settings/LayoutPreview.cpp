@@ -2,7 +2,7 @@
 
 #include "Kit/LatAccessibility.h"
 
-#include "Kit/LatShadow.h"
+#include "Kit/LatMockWindow.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -45,19 +45,9 @@ QColor withAlpha(QRgb rgb, qreal alpha)
     return c;
 }
 
-const QColor& black(qreal alpha)
-{
-    // A handful of fixed alphas, made once.
-    static QHash<int, QColor> cache;
-    const int key = int(std::lround(alpha * 1000));
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, withAlpha(0x000000, alpha));
-    return *it;
-}
-
 const QColor& white(qreal alpha)
 {
+    // A handful of fixed alphas, made once.
     static QHash<int, QColor> cache;
     const int key = int(std::lround(alpha * 1000));
     auto it = cache.find(key);
@@ -90,107 +80,7 @@ public:
     explicit StripPreviewAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::Graphic) {}
 };
 
-QAccessibleInterface* previewAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("StripPreview") && object && object->isWidgetType())
-        return new StripPreviewAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-// The band `width` wide just inside a window's outline.
-QPainterPath ring(const QRectF& rect, qreal width)
-{
-    QPainterPath path = LatTheme::continuousRect(rect, PreviewWindow::cornerRadius);
-    const QRectF inner = rect.adjusted(width, width, -width, -width);
-    if (!inner.isEmpty())
-        path.addPath(LatTheme::continuousRect(inner, std::max(PreviewWindow::cornerRadius - width, 0.0)));
-    path.setFillRule(Qt::OddEvenFill);
-    return path;
-}
-
 } // namespace
-
-// MARK: - PreviewWindow
-
-QColor PreviewWindow::surface(bool dark, qreal focused)
-{
-    const QColor other = dark ? QColor(40, 39, 37) : QColor(230, 228, 224);
-    const QColor front = dark ? QColor(53, 52, 50) : QColor(251, 251, 250);
-    if (focused <= 0)
-        return other;
-    if (focused >= 1)
-        return front;
-    return LatTheme::mix(other, front, focused);
-}
-
-qreal PreviewWindow::lineTrailing(int line, int hue) { return qreal(((7 * line + 5 * hue) % 18 + 18) % 18) + 6; }
-
-void PreviewWindow::paint(QPainter& painter, const QRectF& rect, bool dark) const
-{
-    const qreal f = std::clamp(focused, 0.0, 1.0);
-    latDrawShadow(painter, rect, PreviewWindow::cornerRadius, 6, 2, 0.45 * f);
-    latDrawShadow(painter, rect, PreviewWindow::cornerRadius, 3, 2, 0.25 * (1 - f));
-
-    const QPainterPath shape = LatTheme::continuousRect(rect, cornerRadius);
-    painter.fillPath(shape, surface(dark, f));
-
-    // Title bar and body, inside the window.
-    painter.save();
-    painter.setClipRect(QRectF(rect.left(), rect.top(), rect.width(), std::min(titleBarHeight, rect.height())));
-    painter.fillPath(shape, dark ? white(0.05) : black(0.035));
-    painter.setClipRect(rect);
-    const QColor idle = dark ? white(0.18) : black(0.15);
-    constexpr qreal light = 3.5, lightSpacing = 2.5, lightInset = 5;
-    for (int i = 0; i < 3; ++i) {
-        const QColor lit = QColor::fromRgb(lights[size_t(i)]);
-        const QColor c = f <= 0 ? idle : f >= 1 ? lit : LatTheme::mix(idle, lit, f);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(c);
-        painter.drawEllipse(QRectF(rect.left() + lightInset + i * (light + lightSpacing),
-                                   rect.top() + (titleBarHeight - light) / 2, light, light));
-    }
-    if (showsBody) {
-        constexpr qreal bodyPadding = 6, lineHeight = 3, lineSpacing = 4;
-        const QColor ink = dark ? white(0.08) : black(0.07);
-        for (int line = 0; line < 4; ++line) {
-            const qreal y = rect.top() + titleBarHeight + bodyPadding + line * (lineHeight + lineSpacing);
-            if (y >= rect.bottom())
-                break;
-            const qreal w = rect.width() - 2 * bodyPadding - lineTrailing(line, hue);
-            if (w <= 0)
-                continue;
-            painter.fillPath(LatTheme::capsule(QRectF(rect.left() + bodyPadding, y, w, lineHeight)), ink);
-        }
-    }
-    painter.restore();
-
-    const qreal dim = std::clamp(dimmed, 0.0, 1.0);
-    if (dim > 0)
-        painter.fillPath(shape, black(0.38 * dim));
-
-    // The border, inside the shape: the accent outline fades in over the thin dark line. A
-    // ring filled between two outlines costs far less than a stroke of the curves.
-    const qreal accent = std::clamp(outlined, 0.0, 1.0) * f;
-    if (accent < 1)
-        painter.fillPath(ring(rect, 0.5), black(0.25 * (1 - accent)));
-    if (accent > 0) {
-        QColor c = SettingsColors::panelAccent;
-        c.setAlphaF(float(accent));
-        painter.fillPath(ring(rect, 1.5), c);
-    }
-}
-
-QImage PreviewWindow::image(QSizeF size, bool dark, qreal dpr) const
-{
-    const QSizeF full = size + QSizeF(2 * imageMargin, 2 * imageMargin);
-    QImage image((full * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint(painter, QRectF(QPointF(imageMargin, imageMargin), size), dark);
-    return image;
-}
 
 // MARK: - StripMinimap
 
@@ -347,11 +237,9 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     , m_focusAnimation(new QVariantAnimation(this))
     , m_easeAnimation(new QVariantAnimation(this))
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(previewAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    static const LatAccessibleRegistration registration{
+        {"StripPreview", latAccessible<StripPreviewAccessible>},
+    };
 
     m_settings.defaultWidth = shownWidth(m_settings.defaultWidth);
     setAccessibleName(QStringLiteral("Preview of windows in a row"));
@@ -644,12 +532,12 @@ void StripPreview::paintStrip(QPainter& painter)
             const QRectF exact = windowRect(columns[i], screen.size(), g);
             const QRectF rect(QPointF(snap(exact.left()), snap(exact.top())) + origin,
                               QSizeF(snap(exact.width()), snap(exact.height())));
-            if (!rect.adjusted(-PreviewWindow::imageMargin, -PreviewWindow::imageMargin, PreviewWindow::imageMargin,
-                               PreviewWindow::imageMargin)
+            if (!rect.adjusted(-LatMockWindow::imageMargin, -LatMockWindow::imageMargin, LatMockWindow::imageMargin,
+                               LatMockWindow::imageMargin)
                      .intersects(bounds))
                 continue;
             const qreal f = focusOf(i);
-            const PreviewWindow window{f, i, outline, dim * (1 - f), true};
+            const LatMockWindow window{f, i, outline, dim * (1 - f), true, SettingsColors::panelAccent};
             const QList<int> key{i,
                                  int(std::lround(rect.width() * dpr)),
                                  int(std::lround(rect.height() * dpr)),
@@ -661,7 +549,7 @@ void StripPreview::paintStrip(QPainter& painter)
             QImage image = m_windowImages.value(key);
             if (image.isNull())
                 image = window.image(rect.size(), dark, dpr);
-            layer.drawImage(rect.topLeft() - QPointF(PreviewWindow::imageMargin, PreviewWindow::imageMargin), image);
+            layer.drawImage(rect.topLeft() - QPointF(LatMockWindow::imageMargin, LatMockWindow::imageMargin), image);
             used.insert(key, image);
         }
         // Only what this frame drew is kept: at rest that is one picture per window.

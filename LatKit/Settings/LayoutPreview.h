@@ -16,7 +16,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
-#include <array>
 #include <functional>
 
 class QPainter;
@@ -26,37 +25,6 @@ class SettingsStatusDot;
 
 // The live preview panel of the Layout page (header, strip, minimap); it observes the store itself.
 QWidget* latLayoutPreview();
-
-// One mock window. The amounts are 0..1 so that the preview can fade between states: 1 for
-// `focused` is the focused window, 1 for `outlined` draws the accent outline (on the focused
-// window only), 1 for `dimmed` darkens it.
-struct PreviewWindow
-{
-    qreal focused = 0;
-    int hue = 0;
-    qreal outlined = 0;
-    qreal dimmed = 0;
-    bool showsBody = true;
-
-    // The title-bar dots of a focused window, sRGB.
-    static constexpr std::array<QRgb, 3> lights{0xFF5F57, 0xFEBC2E, 0x28C840};
-    static constexpr qreal cornerRadius = 5;
-    static constexpr qreal titleBarHeight = 10;
-
-    // The window's surface for the appearance (dark or light), `focused` of the way from the
-    // other windows' colour to the focused one's.
-    static QColor surface(bool dark, qreal focused);
-    // How far (in points) the text line `line` (0..3) of window `hue` stops short of the body's
-    // right edge.
-    static qreal lineTrailing(int line, int hue);
-
-    // Draws the window (shadow, surface, title bar, body, dimming, border) into `rect`.
-    void paint(QPainter& painter, const QRectF& rect, bool dark) const;
-    // The window of `size` with its shadow on a clear picture, the window `imageMargin` in from
-    // the top left.
-    QImage image(QSizeF size, bool dark, qreal dpr) const;
-    static constexpr qreal imageMargin = 12;
-};
 
 // The thin bar under the screen: every column as a bar and a marker where the screen is.
 struct StripMinimap

@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>
@@ -88,24 +89,13 @@ public:
     }
 };
 
-QAccessibleInterface* settingsKitAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("SettingsChip"))
-        return new ChipAccessible(static_cast<SettingsChip*>(object));
-    if (className == QLatin1String("SettingsStatusDot") || className == QLatin1String("SettingsStatusDotRing"))
-        return new StatusDotAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(settingsKitAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"SettingsChip", latAccessible<ChipAccessible, SettingsChip>},
+        {"SettingsStatusDot", latAccessible<StatusDotAccessible>},
+        {"SettingsStatusDotRing", latAccessible<StatusDotAccessible>},
+    };
 }
 
 QEasingCurve cubic(const QPointF& control1, const QPointF& control2)

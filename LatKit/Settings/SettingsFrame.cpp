@@ -93,24 +93,12 @@ private:
     }
 };
 
-QAccessibleInterface* frameAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("SettingsPageHeader"))
-        return new PageHeaderAccessible(static_cast<SettingsPageHeader*>(object));
-    if (className == QLatin1String("SettingsSwitch"))
-        return new SwitchAccessible(static_cast<SettingsSwitch*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(frameAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"SettingsPageHeader", latAccessible<PageHeaderAccessible, SettingsPageHeader>},
+        {"SettingsSwitch", latAccessible<SwitchAccessible, SettingsSwitch>},
+    };
 }
 
 // MARK: Layout helpers

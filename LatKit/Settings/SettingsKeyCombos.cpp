@@ -163,24 +163,13 @@ private:
     SettingsKeycap* cap() const { return static_cast<SettingsKeycap*>(widget()); }
 };
 
-QAccessibleInterface* keyComboAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("KeyCombo") || className == QLatin1String("ShortcutCombos"))
-        return new ComboRowAccessible(static_cast<QWidget*>(object));
-    if (className == QLatin1String("SettingsKeycap"))
-        return new KeycapAccessible(static_cast<SettingsKeycap*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(keyComboAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"KeyCombo", latAccessible<ComboRowAccessible>},
+        {"ShortcutCombos", latAccessible<ComboRowAccessible>},
+        {"SettingsKeycap", latAccessible<KeycapAccessible, SettingsKeycap>},
+    };
 }
 
 QHBoxLayout* rowLayout(QWidget* widget, int spacing)

@@ -5,6 +5,7 @@
 #include "Core/App/LatWindowId.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
@@ -53,6 +54,7 @@ QColor fadeIn(const QColor& to, qreal t)
 // own: the sidebar is the control, and a click on a row focuses the sidebar.
 class SettingsSidebarRow : public QWidget
 {
+    Q_OBJECT
 public:
     SettingsSidebarRow(SettingsSection section, QWidget* parent) : QWidget(parent), m_section(section)
     {
@@ -279,18 +281,6 @@ private:
     QList<QWidget*> m_rows;
 };
 
-QAccessibleInterface* settingsSidebarAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("SettingsSidebar"))
-        return new SidebarAccessible(static_cast<SettingsSidebar*>(object));
-    if (className == QLatin1String("QWidget"))
-        if (auto* row = dynamic_cast<SettingsSidebarRow*>(object))
-            return new SidebarRowAccessible(row);
-    return nullptr;
-}
-
 SettingsSidebarRow* asRow(QWidget* w) { return static_cast<SettingsSidebarRow*>(w); }
 
 } // namespace
@@ -299,11 +289,10 @@ SettingsSidebarRow* asRow(QWidget* w) { return static_cast<SettingsSidebarRow*>(
 
 SettingsSidebar::SettingsSidebar(SettingsSection selection, QWidget* parent) : QWidget(parent), m_selection(selection)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(settingsSidebarAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
+    static const LatAccessibleRegistration registration{
+        {"SettingsSidebar", latAccessible<SidebarAccessible, SettingsSidebar>},
+        {"SettingsSidebarRow", latAccessible<SidebarRowAccessible, SettingsSidebarRow>},
+    };
 
     setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(this);
@@ -583,3 +572,5 @@ LatWindowScene latSettingsWindow()
                 return w;
             }};
 }
+
+#include "SettingsWindow.moc"

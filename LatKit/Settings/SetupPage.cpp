@@ -1,5 +1,6 @@
 #include "Settings/SetupPage.h"
 
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatSetupRows.h"
 
 #include "Core/Design/LatFonts.h"
@@ -36,20 +37,11 @@ public:
     }
 };
 
-QAccessibleInterface* setupPageAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("SetupSettingsRow") && object && object->isWidgetType())
-        return new SetupRowAccessible(static_cast<SetupSettingsRow*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(setupPageAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"SetupSettingsRow", latAccessible<SetupRowAccessible, SetupSettingsRow>},
+    };
 }
 
 // Where the keyboard focus was inside a row, so that a rebuilt list can put it back.

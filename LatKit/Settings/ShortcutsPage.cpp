@@ -2,7 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatPickerBinding.h"
 #include "Settings/SettingsComponents.h"
 #include "Settings/SettingsKeyCombos.h"
 #include "Settings/ShortcutEditor.h"
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <algorithm>
 
 namespace {
@@ -171,16 +170,12 @@ ShortcutsSettingsView::ShortcutsSettingsView(QWidget* parent)
     addContent(m_workspaces);
 
     // Only what the user does writes; refreshing below never does.
-    connect(m_modPicker, &LatSegmentedPicker::currentIndexChanged, this, [](int index) {
-        const QList<LatSettings::ModKey> keys = modKeys();
-        if (index < 0 || index >= keys.size())
-            return;
-        const LatSettings::ModKey key = keys[index];
-        LatSettingsStore::shared().update([&](LatSettings& s) { s.modKey = key; });
-    });
     connect(m_resetAll, &QAbstractButton::clicked, this,
             [] { LatSettingsStore::shared().update([](LatSettings& s) { LatShortcuts::resetAll(s); }); });
     connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, &ShortcutsSettingsView::refresh);
+    // Bound after refresh is connected: a new modifier set's cross-fade grabs the page, picker
+    // included, as it was before the change.
+    latBindPicker(m_modPicker, modKeys(), LatSettingsStore::shared().binding(&LatSettings::modKey));
     refresh();
 }
 
@@ -260,10 +255,6 @@ void ShortcutsSettingsView::refresh()
     if (m_shown && isVisible() && (s.modKey != m_shown->modKey || s.shortcutOverrides != m_shown->shortcutOverrides))
         before = column()->grab();
     m_shown = s;
-    {
-        const QSignalBlocker blocker(m_modPicker);
-        m_modPicker->setCurrentIndex(int(modKeys().indexOf(s.modKey)));
-    }
     // An override table counts while it exists, even an empty one.
     m_changedDivider->setVisible(s.shortcutOverrides.has_value());
     m_changedRow->setVisible(s.shortcutOverrides.has_value());

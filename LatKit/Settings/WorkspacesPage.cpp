@@ -2,59 +2,31 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatAccessibility.h"
+#include "Kit/LatMockWindow.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>
-#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
-
 QColor white(qreal alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
-QColor black(qreal alpha) { return QColor::fromRgbF(0, 0, 0, float(alpha)); }
 
 bool motionAllowed() { return !LatReduceMotionService::shared().isOn(); }
-
-// A soft shadow under `shape`: layers of the shape grown from half the radius inside to the
-// radius outside, each faint enough that the inside adds up to `opacity`, so the edge fades.
-void paintShadow(QPainter& p, const QRectF& rect, qreal cornerRadius, qreal opacity, qreal radius, QPointF offset)
-{
-    constexpr int layers = 6;
-    const qreal each = 1 - std::pow(1 - opacity, 1.0 / layers);
-    const QRectF base = rect.translated(offset);
-    p.save();
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < layers; ++i) {
-        const qreal grow = -radius / 2 + (1.5 * radius) * i / (layers - 1);
-        const QRectF r = base.adjusted(-grow, -grow, grow, grow);
-        if (r.width() <= 0 || r.height() <= 0)
-            continue;
-        p.fillPath(LatTheme::continuousRect(r, std::max<qreal>(0, cornerRadius + grow)), black(each));
-    }
-    p.restore();
-}
 
 // MARK: Accessibility
 
@@ -71,138 +43,14 @@ public:
     }
 };
 
-class StepperAccessible : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit StepperAccessible(WorkspaceCountStepper* stepper) : QAccessibleWidget(stepper, QAccessible::SpinBox) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return QString::number(stepper()->value());
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override
-    {
-        QStringList names;
-        if (stepper()->isEnabled()) {
-            if (stepper()->canIncrement())
-                names << increaseAction();
-            if (stepper()->canDecrement())
-                names << decreaseAction();
-        }
-        return names + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (!stepper()->isEnabled())
-            return;
-        if (action == increaseAction())
-            stepper()->stepUp();
-        else if (action == decreaseAction())
-            stepper()->stepDown();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-    QVariant currentValue() const override { return stepper()->value(); }
-    void setCurrentValue(const QVariant& value) override
-    {
-        if (!stepper()->isEnabled())
-            return;
-        const qint64 wanted
-            = std::clamp<qint64>(value.toLongLong(), WorkspaceCountStepper::minimum, WorkspaceCountStepper::maximum);
-        if (wanted != stepper()->value())
-            emit stepper()->valueRequested(wanted);
-    }
-    QVariant maximumValue() const override { return WorkspaceCountStepper::maximum; }
-    QVariant minimumValue() const override { return WorkspaceCountStepper::minimum; }
-    QVariant minimumStepSize() const override { return 1; }
-
-private:
-    WorkspaceCountStepper* stepper() const { return static_cast<WorkspaceCountStepper*>(widget()); }
-};
-
-QAccessibleInterface* workspacesAccessibleFactory(const QString& className, QObject* object)
-{
-    if (!object || !object->isWidgetType())
-        return nullptr;
-    if (className == QLatin1String("WorkspaceRowsIllustration"))
-        return new IllustrationAccessible(static_cast<QWidget*>(object));
-    if (className == QLatin1String("WorkspaceCountStepper"))
-        return new StepperAccessible(static_cast<WorkspaceCountStepper*>(object));
-    return nullptr;
-}
-
 void installAccessibleFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(workspacesAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    static const LatAccessibleRegistration registration{
+        {"WorkspaceRowsIllustration", latAccessible<IllustrationAccessible>},
+    };
 }
 
 } // namespace
-
-// MARK: - Mock window
-
-void paintWorkspacesWindow(QPainter& p, const QRectF& rect, bool focused, int hue, bool outlined, bool dimmed,
-                           bool showsBody)
-{
-    if (rect.width() <= 0 || rect.height() <= 0)
-        return;
-    constexpr qreal radius = 5;
-    const bool dark = LatAppearance::shared().isDark();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-
-    paintShadow(p, rect, radius, focused ? 0.45 : 0.25, focused ? 6 : 3, QPointF(0, 2));
-
-    const QPainterPath shape = LatTheme::continuousRect(rect, radius);
-    p.save();
-    p.setClipPath(shape, Qt::IntersectClip);
-    const QColor surface = dark ? (focused ? QColor(53, 52, 50) : QColor(40, 39, 37))
-                                : (focused ? QColor(251, 251, 250) : QColor(230, 228, 224));
-    p.fillRect(rect, surface);
-
-    // Title bar: three lights 3.5 across, 2.5 apart, 5 in from the left.
-    const QRectF bar(rect.left(), rect.top(), rect.width(), std::min<qreal>(10, rect.height()));
-    p.fillRect(bar, dark ? white(0.05) : black(0.035));
-    static const QColor lights[] = {QColor(0xFF5F57), QColor(0xFEBC2E), QColor(0x28C840)};
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 3; ++i) {
-        p.setBrush(focused ? lights[i] : (dark ? white(0.18) : black(0.15)));
-        p.drawEllipse(QRectF(bar.left() + 5 + i * (3.5 + 2.5), bar.center().y() - 1.75, 3.5, 3.5));
-    }
-
-    if (showsBody) {
-        const QColor lineColor = dark ? white(0.08) : black(0.07);
-        qreal y = bar.bottom() + 6;
-        for (int line = 0; line < 4; ++line) {
-            const qreal trailing = ((7 * line + 5 * hue) % 18 + 18) % 18 + 6;
-            const QRectF text(rect.left() + 6, y, rect.width() - 12 - trailing, 3);
-            if (text.width() > 0 && text.bottom() <= rect.bottom())
-                p.fillPath(LatTheme::capsule(text), lineColor);
-            y += 3 + 4;
-        }
-    }
-    if (dimmed)
-        p.fillRect(rect, black(0.38));
-    p.restore();
-
-    if (focused && outlined)
-        LatSurface::strokeBorder(p, rect, radius, SettingsColors::panelAccent, 1.5);
-    else
-        LatSurface::strokeBorder(p, rect, radius, black(0.25), 0.5);
-    p.restore();
-}
 
 // MARK: - Illustration
 
@@ -335,6 +183,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
     for (int w = 0; w < 4; ++w)
         rowWidth += tileWidth(0, w);
     const qreal left = (area.width() - rowWidth) / 2;
+    const bool dark = LatAppearance::shared().isDark();
 
     for (int r = 0; r < maximumRows; ++r) {
         const Place& place = m_rows[size_t(r)].current;
@@ -346,7 +195,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
         for (int w = 0; w < 4; ++w) {
             const QRectF tile(x, place.y, tileWidth(r, w), height);
             if (r == 0)
-                paintWorkspacesWindow(p, tile, w == 1, w, true, false, false);
+                LatMockWindow{w == 1 ? 1.0 : 0.0, w, 1, 0, false, SettingsColors::panelAccent}.paint(p, tile, dark);
             else
                 p.fillPath(LatTheme::continuousRect(tile, 2.5), white(0.16 - 0.025 * r));
             x += tile.width() + tileSpacing;
@@ -371,180 +220,6 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
     p.setPen(QColor(LatTheme::panelMuted));
     p.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                fm.elidedText(labelFor(m_count, m_enabled), Qt::ElideRight, line.width()));
-}
-
-// MARK: - Stepper
-
-WorkspaceCountStepper::WorkspaceCountStepper(QWidget* parent) : QWidget(parent)
-{
-    installAccessibleFactory();
-    // Tab reaches it; a click leaves the focus where it was, as the switches do.
-    setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
-}
-
-QSize WorkspaceCountStepper::sizeHint() const { return bodySize + QSize(2 * focusRingRoom, 2 * focusRingRoom); }
-
-void WorkspaceCountStepper::setValue(qint64 value)
-{
-    if (value == m_value)
-        return;
-    m_value = value;
-    update();
-    QAccessibleValueChangeEvent event(this, value);
-    QAccessible::updateAccessibility(&event);
-}
-
-// From outside the range, the arrow pointing back in goes to the nearest end.
-qint64 WorkspaceCountStepper::incremented() const { return m_value < minimum ? minimum : m_value + 1; }
-
-qint64 WorkspaceCountStepper::decremented() const { return m_value > maximum ? maximum : m_value - 1; }
-
-void WorkspaceCountStepper::stepUp()
-{
-    if (isEnabled() && canIncrement())
-        emit valueRequested(incremented());
-}
-
-void WorkspaceCountStepper::stepDown()
-{
-    if (isEnabled() && canDecrement())
-        emit valueRequested(decremented());
-}
-
-namespace {
-QRectF stepperBody(const QWidget* w)
-{
-    const QSizeF size(WorkspaceCountStepper::bodySize);
-    return QRectF(QPointF((w->width() - size.width()) / 2, (w->height() - size.height()) / 2), size);
-}
-} // namespace
-
-QRect WorkspaceCountStepper::upRect() const
-{
-    const QRectF body = stepperBody(this);
-    return QRectF(body.left(), body.top(), body.width(), body.height() / 2).toAlignedRect();
-}
-
-QRect WorkspaceCountStepper::downRect() const
-{
-    const QRectF body = stepperBody(this);
-    return QRectF(body.left(), body.center().y(), body.width(), body.height() / 2).toAlignedRect();
-}
-
-void WorkspaceCountStepper::keyPressEvent(QKeyEvent* event)
-{
-    if (event->modifiers() & ~Qt::KeypadModifier) {
-        QWidget::keyPressEvent(event);
-        return;
-    }
-    switch (event->key()) {
-    case Qt::Key_Up:
-        stepUp();
-        event->accept();
-        return;
-    case Qt::Key_Down:
-        stepDown();
-        event->accept();
-        return;
-    default: QWidget::keyPressEvent(event);
-    }
-}
-
-void WorkspaceCountStepper::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    // The arrow acts as it goes down, like the system's steppers.
-    const QPointF pos = event->position();
-    const QRectF body = stepperBody(this);
-    if (!body.adjusted(-focusRingRoom, -focusRingRoom, focusRingRoom, focusRingRoom).contains(pos)) {
-        event->ignore();
-        return;
-    }
-    m_pressed = pos.y() < body.center().y() ? Half::up : Half::down;
-    update();
-    if (m_pressed == Half::up)
-        stepUp();
-    else
-        stepDown();
-    event->accept();
-}
-
-void WorkspaceCountStepper::mouseReleaseEvent(QMouseEvent* event)
-{
-    m_pressed = Half::none;
-    update();
-    event->accept();
-}
-
-void WorkspaceCountStepper::focusInEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusInEvent(event);
-}
-
-void WorkspaceCountStepper::focusOutEvent(QFocusEvent* event)
-{
-    update();
-    QWidget::focusOutEvent(event);
-}
-
-void WorkspaceCountStepper::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange) {
-        m_pressed = Half::none;
-        update();
-    }
-    QWidget::changeEvent(event);
-}
-
-void WorkspaceCountStepper::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        p.setOpacity(LatTheme::disabledOpacity);
-    constexpr qreal radius = 5;
-    const QRectF body = stepperBody(this);
-    const QPainterPath shape = LatTheme::continuousRect(body, radius);
-    p.fillPath(shape, QColor(LatTheme::chip));
-    if (m_pressed != Half::none) {
-        p.save();
-        p.setClipRect(m_pressed == Half::up ? upRect() : downRect());
-        p.fillPath(shape, QColor(LatTheme::fillStrong));
-        p.restore();
-    }
-    LatSurface::strokeBorder(p, body, radius, LatTheme::line);
-    p.fillRect(QRectF(body.left() + 3, body.center().y() - 0.5, body.width() - 6, 1), LatTheme::lineSoft);
-
-    // Two chevrons 6 wide and 3 high, each in the middle of its half; an arrow that can't move
-    // is faint.
-    auto chevron = [&](const QRectF& half, bool up, bool active) {
-        const QPointF c = half.center() + QPointF(0, up ? 0.5 : -0.5);
-        QPainterPath path;
-        const qreal dy = up ? 1.5 : -1.5;
-        path.moveTo(c.x() - 3, c.y() + dy);
-        path.lineTo(c.x(), c.y() - dy);
-        path.lineTo(c.x() + 3, c.y() + dy);
-        QColor ink = active ? QColor(LatTheme::ink) : withAlpha(LatTheme::muted, 0.5);
-        p.setPen(QPen(ink, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(path);
-    };
-    chevron(QRectF(body.left(), body.top(), body.width(), body.height() / 2), true, canIncrement());
-    chevron(QRectF(body.left(), body.center().y(), body.width(), body.height() / 2), false, canDecrement());
-
-    // As on the switches: only while the focus came by keyboard.
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        p.setOpacity(1);
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(LatTheme::continuousRect(body.adjusted(-1, -1, 1, 1), radius + 1));
-    }
 }
 
 // MARK: - Page
@@ -594,7 +269,7 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     m_countText = new LatText({}, LatTheme::mono(14, QFont::Medium), LatTheme::ink);
     m_countText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_countText->setMinimumWidth(18);
-    m_stepper = new WorkspaceCountStepper;
+    m_stepper = new LatStepper(countMinimum, countMaximum);
     m_stepper->setAccessibleName(tr("Number of workspaces"));
     m_stepper->setAccessibleDescription(tr("Rows you can reach with the workspace shortcuts"));
     auto* countControls = new QWidget;
@@ -621,7 +296,7 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     group->addRows({m_enabledRow, m_block});
     addContent(group);
 
-    connect(m_stepper, &WorkspaceCountStepper::valueRequested, this, [](qint64 count) {
+    connect(m_stepper, &LatStepper::valueRequested, this, [](qint64 count) {
         LatSettingsStore::shared().update([&](LatSettings& s) { s.virtualWorkspaceCount = count; });
     });
     m_blockFade = new SettingsDisabledFade(m_block);

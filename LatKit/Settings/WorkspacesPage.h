@@ -1,22 +1,14 @@
 #pragma once
 
+#include "Kit/LatStepper.h"
 #include "Settings/SettingsFrame.h"
 
 #include <QString>
 #include <QWidget>
 #include <array>
 
-class QPainter;
 class QVariantAnimation;
 class SettingsDisabledFade;
-
-// One mock window of the settings pictures, filling `rect`: a surface in the appearance's
-// window colour (lighter when focused), a 10-high title bar with three lights (coloured on the
-// focused window), four text lines below it when `showsBody` (their lengths vary with `hue`),
-// darkened when `dimmed`, with a soft shadow below and a border stroked inside its continuous
-// corners (radius 5): the panel accent at 1.5 when focused and outlined, else a faint black.
-void paintWorkspacesWindow(QPainter& painter, const QRectF& rect, bool focused, int hue, bool outlined, bool dimmed,
-                           bool showsBody);
 
 // The picture on the Workspaces card: rows of windows stacked one above the other on a dark
 // panel (184 × 120, radius 14). The front row shows four mock windows, the rows behind it
@@ -87,59 +79,6 @@ private:
     QVariantAnimation* m_animation;
 };
 
-// The count's two arrows, one above the other: the upper one adds a workspace, the lower one
-// takes one away, each only while that stays within 1…9 (a stored count outside the range is
-// brought back to its nearest end by the arrow that points there; the other one is off). Tab
-// reaches it; Up and Down step it. A screen reader meets a spin box with the count as its
-// value and increase/decrease actions, named after its row.
-class WorkspaceCountStepper : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr qint64 minimum = 1;
-    static constexpr qint64 maximum = 9;
-    static constexpr QSize bodySize{15, 24};
-    static constexpr int focusRingRoom = 2;
-
-    explicit WorkspaceCountStepper(QWidget* parent = nullptr);
-
-    // The stored count, as it is (it may lie outside the range).
-    qint64 value() const { return m_value; }
-    void setValue(qint64 value);
-    bool canIncrement() const { return m_value < maximum; }
-    bool canDecrement() const { return m_value > minimum; }
-    // The count a press of either arrow asks for.
-    qint64 incremented() const;
-    qint64 decremented() const;
-
-    // Press an arrow as the user would: emits `valueRequested` when it can move.
-    void stepUp();
-    void stepDown();
-
-    QRect upRect() const;
-    QRect downRect() const;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-signals:
-    // The user pressed an arrow; the page stores the count and shows it back through setValue.
-    void valueRequested(qint64 value);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    enum class Half { none, up, down };
-    qint64 m_value = 4;
-    Half m_pressed = Half::none;
-};
-
 // The Workspaces page: an intro card (the rows picture beside a title and a body naming the
 // workspace shortcuts with the current modifier glyphs and count) and the group "Workspaces":
 // the switch, the count with its stepper and the automatic-creation switch, the last two
@@ -150,6 +89,10 @@ class WorkspacesPage : public SettingsPage
 {
     Q_OBJECT
 public:
+    // The range of the count's stepper.
+    static constexpr qint64 countMinimum = 1;
+    static constexpr qint64 countMaximum = 9;
+
     explicit WorkspacesPage(QWidget* parent = nullptr);
 
     // The card's body for a modifier and count.
@@ -161,7 +104,9 @@ public:
     SettingsToggleRow* enabledRow() const { return m_enabledRow; }
     SettingsRow* countRow() const { return m_countRow; }
     LatText* countText() const { return m_countText; }
-    WorkspaceCountStepper* stepper() const { return m_stepper; }
+    // The count's arrows, the upper one adding a workspace and the lower one taking one away,
+    // within countMinimum…countMaximum.
+    LatStepper* stepper() const { return m_stepper; }
     SettingsToggleRow* autoCreateRow() const { return m_autoCreateRow; }
     // The count row and the automatic-creation switch, which only apply while workspaces are on.
     QWidget* countBlock() const { return m_block; }
@@ -177,7 +122,7 @@ private:
     SettingsToggleRow* m_enabledRow;
     SettingsRow* m_countRow;
     LatText* m_countText;
-    WorkspaceCountStepper* m_stepper;
+    LatStepper* m_stepper;
     SettingsToggleRow* m_autoCreateRow;
     QWidget* m_block;
     SettingsDisabledFade* m_blockFade;

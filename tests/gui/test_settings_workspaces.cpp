@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -448,55 +447,6 @@ TEST(SettingsWorkspaces, RowsFadeInFromAboveAndLeaveUpwards)
     p.window.hide();
     EXPECT_FALSE(picture->isAnimating());
     EXPECT_EQ(picture->rowOpacity(3), 1);
-}
-
-TEST(SettingsWorkspaces, MockWindowColoursFollowFocusAndAppearance)
-{
-    kit::Appearance appearance(false);
-    struct Case
-    {
-        bool dark;
-        bool focused;
-        bool outlined;
-        bool dimmed;
-        QColor surface;
-        QColor firstLight;
-        QColor edge;
-    };
-    const QColor accent = SettingsColors::panelAccent;
-    const QColor faintEdge(0, 0, 0, 64);
-    const Case cases[] = {
-        {true, true, true, false, QColor(53, 52, 50), QColor(0xFF5F57), accent},
-        // Unfocused lights sit on the title bar's own tint.
-        {true, false, true, false, QColor(40, 39, 37),
-         kit::over(QColor(255, 255, 255, 46), kit::over(QColor(255, 255, 255, 13), QColor(40, 39, 37))), faintEdge},
-        {false, true, true, false, QColor(251, 251, 250), QColor(0xFF5F57), accent},
-        {false, false, false, false, QColor(230, 228, 224),
-         kit::over(QColor(0, 0, 0, 38), kit::over(QColor(0, 0, 0, 9), QColor(230, 228, 224))), faintEdge},
-        // Focused but not outlined: the faint edge.
-        {false, true, false, false, QColor(251, 251, 250), QColor(0xFF5F57), faintEdge},
-        {true, false, true, true, kit::over(QColor(0, 0, 0, 97), QColor(40, 39, 37)), QColor(), faintEdge},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.dark ? "dark" : "light") + (c.focused ? " focused" : "")
-                     + (c.outlined ? " outlined" : "") + (c.dimmed ? " dimmed" : ""));
-        appearance.set(c.dark);
-        QImage image(QSize(80, 60) * 4, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(4);
-        image.fill(Qt::white);
-        {
-            QPainter p(&image);
-            paintWorkspacesWindow(p, QRectF(10, 10, 60, 40), c.focused, 1, c.outlined, c.dimmed, false);
-        }
-        EXPECT_TRUE(kit::sameColor(kit::at(image, 40, 35), c.surface));
-        if (c.firstLight.isValid()) {
-            // The first light: 5 in, centred in the 10-high bar.
-            EXPECT_TRUE(kit::sameColor(kit::at(image, 10 + 5 + 1.75, 10 + 5), c.firstLight, 6));
-        }
-        // The border lies inside the shape, along its bottom edge.
-        const QColor expectedEdge = c.edge == accent ? accent : kit::over(c.edge, c.surface);
-        EXPECT_TRUE(kit::sameColor(kit::at(image, 40, 49.9), expectedEdge, 8));
-    }
 }
 
 TEST(SettingsWorkspaces, KeyboardReachesEveryControlInOrder)
