@@ -4,7 +4,7 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+597"/>
+        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+583"/>
         <location line="+55"/>
         <location line="+25"/>
         <source>Add App</source>
@@ -84,7 +84,7 @@
 <context>
     <name>EngineStatusPill</name>
     <message>
-        <location filename="../LatKit/Settings/GeneralPage.cpp" line="+148"/>
+        <location filename="../LatKit/Settings/GeneralPage.cpp" line="+133"/>
         <source>Running</source>
         <translation type="unfinished"></translation>
     </message>
@@ -148,7 +148,7 @@
     </message>
     <message>
         <location line="+4"/>
-        <location line="+8"/>
+        <location line="+4"/>
         <source>Lattimo windows</source>
         <translation type="unfinished"></translation>
     </message>
@@ -258,7 +258,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+35"/>
         <source>Windows are being tiled</source>
         <translation type="unfinished"></translation>
     </message>
@@ -271,7 +271,7 @@
 <context>
     <name>GesturesPage</name>
     <message>
-        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+111"/>
+        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+103"/>
         <source>3 fingers conflicts with the macOS Spaces swipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -364,7 +364,7 @@
 <context>
     <name>LatAboutContent</name>
     <message>
-        <location filename="../LatKit/Settings/AboutContent.cpp" line="+324"/>
+        <location filename="../LatKit/Settings/AboutContent.cpp" line="+316"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -407,7 +407,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+32"/>
         <source>Logs: Reveal in Finder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -771,12 +771,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+259"/>
+        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+261"/>
         <source>Settings sections</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+321"/>
+        <location line="+308"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -784,12 +784,12 @@
 <context>
     <name>LayoutPage</name>
     <message>
-        <location filename="../LatKit/Settings/LayoutPage.cpp" line="+29"/>
+        <location filename="../LatKit/Settings/LayoutPage.cpp" line="+30"/>
         <source>Not used in Canvas</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+135"/>
+        <location line="+126"/>
         <source>A thin, sharp ring</source>
         <translation type="unfinished"></translation>
     </message>
@@ -805,7 +805,7 @@
     </message>
     <message>
         <location line="+47"/>
-        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="+304"/>
+        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="+242"/>
         <source>Layout</source>
         <translation type="unfinished"></translation>
     </message>
@@ -987,7 +987,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+73"/>
+        <location line="+55"/>
         <source>Follows your Mac&apos;s accent color</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1054,12 +1054,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+86"/>
+        <location line="+84"/>
         <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-35"/>
+        <location line="-33"/>
         <source>Lattimo can&apos;t use that key. Try a letter, number, arrow or F-key.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1069,12 +1069,52 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="+157"/>
         <source>macOS uses this for “%1”. One of them may stop working; you can change it in System Settings › Keyboard › Keyboard Shortcuts.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
+        <source>GNOME uses this for “%1”. One of them may stop working; you can change it in Settings › Keyboard › Keyboard Shortcuts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>KDE Plasma uses this for “%1”. One of them may stop working; you can change it in System Settings › Keyboard › Shortcuts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Xfce uses this for “%1”. One of them may stop working; you can change it in Settings › Keyboard › Application Shortcuts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Xfce uses this for “%1”. One of them may stop working; you can change it in Settings › Window Manager › Keyboard.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Openbox uses this for “%1”. One of them may stop working; you can change it in Openbox&apos;s rc.xml.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cinnamon uses this for “%1”. One of them may stop working; you can change it in System Settings › Keyboard › Shortcuts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>MATE uses this for “%1”. One of them may stop working; you can change it in Keyboard Shortcuts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The desktop uses this for “%1”. One of them may stop working; you can change it in the desktop&apos;s keyboard settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+8"/>
         <source>Already used by “%1”.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1112,7 +1152,7 @@
 <context>
     <name>ShortcutsSettingsView</name>
     <message>
-        <location filename="../LatKit/Settings/ShortcutsPage.cpp" line="+56"/>
+        <location filename="../LatKit/Settings/ShortcutsPage.cpp" line="+55"/>
         <source>Change shortcut</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1178,7 +1218,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+32"/>
         <source>Focus</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1223,7 +1263,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+43"/>
+        <location line="+39"/>
         <source>Changed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1231,15 +1271,20 @@
 <context>
     <name>SystemHotkeys</name>
     <message>
-        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="+69"/>
+        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="-128"/>
         <source>a macOS keyboard shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../LatKit/Core/Settings/LatDesktopHotkeys.cpp" line="+235"/>
+        <source>a desktop keyboard shortcut</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>WorkspacesPage</name>
     <message>
-        <location filename="../LatKit/Settings/WorkspacesPage.cpp" line="+239"/>
+        <location filename="../LatKit/Settings/WorkspacesPage.cpp" line="+87"/>
         <source>Workspace 1 / </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1249,7 +1294,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+314"/>
+        <location line="+141"/>
         <source>Each workspace is its own row of windows, stacked one above the other. Jump between them with </source>
         <translation type="unfinished"></translation>
     </message>
