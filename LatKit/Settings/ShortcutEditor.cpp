@@ -117,6 +117,9 @@ void ShortcutMessageLine::setMessage(const QString& text, const QString& symbol,
     m_symbol->setName(symbol);
     m_symbol->setColor(color);
     setAccessibleName(text);
+    // The text's new height reaches this line's own layout only; the editor's layout keeps
+    // asking the line's remembered height until the line itself says it changed.
+    updateGeometry();
 }
 
 // MARK: - Recorder box

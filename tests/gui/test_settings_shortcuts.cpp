@@ -2,6 +2,7 @@
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
+#include "Platform/fake/FakeDesktopShortcuts.h"
 #include "Platform/fake/FakePreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/SettingsComponents.h"
@@ -608,6 +609,88 @@ TEST(SettingsShortcuts, FocusLeftKeyCases)
         EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
     }
     EXPECT_FALSE(store().settings().shortcutOverrides.has_value());
+}
+
+TEST(SettingsShortcuts, MessagesWrapWholeWhateverCameBefore)
+{
+    // A desktop whose shortcuts have names of three lengths: the sentences around them take
+    // two, three and five lines at the editor's width.
+    LatScopedFake<LatPreferenceDomainsService, FakePreferenceDomains> domains;
+    LatScopedFake<LatDesktopShortcutsService, FakeDesktopShortcuts> desktop;
+    const QString longName = QStringLiteral("Move the window one workspace to the left and follow it there");
+    const QString longerName = longName
+                               + QStringLiteral(", keeping its size and its place on the screen as they were, unless "
+                                                "the other screen is smaller than this one or turned on its side");
+    const auto gtk = [](const char* keys, const QString& name) {
+        return LatDesktopShortcut{keys, name, LatDesktopShortcut::Syntax::gtk, LatDesktopShortcut::Page::shortcuts};
+    };
+    desktop->list = {LatDesktop::gnome,
+                     {gtk("<Control><Alt>g", "Hide"), gtk("<Control>F9", longName), gtk("<Control>F10", longerName),
+                      gtk("<Control><Alt><Shift>h", longName)}};
+    ShownPage p;
+    ShortcutEditor* editor = p.open(focusLeft);
+    ASSERT_TRUE(editor);
+    ShortcutEditorPopup* popup = p.page->editorPopup();
+    const ShortcutCombosButton* row = p.page->combosButton(focusLeft);
+    const QRect anchor(row->mapToGlobal(QPoint(0, 0)), row->size());
+
+    struct Step
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int lines;
+    };
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Step steps[] = {
+        {"workspace 1", Qt::Key_1, ctrlAlt, 1},
+        {"short to long", Qt::Key_F9, ctrl, 1},
+        {"long to short", Qt::Key_G, ctrlAlt, 1},
+        {"short to longer", Qt::Key_F10, ctrl, 1},
+        {"longer to long", Qt::Key_F9, ctrl, 1},
+        {"long to longer", Qt::Key_F10, ctrl, 1},
+        {"none", Qt::Key_F7, {}, 0},
+        {"a new line, long", Qt::Key_F9, ctrl, 1},
+        {"an own action and the desktop's", Qt::Key_H, ctrlAlt | Qt::ShiftModifier, 2},
+        {"one of two left, longer", Qt::Key_F10, ctrl, 1},
+        // Refused: the earlier clash stays, and the problem line comes and changes.
+        {"needs a modifier", Qt::Key_J, {}, 1},
+        {"unusable", Qt::Key_5, ctrlAlt | Qt::KeypadModifier, 1},
+    };
+    const auto fits = [&](const Step& step) {
+        ASSERT_EQ(editor->conflictLines().size(), step.lines);
+        QList<ShortcutMessageLine*> lines = editor->conflictLines();
+        lines << editor->problemLine();
+        for (ShortcutMessageLine* line : lines) {
+            if (!line->isVisibleTo(popup))
+                continue;
+            const LatText* text = line->findChild<LatText*>();
+            ASSERT_TRUE(text);
+            SCOPED_TRACE(text->text().toStdString());
+            const int needed = text->heightForWidth(text->width());
+            EXPECT_GE(text->height(), needed) << "the last line is cut";
+            EXPECT_GE(line->height(), needed);
+            EXPECT_LT(text->mapTo(popup, QPoint(0, needed)).y(), popup->height() - 1) << "past the popup's edge";
+        }
+        // The popup fits the editor exactly, larger or smaller than before, beside the row.
+        EXPECT_EQ(popup->height(), popup->heightForWidth(popup->width()));
+        EXPECT_EQ(editor->height(), editor->heightForWidth(editor->width()));
+        EXPECT_EQ(popup->geometry(),
+                  ShortcutEditorPopup::placement(anchor, popup->size(), popup->screen()->availableGeometry()));
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        clickRecorder(editor);
+        press(editor, step.key, step.mods);
+        {
+            SCOPED_TRACE("at once");
+            fits(step);
+        }
+        // And as the user sees it, after what the change posted has run.
+        QCoreApplication::processEvents();
+        fits(step);
+    }
 }
 
 TEST(SettingsShortcuts, PrimaryButtonRules)
