@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -564,6 +565,17 @@ void ShortcutEditorPopup::resizeEvent(QResizeEvent* event)
     // Grown or shrunk by lines that came or went: still beside the row, still on the screen.
     if (!m_anchor.isNull())
         place();
+}
+
+void ShortcutEditorPopup::mousePressEvent(QMouseEvent* event)
+{
+    // Outside: taken by the owner, or closing the popup (QWidget's own handling of a popup).
+    if (!rect().contains(event->position().toPoint()) && m_outsidePress
+        && m_outsidePress(event->globalPosition().toPoint())) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void ShortcutEditorPopup::paintEvent(QPaintEvent*)

@@ -24,6 +24,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -452,6 +453,62 @@ TEST(SettingsShortcuts, OneEditorAtATime)
     EXPECT_EQ(page->editing(), std::nullopt);
     EXPECT_EQ(page->editorPopup(), nullptr);
     EXPECT_EQ(visiblePopups(), 0);
+}
+
+// Clicks as the window system delivers them: to the window under the pointer, where an open
+// popup takes them first.
+void clickInWindow(QWidget* widget, QPoint pos)
+{
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_TRUE(window);
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(widget->mapToGlobal(pos)));
+}
+
+TEST(SettingsShortcuts, OneClickOnAnotherRowSwitchesTheEditor)
+{
+    ShownPage p;
+    ShortcutsSettingsView* page = p.page;
+    QPointer<ShortcutEditor> first = p.open(focusLeft);
+    ASSERT_TRUE(first);
+    clickRecorder(first);
+    ASSERT_TRUE(first->isRecording());
+    QPointer<ShortcutEditorPopup> popup = page->editorPopup();
+
+    // The right end of another row's combinations, clear of the popup beside the first row.
+    ShortcutCombosButton* other = page->combosButton(focusRight);
+    const QPoint at(other->width() - 4, other->height() / 2);
+    const auto clear
+        = [&] { return page->editorPopup() && !page->editorPopup()->geometry().contains(other->mapToGlobal(at)); };
+    ASSERT_TRUE(clear());
+    clickInWindow(other, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->editing() == focusRight; }, 2000)) << "the click was swallowed";
+    EXPECT_TRUE(first.isNull()) << "the first editor ends";
+    EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
+    EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+    ASSERT_EQ(page->editorPopup(), popup.data());
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->editor()->action().id, focusRight);
+    const QRect anchor(other->mapToGlobal(QPoint(0, 0)), other->size());
+    EXPECT_EQ(popup->geometry(),
+              ShortcutEditorPopup::placement(anchor, popup->size(), popup->screen()->availableGeometry()));
+    // Whatever was posted on the way keeps the second open.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(popup && popup->isVisible());
+    EXPECT_EQ(page->editing(), focusRight);
+
+    // A click on the open action's own combinations, or anywhere else outside, only closes it.
+    ASSERT_TRUE(clear());
+    clickInWindow(other, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+    EXPECT_EQ(page->editing(), std::nullopt);
+    page->openEditor(focusRight);
+    popup = page->editorPopup();
+    ASSERT_TRUE(popup && popup->isVisible());
+    clickInWindow(page->modPicker(), QPoint(1, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+    EXPECT_EQ(page->editing(), std::nullopt);
+    EXPECT_EQ(page->modPicker()->currentIndex(), 1) << "the click closed the popup and did nothing else";
 }
 
 TEST(SettingsShortcuts, PopupStaysInsideTheScreen)
