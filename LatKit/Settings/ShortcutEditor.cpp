@@ -261,6 +261,10 @@ ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> o
     connect(m_cancel, &QAbstractButton::clicked, this, &ShortcutEditor::cancel);
     connect(m_primary, &QAbstractButton::clicked, this, &ShortcutEditor::pressPrimary);
     connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, &ShortcutEditor::refresh);
+    // Quitting ends a recording too, so the bindings are written back before the application
+    // exits (every way of quitting ends the event loop first): the settings window, and this
+    // editor with it, is not destroyed before the process ends.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ShortcutEditor::stopRecording);
     setFocusProxy(m_box);
     refresh();
 }

@@ -1,7 +1,9 @@
+#include "Core/App/LatApplication.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
+#include "LatAppDelegate.h"
 #include "Platform/fake/FakeDesktopShortcuts.h"
 #include "Platform/fake/FakePreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
@@ -23,8 +25,10 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -1014,6 +1018,44 @@ TEST(SettingsShortcuts, EveryWayOutRestoresKeysAndBindings)
         QTest::keyClicks(p.lineEdit, "ok");
         EXPECT_EQ(p.lineEdit->text(), "ok");
         EXPECT_EQ(settingsBytes(), settingsBefore);
+    }
+}
+
+TEST(SettingsShortcuts, QuittingWhileRecordingWritesTheBindingsBack)
+{
+    // The application's own quit paths: the menu's Quit and the signals, each ending the event
+    // loop, after which nothing runs but what listens for the end of the run.
+    LatAppDelegate delegate;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Case cases[] = {
+        {"Quit in the menu", [] { LatApplication::terminate(); }},
+        {"SIGTERM", [] { ::raise(SIGTERM); }},
+        {"SIGINT", [] { ::raise(SIGINT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownPage p;
+        const QStringList full = bindingLines();
+        ASSERT_TRUE(full.size() > 10);
+        QPointer<ShortcutEditor> editor = p.open(focusLeft);
+        ASSERT_TRUE(editor);
+        clickRecorder(editor);
+        ASSERT_TRUE(bindingLines().isEmpty());
+
+        QTimer::singleShot(0, c.quit);
+        QTimer stuck;
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stuck.start(20000);
+        ASSERT_EQ(QApplication::exec(), 0) << "the quit never came";
+        EXPECT_EQ(bindingLines(), full);
+        EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+        EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
+        ASSERT_TRUE(editor);
+        EXPECT_FALSE(editor->isRecording());
     }
 }
 
