@@ -6,6 +6,7 @@
 #include "Core/Settings/LatKeyNames.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSymbols.h"
+#include "Platform/DesktopShortcuts.h"
 #include "Settings/SettingsComponents.h"
 #include "Settings/SettingsKeyCombos.h"
 
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -552,6 +554,9 @@ void ShortcutEditorPopup::popUp(const QRect& anchor)
     place();
     show();
     m_editor->recorderBox()->setFocus(Qt::PopupFocusReason);
+    // The first read of the desktop's shortcuts in a process is slow (GNOME's loads GIO, 9 to
+    // 17 ms): done once the popup is up, so that the first recorded combination's check isn't.
+    QTimer::singleShot(0, this, [] { LatDesktopShortcutsService::shared().current(); });
 }
 
 void ShortcutEditorPopup::place()

@@ -754,6 +754,18 @@ TEST(SettingsShortcuts, MessagesWrapWholeWhateverCameBefore)
     }
 }
 
+TEST(SettingsShortcuts, OpeningTheEditorReadsTheDesktopsShortcutsOnceItIsUp)
+{
+    // The first read loads GIO: it belongs to the opening, not to the first recorded key.
+    LatScopedFake<LatDesktopShortcutsService, FakeDesktopShortcuts> desktop;
+    ShownPage p;
+    ShortcutEditor* editor = p.open(focusLeft);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(desktop->reads, 0) << "not while opening";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->reads > 0; }, 2000));
+    EXPECT_EQ(desktop->reads, 1);
+}
+
 TEST(SettingsShortcuts, PrimaryButtonRules)
 {
     using Conflict = LatShortcuts::Conflict;
