@@ -529,7 +529,8 @@ void ShortcutEditorPopup::replaceEditor(const LatShortcutAction& action, std::fu
     ShortcutEditor* old = m_editor;
     old->stopRecording();
     m_editor = new ShortcutEditor(action, std::move(onClose));
-    layout()->replaceWidget(old, m_editor);
+    // The layout's item for the old editor comes back to the caller to delete.
+    delete layout()->replaceWidget(old, m_editor);
     delete old;
     setAccessibleName(action.title);
 }
