@@ -701,6 +701,7 @@ TEST(SettingsShortcuts, MessagesWrapWholeWhateverCameBefore)
         Qt::Key key;
         Qt::KeyboardModifiers mods;
         int lines;
+        bool problem = false;
     };
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
@@ -716,11 +717,12 @@ TEST(SettingsShortcuts, MessagesWrapWholeWhateverCameBefore)
         {"an own action and the desktop's", Qt::Key_H, ctrlAlt | Qt::ShiftModifier, 2},
         {"one of two left, longer", Qt::Key_F10, ctrl, 1},
         // Refused: the earlier clash stays, and the problem line comes and changes.
-        {"needs a modifier", Qt::Key_J, {}, 1},
-        {"unusable", Qt::Key_5, ctrlAlt | Qt::KeypadModifier, 1},
+        {"needs a modifier", Qt::Key_J, {}, 1, true},
+        {"unusable", Qt::Key_5, ctrlAlt | Qt::KeypadModifier, 1, true},
     };
     const auto fits = [&](const Step& step) {
         ASSERT_EQ(editor->conflictLines().size(), step.lines);
+        EXPECT_EQ(editor->problem().has_value(), step.problem);
         QList<ShortcutMessageLine*> lines = editor->conflictLines();
         lines << editor->problemLine();
         for (ShortcutMessageLine* line : lines) {
@@ -742,7 +744,8 @@ TEST(SettingsShortcuts, MessagesWrapWholeWhateverCameBefore)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        clickRecorder(editor);
+        if (!editor->isRecording()) // a refused key keeps it recording
+            clickRecorder(editor);
         press(editor, step.key, step.mods);
         {
             SCOPED_TRACE("at once");
