@@ -6,6 +6,7 @@
 #include "Core/Settings/LatKeyNames.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSymbols.h"
+#include "Platform/DesktopShortcuts.h"
 #include "Settings/SettingsComponents.h"
 #include "Settings/SettingsKeyCombos.h"
 
@@ -14,8 +15,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -117,6 +120,9 @@ void ShortcutMessageLine::setMessage(const QString& text, const QString& symbol,
     m_symbol->setName(symbol);
     m_symbol->setColor(color);
     setAccessibleName(text);
+    // The text's new height reaches this line's own layout only; the editor's layout keeps
+    // asking the line's remembered height until the line itself says it changed.
+    updateGeometry();
 }
 
 // MARK: - Recorder box
@@ -257,6 +263,10 @@ ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> o
     connect(m_cancel, &QAbstractButton::clicked, this, &ShortcutEditor::cancel);
     connect(m_primary, &QAbstractButton::clicked, this, &ShortcutEditor::pressPrimary);
     connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, &ShortcutEditor::refresh);
+    // Quitting ends a recording too, so the bindings are written back before the application
+    // exits (every way of quitting ends the event loop first): the settings window, and this
+    // editor with it, is not destroyed before the process ends.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ShortcutEditor::stopRecording);
     setFocusProxy(m_box);
     refresh();
 }
@@ -519,7 +529,8 @@ void ShortcutEditorPopup::replaceEditor(const LatShortcutAction& action, std::fu
     ShortcutEditor* old = m_editor;
     old->stopRecording();
     m_editor = new ShortcutEditor(action, std::move(onClose));
-    layout()->replaceWidget(old, m_editor);
+    // The layout's item for the old editor comes back to the caller to delete.
+    delete layout()->replaceWidget(old, m_editor);
     delete old;
     setAccessibleName(action.title);
 }
@@ -544,6 +555,9 @@ void ShortcutEditorPopup::popUp(const QRect& anchor)
     place();
     show();
     m_editor->recorderBox()->setFocus(Qt::PopupFocusReason);
+    // The first read of the desktop's shortcuts in a process is slow (GNOME's loads GIO, 9 to
+    // 17 ms): done once the popup is up, so that the first recorded combination's check isn't.
+    QTimer::singleShot(0, this, [] { LatDesktopShortcutsService::shared().current(); });
 }
 
 void ShortcutEditorPopup::place()
@@ -561,6 +575,17 @@ void ShortcutEditorPopup::resizeEvent(QResizeEvent* event)
     // Grown or shrunk by lines that came or went: still beside the row, still on the screen.
     if (!m_anchor.isNull())
         place();
+}
+
+void ShortcutEditorPopup::mousePressEvent(QMouseEvent* event)
+{
+    // Outside: taken by the owner, or closing the popup (QWidget's own handling of a popup).
+    if (!rect().contains(event->position().toPoint()) && m_outsidePress
+        && m_outsidePress(event->globalPosition().toPoint())) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void ShortcutEditorPopup::paintEvent(QPaintEvent*)

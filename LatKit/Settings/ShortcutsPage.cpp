@@ -7,6 +7,7 @@
 #include "Settings/SettingsKeyCombos.h"
 #include "Settings/ShortcutEditor.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QGraphicsOpacityEffect>
@@ -309,6 +310,7 @@ void ShortcutsSettingsView::openEditor(const QString& id)
             *action, [this] { closeEditor(); }, this);
         m_popup = popup;
         connect(popup, &ShortcutEditorPopup::hidden, this, [this, popup] { popupHidden(popup); });
+        popup->setOutsidePressHandler([this](const QPoint& global) { return pressOutsideEditor(global); });
         popup->popUp(anchor);
     }
     emit editingChanged();
@@ -331,6 +333,26 @@ void ShortcutsSettingsView::popupHidden(ShortcutEditorPopup* popup)
     m_popup = nullptr;
     m_editing.reset();
     emit editingChanged();
+}
+
+bool ShortcutsSettingsView::pressOutsideEditor(const QPoint& global)
+{
+    QWidget* window = this->window();
+    // Another of the application's windows over this one there: not a press on the page.
+    if (QWidget* top = QApplication::topLevelAt(global); top && top != window)
+        return false;
+    for (QWidget* w = window->childAt(window->mapFromGlobal(global)); w && w != this; w = w->parentWidget()) {
+        auto* button = qobject_cast<ShortcutCombosButton*>(w);
+        if (!button)
+            continue;
+        const QString id = m_buttons.key(button);
+        // The open action's own combinations close its editor, as any other press does.
+        if (id.isEmpty() || id == m_editing)
+            return false;
+        openEditor(id);
+        return true;
+    }
+    return false;
 }
 
 void ShortcutsSettingsView::hideEvent(QHideEvent* event)

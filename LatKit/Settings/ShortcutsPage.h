@@ -104,6 +104,9 @@ protected:
 private:
     void refresh();
     void popupHidden(ShortcutEditorPopup* popup);
+    // A press outside the open editor's popup: on another action's combinations it opens that
+    // action's editor (true); anywhere else it is left to close the popup.
+    bool pressOutsideEditor(const QPoint& global);
 
     std::optional<LatSettings> m_shown; // what the page last showed
     LatSegmentedPicker* m_modPicker;

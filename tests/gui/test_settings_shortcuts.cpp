@@ -1,7 +1,10 @@
+#include "Core/App/LatApplication.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
+#include "LatAppDelegate.h"
+#include "Platform/fake/FakeDesktopShortcuts.h"
 #include "Platform/fake/FakePreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/SettingsComponents.h"
@@ -22,7 +25,10 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -453,6 +459,62 @@ TEST(SettingsShortcuts, OneEditorAtATime)
     EXPECT_EQ(visiblePopups(), 0);
 }
 
+// Clicks as the window system delivers them: to the window under the pointer, where an open
+// popup takes them first.
+void clickInWindow(QWidget* widget, QPoint pos)
+{
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_TRUE(window);
+    QTest::mouseClick(window, Qt::LeftButton, {}, window->mapFromGlobal(widget->mapToGlobal(pos)));
+}
+
+TEST(SettingsShortcuts, OneClickOnAnotherRowSwitchesTheEditor)
+{
+    ShownPage p;
+    ShortcutsSettingsView* page = p.page;
+    QPointer<ShortcutEditor> first = p.open(focusLeft);
+    ASSERT_TRUE(first);
+    clickRecorder(first);
+    ASSERT_TRUE(first->isRecording());
+    QPointer<ShortcutEditorPopup> popup = page->editorPopup();
+
+    // The right end of another row's combinations, clear of the popup beside the first row.
+    ShortcutCombosButton* other = page->combosButton(focusRight);
+    const QPoint at(other->width() - 4, other->height() / 2);
+    const auto clear
+        = [&] { return page->editorPopup() && !page->editorPopup()->geometry().contains(other->mapToGlobal(at)); };
+    ASSERT_TRUE(clear());
+    clickInWindow(other, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->editing() == focusRight; }, 2000)) << "the click was swallowed";
+    EXPECT_TRUE(first.isNull()) << "the first editor ends";
+    EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
+    EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+    ASSERT_EQ(page->editorPopup(), popup.data());
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->editor()->action().id, focusRight);
+    const QRect anchor(other->mapToGlobal(QPoint(0, 0)), other->size());
+    EXPECT_EQ(popup->geometry(),
+              ShortcutEditorPopup::placement(anchor, popup->size(), popup->screen()->availableGeometry()));
+    // Whatever was posted on the way keeps the second open.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(popup && popup->isVisible());
+    EXPECT_EQ(page->editing(), focusRight);
+
+    // A click on the open action's own combinations, or anywhere else outside, only closes it.
+    ASSERT_TRUE(clear());
+    clickInWindow(other, at);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+    EXPECT_EQ(page->editing(), std::nullopt);
+    page->openEditor(focusRight);
+    popup = page->editorPopup();
+    ASSERT_TRUE(popup && popup->isVisible());
+    clickInWindow(page->modPicker(), QPoint(1, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isNull(); }, 2000));
+    EXPECT_EQ(page->editing(), std::nullopt);
+    EXPECT_EQ(page->modPicker()->currentIndex(), 1) << "the click closed the popup and did nothing else";
+}
+
 TEST(SettingsShortcuts, PopupStaysInsideTheScreen)
 {
     const QRect screen(0, 0, 1000, 800);
@@ -608,6 +670,103 @@ TEST(SettingsShortcuts, FocusLeftKeyCases)
         EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
     }
     EXPECT_FALSE(store().settings().shortcutOverrides.has_value());
+}
+
+TEST(SettingsShortcuts, MessagesWrapWholeWhateverCameBefore)
+{
+    // A desktop whose shortcuts have names of three lengths: the sentences around them take
+    // two, three and five lines at the editor's width.
+    LatScopedFake<LatPreferenceDomainsService, FakePreferenceDomains> domains;
+    LatScopedFake<LatDesktopShortcutsService, FakeDesktopShortcuts> desktop;
+    const QString longName = QStringLiteral("Move the window one workspace to the left and follow it there");
+    const QString longerName = longName
+                               + QStringLiteral(", keeping its size and its place on the screen as they were, unless "
+                                                "the other screen is smaller than this one or turned on its side");
+    const auto gtk = [](const char* keys, const QString& name) {
+        return LatDesktopShortcut{keys, name, LatDesktopShortcut::Syntax::gtk, LatDesktopShortcut::Page::shortcuts};
+    };
+    desktop->list = {LatDesktop::gnome,
+                     {gtk("<Control><Alt>g", "Hide"), gtk("<Control>F9", longName), gtk("<Control>F10", longerName),
+                      gtk("<Control><Alt><Shift>h", longName)}};
+    ShownPage p;
+    ShortcutEditor* editor = p.open(focusLeft);
+    ASSERT_TRUE(editor);
+    ShortcutEditorPopup* popup = p.page->editorPopup();
+    const ShortcutCombosButton* row = p.page->combosButton(focusLeft);
+    const QRect anchor(row->mapToGlobal(QPoint(0, 0)), row->size());
+
+    struct Step
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int lines;
+        bool problem = false;
+    };
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Step steps[] = {
+        {"workspace 1", Qt::Key_1, ctrlAlt, 1},
+        {"short to long", Qt::Key_F9, ctrl, 1},
+        {"long to short", Qt::Key_G, ctrlAlt, 1},
+        {"short to longer", Qt::Key_F10, ctrl, 1},
+        {"longer to long", Qt::Key_F9, ctrl, 1},
+        {"long to longer", Qt::Key_F10, ctrl, 1},
+        {"none", Qt::Key_F7, {}, 0},
+        {"a new line, long", Qt::Key_F9, ctrl, 1},
+        {"an own action and the desktop's", Qt::Key_H, ctrlAlt | Qt::ShiftModifier, 2},
+        {"one of two left, longer", Qt::Key_F10, ctrl, 1},
+        // Refused: the earlier clash stays, and the problem line comes and changes.
+        {"needs a modifier", Qt::Key_J, {}, 1, true},
+        {"unusable", Qt::Key_5, ctrlAlt | Qt::KeypadModifier, 1, true},
+    };
+    const auto fits = [&](const Step& step) {
+        ASSERT_EQ(editor->conflictLines().size(), step.lines);
+        EXPECT_EQ(editor->problem().has_value(), step.problem);
+        QList<ShortcutMessageLine*> lines = editor->conflictLines();
+        lines << editor->problemLine();
+        for (ShortcutMessageLine* line : lines) {
+            if (!line->isVisibleTo(popup))
+                continue;
+            const LatText* text = line->findChild<LatText*>();
+            ASSERT_TRUE(text);
+            SCOPED_TRACE(text->text().toStdString());
+            const int needed = text->heightForWidth(text->width());
+            EXPECT_GE(text->height(), needed) << "the last line is cut";
+            EXPECT_GE(line->height(), needed);
+            EXPECT_LT(text->mapTo(popup, QPoint(0, needed)).y(), popup->height() - 1) << "past the popup's edge";
+        }
+        // The popup fits the editor exactly, larger or smaller than before, beside the row.
+        EXPECT_EQ(popup->height(), popup->heightForWidth(popup->width()));
+        EXPECT_EQ(editor->height(), editor->heightForWidth(editor->width()));
+        EXPECT_EQ(popup->geometry(),
+                  ShortcutEditorPopup::placement(anchor, popup->size(), popup->screen()->availableGeometry()));
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (!editor->isRecording()) // a refused key keeps it recording
+            clickRecorder(editor);
+        press(editor, step.key, step.mods);
+        {
+            SCOPED_TRACE("at once");
+            fits(step);
+        }
+        // And as the user sees it, after what the change posted has run.
+        QCoreApplication::processEvents();
+        fits(step);
+    }
+}
+
+TEST(SettingsShortcuts, OpeningTheEditorReadsTheDesktopsShortcutsOnceItIsUp)
+{
+    // The first read loads GIO: it belongs to the opening, not to the first recorded key.
+    LatScopedFake<LatDesktopShortcutsService, FakeDesktopShortcuts> desktop;
+    ShownPage p;
+    ShortcutEditor* editor = p.open(focusLeft);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(desktop->reads, 0) << "not while opening";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop->reads > 0; }, 2000));
+    EXPECT_EQ(desktop->reads, 1);
 }
 
 TEST(SettingsShortcuts, PrimaryButtonRules)
@@ -874,6 +1033,44 @@ TEST(SettingsShortcuts, EveryWayOutRestoresKeysAndBindings)
         QTest::keyClicks(p.lineEdit, "ok");
         EXPECT_EQ(p.lineEdit->text(), "ok");
         EXPECT_EQ(settingsBytes(), settingsBefore);
+    }
+}
+
+TEST(SettingsShortcuts, QuittingWhileRecordingWritesTheBindingsBack)
+{
+    // The application's own quit paths: the menu's Quit and the signals, each ending the event
+    // loop, after which nothing runs but what listens for the end of the run.
+    LatAppDelegate delegate;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Case cases[] = {
+        {"Quit in the menu", [] { LatApplication::terminate(); }},
+        {"SIGTERM", [] { ::raise(SIGTERM); }},
+        {"SIGINT", [] { ::raise(SIGINT); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownPage p;
+        const QStringList full = bindingLines();
+        ASSERT_TRUE(full.size() > 10);
+        QPointer<ShortcutEditor> editor = p.open(focusLeft);
+        ASSERT_TRUE(editor);
+        clickRecorder(editor);
+        ASSERT_TRUE(bindingLines().isEmpty());
+
+        QTimer::singleShot(0, c.quit);
+        QTimer stuck;
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stuck.start(20000);
+        ASSERT_EQ(QApplication::exec(), 0) << "the quit never came";
+        EXPECT_EQ(bindingLines(), full);
+        EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+        EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
+        ASSERT_TRUE(editor);
+        EXPECT_FALSE(editor->isRecording());
     }
 }
 
