@@ -1,6 +1,7 @@
 #include "MenuBar/LatMenuContent.h"
 
 #include "Core/App/LatApplication.h"
+#include "Core/App/LatSettingsNavigation.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Services/LatDiagnostics.h"
 #include "Core/Services/LatUpdater.h"
@@ -8,7 +9,6 @@
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuShortcuts.h"
 #include "MenuBar/LatMenuSources.h"
-#include "Settings/SettingsSection.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -197,7 +197,7 @@ OnboardingKeycap::Colors OnboardingKeycap::colors(bool isLit, bool onPanel)
         const QColor ink = LatTheme::panelInk;
         const QColor base = withOpacity(QColor(0, 0, 0), 0.5);
         if (isLit)
-            return {withOpacity(OnboardingPanel::accent, 0.3), OnboardingPanel::accent, base, ink};
+            return {withOpacity(LatTheme::panelAccent, 0.3), LatTheme::panelAccent, base, ink};
         return {withOpacity(white, 0.08), withOpacity(white, 0.12), base, ink};
     }
     const QColor ink = LatTheme::ink;

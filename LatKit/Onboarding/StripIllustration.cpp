@@ -22,9 +22,9 @@ namespace {
 // The mock-panel colours are fixed: the same in both appearances.
 const QColor panelWindow = OnboardingPanel::window.resolve(false);
 const QColor panelWindowBar = OnboardingPanel::windowBar.resolve(false);
-const QColor panelAccent = OnboardingPanel::accent.resolve(false);
 
 constexpr std::array<QRgb, 3> trafficLights{0xFF5F57, 0xFEBC2E, 0x28C840};
+const QColor panelAccent = LatTheme::panelAccent.resolve(false);
 
 QColor withAlpha(const QColor& color, qreal alpha)
 {

@@ -8,8 +8,8 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
+#include "Settings/SettingsColors.h"
 #include "Settings/SettingsComponents.h"
-#include "Settings/SettingsSection.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -174,7 +174,7 @@ void PreviewWindow::paint(QPainter& painter, const QRectF& rect, bool dark) cons
     if (accent < 1)
         painter.fillPath(ring(rect, 0.5), black(0.25 * (1 - accent)));
     if (accent > 0) {
-        QColor c = SettingsColors::panelAccent;
+        QColor c = LatTheme::panelAccent;
         c.setAlphaF(float(accent));
         painter.fillPath(ring(rect, 1.5), c);
     }
@@ -219,7 +219,7 @@ void StripMinimap::paint(QPainter& painter, QPointF origin, const std::function<
     const Geometry g = geometry();
     painter.fillPath(LatTheme::capsule(QRectF(origin, QSizeF(width, height))), white(0.08));
     const QColor idle = white(0.3);
-    const QColor accent = SettingsColors::panelAccent;
+    const QColor accent = LatTheme::panelAccent;
     for (int i = 0; i < g.bars.size(); ++i) {
         const qreal f = std::clamp(focusOf ? focusOf(i) : (i == focused ? 1.0 : 0.0), 0.0, 1.0);
         const QColor c = f <= 0 ? idle : f >= 1 ? accent : LatTheme::mix(idle, accent, f);

@@ -13,6 +13,7 @@
 #include "Settings/GeneralPage.h"
 #include "Settings/GesturesPage.h"
 #include "Settings/LayoutPage.h"
+#include "Settings/SettingsColors.h"
 #include "Settings/SetupPage.h"
 #include "Settings/ShortcutsPage.h"
 #include "Settings/WorkspacesPage.h"

@@ -200,7 +200,7 @@ void paintWorkspacesWindow(QPainter& p, const QRectF& rect, bool focused, int hu
     p.restore();
 
     if (focused && outlined)
-        LatSurface::strokeBorder(p, rect, radius, SettingsColors::panelAccent, 1.5);
+        LatSurface::strokeBorder(p, rect, radius, LatTheme::panelAccent, 1.5);
     else
         LatSurface::strokeBorder(p, rect, radius, black(0.25), 0.5);
     p.restore();
@@ -355,7 +355,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
         // The marker stands against the row's own place, not its shifted tiles.
         const qreal markerHeight = r == 0 ? 16 : 8;
         const QRectF marker(left - 14, place.y + (height - markerHeight) / 2, 2, markerHeight);
-        p.fillPath(LatTheme::capsule(marker), r == 0 ? QColor(SettingsColors::panelAccent) : white(0.2));
+        p.fillPath(LatTheme::capsule(marker), r == 0 ? QColor(LatTheme::panelAccent) : white(0.2));
     }
     p.setOpacity(1);
 
@@ -365,7 +365,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
     QRectF line(10, 9, area.width() - 20, fm.height());
     const QString extra = extraFor(m_count, m_enabled);
     if (!extra.isEmpty()) {
-        p.setPen(QColor(SettingsColors::panelAccent));
+        p.setPen(QColor(LatTheme::panelAccent));
         p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, extra);
         line.setRight(line.right() - fm.horizontalAdvance(extra) - 6);
     }

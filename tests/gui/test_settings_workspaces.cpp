@@ -1,7 +1,6 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/SettingsSection.h"
 #include "Settings/WorkspacesPage.h"
 #include "test_kit_support.h"
 #include "test_settings_support.h"
@@ -463,7 +462,7 @@ TEST(SettingsWorkspaces, MockWindowColoursFollowFocusAndAppearance)
         QColor firstLight;
         QColor edge;
     };
-    const QColor accent = SettingsColors::panelAccent;
+    const QColor accent = LatTheme::panelAccent;
     const QColor faintEdge(0, 0, 0, 64);
     const Case cases[] = {
         {true, true, true, false, QColor(53, 52, 50), QColor(0xFF5F57), accent},
