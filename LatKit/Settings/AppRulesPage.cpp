@@ -4,8 +4,8 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatMenuTitle.h"
 #include "Kit/LatSymbols.h"
-#include "MenuBar/LatMenuContent.h"
 #include "Platform/RunningApplications.h"
 #include "Settings/SettingsComponents.h"
 
@@ -627,7 +627,7 @@ void AddAppRuleMenu::fillMenu()
         return;
     }
     for (const Candidate& candidate : list) {
-        QAction* item = m_menu->addAction(candidate.icon, LatMenuContent::plainTitle(candidate.name));
+        QAction* item = m_menu->addAction(candidate.icon, latPlainMenuTitle(candidate.name));
         const AppRule rule(candidate.bundleId, candidate.name, RuleAction::float_());
         connect(item, &QAction::triggered, this, [this, rule] {
             if (m_onAdd)
