@@ -2,10 +2,10 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatKeyCombos.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPanels.h"
-#include "Settings/SettingsKeyCombos.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -157,22 +157,13 @@ void OnboardingKeycap::setLit(bool lit)
     update();
 }
 
-const QSet<QString>& OnboardingKeycap::symbols()
-{
-    static const QSet<QString> set{
-        QStringLiteral("⌥"), QStringLiteral("⇧"), QStringLiteral("⌃"), QStringLiteral("⌘"),
-        QStringLiteral("←"), QStringLiteral("→"), QStringLiteral("↑"), QStringLiteral("↓"),
-    };
-    return set;
-}
-
-bool OnboardingKeycap::usesSystemFont(const QString& legend) { return symbols().contains(legend); }
+bool OnboardingKeycap::usesSystemFont(const QString& legend) { return LatComboKeycap::symbols().contains(legend); }
 
 QFont OnboardingKeycap::fontFor(const QString& legend, qreal size)
 {
     // The bundled faces have no modifier glyphs (or poor ones): those come from the system.
     if (usesSystemFont(legend))
-        return settingsSystemFont(0.5 * size, QFont::Normal);
+        return LatTheme::systemFont(0.5 * size, QFont::Normal);
     return LatTheme::mono(0.43 * size, QFont::Medium);
 }
 
@@ -247,10 +238,10 @@ namespace {
 bool pulsePlays() { return OnboardingMotion::entrancesPlay(); }
 } // namespace
 
-const SettingsStatusDot::Pulse OnboardingStatusDot::pulse{2.2, 0.7, 1600, QPointF(0, 0), QPointF(0.2, 1), pulsePlays};
+const LatStatusDot::Pulse OnboardingStatusDot::pulse{2.2, 0.7, 1600, QPointF(0, 0), QPointF(0.2, 1), pulsePlays};
 
 OnboardingStatusDot::OnboardingStatusDot(const LatColor& color, bool live, qreal size, QWidget* parent)
-    : SettingsStatusDot(pulse, color, live, size, parent)
+    : LatStatusDot(pulse, color, live, size, parent)
 {}
 
 // MARK: - Check mark

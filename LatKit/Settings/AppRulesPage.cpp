@@ -389,7 +389,7 @@ QIcon AppIcons::icon(const QString& bundleId)
 AppRulePicker::AppRulePicker(const QStringList& items, QWidget* parent) : QComboBox(parent)
 {
     installAccessibleFactory();
-    setFont(settingsSystemFont(13, QFont::Normal));
+    setFont(LatTheme::systemFont(13, QFont::Normal));
     addItems(items);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -640,7 +640,7 @@ void AddAppRuleMenu::openMenu()
 {
     if (!m_menu) {
         m_menu = new QMenu(this);
-        m_menu->setFont(settingsSystemFont(13, QFont::Normal));
+        m_menu->setFont(LatTheme::systemFont(13, QFont::Normal));
     }
     fillMenu();
     m_menu->popup(mapToGlobal(QPoint(0, height() + 4)));

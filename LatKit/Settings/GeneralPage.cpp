@@ -10,6 +10,7 @@
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatStatusDot.h"
 #include "Platform/SettingsLink.h"
 #include "Platform/Workspace.h"
 #include "Settings/SettingsComponents.h"
@@ -124,8 +125,7 @@ int appearanceIndex(LatSettings::AppearanceMode mode)
 EngineStatusPill::EngineStatusPill(const EngineController::State& state, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
-    , m_dot(new SettingsStatusDot(dotColor(state.kind), state.kind == EngineController::StateKind::running, dotSize,
-                                  this))
+    , m_dot(new LatStatusDot(dotColor(state.kind), state.kind == EngineController::StateKind::running, dotSize, this))
     , m_animation(new QVariantAnimation(this))
 {
     installPillAccessibleFactory();

@@ -3,6 +3,7 @@
 #include "Kit/LatAccessibility.h"
 
 #include "Kit/LatShadow.h"
+#include "Kit/LatStatusDot.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -342,7 +343,7 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     : QWidget(parent)
     , m_settings(settings)
     , m_timer(new QTimer(this))
-    , m_dot(new SettingsStatusDot(SettingsColors::live, settings.animates, dotSize, this))
+    , m_dot(new LatStatusDot(SettingsColors::live, settings.animates, dotSize, this))
     , m_offsetAnimation(new QVariantAnimation(this))
     , m_focusAnimation(new QVariantAnimation(this))
     , m_easeAnimation(new QVariantAnimation(this))

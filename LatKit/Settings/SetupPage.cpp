@@ -1,6 +1,7 @@
 #include "Settings/SetupPage.h"
 
 #include "Kit/LatSetupRows.h"
+#include "Kit/LatStatusDot.h"
 
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
@@ -103,7 +104,7 @@ QWidget* partOf(SetupSettingsRow* row, RowPart part)
 SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
     : QWidget(parent)
     , m_item(item)
-    , m_dot(new SettingsStatusDot(dotColor(item.status), item.status == Status::missing, dotSize, this))
+    , m_dot(new LatStatusDot(dotColor(item.status), item.status == Status::missing, dotSize, this))
     , m_title(new LatText(item.title, geist(13, QFont::Medium), LatTheme::ink, this))
     , m_fix(new LatSelectableText(item.fix, geist(11.5, QFont::Normal), LatTheme::muted, this))
 {
@@ -182,7 +183,7 @@ SetupSettingsView::SetupSettingsView(LatSetupChecker& checker, QWidget* parent)
     : SettingsPage(SettingsSection::setup, Scrolls::yes, parent)
     , m_checker(&checker)
     , m_summaryRow(new QWidget)
-    , m_summaryDot(new SettingsStatusDot(LatTheme::muted, false, summaryDotSize, m_summaryRow))
+    , m_summaryDot(new LatStatusDot(LatTheme::muted, false, summaryDotSize, m_summaryRow))
     , m_summaryText(new LatText({}, geist(13, QFont::Medium), LatTheme::ink, m_summaryRow))
     , m_checkAgain(
           new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, QStringLiteral("Check again"), m_summaryRow))

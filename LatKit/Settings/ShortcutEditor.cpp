@@ -5,9 +5,9 @@
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatKeyNames.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatKeyCombos.h"
 #include "Kit/LatSymbols.h"
 #include "Settings/SettingsComponents.h"
-#include "Settings/SettingsKeyCombos.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Settings/SettingsKeyCombos.h"
+#include "Kit/LatKeyCombos.h"
 
 #include "Kit/LatAccessibility.h"
 
@@ -6,7 +6,6 @@
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatKeyNames.h"
-#include "Settings/SettingsComponents.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -124,7 +123,7 @@ protected:
 QWidget* widgetFor(const KeyComboPiece& piece)
 {
     switch (piece.kind) {
-    case KeyComboPiece::Kind::cap: return new SettingsKeycap(piece.text);
+    case KeyComboPiece::Kind::cap: return new LatComboKeycap(piece.text);
     case KeyComboPiece::Kind::plus: return new ComboText(piece.text, smallMono(), LatTheme::muted, 1);
     case KeyComboPiece::Kind::dash: return new ComboText(piece.text, LatTheme::keycapFont(), LatTheme::muted, 0);
     case KeyComboPiece::Kind::or_: return new ComboText(piece.text, smallMono(), LatTheme::muted, 0);
@@ -151,7 +150,7 @@ public:
 class KeycapAccessible : public QAccessibleWidget
 {
 public:
-    explicit KeycapAccessible(SettingsKeycap* cap) : QAccessibleWidget(cap, QAccessible::StaticText) {}
+    explicit KeycapAccessible(LatComboKeycap* cap) : QAccessibleWidget(cap, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName() == cap()->label())
@@ -160,7 +159,7 @@ public:
     }
 
 private:
-    SettingsKeycap* cap() const { return static_cast<SettingsKeycap*>(widget()); }
+    LatComboKeycap* cap() const { return static_cast<LatComboKeycap*>(widget()); }
 };
 
 QAccessibleInterface* keyComboAccessibleFactory(const QString& className, QObject* object)
@@ -169,8 +168,8 @@ QAccessibleInterface* keyComboAccessibleFactory(const QString& className, QObjec
         return nullptr;
     if (className == QLatin1String("KeyCombo") || className == QLatin1String("ShortcutCombos"))
         return new ComboRowAccessible(static_cast<QWidget*>(object));
-    if (className == QLatin1String("SettingsKeycap"))
-        return new KeycapAccessible(static_cast<SettingsKeycap*>(object));
+    if (className == QLatin1String("LatComboKeycap"))
+        return new KeycapAccessible(static_cast<LatComboKeycap*>(object));
     return nullptr;
 }
 
@@ -196,13 +195,13 @@ QHBoxLayout* rowLayout(QWidget* widget, int spacing)
 
 // MARK: - Key cap
 
-SettingsKeycap::SettingsKeycap(const QString& label, QWidget* parent) : LatKeycap(label, parent)
+LatComboKeycap::LatComboKeycap(const QString& label, QWidget* parent) : LatKeycap(label, parent)
 {
     installAccessibleFactory();
     setFont(fontFor(label));
 }
 
-const QSet<QString>& SettingsKeycap::symbols()
+const QSet<QString>& LatComboKeycap::symbols()
 {
     static const QSet<QString> set{
         QStringLiteral("⌃"), QStringLiteral("⌥"), QStringLiteral("⌘"), QStringLiteral("⇧"),
@@ -211,9 +210,9 @@ const QSet<QString>& SettingsKeycap::symbols()
     return set;
 }
 
-QFont SettingsKeycap::fontFor(const QString& label)
+QFont LatComboKeycap::fontFor(const QString& label)
 {
-    return symbols().contains(label) ? settingsSystemFont(12.5, QFont::Medium) : LatTheme::keycapFont();
+    return symbols().contains(label) ? LatTheme::systemFont(12.5, QFont::Medium) : LatTheme::keycapFont();
 }
 
 // MARK: - One combination
