@@ -3,7 +3,6 @@
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatKeyNames.h"
 
@@ -51,7 +50,7 @@ QString spokenLabel(const QString& label)
     return words.value(label, label);
 }
 
-QFont smallMono() { return LatFonts::font(QStringLiteral("Geist Mono"), 10.5, QFont::Normal); }
+QFont smallMono() { return LatTheme::mono(10.5, QFont::Normal); }
 
 // A one-line text in a token colour with some room on each side.
 class ComboText : public QWidget
@@ -93,7 +92,7 @@ class OffCapsule : public QWidget
 public:
     explicit OffCapsule(QWidget* parent = nullptr) : QWidget(parent)
     {
-        setFont(LatFonts::font(QStringLiteral("Geist Mono"), 11.5, QFont::Medium));
+        setFont(LatTheme::mono(11.5, QFont::Medium));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
     }

@@ -1,7 +1,7 @@
 #include "Kit/LatPillButtonStyle.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
 
 #include <QEvent>
@@ -12,10 +12,7 @@
 #include <QVariantAnimation>
 #include <cmath>
 
-QFont LatPillButtonStyle::Metrics::font() const
-{
-    return LatFonts::font(QStringLiteral("Geist"), fontSize, QFont::Medium);
-}
+QFont LatPillButtonStyle::Metrics::font() const { return LatTheme::sans(fontSize, QFont::Medium); }
 
 qreal LatPillButtonStyle::Metrics::opacity(const State& state) const
 {

@@ -3,7 +3,7 @@
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingDecorations.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatKeyCombos.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -3,7 +3,7 @@
 #include "Kit/LatSetupRows.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingDecorations.h"
@@ -29,8 +29,6 @@
 namespace {
 
 using Status = SetupCheckItem::Status;
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 // A text on one line, cut short with an ellipsis at the end when its room is short. It asks for
 // its whole width and settles for none.
@@ -171,8 +169,8 @@ SetupCheckRow::SetupCheckRow(const SetupCheckItem& item, const LatSetupChecker* 
     dotBox->addStretch(1);
     layout->addLayout(dotBox);
 
-    const QFont titleFont = geist(13, QFont::Medium);
-    const QFont fixFont = geist(12, QFont::Normal);
+    const QFont titleFont = LatTheme::sans(13, QFont::Medium);
+    const QFont fixFont = LatTheme::sans(12, QFont::Normal);
     auto* texts = new QWidget(this);
     texts->setMaximumWidth(textMaxWidth);
     if (attention) {

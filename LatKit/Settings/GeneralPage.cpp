@@ -5,7 +5,6 @@
 #include "Base/LatAtomicFile.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -34,7 +33,7 @@
 
 namespace {
 
-QFont pillFont() { return LatFonts::font(QStringLiteral("Geist"), 11.5, QFont::Medium); }
+QFont pillFont() { return LatTheme::sans(11.5, QFont::Medium); }
 
 const LatColor& dotColor(EngineController::StateKind kind)
 {

@@ -1,7 +1,7 @@
 #include "Settings/GesturesPage.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatSymbols.h"
 
@@ -23,8 +23,6 @@
 namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("GesturesPage", text); }
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 constexpr double defaultSensitivity = 0.35;
 
@@ -109,11 +107,11 @@ QWidget* hstack(const QList<QWidget*>& widgets, int spacing)
 
 SpacesConflictWarning::SpacesConflictWarning(QWidget* parent)
     : QWidget(parent)
-    , m_title(
-          new LatText(tr_("3 fingers conflicts with the macOS Spaces swipe"), geist(12, QFont::Medium), LatTheme::ink))
+    , m_title(new LatText(tr_("3 fingers conflicts with the macOS Spaces swipe"), LatTheme::sans(12, QFont::Medium),
+                          LatTheme::ink))
     , m_detail(new LatText(tr_("Use 4 fingers, or turn off \u201CSwipe between full-screen apps\u201D in System "
                                "Settings \u203A Trackpad \u203A More Gestures."),
-                           geist(11.5, QFont::Normal), LatTheme::muted))
+                           LatTheme::sans(11.5, QFont::Normal), LatTheme::muted))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);

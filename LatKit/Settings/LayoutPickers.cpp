@@ -1,7 +1,7 @@
 #include "Settings/LayoutPickers.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
 
@@ -26,8 +26,6 @@
 namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("LayoutPage", text); }
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 constexpr qreal kFocusRingWidth = 2;
 
@@ -198,8 +196,8 @@ LayoutModeCard::LayoutModeCard(const QString& title, const QString& symbol, cons
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-    auto* titleText = new LatText(title, geist(13, QFont::Medium), LatTheme::ink);
-    auto* detailText = new LatText(detail, geist(11.5, QFont::Normal), LatTheme::muted);
+    auto* titleText = new LatText(title, LatTheme::sans(13, QFont::Medium), LatTheme::ink);
+    auto* detailText = new LatText(detail, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(6);

@@ -1,7 +1,5 @@
 #include "Settings/SettingsComponents.h"
 
-#include "Core/Design/LatFonts.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
@@ -112,7 +110,7 @@ QFont SettingsChip::fontFor(const QString& label)
 {
     if (characterCount(label) == 1)
         return LatTheme::systemFont(13, QFont::Medium);
-    return LatFonts::font(QStringLiteral("Geist Mono"), 12, QFont::Medium);
+    return LatTheme::mono(12, QFont::Medium);
 }
 
 void SettingsChip::setSelected(bool selected)

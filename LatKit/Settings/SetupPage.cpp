@@ -3,7 +3,6 @@
 #include "Kit/LatSetupRows.h"
 #include "Kit/LatStatusDot.h"
 
-#include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Platform/SettingsLink.h"
 #include "Settings/AboutContent.h"
@@ -19,8 +18,6 @@
 namespace {
 
 using Status = SetupCheckItem::Status;
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 // The row to a screen reader: one group, named after its title, holding its pieces.
 class SetupRowAccessible : public QAccessibleWidget
@@ -105,8 +102,8 @@ SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
     : QWidget(parent)
     , m_item(item)
     , m_dot(new LatStatusDot(dotColor(item.status), item.status == Status::missing, dotSize, this))
-    , m_title(new LatText(item.title, geist(13, QFont::Medium), LatTheme::ink, this))
-    , m_fix(new LatSelectableText(item.fix, geist(11.5, QFont::Normal), LatTheme::muted, this))
+    , m_title(new LatText(item.title, LatTheme::sans(13, QFont::Medium), LatTheme::ink, this))
+    , m_fix(new LatSelectableText(item.fix, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted, this))
 {
     installAccessibleFactory();
     m_dot->setAccessibleName(statusName(item.status));
@@ -125,8 +122,8 @@ SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
     texts->setSpacing(textSpacing);
     texts->addWidget(m_title);
     if (item.needsAttention()) {
-        m_affects = new LatText(QStringLiteral("Affects: ") + item.affects, geist(11.5, QFont::Medium), LatTheme::muted,
-                                this);
+        m_affects = new LatText(QStringLiteral("Affects: ") + item.affects, LatTheme::sans(11.5, QFont::Medium),
+                                LatTheme::muted, this);
         texts->addWidget(m_affects);
     }
     texts->addWidget(m_fix);
@@ -184,7 +181,7 @@ SetupSettingsView::SetupSettingsView(LatSetupChecker& checker, QWidget* parent)
     , m_checker(&checker)
     , m_summaryRow(new QWidget)
     , m_summaryDot(new LatStatusDot(LatTheme::muted, false, summaryDotSize, m_summaryRow))
-    , m_summaryText(new LatText({}, geist(13, QFont::Medium), LatTheme::ink, m_summaryRow))
+    , m_summaryText(new LatText({}, LatTheme::sans(13, QFont::Medium), LatTheme::ink, m_summaryRow))
     , m_checkAgain(
           new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, QStringLiteral("Check again"), m_summaryRow))
     , m_groups(new QWidget)

@@ -1,7 +1,7 @@
 #include "Settings/ShortcutEditor.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatKeyNames.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -22,8 +22,6 @@
 namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("ShortcutEditor", text); }
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 int& activeSessions()
 {
@@ -99,7 +97,7 @@ ShortcutMessageLine::ShortcutMessageLine(const QString& text, const QString& sym
                                          QWidget* parent)
     : QWidget(parent)
     , m_symbol(new LatSymbolView(symbol, 11.5, QFont::Medium, color))
-    , m_text(new LatText(text, geist(11.5, QFont::Normal), LatTheme::ink))
+    , m_text(new LatText(text, LatTheme::sans(11.5, QFont::Normal), LatTheme::ink))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +123,7 @@ void ShortcutMessageLine::setMessage(const QString& text, const QString& symbol,
 
 ShortcutRecorderBox::ShortcutRecorderBox(QWidget* parent)
     : QAbstractButton(parent)
-    , m_prompt(new LatText(tr_("Press the new shortcut\u2026"), geist(12.5, QFont::Normal), LatTheme::accent))
+    , m_prompt(new LatText(tr_("Press the new shortcut\u2026"), LatTheme::sans(12.5, QFont::Normal), LatTheme::accent))
     , m_combos(new ShortcutCombos({}))
     , m_symbol(new LatSymbolView(QStringLiteral("keyboard"), 13, QFont::Normal, LatTheme::muted))
 {
@@ -213,7 +211,7 @@ ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> o
     , m_action(std::move(action))
     , m_onClose(std::move(onClose))
     , m_box(new ShortcutRecorderBox)
-    , m_hint(new LatText({}, geist(11.5, QFont::Normal), LatTheme::muted))
+    , m_hint(new LatText({}, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted))
     , m_problemLine(new ShortcutMessageLine({}, QStringLiteral("exclamationmark.circle"), LatTheme::danger))
     , m_conflictBox(new QVBoxLayout)
     , m_turnOff(new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr_("Turn Off")))
@@ -226,7 +224,7 @@ ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> o
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(spacing);
 
-    auto* title = new LatText(m_action.title, geist(14, QFont::Medium), LatTheme::ink);
+    auto* title = new LatText(m_action.title, LatTheme::sans(14, QFont::Medium), LatTheme::ink);
     layout->addWidget(title);
     m_box->setAccessibleName(m_action.title);
     layout->addWidget(m_box);

@@ -1,7 +1,7 @@
 #include "Settings/WorkspacesPage.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
 
@@ -25,8 +25,6 @@
 namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("WorkspacesPage", text); }
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 QColor withAlpha(QColor color, qreal alpha)
 {
@@ -569,10 +567,10 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     cardLayout->setSpacing(20);
     m_illustration = new WorkspaceRowsIllustration;
     cardLayout->addWidget(m_illustration, 0, Qt::AlignVCenter);
-    QFont titleFont = geist(16, QFont::Medium);
+    QFont titleFont = LatTheme::sans(16, QFont::Medium);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
     m_title = new LatText(tr_("A row per task"), titleFont, LatTheme::ink);
-    m_body = new LatText({}, geist(12.5, QFont::Normal), LatTheme::muted);
+    m_body = new LatText({}, LatTheme::sans(12.5, QFont::Normal), LatTheme::muted);
     m_body->setLineSpacing(2.5);
     auto* texts = new QWidget;
     auto* textsLayout = new QVBoxLayout(texts);
