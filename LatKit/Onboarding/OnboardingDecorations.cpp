@@ -442,8 +442,7 @@ QColor OnboardingTrafficLights::color(int index, bool isActive)
 {
     if (!isActive)
         return withOpacity(QColor(255, 255, 255), 0.16);
-    static const QColor lights[] = {QColor(0xFF, 0x5F, 0x57), QColor(0xFE, 0xBC, 0x2E), QColor(0x28, 0xC8, 0x40)};
-    return lights[std::clamp(index, 0, 2)];
+    return LatTheme::trafficLights[size_t(std::clamp(index, 0, 2))];
 }
 
 QSize OnboardingTrafficLights::sizeHint() const { return {int(std::ceil(4.4 * m_size)), int(std::ceil(m_size))}; }

@@ -16,7 +16,6 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
-#include <array>
 #include <functional>
 
 class QPainter;
@@ -38,8 +37,6 @@ struct PreviewWindow
     qreal dimmed = 0;
     bool showsBody = true;
 
-    // The title-bar dots of a focused window, sRGB.
-    static constexpr std::array<QRgb, 3> lights{0xFF5F57, 0xFEBC2E, 0x28C840};
     static constexpr qreal cornerRadius = 5;
     static constexpr qreal titleBarHeight = 10;
 

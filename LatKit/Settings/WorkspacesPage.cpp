@@ -175,10 +175,9 @@ void paintWorkspacesWindow(QPainter& p, const QRectF& rect, bool focused, int hu
     // Title bar: three lights 3.5 across, 2.5 apart, 5 in from the left.
     const QRectF bar(rect.left(), rect.top(), rect.width(), std::min<qreal>(10, rect.height()));
     p.fillRect(bar, dark ? white(0.05) : black(0.035));
-    static const QColor lights[] = {QColor(0xFF5F57), QColor(0xFEBC2E), QColor(0x28C840)};
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
-        p.setBrush(focused ? lights[i] : (dark ? white(0.18) : black(0.15)));
+        p.setBrush(focused ? QColor(LatTheme::trafficLights[size_t(i)]) : (dark ? white(0.18) : black(0.15)));
         p.drawEllipse(QRectF(bar.left() + 5 + i * (3.5 + 2.5), bar.center().y() - 1.75, 3.5, 3.5));
     }
 
