@@ -153,9 +153,9 @@ void LatPillButton::paintEvent(QPaintEvent*)
         // Along the capsule's edge, inside the pill: the layouts give it no room outside.
         p.setOpacity(1);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
-        const qreal inset = focusRingWidth / 2;
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawPath(LatPillButtonStyle::shape(r.adjusted(inset, inset, -inset, -inset)));
     }
 }

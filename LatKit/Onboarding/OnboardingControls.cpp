@@ -289,8 +289,7 @@ void OnboardingChipPicker::paintEvent(QPaintEvent*)
 
     if (showsFocusRing()) {
         p.setOpacity(1);
-        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight),
-                            LatHoverButton::focusRingWidth);
+        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
     }
 }
 
@@ -435,7 +434,7 @@ void OnboardingSwitch::paintEvent(QPaintEvent*)
 
     if (showsFocusRing()) {
         p.setOpacity(1);
-        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth);
+        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
     }
 }
 
@@ -496,7 +495,7 @@ void OnboardingCheckbox::paintEvent(QPaintEvent*)
     if (showsFocusRing()) {
         p.setOpacity(1);
         LatSurface::strokeBorder(p, box.adjusted(-ringRoom, -ringRoom, ringRoom, ringRoom), boxRadius + ringRoom,
-                                 palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth);
+                                 palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
     }
 }
 

@@ -428,8 +428,8 @@ void AppRuleRemoveButton::paintEvent(QPaintEvent*)
     LatSymbols::paint(p, r, QStringLiteral("xmark"), 10, QFont::DemiBold,
                       LatTheme::mix(LatTheme::muted, LatTheme::accent, hoverProgress()));
     if (showsFocusRing()) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
-        const qreal inset = focusRingWidth / 2;
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawEllipse(r.adjusted(inset, inset, -inset, -inset));
     }
 }
@@ -674,8 +674,8 @@ void AddAppRuleMenu::paintEvent(QPaintEvent*)
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tr("Add App"));
 
     if (showsFocusRing()) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
-        const qreal inset = focusRingWidth / 2;
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawPath(LatTheme::capsule(r.adjusted(inset, inset, -inset, -inset)));
     }
 }

@@ -27,8 +27,6 @@ namespace {
 
 QString tr_(const char* text) { return QCoreApplication::translate("LayoutPage", text); }
 
-constexpr qreal kFocusRingWidth = 2;
-
 bool keyboardFocused(const QWidget* widget)
 {
     return widget->hasFocus() && widget->window()->testAttribute(Qt::WA_KeyboardFocusChange);
@@ -246,7 +244,7 @@ void LayoutModeCard::paintEvent(QPaintEvent*)
         // Inside the border, so that it shows on the selected card's accent edge too.
         const qreal inset = m_selected ? 1.5 : 1;
         LatSurface::strokeBorder(p, r.adjusted(inset, inset, -inset, -inset), cornerRadius - inset,
-                                 focusRingColor(this), kFocusRingWidth);
+                                 focusRingColor(this), LatTheme::focusRingWidth);
     }
 }
 
@@ -385,9 +383,9 @@ void HighlightSwatch::paintEvent(QPaintEvent*)
         p.drawEllipse(frame.adjusted(w / 2, w / 2, -w / 2, -w / 2));
     }
     if (showsFocusRing()) {
-        p.setPen(QPen(focusRingColor(this), kFocusRingWidth));
+        p.setPen(QPen(focusRingColor(this), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
-        const qreal inset = kFocusRingWidth / 2;
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     }
 }
@@ -549,9 +547,9 @@ void EdgeStepper::paintEvent(QPaintEvent*)
     chevron(false, m_value > minimum);
 
     if (showsFocusRing()) {
-        const qreal inset = kFocusRingWidth / 2;
+        const qreal inset = LatTheme::focusRingWidth / 2;
         LatSurface::strokeBorder(p, QRectF(rect()).adjusted(inset - 1, inset - 1, 1 - inset, 1 - inset),
-                                 radius + focusRingRoom, focusRingColor(this), kFocusRingWidth);
+                                 radius + focusRingRoom, focusRingColor(this), LatTheme::focusRingWidth);
     }
 }
 

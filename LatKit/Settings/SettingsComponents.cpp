@@ -164,9 +164,9 @@ void SettingsChip::paintEvent(QPaintEvent*)
     p.drawText(r.adjusted(padding, 0, -padding, 0), Qt::AlignCenter | Qt::TextSingleLine, m_label);
 
     if (showsFocusRing()) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
-        const qreal inset = focusRingWidth / 2;
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawPath(LatTheme::capsule(r.adjusted(inset, inset, -inset, -inset)));
     }
 }

@@ -585,7 +585,7 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     // As on the kit's pills: only while the focus came by keyboard.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setOpacity(1);
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
         p.drawPath(LatTheme::capsule(track.adjusted(-1, -1, 1, 1)));
     }

@@ -539,7 +539,7 @@ void WorkspaceCountStepper::paintEvent(QPaintEvent*)
     // As on the switches: only while the focus came by keyboard.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setOpacity(1);
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
         p.drawPath(LatTheme::continuousRect(body.adjusted(-1, -1, 1, 1), radius + 1));
     }
