@@ -1,5 +1,6 @@
 #include "Onboarding/SetupCheckPage.h"
 
+#include "Kit/LatFocus.h"
 #include "Kit/LatSetupRows.h"
 
 #include "Core/Design/LatAppearance.h"
@@ -14,7 +15,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -120,29 +120,14 @@ void dropIn(QWidget* row)
     animation->start();
 }
 
-// Where the keyboard focus was in the list, so a rebuilt list can put it back.
-enum class RowPart { none, link, action, other };
-
-struct FocusPlace
+// The rows as the focus keeper sees them: the focus comes back to the same button, else to
+// the row's first.
+QList<LatFocus::Row> focusRows(const QList<SetupCheckRow*>& rows)
 {
-    QString id;
-    RowPart part = RowPart::none;
-};
-
-FocusPlace focusPlace(const QList<SetupCheckRow*>& rows)
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return {};
-    for (SetupCheckRow* row : rows) {
-        if (focus == row->linkButton())
-            return {row->item().id, RowPart::link};
-        if (focus == row->actionButton())
-            return {row->item().id, RowPart::action};
-        if (row->isAncestorOf(focus))
-            return {row->item().id, RowPart::other};
-    }
-    return {};
+    QList<LatFocus::Row> out;
+    for (SetupCheckRow* row : rows)
+        out.append({row->item().id, row, {row->linkButton(), row->actionButton()}});
+    return out;
 }
 
 } // namespace
@@ -391,17 +376,9 @@ void SetupCheckOnboardingPage::refresh()
         m_summaryDot->setLive(false);
     }
 
-    const bool enable = !checking;
-    if (enable != m_checkAgain->isEnabled()) {
-        if (!enable && m_checkAgain->hasFocus()) {
-            // Qt would hand the focus of a disabled button to the next control, where a second
-            // Space would press a fix. The list header holds it until the button is back.
-            m_listHeader->setFocus(Qt::OtherFocusReason);
-        }
-        m_checkAgain->setEnabled(enable);
-        if (enable && m_listHeader->hasFocus())
-            m_checkAgain->setFocus(Qt::OtherFocusReason);
-    }
+    // A second Space must not press a fix: the list header holds the focus while "Check again"
+    // is off.
+    LatFocus::setEnabledHoldingFocus(m_checkAgain, !checking, m_listHeader);
 
     if (m_shownOnce && list == m_shownItems)
         return;
@@ -415,7 +392,7 @@ void SetupCheckOnboardingPage::refresh()
 
 void SetupCheckOnboardingPage::rebuildRows(bool animated)
 {
-    const FocusPlace focus = focusPlace(m_rows);
+    const LatFocus::Place focus = LatFocus::Place::in(focusRows(m_rows));
     QSet<QString> before;
     for (const SetupCheckRow* row : std::as_const(m_rows))
         before.insert(row->item().id);
@@ -443,22 +420,7 @@ void SetupCheckOnboardingPage::rebuildRows(bool animated)
             dropIn(row);
     }
 
-    if (focus.part == RowPart::none)
-        return;
-    for (SetupCheckRow* row : std::as_const(m_rows)) {
-        if (row->item().id != focus.id)
-            continue;
-        QWidget* target = focus.part == RowPart::link     ? static_cast<QWidget*>(row->linkButton())
-                          : focus.part == RowPart::action ? static_cast<QWidget*>(row->actionButton())
-                                                          : nullptr;
-        if (!target)
-            target = row->linkButton() ? static_cast<QWidget*>(row->linkButton()) : row->actionButton();
-        if (target) {
-            target->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        break;
-    }
-    // The item or its buttons are gone: the keyboard starts again from "Check again".
-    m_checkAgain->setFocus(Qt::OtherFocusReason);
+    // Back where it was; when the item or its buttons are gone, the keyboard starts again from
+    // "Check again".
+    focus.restore(focusRows(m_rows), m_checkAgain);
 }

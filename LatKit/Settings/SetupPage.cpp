@@ -1,5 +1,6 @@
 #include "Settings/SetupPage.h"
 
+#include "Kit/LatFocus.h"
 #include "Kit/LatSetupRows.h"
 #include "Kit/LatStatusDot.h"
 
@@ -10,7 +11,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -50,48 +50,14 @@ void installAccessibleFactory()
     Q_UNUSED(installed);
 }
 
-// Where the keyboard focus was inside a row, so that a rebuilt list can put it back.
-enum class RowPart { none, text, action, fix };
-
-struct FocusPlace
+// The rows as the focus keeper sees them: a button that went with the problem leaves the focus
+// with the item's text.
+QList<LatFocus::Row> focusRows(const QList<SetupSettingsRow*>& rows)
 {
-    QString id;
-    RowPart part = RowPart::none;
-};
-
-FocusPlace focusPlace(const QList<SetupSettingsRow*>& rows)
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return {};
-    for (SetupSettingsRow* row : rows) {
-        if (!row->isAncestorOf(focus))
-            continue;
-        if (focus == row->actionButton())
-            return {row->item().id, RowPart::action};
-        if (focus == row->fixButton())
-            return {row->item().id, RowPart::fix};
-        return {row->item().id, RowPart::text};
-    }
-    return {};
-}
-
-QWidget* partOf(SetupSettingsRow* row, RowPart part)
-{
-    switch (part) {
-    case RowPart::action:
-        if (row->actionButton())
-            return row->actionButton();
-        break;
-    case RowPart::fix:
-        if (row->fixButton())
-            return row->fixButton();
-        break;
-    case RowPart::text:
-    case RowPart::none: break;
-    }
-    // The button went with the problem: the focus stays with the item.
-    return row->fixText();
+    QList<LatFocus::Row> out;
+    for (SetupSettingsRow* row : rows)
+        out.append({row->item().id, row, {row->actionButton(), row->fixButton()}, row->fixText()});
+    return out;
 }
 
 } // namespace
@@ -265,17 +231,9 @@ void SetupSettingsView::refresh()
     m_summaryDot->setPings(m_checker->isChecking());
     m_summaryText->setText(summary());
 
-    const bool enable = !m_checker->isChecking();
-    if (enable != m_checkAgain->isEnabled()) {
-        if (!enable && m_checkAgain->hasFocus()) {
-            // Qt would hand the focus of a disabled button to the next control, where a second
-            // Space would press a fix. The summary line holds it until the button is back.
-            m_summaryRow->setFocus(Qt::OtherFocusReason);
-        }
-        m_checkAgain->setEnabled(enable);
-        if (enable && m_summaryRow->hasFocus())
-            m_checkAgain->setFocus(Qt::OtherFocusReason);
-    }
+    // A second Space must not press a fix: the summary line holds the focus while "Check
+    // again" is off.
+    LatFocus::setEnabledHoldingFocus(m_checkAgain, !m_checker->isChecking(), m_summaryRow);
 
     const QList<SetupCheckItem>& items = m_checker->items();
     if (items == m_shownItems && m_shownOnce)
@@ -287,7 +245,7 @@ void SetupSettingsView::refresh()
 
 void SetupSettingsView::rebuildGroups()
 {
-    const FocusPlace focus = focusPlace(m_problemRows + m_fineRows);
+    const LatFocus::Place focus = LatFocus::Place::in(focusRows(m_problemRows + m_fineRows));
 
     for (SettingsGroup* group : {m_problemsGroup, m_fineGroup}) {
         if (!group)
@@ -312,16 +270,8 @@ void SetupSettingsView::rebuildGroups()
     }
     m_groups->setVisible(m_problemsGroup || m_fineGroup);
 
-    if (focus.part == RowPart::none)
-        return;
-    for (SetupSettingsRow* row : m_problemRows + m_fineRows) {
-        if (row->item().id == focus.id) {
-            partOf(row, focus.part)->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    // The item is gone: the keyboard starts again from the summary line.
-    m_checkAgain->setFocus(Qt::OtherFocusReason);
+    // Back where it was; when the item is gone, the keyboard starts again from the summary line.
+    focus.restore(focusRows(m_problemRows + m_fineRows), m_checkAgain);
 }
 
 SettingsGroup* SetupSettingsView::makeGroup(const QString& title, const QString& footer,
