@@ -288,8 +288,9 @@ TEST(SetupPage, RowPieces)
         EXPECT_EQ(row.fixText()->text(), c.item.fix);
         EXPECT_EQ(row.fixText()->textFormat(), Qt::PlainText);
         ASSERT_EQ(row.affectsText() != nullptr, c.affects);
-        if (c.affects)
+        if (c.affects) {
             EXPECT_EQ(row.affectsText()->text(), "Affects: Swipes");
+        }
         ASSERT_EQ(row.actionButton() != nullptr, !c.action.isEmpty());
         if (row.actionButton()) {
             EXPECT_EQ(row.actionButton()->text(), c.action);
@@ -302,8 +303,9 @@ TEST(SetupPage, RowPieces)
             EXPECT_EQ(row.fixButton()->toolTip(), "Open Pane");
         }
         // The action comes first, both at the top right, beside the texts without touching them.
-        if (row.actionButton() && row.fixButton())
+        if (row.actionButton() && row.fixButton()) {
             EXPECT_LT(row.actionButton()->geometry().right(), row.fixButton()->geometry().left());
+        }
         for (QWidget* button : {static_cast<QWidget*>(row.actionButton()), static_cast<QWidget*>(row.fixButton())}) {
             if (!button)
                 continue;
@@ -329,7 +331,6 @@ TEST(SetupPage, ButtonsRunTheirFixes)
         r.env.loginItem = SetupEnvironment::LoginItem::requiresApproval;
         r.env.windowManagers = {manager("Tiler", [&] { ++quits; })};
     });
-    SetupSettingsView& page = *shown.page;
     const QByteArray settingsBefore = settingsBytes();
 
     // Every pane button, on the page, hands its address to the link service; nothing else

@@ -371,8 +371,9 @@ TEST(SettingsShortcuts, ControlsReachableAndNamed)
         ASSERT_TRUE(iface);
         EXPECT_EQ(iface->role(), c.role);
         EXPECT_EQ(iface->text(QAccessible::Name), c.name);
-        if (!c.description.isEmpty())
+        if (!c.description.isEmpty()) {
             EXPECT_EQ(iface->text(QAccessible::Description), c.description);
+        }
         EXPECT_EQ(c.widget->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << qPrintable(c.name);
     }
     EXPECT_EQ(page->combosButton(focusLeft)->toolTip(), "Change shortcut");
@@ -864,8 +865,9 @@ TEST(SettingsShortcuts, Pictures)
             // Nothing cut or overlapping: texts whole, each row's texts end before its control,
             // and every control inside its row.
             for (const LatText* text : column->findChildren<LatText*>()) {
-                if (text->isVisibleTo(column))
+                if (text->isVisibleTo(column)) {
                     EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
+                }
             }
             for (const SettingsRow* row : column->findChildren<SettingsRow*>()) {
                 if (!row->isVisibleTo(column))
@@ -873,8 +875,9 @@ TEST(SettingsShortcuts, Pictures)
                 const QRect trailing = row->trailing()->geometry();
                 const auto rightOf = [&](const QWidget* w) { return w->mapTo(row, QPoint(w->width(), 0)).x(); };
                 EXPECT_GE(trailing.left(), rightOf(row->titleText())) << qPrintable(row->title());
-                if (row->captionText()->isVisibleTo(row))
+                if (row->captionText()->isVisibleTo(row)) {
                     EXPECT_GE(trailing.left(), rightOf(row->captionText())) << qPrintable(row->title());
+                }
                 EXPECT_LE(trailing.right(), row->width() - 1) << qPrintable(row->title());
                 EXPECT_GE(trailing.width(), row->trailing()->minimumSizeHint().width()) << qPrintable(row->title());
             }
