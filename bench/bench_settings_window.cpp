@@ -1,8 +1,8 @@
 // What the settings window costs the user: opening it (built, laid out and painted once) and
 // switching to another section (the new page built and painted). A switch should fit in one
 // frame (16 ms); the first open should feel instant (well under 60 ms).
+#include "Core/App/LatSettingsNavigation.h"
 #include "Core/Design/LatFonts.h"
-#include "Settings/SettingsSection.h"
 #include "Settings/SettingsWindow.h"
 #include "bench_main.h"
 

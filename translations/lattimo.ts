@@ -4,7 +4,7 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+583"/>
+        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+580"/>
         <location line="+55"/>
         <location line="+25"/>
         <source>Add App</source>
@@ -271,7 +271,7 @@
 <context>
     <name>GesturesPage</name>
     <message>
-        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+103"/>
+        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+104"/>
         <source>3 fingers conflicts with the macOS Spaces swipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -364,7 +364,7 @@
 <context>
     <name>LatAboutContent</name>
     <message>
-        <location filename="../LatKit/Settings/AboutContent.cpp" line="+316"/>
+        <location filename="../LatKit/Settings/AboutContent.cpp" line="+315"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -387,7 +387,7 @@
 <context>
     <name>LatFeedbackView</name>
     <message>
-        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+79"/>
+        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+78"/>
         <source>Send feedback</source>
         <translation type="unfinished"></translation>
     </message>
@@ -440,7 +440,7 @@
 <context>
     <name>LatMenuContent</name>
     <message>
-        <location filename="../LatKit/MenuBar/LatMenuContent.cpp" line="+38"/>
+        <location filename="../LatKit/MenuBar/LatMenuContent.cpp" line="+30"/>
         <source>⚠ Setup needs attention…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -771,7 +771,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+261"/>
+        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+262"/>
         <source>Settings sections</source>
         <translation type="unfinished"></translation>
     </message>
@@ -805,7 +805,7 @@
     </message>
     <message>
         <location line="+47"/>
-        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="+242"/>
+        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="+239"/>
         <source>Layout</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1033,7 +1033,7 @@
 <context>
     <name>ShortcutEditor</name>
     <message>
-        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+126"/>
+        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+131"/>
         <source>Press the new shortcut…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1054,7 +1054,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+84"/>
+        <location line="+88"/>
         <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1152,7 +1152,7 @@
 <context>
     <name>ShortcutsSettingsView</name>
     <message>
-        <location filename="../LatKit/Settings/ShortcutsPage.cpp" line="+55"/>
+        <location filename="../LatKit/Settings/ShortcutsPage.cpp" line="+57"/>
         <source>Change shortcut</source>
         <translation type="unfinished"></translation>
     </message>

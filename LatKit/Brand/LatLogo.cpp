@@ -3,6 +3,7 @@
 #include "Core/App/LatApp.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 
 #include <QAccessible>
@@ -89,7 +90,7 @@ LatLogo::LatLogo(qreal fontSize, QWidget* parent) : QWidget(parent), m_size(font
 
 QFont LatLogo::nameFont(qreal fontSize)
 {
-    QFont font = LatFonts::font(QStringLiteral("Geist"), fontSize, QFont::Medium);
+    QFont font = LatTheme::sans(fontSize, QFont::Medium);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -0.02 * fontSize);
     return font;
 }

@@ -1,6 +1,6 @@
 #include "Brand/LatMenuBarIcon.h"
 
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -53,7 +53,7 @@ QColor black(qreal alpha)
 
 } // namespace
 
-QFont LatMenuBarIcon::numberFont() { return LatFonts::font(QStringLiteral("Geist Mono"), 12, QFont::DemiBold); }
+QFont LatMenuBarIcon::numberFont() { return LatTheme::mono(12, QFont::DemiBold); }
 
 LatMenuBarImage LatMenuBarIcon::image() { return image(std::nullopt, false); }
 

@@ -3,7 +3,7 @@
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Core/Services/LatDiagnostics.h"
 #include "Kit/LatCheckBox.h"
 #include "Kit/LatDisclosureButton.h"
@@ -37,7 +37,6 @@
 
 namespace {
 
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 // The token's colour for the widget's text; dimmed, like the rest of a disabled group, while
 // the widget is disabled.
@@ -94,12 +93,12 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     // 3. The message.
     m_prompt = new QLabel;
     m_prompt->setTextFormat(Qt::PlainText);
-    m_prompt->setFont(geist(13, QFont::Medium));
+    m_prompt->setFont(LatTheme::sans(13, QFont::Medium));
     // Room that the message box leaves goes above the buttons, not to its prompt.
     m_prompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_editor = new QPlainTextEdit;
     m_editor->setObjectName(QStringLiteral("feedbackMessage"));
-    m_editor->setFont(geist(13, QFont::Normal));
+    m_editor->setFont(LatTheme::sans(13, QFont::Normal));
     m_editor->setTabChangesFocus(true);
     makeBare(m_editor);
     // At least a line; the card around it sets the box's own least and greatest height.
@@ -125,7 +124,7 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_preview->setObjectName(QStringLiteral("diagnosticsPreview"));
     m_preview->setReadOnly(true);
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_preview->setFont(LatFonts::font(QStringLiteral("Geist Mono"), 10, QFont::Normal));
+    m_preview->setFont(LatTheme::mono(10, QFont::Normal));
     // At this height the form fits the fixed window whole with the preview open, the message
     // box at its one line and the status row shown below.
     m_preview->setFixedHeight(80);
@@ -150,7 +149,7 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_statusText->setObjectName(QStringLiteral("feedbackStatus"));
     m_statusText->setTextFormat(Qt::PlainText);
     m_statusText->setWordWrap(true);
-    m_statusText->setFont(geist(12, QFont::Normal));
+    m_statusText->setFont(LatTheme::sans(12, QFont::Normal));
     m_reveal = new LatPillButton(LatPillButtonStyle::latSecondary, tr("Logs: Reveal in Finder"));
     m_reveal->setObjectName(QStringLiteral("revealLog"));
     statusLayout->addWidget(m_statusText, 1);

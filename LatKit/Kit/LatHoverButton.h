@@ -21,7 +21,6 @@ public:
     // 0 away from the pointer .. 1 under it, while it fades.
     qreal hoverProgress() const { return m_hoverProgress; }
     bool showsFocusRing() const;
-    static constexpr qreal focusRingWidth = 2;
     // Whether a key press clicks a button: Return or Enter without modifiers (Space is
     // QAbstractButton's own).
     static bool isActivationKey(const QKeyEvent* event);

@@ -55,7 +55,7 @@ void LatMockWindow::paint(QPainter& painter, const QRectF& rect, bool dark) cons
     const QColor idle = dark ? white(0.18) : black(0.15);
     constexpr qreal light = 3.5, lightSpacing = 2.5, lightInset = 5;
     for (int i = 0; i < 3; ++i) {
-        const QColor lit = QColor::fromRgb(lights[size_t(i)]);
+        const QColor lit = LatTheme::trafficLights[size_t(i)];
         const QColor c = f <= 0 ? idle : f >= 1 ? lit : LatTheme::mix(idle, lit, f);
         painter.setPen(Qt::NoPen);
         painter.setBrush(c);

@@ -26,8 +26,6 @@ struct LatMockWindow
     // The outline's colour: the picture's accent.
     QColor accent;
 
-    // The title-bar dots of a focused window, sRGB.
-    static constexpr std::array<QRgb, 3> lights{0xFF5F57, 0xFEBC2E, 0x28C840};
     static constexpr qreal cornerRadius = 5;
     static constexpr qreal titleBarHeight = 10;
 

@@ -1,7 +1,7 @@
 #include "Kit/LatPillButtonStyle.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
 
 #include <QEvent>
@@ -12,10 +12,7 @@
 #include <QVariantAnimation>
 #include <cmath>
 
-QFont LatPillButtonStyle::Metrics::font() const
-{
-    return LatFonts::font(QStringLiteral("Geist"), fontSize, QFont::Medium);
-}
+QFont LatPillButtonStyle::Metrics::font() const { return LatTheme::sans(fontSize, QFont::Medium); }
 
 qreal LatPillButtonStyle::Metrics::opacity(const State& state) const
 {
@@ -156,9 +153,9 @@ void LatPillButton::paintEvent(QPaintEvent*)
         // Along the capsule's edge, inside the pill: the layouts give it no room outside.
         p.setOpacity(1);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
-        const qreal inset = focusRingWidth / 2;
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawPath(LatPillButtonStyle::shape(r.adjusted(inset, inset, -inset, -inset)));
     }
 }

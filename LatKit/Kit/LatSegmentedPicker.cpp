@@ -146,7 +146,7 @@ void LatSegmentedPicker::paintEvent(QPaintEvent*)
         p.drawText(segmentRect(i), Qt::AlignCenter, m_segments[i]);
     }
     if (hasFocus()) {
-        QPen focus(QColor(palette().color(QPalette::Highlight)), 2);
+        QPen focus(QColor(palette().color(QPalette::Highlight)), LatTheme::focusRingWidth);
         p.setPen(focus);
         p.setBrush(Qt::NoBrush);
         p.drawPath(LatTheme::continuousRect(track.adjusted(1, 1, -1, -1), kTrackRadius - 1));

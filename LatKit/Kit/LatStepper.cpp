@@ -252,7 +252,7 @@ void LatStepper::paintEvent(QPaintEvent*)
 
     if (showsFocusRing()) {
         p.setOpacity(1);
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
         p.drawPath(LatTheme::continuousRect(body.adjusted(-1, -1, 1, 1), m.radius + 1));
     }

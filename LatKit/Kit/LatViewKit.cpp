@@ -1,7 +1,7 @@
 #include "Kit/LatViewKit.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -350,7 +350,7 @@ void LatText::paintEvent(QPaintEvent*)
 }
 
 LatEyebrow::LatEyebrow(const QString& text, QWidget* parent)
-    : LatText(text, LatFonts::font(QStringLiteral("Geist"), 13, QFont::Medium), LatTheme::accent, parent)
+    : LatText(text, LatTheme::sans(13, QFont::Medium), LatTheme::accent, parent)
 {}
 
 QFont LatTitle::fontFor(qreal size)

@@ -1,14 +1,14 @@
 #include "MenuBar/LatMenuContent.h"
 
 #include "Core/App/LatApplication.h"
+#include "Core/App/LatSettingsNavigation.h"
 #include "Core/App/LatWindowId.h"
-#include "Core/Services/LatDiagnostics.h"
 #include "Core/Services/LatUpdater.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatMenuTitle.h"
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuShortcuts.h"
 #include "MenuBar/LatMenuSources.h"
-#include "Settings/SettingsSection.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -19,14 +19,6 @@ namespace {
 void openWindow(const QString& id) { LatWindowRouter::shared().open(id); }
 
 } // namespace
-
-QString LatMenuContent::plainTitle(const QString& text)
-{
-    // Control characters and line separators become spaces, as in the diagnostics report.
-    QString plain = LatDiagnostics::singleLine(text);
-    plain.replace(u'&', QStringLiteral("&&"));
-    return plain;
-}
 
 LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, LatSettingsStore& store,
                                QObject* parent)
@@ -109,7 +101,7 @@ void LatMenuContent::refresh()
         // the tooltip all of it.
         const QString line = tr("Engine stopped: %1").arg(state.message);
         const QString shown = QFontMetrics(m_menu->font()).elidedText(line, Qt::ElideRight, crashLineMaxWidth);
-        m_crash->setText(plainTitle(shown));
+        m_crash->setText(latPlainMenuTitle(shown));
         // Always rich text with the message escaped, so that nothing in it reads as markup.
         m_crash->setToolTip(shown == line ? QString() : QStringLiteral("<qt>%1</qt>").arg(line.toHtmlEscaped()));
     }
@@ -122,6 +114,6 @@ void LatMenuContent::refresh()
     m_copyRule->setEnabled(running);
 
     const auto version = m_updates.availableVersion();
-    m_update->setText(version ? tr("● Update available: %1…").arg(plainTitle(*version)) : tr("Check for Updates…"));
+    m_update->setText(version ? tr("● Update available: %1…").arg(latPlainMenuTitle(*version)) : tr("Check for Updates…"));
     m_update->setEnabled(m_updates.canCheckForUpdates());
 }

@@ -39,10 +39,6 @@ public:
     QAction* aboutAction() const { return m_about; }
     QAction* quitAction() const { return m_quit; }
 
-    // A text from outside (an engine message, a version) as a menu title shows it as
-    // written: "&" would otherwise mark a mnemonic and a tab would split off a shortcut column.
-    static QString plainTitle(const QString& text);
-
     // The widest a crash message is shown, in pixels; the whole message is the line's tooltip.
     static constexpr int crashLineMaxWidth = 560;
 

@@ -3,6 +3,7 @@
 #include "Core/App/LatOnboarding.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSymbols.h"
@@ -30,8 +31,6 @@
 #include <cmath>
 
 namespace {
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 QColor white(qreal opacity)
 {
@@ -178,7 +177,7 @@ OnboardingMockAppRow::OnboardingMockAppRow(const QString& name, bool isOn, bool 
 
 QFont OnboardingMockAppRow::nameFont(bool highlighted)
 {
-    return geist(12, highlighted ? QFont::Medium : QFont::Normal);
+    return LatTheme::sans(12, highlighted ? QFont::Medium : QFont::Normal);
 }
 
 bool OnboardingMockAppRow::isSliding() const { return m_slide->state() == QAbstractAnimation::Running; }
@@ -381,8 +380,9 @@ QWidget* AccessibilityOnboardingPage::makeReasons()
         row->setContentsMargins(0, 8, 0, 8);
         row->setSpacing(12);
         row->addWidget(new ReasonTile(QString::fromLatin1(reason.symbol), list), 0, Qt::AlignVCenter);
-        row->addWidget(new LatText(QString::fromUtf8(reason.text), geist(13, QFont::Normal), LatTheme::ink, list), 1,
-                       Qt::AlignVCenter);
+        row->addWidget(
+            new LatText(QString::fromUtf8(reason.text), LatTheme::sans(13, QFont::Normal), LatTheme::ink, list), 1,
+            Qt::AlignVCenter);
         layout->addLayout(row);
     }
     return list;
@@ -404,7 +404,7 @@ QWidget* AccessibilityOnboardingPage::makeStatus()
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(new OnboardingStatusDot(LatTheme::success, false, 7, m_grantedForm), 0, Qt::AlignVCenter);
-        row->addWidget(new LatText(QStringLiteral("Accessibility access granted"), geist(13, QFont::Medium),
+        row->addWidget(new LatText(QStringLiteral("Accessibility access granted"), LatTheme::sans(13, QFont::Medium),
                                    LatTheme::ink, m_grantedForm),
                        0, Qt::AlignVCenter);
         row->addStretch(1);
@@ -435,7 +435,7 @@ QWidget* AccessibilityOnboardingPage::makeStatus()
         outer->addLayout(buttons);
 
         // The dot's bottom edge sits 1 below the text's first baseline.
-        const QFont font = geist(12, QFont::Normal);
+        const QFont font = LatTheme::sans(12, QFont::Normal);
         auto* line = new QHBoxLayout;
         line->setSpacing(8);
         m_waitingDot = new OnboardingStatusDot(LatTheme::warning, true, 7, m_pendingForm);
@@ -470,14 +470,15 @@ OnboardingWindowPanel* AccessibilityOnboardingPage::makeMock()
     back->setSpacing(6);
     back->addWidget(new LatSymbolView(QStringLiteral("chevron.left"), 9, QFont::DemiBold, LatTheme::panelInk, content),
                     0, Qt::AlignVCenter);
-    back->addWidget(new LatText(QStringLiteral("Accessibility"), geist(13, QFont::Medium), LatTheme::panelInk, content),
-                    0, Qt::AlignVCenter);
+    back->addWidget(
+        new LatText(QStringLiteral("Accessibility"), LatTheme::sans(13, QFont::Medium), LatTheme::panelInk, content), 0,
+        Qt::AlignVCenter);
     back->addStretch(1);
     layout->addLayout(back);
     layout->addSpacing(6);
 
     layout->addWidget(new LatText(QStringLiteral("Allow these apps to control your computer."),
-                                  geist(10.5, QFont::Normal), LatTheme::panelMuted, content));
+                                  LatTheme::sans(10.5, QFont::Normal), LatTheme::panelMuted, content));
     layout->addSpacing(12);
 
     auto* list = new MockAppList(content);

@@ -21,7 +21,7 @@
 namespace {
 
 // The mock-panel colours are fixed: the same in both appearances.
-const QColor panelAccent = OnboardingPanel::accent.resolve(false);
+const QColor panelAccent = LatTheme::panelAccent.resolve(false);
 const QColor panelRaised = OnboardingPanel::raised.resolve(false);
 
 const QColor badgeInk = QColor::fromRgb(0x141413);

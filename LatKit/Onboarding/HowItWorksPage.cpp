@@ -483,7 +483,7 @@ void HowItWorksTab::paintEvent(QPaintEvent*)
                      QFontMetricsF(titleFont()).elidedText(title(), Qt::ElideRight, line.width()));
     if (showsFocusRing())
         LatSurface::strokeBorder(painter, QRectF(rect()), 6, palette().color(QPalette::Active, QPalette::Highlight),
-                                 focusRingWidth);
+                                 LatTheme::focusRingWidth);
 }
 
 // MARK: - Rule and column

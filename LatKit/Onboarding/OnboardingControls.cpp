@@ -3,7 +3,7 @@
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"
@@ -280,8 +280,7 @@ void OnboardingChipPicker::paintEvent(QPaintEvent*)
 
     if (showsFocusRing()) {
         p.setOpacity(1);
-        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight),
-                            LatHoverButton::focusRingWidth);
+        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
     }
 }
 
@@ -426,7 +425,7 @@ void OnboardingSwitch::paintEvent(QPaintEvent*)
 
     if (showsFocusRing()) {
         p.setOpacity(1);
-        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth);
+        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
     }
 }
 
@@ -487,7 +486,7 @@ void OnboardingCheckbox::paintEvent(QPaintEvent*)
     if (showsFocusRing()) {
         p.setOpacity(1);
         LatSurface::strokeBorder(p, box.adjusted(-ringRoom, -ringRoom, ringRoom, ringRoom), boxRadius + ringRoom,
-                                 palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth);
+                                 palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
     }
 }
 

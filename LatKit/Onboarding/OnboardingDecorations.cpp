@@ -2,11 +2,12 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatKeyCombos.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPanels.h"
-#include "Settings/SettingsKeyCombos.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -154,22 +155,13 @@ void OnboardingKeycap::setLit(bool lit)
     update();
 }
 
-const QSet<QString>& OnboardingKeycap::symbols()
-{
-    static const QSet<QString> set{
-        QStringLiteral("⌥"), QStringLiteral("⇧"), QStringLiteral("⌃"), QStringLiteral("⌘"),
-        QStringLiteral("←"), QStringLiteral("→"), QStringLiteral("↑"), QStringLiteral("↓"),
-    };
-    return set;
-}
-
-bool OnboardingKeycap::usesSystemFont(const QString& legend) { return symbols().contains(legend); }
+bool OnboardingKeycap::usesSystemFont(const QString& legend) { return LatComboKeycap::symbols().contains(legend); }
 
 QFont OnboardingKeycap::fontFor(const QString& legend, qreal size)
 {
     // The bundled faces have no modifier glyphs (or poor ones): those come from the system.
     if (usesSystemFont(legend))
-        return settingsSystemFont(0.5 * size, QFont::Normal);
+        return LatTheme::systemFont(0.5 * size, QFont::Normal);
     return LatTheme::mono(0.43 * size, QFont::Medium);
 }
 
@@ -194,7 +186,7 @@ OnboardingKeycap::Colors OnboardingKeycap::colors(bool isLit, bool onPanel)
         const QColor ink = LatTheme::panelInk;
         const QColor base = withOpacity(QColor(0, 0, 0), 0.5);
         if (isLit)
-            return {withOpacity(OnboardingPanel::accent, 0.3), OnboardingPanel::accent, base, ink};
+            return {withOpacity(LatTheme::panelAccent, 0.3), LatTheme::panelAccent, base, ink};
         return {withOpacity(white, 0.08), withOpacity(white, 0.12), base, ink};
     }
     const QColor ink = LatTheme::ink;
@@ -244,10 +236,10 @@ namespace {
 bool pulsePlays() { return OnboardingMotion::entrancesPlay(); }
 } // namespace
 
-const SettingsStatusDot::Pulse OnboardingStatusDot::pulse{2.2, 0.7, 1600, QPointF(0, 0), QPointF(0.2, 1), pulsePlays};
+const LatStatusDot::Pulse OnboardingStatusDot::pulse{2.2, 0.7, 1600, QPointF(0, 0), QPointF(0.2, 1), pulsePlays};
 
 OnboardingStatusDot::OnboardingStatusDot(const LatColor& color, bool live, qreal size, QWidget* parent)
-    : SettingsStatusDot(pulse, color, live, size, parent)
+    : LatStatusDot(pulse, color, live, size, parent)
 {}
 
 // MARK: - Check mark
@@ -448,8 +440,7 @@ QColor OnboardingTrafficLights::color(int index, bool isActive)
 {
     if (!isActive)
         return withOpacity(QColor(255, 255, 255), 0.16);
-    static const QColor lights[] = {QColor(0xFF, 0x5F, 0x57), QColor(0xFE, 0xBC, 0x2E), QColor(0x28, 0xC8, 0x40)};
-    return lights[std::clamp(index, 0, 2)];
+    return LatTheme::trafficLights[size_t(std::clamp(index, 0, 2))];
 }
 
 QSize OnboardingTrafficLights::sizeHint() const { return {int(std::ceil(4.4 * m_size)), int(std::ceil(m_size))}; }

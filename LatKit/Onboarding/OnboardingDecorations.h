@@ -5,10 +5,9 @@
 // window-control dots, a mock window and the onboarding's logo mark. None takes focus.
 
 #include "Core/Design/LatTheme.h"
-#include "Settings/SettingsComponents.h"
+#include "Kit/LatStatusDot.h"
 
 #include <QPainterPath>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -16,9 +15,9 @@
 
 class QVariantAnimation;
 
-// The fixed colours of the mock panels, the same in both appearances.
+// The fixed colours of the mock panels, the same in both appearances; their accent is
+// LatTheme::panelAccent.
 namespace OnboardingPanel {
-inline constexpr LatColor accent{0xE07A4A, 1, 0xE07A4A, 1};
 inline constexpr LatColor window{0x242322, 1, 0x242322, 1};
 inline constexpr LatColor windowBar{0x2E2D2B, 1, 0x2E2D2B, 1};
 inline constexpr LatColor raised{0xFFFFFF, 0.06, 0xFFFFFF, 0.06};
@@ -49,8 +48,7 @@ public:
     void setLit(bool lit);
     bool isOnPanel() const { return m_onPanel; }
 
-    // "⌥", "⇧", "⌃", "⌘", "←", "→", "↑", "↓": the legends drawn in the system font.
-    static const QSet<QString>& symbols();
+    // The legends drawn in the system font: the kit's eight glyphs (LatComboKeycap::symbols()).
     static bool usesSystemFont(const QString& legend);
     static QFont fontFor(const QString& legend, qreal size);
     // The base edge: max(0.045 s, 1).
@@ -86,12 +84,12 @@ private:
     bool m_onPanel;
 };
 
-// The onboarding's status dot: the settings dot with the onboarding's pulse, a ring that grows
+// The onboarding's status dot: the kit's dot with the onboarding's pulse, a ring that grows
 // from the dot to 2.2 times its size while fading from 0.7, on the curve (0, 0)(0.2, 1) over
 // 1.6 s, again and again. It pulses only while `live`, shown, and entrances play (neither
 // reduce motion nor the still switch, which it reads whenever the ring would start); it loses
 // its ring at once when reduce motion comes on or `live` goes off. Hidden from a screen reader.
-class OnboardingStatusDot : public SettingsStatusDot
+class OnboardingStatusDot : public LatStatusDot
 {
     Q_OBJECT
 public:

@@ -3,8 +3,8 @@
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatKeyCombos.h"
 #include "Onboarding/OnboardingDecorations.h"
-#include "Settings/SettingsKeyCombos.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

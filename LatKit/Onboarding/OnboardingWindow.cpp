@@ -115,7 +115,7 @@ protected:
         p.setPen(LatTheme::mix(LatTheme::muted.resolve(), LatTheme::ink.resolve(), hoverProgress()));
         p.drawText(QRectF(rect()), Qt::AlignCenter, text());
         if (showsFocusRing()) {
-            p.setPen(QPen(palette().color(QPalette::Highlight), focusRingWidth));
+            p.setPen(QPen(palette().color(QPalette::Highlight), LatTheme::focusRingWidth));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
         }

@@ -1,10 +1,11 @@
 #include "Onboarding/SetupCheckPage.h"
 
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatFocus.h"
 #include "Kit/LatSetupRows.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingDecorations.h"
@@ -15,7 +16,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,8 +30,6 @@
 namespace {
 
 using Status = SetupCheckItem::Status;
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 // A text on one line, cut short with an ellipsis at the end when its room is short. It asks for
 // its whole width and settles for none.
@@ -114,29 +112,14 @@ void dropIn(QWidget* row)
     animation->start();
 }
 
-// Where the keyboard focus was in the list, so a rebuilt list can put it back.
-enum class RowPart { none, link, action, other };
-
-struct FocusPlace
+// The rows as the focus keeper sees them: the focus comes back to the same button, else to
+// the row's first.
+QList<LatFocus::Row> focusRows(const QList<SetupCheckRow*>& rows)
 {
-    QString id;
-    RowPart part = RowPart::none;
-};
-
-FocusPlace focusPlace(const QList<SetupCheckRow*>& rows)
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return {};
-    for (SetupCheckRow* row : rows) {
-        if (focus == row->linkButton())
-            return {row->item().id, RowPart::link};
-        if (focus == row->actionButton())
-            return {row->item().id, RowPart::action};
-        if (row->isAncestorOf(focus))
-            return {row->item().id, RowPart::other};
-    }
-    return {};
+    QList<LatFocus::Row> out;
+    for (SetupCheckRow* row : rows)
+        out.append({row->item().id, row, {row->linkButton(), row->actionButton()}});
+    return out;
 }
 
 } // namespace
@@ -163,8 +146,8 @@ SetupCheckRow::SetupCheckRow(const SetupCheckItem& item, const LatSetupChecker* 
     dotBox->addStretch(1);
     layout->addLayout(dotBox);
 
-    const QFont titleFont = geist(13, QFont::Medium);
-    const QFont fixFont = geist(12, QFont::Normal);
+    const QFont titleFont = LatTheme::sans(13, QFont::Medium);
+    const QFont fixFont = LatTheme::sans(12, QFont::Normal);
     auto* texts = new QWidget(this);
     texts->setMaximumWidth(textMaxWidth);
     if (attention) {
@@ -385,17 +368,9 @@ void SetupCheckOnboardingPage::refresh()
         m_summaryDot->setLive(false);
     }
 
-    const bool enable = !checking;
-    if (enable != m_checkAgain->isEnabled()) {
-        if (!enable && m_checkAgain->hasFocus()) {
-            // Qt would hand the focus of a disabled button to the next control, where a second
-            // Space would press a fix. The list header holds it until the button is back.
-            m_listHeader->setFocus(Qt::OtherFocusReason);
-        }
-        m_checkAgain->setEnabled(enable);
-        if (enable && m_listHeader->hasFocus())
-            m_checkAgain->setFocus(Qt::OtherFocusReason);
-    }
+    // A second Space must not press a fix: the list header holds the focus while "Check again"
+    // is off.
+    LatFocus::setEnabledHoldingFocus(m_checkAgain, !checking, m_listHeader);
 
     if (m_shownOnce && list == m_shownItems)
         return;
@@ -409,7 +384,7 @@ void SetupCheckOnboardingPage::refresh()
 
 void SetupCheckOnboardingPage::rebuildRows(bool animated)
 {
-    const FocusPlace focus = focusPlace(m_rows);
+    const LatFocus::Place focus = LatFocus::Place::in(focusRows(m_rows));
     QSet<QString> before;
     for (const SetupCheckRow* row : std::as_const(m_rows))
         before.insert(row->item().id);
@@ -437,22 +412,7 @@ void SetupCheckOnboardingPage::rebuildRows(bool animated)
             dropIn(row);
     }
 
-    if (focus.part == RowPart::none)
-        return;
-    for (SetupCheckRow* row : std::as_const(m_rows)) {
-        if (row->item().id != focus.id)
-            continue;
-        QWidget* target = focus.part == RowPart::link     ? static_cast<QWidget*>(row->linkButton())
-                          : focus.part == RowPart::action ? static_cast<QWidget*>(row->actionButton())
-                                                          : nullptr;
-        if (!target)
-            target = row->linkButton() ? static_cast<QWidget*>(row->linkButton()) : row->actionButton();
-        if (target) {
-            target->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        break;
-    }
-    // The item or its buttons are gone: the keyboard starts again from "Check again".
-    m_checkAgain->setFocus(Qt::OtherFocusReason);
+    // Back where it was; when the item or its buttons are gone, the keyboard starts again from
+    // "Check again".
+    focus.restore(focusRows(m_rows), m_checkAgain);
 }

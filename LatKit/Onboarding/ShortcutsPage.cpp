@@ -103,7 +103,7 @@ protected:
         if (showsFocusRing()) {
             p.setOpacity(1);
             LatSurface::strokeBorder(p, QRectF(rect()), 4, palette().color(QPalette::Active, QPalette::Highlight),
-                                     focusRingWidth);
+                                     LatTheme::focusRingWidth);
         }
     }
 };

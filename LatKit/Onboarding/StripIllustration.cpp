@@ -22,9 +22,7 @@ namespace {
 // The mock-panel colours are fixed: the same in both appearances.
 const QColor panelWindow = OnboardingPanel::window.resolve(false);
 const QColor panelWindowBar = OnboardingPanel::windowBar.resolve(false);
-const QColor panelAccent = OnboardingPanel::accent.resolve(false);
-
-constexpr std::array<QRgb, 3> trafficLights{0xFF5F57, 0xFEBC2E, 0x28C840};
+const QColor panelAccent = LatTheme::panelAccent.resolve(false);
 
 QColor withAlpha(const QColor& color, qreal alpha)
 {
@@ -195,8 +193,8 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
         const qreal inner = w - 1.6 * p;
         qreal x = rect.left() + 0.8 * p;
         const qreal cy = bar.center().y();
-        for (size_t i = 0; i < trafficLights.size(); ++i) {
-            const QColor lit = QColor::fromRgb(trafficLights[i]);
+        for (const LatColor& light : LatTheme::trafficLights) {
+            const QColor lit = light;
             painter.setBrush(f <= 0 ? white(0.16) : f >= 1 ? lit : LatTheme::mix(white(0.16), lit, f));
             painter.drawEllipse(QRectF(x, cy - d / 2, d, d));
             x += d + spacing;

@@ -172,7 +172,7 @@ void StyleWidthCard::paintEvent(QPaintEvent*)
     LatSurface::strokeBorder(p, bounds, cornerRadius, LatTheme::lineSoft, 1);
     if (showsFocusRing()) {
         LatSurface::strokeBorder(p, bounds, cornerRadius, palette().color(QPalette::Active, QPalette::Highlight),
-                                 focusRingWidth);
+                                 LatTheme::focusRingWidth);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Core/Services/LatUpdater.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatHoverButton.h"
@@ -26,7 +26,6 @@
 
 namespace {
 
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 // The tag line: ink a little lighter than the title's.
 class TagLine : public LatText
@@ -38,7 +37,7 @@ public:
 
     static QFont font()
     {
-        QFont f = geist(15, QFont::Normal);
+        QFont f = LatTheme::sans(15, QFont::Normal);
         f.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
         return f;
     }
@@ -219,7 +218,7 @@ LatMakerLink::LatMakerLink(QWidget* parent) : QAbstractButton(parent)
     };
     setText(LatApp::madeBy());
     setToolTip(url().toString());
-    setFont(geist(textSize, QFont::Medium));
+    setFont(LatTheme::sans(textSize, QFont::Medium));
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -314,7 +313,7 @@ LatAboutContent::LatAboutContent(LatUpdater& updates, QWidget* parent) : QWidget
     m_logo = new LatLogoMark(logoHeight, LatTheme::ink);
     m_title = new LatTitle(LatApp::name(), titleSize);
     m_version = new LatSelectableText(tr("Version %1").arg(LatApp::version()),
-                                      LatFonts::font(QStringLiteral("Geist Mono"), 12, QFont::Normal), LatTheme::muted);
+                                      LatTheme::mono(12, QFont::Normal), LatTheme::muted);
     m_version->setObjectName(QStringLiteral("aboutVersion"));
     m_tagLine = new TagLine(tr("Your windows, neatly in a row."));
 
@@ -330,7 +329,7 @@ LatAboutContent::LatAboutContent(LatUpdater& updates, QWidget* parent) : QWidget
     m_hairline = new LatHairline;
     m_maker = new LatMakerLink;
     m_maker->setObjectName(QStringLiteral("makerLink"));
-    m_credit = new LatSelectableText(LatApp::engineCredit(), geist(11, QFont::Normal), LatTheme::muted);
+    m_credit = new LatSelectableText(LatApp::engineCredit(), LatTheme::sans(11, QFont::Normal), LatTheme::muted);
     m_credit->setObjectName(QStringLiteral("engineCredit"));
 
     auto* buttons = new WrappingRow(buttonSpacing);

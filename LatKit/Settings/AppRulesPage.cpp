@@ -2,11 +2,10 @@
 
 #include "Base/LatRegularFile.h"
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatMenuTitle.h"
 #include "Kit/LatSymbols.h"
-#include "MenuBar/LatMenuContent.h"
 #include "Platform/RunningApplications.h"
 #include "Settings/SettingsComponents.h"
 
@@ -35,8 +34,6 @@
 #include <cmath>
 
 namespace {
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 // Lets a widget that has just appeared fade in with the ease motion (at once under reduce
 // motion); the effect goes when it lands, so the widget never paints through it for longer.
@@ -98,7 +95,7 @@ class AppRuleIdText : public QWidget
 public:
     AppRuleIdText(const QString& text, QWidget* parent = nullptr) : QWidget(parent), m_text(text)
     {
-        setFont(LatFonts::font(QStringLiteral("Geist Mono"), 10.5, QFont::Normal));
+        setFont(LatTheme::mono(10.5, QFont::Normal));
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
     }
@@ -375,7 +372,7 @@ QIcon AppIcons::icon(const QString& bundleId)
 AppRulePicker::AppRulePicker(const QStringList& items, QWidget* parent) : QComboBox(parent)
 {
     installAccessibleFactory();
-    setFont(settingsSystemFont(13, QFont::Normal));
+    setFont(LatTheme::systemFont(13, QFont::Normal));
     addItems(items);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -417,8 +414,8 @@ void AppRuleRemoveButton::paintEvent(QPaintEvent*)
     LatSymbols::paint(p, r, QStringLiteral("xmark"), 10, QFont::DemiBold,
                       LatTheme::mix(LatTheme::muted, LatTheme::accent, hoverProgress()));
     if (showsFocusRing()) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
-        const qreal inset = focusRingWidth / 2;
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawEllipse(r.adjusted(inset, inset, -inset, -inset));
     }
 }
@@ -478,7 +475,7 @@ AppRuleRow::AppRuleRow(const AppRule& rule, LatSettingsBinding<RuleChoice> actio
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addStretch(1);
-    m_name = new LatText(rule.appName, geist(13, QFont::Medium), LatTheme::ink, this);
+    m_name = new LatText(rule.appName, LatTheme::sans(13, QFont::Medium), LatTheme::ink, this);
     m_bundleId = new AppRuleIdText(rule.bundleId, this);
     texts->addWidget(m_name);
     texts->addWidget(m_bundleId);
@@ -578,7 +575,7 @@ AddAppRuleMenu::AddAppRuleMenu(std::function<void(const AppRule&)> onAdd, QWidge
 {
     installAccessibleFactory();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFont(geist(12, QFont::Medium));
+    setFont(LatTheme::sans(12, QFont::Medium));
     // The face's text stays out of QAbstractButton's text, which would read "&" as a mnemonic.
     setAccessibleName(tr("Add App"));
     connect(this, &QAbstractButton::clicked, this, &AddAppRuleMenu::openMenu);
@@ -613,7 +610,7 @@ void AddAppRuleMenu::fillMenu()
         return;
     }
     for (const Candidate& candidate : list) {
-        QAction* item = m_menu->addAction(candidate.icon, LatMenuContent::plainTitle(candidate.name));
+        QAction* item = m_menu->addAction(candidate.icon, latPlainMenuTitle(candidate.name));
         const AppRule rule(candidate.bundleId, candidate.name, RuleAction::float_());
         connect(item, &QAction::triggered, this, [this, rule] {
             if (m_onAdd)
@@ -626,7 +623,7 @@ void AddAppRuleMenu::openMenu()
 {
     if (!m_menu) {
         m_menu = new QMenu(this);
-        m_menu->setFont(settingsSystemFont(13, QFont::Normal));
+        m_menu->setFont(LatTheme::systemFont(13, QFont::Normal));
     }
     fillMenu();
     m_menu->popup(mapToGlobal(QPoint(0, height() + 4)));
@@ -663,8 +660,8 @@ void AddAppRuleMenu::paintEvent(QPaintEvent*)
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tr("Add App"));
 
     if (showsFocusRing()) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
-        const qreal inset = focusRingWidth / 2;
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawPath(LatTheme::capsule(r.adjusted(inset, inset, -inset, -inset)));
     }
 }
@@ -695,7 +692,7 @@ AppRulesSettingsView::AppRulesSettingsView(QWidget* parent)
     introLayout->setSpacing(8);
     m_intro = new LatText(
         tr("New windows of these apps open floating or at a fixed width, or stack together in one column."),
-        geist(12.5, QFont::Normal), LatTheme::muted);
+        LatTheme::sans(12.5, QFont::Normal), LatTheme::muted);
     introLayout->addWidget(m_intro, 1, Qt::AlignVCenter);
     m_addMenu = new AddAppRuleMenu([this](const AppRule& rule) { addRule(rule); });
     introLayout->addWidget(m_addMenu, 0, Qt::AlignVCenter);
@@ -709,11 +706,11 @@ AppRulesSettingsView::AppRulesSettingsView(QWidget* parent)
     auto* symbol = new LatSymbolView(QStringLiteral("app.dashed"), 26, QFont::Light, LatTheme::muted);
     empty->addWidget(symbol, 0, Qt::AlignHCenter);
     empty->addSpacing(4);
-    auto* title = new LatText(tr("No app rules yet"), geist(14, QFont::Medium), LatTheme::ink);
+    auto* title = new LatText(tr("No app rules yet"), LatTheme::sans(14, QFont::Medium), LatTheme::ink);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty->addWidget(title);
-    auto* hint = new LatText(tr("Float a calculator, or always open your editor at ⅔ width."), geist(12, QFont::Normal),
-                             LatTheme::muted);
+    auto* hint = new LatText(tr("Float a calculator, or always open your editor at ⅔ width."),
+                             LatTheme::sans(12, QFont::Normal), LatTheme::muted);
     hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty->addWidget(hint);
     m_group->addWidget(m_empty);

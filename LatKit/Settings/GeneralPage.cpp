@@ -5,11 +5,12 @@
 #include "Base/LatAtomicFile.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatPickerBinding.h"
+#include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatStatusDot.h"
 #include "Platform/SettingsLink.h"
 #include "Platform/Workspace.h"
 #include "Settings/SettingsComponents.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-QFont pillFont() { return LatFonts::font(QStringLiteral("Geist"), 11.5, QFont::Medium); }
+QFont pillFont() { return LatTheme::sans(11.5, QFont::Medium); }
 
 const LatColor& dotColor(EngineController::StateKind kind)
 {
@@ -109,8 +110,7 @@ void fitCaptionWidth(SettingsRow* row)
 EngineStatusPill::EngineStatusPill(const EngineController::State& state, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
-    , m_dot(new SettingsStatusDot(dotColor(state.kind), state.kind == EngineController::StateKind::running, dotSize,
-                                  this))
+    , m_dot(new LatStatusDot(dotColor(state.kind), state.kind == EngineController::StateKind::running, dotSize, this))
     , m_animation(new QVariantAnimation(this))
 {
     installPillAccessibleFactory();

@@ -12,7 +12,7 @@ class LatSegmentedPicker;
 class QVariantAnimation;
 class SettingsImportBanner;
 class SettingsPillButton;
-class SettingsStatusDot;
+class LatStatusDot;
 
 // The General page of the settings window.
 QWidget* latGeneralPage();
@@ -37,7 +37,7 @@ public:
     EngineController::State state() const { return m_state; }
     void setState(const EngineController::State& state);
     QString text() const;
-    SettingsStatusDot* dot() const { return m_dot; }
+    LatStatusDot* dot() const { return m_dot; }
     // 0 when a change of state began .. 1 once the new text stands alone.
     qreal transition() const { return m_transition; }
 
@@ -56,7 +56,7 @@ private:
     EngineController::State m_state;
     QString m_previousText;
     qreal m_transition = 1;
-    SettingsStatusDot* m_dot;
+    LatStatusDot* m_dot;
     QVariantAnimation* m_animation;
 };
 

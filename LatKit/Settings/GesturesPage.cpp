@@ -2,8 +2,10 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatPickerBinding.h"
+#include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatSymbols.h"
 
 #include <QAccessible>
@@ -23,7 +25,6 @@
 
 namespace {
 
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 constexpr double defaultSensitivity = 0.35;
 
@@ -101,12 +102,12 @@ SpacesConflictWarning::SpacesConflictWarning(QWidget* parent)
     : QWidget(parent)
     , m_title(
           new LatText(QCoreApplication::translate("GesturesPage", "3 fingers conflicts with the macOS Spaces swipe"),
-                      geist(12, QFont::Medium), LatTheme::ink))
+                      LatTheme::sans(12, QFont::Medium), LatTheme::ink))
     , m_detail(new LatText(
           QCoreApplication::translate("GesturesPage",
                                       "Use 4 fingers, or turn off \u201CSwipe between full-screen apps\u201D in System "
                                       "Settings \u203A Trackpad \u203A More Gestures."),
-          geist(11.5, QFont::Normal), LatTheme::muted))
+          LatTheme::sans(11.5, QFont::Normal), LatTheme::muted))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);

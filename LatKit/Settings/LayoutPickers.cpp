@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
@@ -23,10 +24,6 @@
 #include <limits>
 
 namespace {
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
-
-constexpr qreal kFocusRingWidth = 2;
 
 bool keyboardFocused(const QWidget* widget)
 {
@@ -134,8 +131,8 @@ LayoutModeCard::LayoutModeCard(const QString& title, const QString& symbol, cons
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
-    auto* titleText = new LatText(title, geist(13, QFont::Medium), LatTheme::ink);
-    auto* detailText = new LatText(detail, geist(11.5, QFont::Normal), LatTheme::muted);
+    auto* titleText = new LatText(title, LatTheme::sans(13, QFont::Medium), LatTheme::ink);
+    auto* detailText = new LatText(detail, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(6);
@@ -184,7 +181,7 @@ void LayoutModeCard::paintEvent(QPaintEvent*)
         // Inside the border, so that it shows on the selected card's accent edge too.
         const qreal inset = m_selected ? 1.5 : 1;
         LatSurface::strokeBorder(p, r.adjusted(inset, inset, -inset, -inset), cornerRadius - inset,
-                                 focusRingColor(this), kFocusRingWidth);
+                                 focusRingColor(this), LatTheme::focusRingWidth);
     }
 }
 
@@ -328,9 +325,9 @@ void HighlightSwatch::paintEvent(QPaintEvent*)
         p.drawEllipse(frame.adjusted(w / 2, w / 2, -w / 2, -w / 2));
     }
     if (showsFocusRing()) {
-        p.setPen(QPen(focusRingColor(this), kFocusRingWidth));
+        p.setPen(QPen(focusRingColor(this), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
-        const qreal inset = kFocusRingWidth / 2;
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawEllipse(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     }
 }

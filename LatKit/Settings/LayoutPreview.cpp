@@ -3,13 +3,15 @@
 #include "Kit/LatAccessibility.h"
 
 #include "Kit/LatMockWindow.h"
+#include "Kit/LatShadow.h"
+#include "Kit/LatStatusDot.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
+#include "Settings/SettingsColors.h"
 #include "Settings/SettingsComponents.h"
-#include "Settings/SettingsSection.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -109,7 +111,7 @@ void StripMinimap::paint(QPainter& painter, QPointF origin, const std::function<
     const Geometry g = geometry();
     painter.fillPath(LatTheme::capsule(QRectF(origin, QSizeF(width, height))), white(0.08));
     const QColor idle = white(0.3);
-    const QColor accent = SettingsColors::panelAccent;
+    const QColor accent = LatTheme::panelAccent;
     for (int i = 0; i < g.bars.size(); ++i) {
         const qreal f = std::clamp(focusOf ? focusOf(i) : (i == focused ? 1.0 : 0.0), 0.0, 1.0);
         const QColor c = f <= 0 ? idle : f >= 1 ? accent : LatTheme::mix(idle, accent, f);
@@ -232,7 +234,7 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     : QWidget(parent)
     , m_settings(settings)
     , m_timer(new QTimer(this))
-    , m_dot(new SettingsStatusDot(SettingsColors::live, settings.animates, dotSize, this))
+    , m_dot(new LatStatusDot(SettingsColors::live, settings.animates, dotSize, this))
     , m_offsetAnimation(new QVariantAnimation(this))
     , m_focusAnimation(new QVariantAnimation(this))
     , m_easeAnimation(new QVariantAnimation(this))
@@ -537,7 +539,7 @@ void StripPreview::paintStrip(QPainter& painter)
                      .intersects(bounds))
                 continue;
             const qreal f = focusOf(i);
-            const LatMockWindow window{f, i, outline, dim * (1 - f), true, SettingsColors::panelAccent};
+            const LatMockWindow window{f, i, outline, dim * (1 - f), true, LatTheme::panelAccent};
             const QList<int> key{i,
                                  int(std::lround(rect.width() * dpr)),
                                  int(std::lround(rect.height() * dpr)),

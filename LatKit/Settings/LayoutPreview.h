@@ -21,7 +21,7 @@
 class QPainter;
 class QTimer;
 class QVariantAnimation;
-class SettingsStatusDot;
+class LatStatusDot;
 
 // The live preview panel of the Layout page (header, strip, minimap); it observes the store itself.
 QWidget* latLayoutPreview();
@@ -143,7 +143,7 @@ public:
     QRectF headerRect() const;
     QRectF screenRect() const;
     QRectF minimapRect() const;
-    SettingsStatusDot* dot() const { return m_dot; }
+    LatStatusDot* dot() const { return m_dot; }
     // Only for tests and benchmarks: a shorter step.
     void setStepInterval(int ms);
 
@@ -182,7 +182,7 @@ private:
     Settings m_settings;
     StepState m_state;
     QTimer* m_timer;
-    SettingsStatusDot* m_dot;
+    LatStatusDot* m_dot;
 
     // Springs: the screen's shift and the focus.
     QVariantAnimation* m_offsetAnimation;

@@ -7,7 +7,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHoverEvent>
 #include <QKeyEvent>
@@ -15,15 +14,6 @@
 #include <QTextBoundaryFinder>
 #include <QVariantAnimation>
 #include <cmath>
-
-QFont settingsSystemFont(qreal size, QFont::Weight weight)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setWeight(weight);
-    font.setItalic(false);
-    LatFonts::setSize(font, size);
-    return font;
-}
 
 namespace {
 
@@ -73,39 +63,13 @@ private:
     SettingsChip* chip() const { return static_cast<SettingsChip*>(widget()); }
 };
 
-// The status dot is a picture; unnamed (and the ring always) it is left out for a screen
-// reader.
-class StatusDotAccessible : public QAccessibleWidget
-{
-public:
-    explicit StatusDotAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.focusable = false;
-        if (widget()->accessibleName().isEmpty())
-            s.invisible = true;
-        return s;
-    }
-};
 
 void installAccessibleFactory()
 {
     static const LatAccessibleRegistration registration{
         {"SettingsChip", latAccessible<ChipAccessible, SettingsChip>},
-        {"SettingsStatusDot", latAccessible<StatusDotAccessible>},
-        {"SettingsStatusDotRing", latAccessible<StatusDotAccessible>},
     };
 }
-
-QEasingCurve cubic(const QPointF& control1, const QPointF& control2)
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(control1, control2, QPointF(1, 1));
-    return curve;
-}
-
-bool motionAllowed() { return !LatReduceMotionService::shared().isOn(); }
 
 void animateTo(QVariantAnimation& animation, qreal from, qreal to)
 {
@@ -140,8 +104,8 @@ SettingsChip::SettingsChip(const QString& label, bool isSelected, QWidget* paren
 QFont SettingsChip::fontFor(const QString& label)
 {
     if (characterCount(label) == 1)
-        return settingsSystemFont(13, QFont::Medium);
-    return LatFonts::font(QStringLiteral("Geist Mono"), 12, QFont::Medium);
+        return LatTheme::systemFont(13, QFont::Medium);
+    return LatTheme::mono(12, QFont::Medium);
 }
 
 void SettingsChip::setSelected(bool selected)
@@ -195,9 +159,9 @@ void SettingsChip::paintEvent(QPaintEvent*)
     p.drawText(r.adjusted(padding, 0, -padding, 0), Qt::AlignCenter | Qt::TextSingleLine, m_label);
 
     if (showsFocusRing()) {
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), focusRingWidth));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
-        const qreal inset = focusRingWidth / 2;
+        const qreal inset = LatTheme::focusRingWidth / 2;
         p.drawPath(LatTheme::capsule(r.adjusted(inset, inset, -inset, -inset)));
     }
 }
@@ -207,198 +171,6 @@ void SettingsChip::paintEvent(QPaintEvent*)
 SettingsPillButton::SettingsPillButton(SettingsPillButtonStyle::Kind kind, const QString& text, QWidget* parent)
     : LatPillButton(SettingsPillButtonStyle(kind), text, parent)
 {}
-
-// MARK: - Status dot
-
-// The ring, laid over the dot in the dot's parent so that it can grow past the dot's frame.
-// It draws only outside the dot's own circle: to the eye it lies behind the dot.
-class SettingsStatusDotRing : public QWidget
-{
-    Q_OBJECT
-public:
-    SettingsStatusDotRing(SettingsStatusDot* dot, QWidget* parent) : QWidget(parent), m_dot(dot)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_dot)
-            return;
-        const qreal t = m_dot->m_ringProgress;
-        const qreal size = m_dot->m_size;
-        const QPointF centre = QRectF(m_dot->geometry()).center() - QPointF(pos());
-        const qreal radius = size * (1 + (m_dot->m_pulse.scale - 1) * t) / 2;
-        QPainterPath ring;
-        ring.addEllipse(centre, radius, radius);
-        QPainterPath dot;
-        dot.addEllipse(centre, size / 2, size / 2);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(m_dot->m_pulse.opacity * (1 - t));
-        p.fillPath(ring.subtracted(dot), m_dot->m_color.resolve());
-    }
-
-private:
-    QPointer<SettingsStatusDot> m_dot;
-};
-
-// The ease-out (0, 0)(0.58, 1) of the settings pages.
-const SettingsStatusDot::Pulse SettingsStatusDot::settingsPulse{
-    ringScale, ringOpacity, ringDurationMs, QPointF(0, 0), QPointF(0.58, 1), motionAllowed,
-};
-
-SettingsStatusDot::SettingsStatusDot(const LatColor& color, bool pings, qreal size, QWidget* parent)
-    : SettingsStatusDot(settingsPulse, color, pings, size, parent)
-{}
-
-SettingsStatusDot::SettingsStatusDot(const Pulse& pulse, const LatColor& color, bool pings, qreal size, QWidget* parent)
-    : QWidget(parent)
-    , m_pulse(pulse)
-    , m_color(color)
-    , m_pings(pings)
-    , m_size(size)
-    , m_ringAnimation(new QVariantAnimation(this))
-{
-    installAccessibleFactory();
-    setFocusPolicy(Qt::NoFocus);
-    const int side = int(std::ceil(size));
-    setFixedSize(side, side);
-    m_ringAnimation->setStartValue(0.0);
-    m_ringAnimation->setEndValue(1.0);
-    m_ringAnimation->setDuration(pulse.durationMs);
-    m_ringAnimation->setEasingCurve(cubic(pulse.control1, pulse.control2));
-    m_ringAnimation->setLoopCount(-1);
-    connect(m_ringAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_ringProgress = v.toReal();
-        if (m_ring)
-            m_ring->update();
-    });
-    connect(&LatReduceMotionService::shared(), &LatReduceMotionService::changed, this, &SettingsStatusDot::restartRing);
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, [this] {
-        update();
-        if (m_ring)
-            m_ring->update();
-    });
-    adoptParent();
-}
-
-SettingsStatusDot::~SettingsStatusDot()
-{
-    m_ringAnimation->stop();
-    delete m_ring.data();
-}
-
-QSize SettingsStatusDot::sizeHint() const
-{
-    const int side = int(std::ceil(m_size));
-    return {side, side};
-}
-
-void SettingsStatusDot::setColor(const LatColor& color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
-    if (m_ring)
-        m_ring->update();
-}
-
-void SettingsStatusDot::setPings(bool pings)
-{
-    if (pings == m_pings)
-        return;
-    m_pings = pings;
-    restartRing();
-}
-
-bool SettingsStatusDot::isRingShown() const
-{
-    return m_ring && m_ring->isVisible() && m_ringAnimation->state() == QAbstractAnimation::Running;
-}
-
-void SettingsStatusDot::stopRing()
-{
-    m_ringAnimation->stop();
-    m_ringProgress = 0;
-    if (m_ring)
-        m_ring->hide();
-}
-
-void SettingsStatusDot::restartRing()
-{
-    stopRing();
-    if (!m_pings || !m_ring || !isVisible() || !m_pulse.plays())
-        return;
-    placeRing();
-    m_ring->show();
-    m_ring->raise();
-    m_ringAnimation->start();
-}
-
-void SettingsStatusDot::placeRing()
-{
-    if (!m_ring)
-        return;
-    // Room for the ring at its largest and its antialiased edge.
-    const int side = int(std::ceil(m_size * m_pulse.scale)) + 2;
-    const QPointF centre = QRectF(geometry()).center();
-    m_ring->setGeometry(int(std::floor(centre.x() - side / 2.0)), int(std::floor(centre.y() - side / 2.0)), side, side);
-}
-
-void SettingsStatusDot::adoptParent()
-{
-    QWidget* parent = parentWidget();
-    if (parent == m_watchedParent && (m_ring || !parent))
-        return;
-    if (m_watchedParent)
-        m_watchedParent->removeEventFilter(this);
-    stopRing();
-    delete m_ring.data();
-    m_watchedParent = parent;
-    if (!parent)
-        return;
-    m_ring = new SettingsStatusDotRing(this, parent);
-    parent->installEventFilter(this);
-    placeRing();
-    restartRing();
-}
-
-bool SettingsStatusDot::event(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::ParentChange: adoptParent(); break;
-    case QEvent::Show: restartRing(); break;
-    case QEvent::Hide: stopRing(); break;
-    case QEvent::Move:
-    case QEvent::Resize: placeRing(); break;
-    default: break;
-    }
-    return QWidget::event(event);
-}
-
-bool SettingsStatusDot::eventFilter(QObject* watched, QEvent* event)
-{
-    // A sibling added later would be stacked above the ring.
-    if (watched == m_watchedParent && event->type() == QEvent::ChildAdded && m_ring
-        && static_cast<QChildEvent*>(event)->child() != m_ring)
-        m_ring->raise();
-    return QWidget::eventFilter(watched, event);
-}
-
-void SettingsStatusDot::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF centre = QRectF(rect()).center();
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_color.resolve());
-    p.drawEllipse(centre, m_size / 2, m_size / 2);
-}
 
 // MARK: - Width labels
 
@@ -424,5 +196,3 @@ QString WidthLabel::label(double fraction)
                 return QString::fromUtf16(bound.label);
     return QStringLiteral("Full");
 }
-
-#include "SettingsComponents.moc"

@@ -8,7 +8,7 @@
 #include "Kit/LatViewKit.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
 
 #include <QAccessible>
@@ -31,8 +31,6 @@
 #include <functional>
 
 namespace {
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 void repaintOnAppearanceChange(QWidget* widget)
 {
@@ -170,7 +168,7 @@ SettingsPageHeader::SettingsPageHeader(SettingsSection section, QWidget* parent)
     : QWidget(parent)
     , m_section(section)
     , m_title(new LatTitle(section.title(), 26, this))
-    , m_subtitle(new LatText(section.subtitle(), geist(13.5, QFont::Normal), LatTheme::muted, this))
+    , m_subtitle(new LatText(section.subtitle(), LatTheme::sans(13.5, QFont::Normal), LatTheme::muted, this))
 {
     installAccessibleFactory();
     auto* layout = new QVBoxLayout(this);
@@ -271,11 +269,11 @@ void SettingsPage::addContent(QWidget* widget)
 // MARK: - Group
 
 SettingsLabel::SettingsLabel(const QString& text, QWidget* parent)
-    : LatText(text, geist(11.5, QFont::Medium), LatTheme::muted, parent)
+    : LatText(text, LatTheme::sans(11.5, QFont::Medium), LatTheme::muted, parent)
 {}
 
 SettingsFooterText::SettingsFooterText(const QString& text, QWidget* parent)
-    : LatText(text, geist(11.5, QFont::Normal), LatTheme::muted, parent)
+    : LatText(text, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted, parent)
 {
     setLineSpacing(footerLineSpacing);
 }
@@ -366,7 +364,7 @@ void SettingsGroup::setFooter(const QString& footer)
 
 SettingsBadge::SettingsBadge(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
 {
-    setFont(geist(10, QFont::Medium));
+    setFont(LatTheme::sans(10, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
     repaintOnAppearanceChange(this);
@@ -404,9 +402,9 @@ SettingsRow::SettingsRow(const QString& title, const QString& caption, const QSt
                          QWidget* trailing, QWidget* parent)
     : QWidget(parent)
     , m_layout(new QHBoxLayout(this))
-    , m_title(new LatText(title, geist(13, QFont::Medium), LatTheme::ink))
+    , m_title(new LatText(title, LatTheme::sans(13, QFont::Medium), LatTheme::ink))
     , m_badge(new SettingsBadge(badge))
-    , m_caption(new LatText(caption, geist(11.5, QFont::Normal), LatTheme::muted))
+    , m_caption(new LatText(caption, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted))
 {
     m_layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
     m_layout->setSpacing(spacing);
@@ -575,7 +573,7 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     // As on the kit's pills: only while the focus came by keyboard.
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         p.setOpacity(1);
-        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+        p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
         p.setBrush(Qt::NoBrush);
         p.drawPath(LatTheme::capsule(track.adjusted(-1, -1, 1, 1)));
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Core/App/LatSettingsNavigation.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatViewKit.h"
-#include "Settings/SettingsSection.h"
 
 #include <QAbstractButton>
 #include <QList>

@@ -14,6 +14,7 @@
 #include "Settings/GeneralPage.h"
 #include "Settings/GesturesPage.h"
 #include "Settings/LayoutPage.h"
+#include "Settings/SettingsColors.h"
 #include "Settings/SetupPage.h"
 #include "Settings/ShortcutsPage.h"
 #include "Settings/WorkspacesPage.h"
@@ -119,7 +120,7 @@ protected:
         auto* sidebar = static_cast<SettingsSidebar*>(parentWidget());
         if (m_selected && sidebar->hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
             // The sidebar is one control; its focus shows on the row that the arrows move.
-            p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+            p.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth));
             p.setBrush(Qt::NoBrush);
             p.drawPath(LatTheme::continuousRect(bg.adjusted(1, 1, -1, -1), kRowRadius - 1));
         }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Core/App/LatSettingsNavigation.h"
 #include "Kit/LatWindowRouter.h"
-#include "Settings/SettingsSection.h"
 
 #include <QPointer>
 #include <QWidget>

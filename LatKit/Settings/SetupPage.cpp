@@ -1,9 +1,10 @@
 #include "Settings/SetupPage.h"
 
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatFocus.h"
 #include "Kit/LatSetupRows.h"
+#include "Kit/LatStatusDot.h"
 
-#include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Platform/SettingsLink.h"
 #include "Settings/AboutContent.h"
@@ -11,7 +12,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -19,8 +19,6 @@
 namespace {
 
 using Status = SetupCheckItem::Status;
-
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 // The row to a screen reader: one group, named after its title, holding its pieces.
 class SetupRowAccessible : public QAccessibleWidget
@@ -44,48 +42,14 @@ void installAccessibleFactory()
     };
 }
 
-// Where the keyboard focus was inside a row, so that a rebuilt list can put it back.
-enum class RowPart { none, text, action, fix };
-
-struct FocusPlace
+// The rows as the focus keeper sees them: a button that went with the problem leaves the focus
+// with the item's text.
+QList<LatFocus::Row> focusRows(const QList<SetupSettingsRow*>& rows)
 {
-    QString id;
-    RowPart part = RowPart::none;
-};
-
-FocusPlace focusPlace(const QList<SetupSettingsRow*>& rows)
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return {};
-    for (SetupSettingsRow* row : rows) {
-        if (!row->isAncestorOf(focus))
-            continue;
-        if (focus == row->actionButton())
-            return {row->item().id, RowPart::action};
-        if (focus == row->fixButton())
-            return {row->item().id, RowPart::fix};
-        return {row->item().id, RowPart::text};
-    }
-    return {};
-}
-
-QWidget* partOf(SetupSettingsRow* row, RowPart part)
-{
-    switch (part) {
-    case RowPart::action:
-        if (row->actionButton())
-            return row->actionButton();
-        break;
-    case RowPart::fix:
-        if (row->fixButton())
-            return row->fixButton();
-        break;
-    case RowPart::text:
-    case RowPart::none: break;
-    }
-    // The button went with the problem: the focus stays with the item.
-    return row->fixText();
+    QList<LatFocus::Row> out;
+    for (SetupSettingsRow* row : rows)
+        out.append({row->item().id, row, {row->actionButton(), row->fixButton()}, row->fixText()});
+    return out;
 }
 
 } // namespace
@@ -95,9 +59,9 @@ QWidget* partOf(SetupSettingsRow* row, RowPart part)
 SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
     : QWidget(parent)
     , m_item(item)
-    , m_dot(new SettingsStatusDot(dotColor(item.status), item.status == Status::missing, dotSize, this))
-    , m_title(new LatText(item.title, geist(13, QFont::Medium), LatTheme::ink, this))
-    , m_fix(new LatSelectableText(item.fix, geist(11.5, QFont::Normal), LatTheme::muted, this))
+    , m_dot(new LatStatusDot(dotColor(item.status), item.status == Status::missing, dotSize, this))
+    , m_title(new LatText(item.title, LatTheme::sans(13, QFont::Medium), LatTheme::ink, this))
+    , m_fix(new LatSelectableText(item.fix, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted, this))
 {
     installAccessibleFactory();
     m_dot->setAccessibleName(statusName(item.status));
@@ -116,8 +80,8 @@ SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
     texts->setSpacing(textSpacing);
     texts->addWidget(m_title);
     if (item.needsAttention()) {
-        m_affects = new LatText(QStringLiteral("Affects: ") + item.affects, geist(11.5, QFont::Medium), LatTheme::muted,
-                                this);
+        m_affects = new LatText(QStringLiteral("Affects: ") + item.affects, LatTheme::sans(11.5, QFont::Medium),
+                                LatTheme::muted, this);
         texts->addWidget(m_affects);
     }
     texts->addWidget(m_fix);
@@ -174,8 +138,8 @@ SetupSettingsView::SetupSettingsView(LatSetupChecker& checker, QWidget* parent)
     : SettingsPage(SettingsSection::setup, Scrolls::yes, parent)
     , m_checker(&checker)
     , m_summaryRow(new QWidget)
-    , m_summaryDot(new SettingsStatusDot(LatTheme::muted, false, summaryDotSize, m_summaryRow))
-    , m_summaryText(new LatText({}, geist(13, QFont::Medium), LatTheme::ink, m_summaryRow))
+    , m_summaryDot(new LatStatusDot(LatTheme::muted, false, summaryDotSize, m_summaryRow))
+    , m_summaryText(new LatText({}, LatTheme::sans(13, QFont::Medium), LatTheme::ink, m_summaryRow))
     , m_checkAgain(
           new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, QStringLiteral("Check again"), m_summaryRow))
     , m_groups(new QWidget)
@@ -259,17 +223,9 @@ void SetupSettingsView::refresh()
     m_summaryDot->setPings(m_checker->isChecking());
     m_summaryText->setText(summary());
 
-    const bool enable = !m_checker->isChecking();
-    if (enable != m_checkAgain->isEnabled()) {
-        if (!enable && m_checkAgain->hasFocus()) {
-            // Qt would hand the focus of a disabled button to the next control, where a second
-            // Space would press a fix. The summary line holds it until the button is back.
-            m_summaryRow->setFocus(Qt::OtherFocusReason);
-        }
-        m_checkAgain->setEnabled(enable);
-        if (enable && m_summaryRow->hasFocus())
-            m_checkAgain->setFocus(Qt::OtherFocusReason);
-    }
+    // A second Space must not press a fix: the summary line holds the focus while "Check
+    // again" is off.
+    LatFocus::setEnabledHoldingFocus(m_checkAgain, !m_checker->isChecking(), m_summaryRow);
 
     const QList<SetupCheckItem>& items = m_checker->items();
     if (items == m_shownItems && m_shownOnce)
@@ -281,7 +237,7 @@ void SetupSettingsView::refresh()
 
 void SetupSettingsView::rebuildGroups()
 {
-    const FocusPlace focus = focusPlace(m_problemRows + m_fineRows);
+    const LatFocus::Place focus = LatFocus::Place::in(focusRows(m_problemRows + m_fineRows));
 
     for (SettingsGroup* group : {m_problemsGroup, m_fineGroup}) {
         if (!group)
@@ -306,16 +262,8 @@ void SetupSettingsView::rebuildGroups()
     }
     m_groups->setVisible(m_problemsGroup || m_fineGroup);
 
-    if (focus.part == RowPart::none)
-        return;
-    for (SetupSettingsRow* row : m_problemRows + m_fineRows) {
-        if (row->item().id == focus.id) {
-            partOf(row, focus.part)->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
-    // The item is gone: the keyboard starts again from the summary line.
-    m_checkAgain->setFocus(Qt::OtherFocusReason);
+    // Back where it was; when the item is gone, the keyboard starts again from the summary line.
+    focus.restore(focusRows(m_problemRows + m_fineRows), m_checkAgain);
 }
 
 SettingsGroup* SetupSettingsView::makeGroup(const QString& title, const QString& footer,

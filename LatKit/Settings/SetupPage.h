@@ -11,7 +11,7 @@
 class LatSelectableText;
 class QVBoxLayout;
 class SettingsPillButton;
-class SettingsStatusDot;
+class LatStatusDot;
 
 // The Mac setup page of the settings window, over LatSetupChecker::shared().
 QWidget* latSetupPage();
@@ -50,7 +50,7 @@ public:
     static const LatColor& dotColor(SetupCheckItem::Status status);
     static QString statusName(SetupCheckItem::Status status);
 
-    SettingsStatusDot* dot() const { return m_dot; }
+    LatStatusDot* dot() const { return m_dot; }
     LatText* titleText() const { return m_title; }
     // nullptr when the row shows none.
     LatText* affectsText() const { return m_affects; }
@@ -65,7 +65,7 @@ private:
 
     SetupCheckItem m_item;
     QPointer<const LatSetupChecker> m_checker;
-    SettingsStatusDot* m_dot;
+    LatStatusDot* m_dot;
     LatText* m_title;
     LatText* m_affects = nullptr;
     LatSelectableText* m_fix;
@@ -95,7 +95,7 @@ public:
     QString summary() const;
     const LatColor& summaryColor() const;
 
-    SettingsStatusDot* summaryDot() const { return m_summaryDot; }
+    LatStatusDot* summaryDot() const { return m_summaryDot; }
     LatText* summaryText() const { return m_summaryText; }
     SettingsPillButton* checkAgainButton() const { return m_checkAgain; }
     // nullptr while the group isn't shown.
@@ -115,7 +115,7 @@ private:
 
     LatSetupChecker* m_checker; // outlives the page
     QWidget* m_summaryRow;
-    SettingsStatusDot* m_summaryDot;
+    LatStatusDot* m_summaryDot;
     LatText* m_summaryText;
     SettingsPillButton* m_checkAgain;
     QWidget* m_groups;

@@ -1,14 +1,14 @@
 #include "Settings/ShortcutEditor.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatKeyNames.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatKeyCombos.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/DesktopShortcuts.h"
 #include "Settings/SettingsComponents.h"
-#include "Settings/SettingsKeyCombos.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -24,7 +24,6 @@
 
 namespace {
 
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 int& activeSessions()
 {
@@ -100,7 +99,7 @@ ShortcutMessageLine::ShortcutMessageLine(const QString& text, const QString& sym
                                          QWidget* parent)
     : QWidget(parent)
     , m_symbol(new LatSymbolView(symbol, 11.5, QFont::Medium, color))
-    , m_text(new LatText(text, geist(11.5, QFont::Normal), LatTheme::ink))
+    , m_text(new LatText(text, LatTheme::sans(11.5, QFont::Normal), LatTheme::ink))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -130,7 +129,7 @@ void ShortcutMessageLine::setMessage(const QString& text, const QString& symbol,
 ShortcutRecorderBox::ShortcutRecorderBox(QWidget* parent)
     : QAbstractButton(parent)
     , m_prompt(new LatText(QCoreApplication::translate("ShortcutEditor", "Press the new shortcut\u2026"),
-                           geist(12.5, QFont::Normal), LatTheme::accent))
+                           LatTheme::sans(12.5, QFont::Normal), LatTheme::accent))
     , m_combos(new ShortcutCombos({}))
     , m_symbol(new LatSymbolView(QStringLiteral("keyboard"), 13, QFont::Normal, LatTheme::muted))
 {
@@ -218,7 +217,7 @@ ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> o
     , m_action(std::move(action))
     , m_onClose(std::move(onClose))
     , m_box(new ShortcutRecorderBox)
-    , m_hint(new LatText({}, geist(11.5, QFont::Normal), LatTheme::muted))
+    , m_hint(new LatText({}, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted))
     , m_problemLine(new ShortcutMessageLine({}, QStringLiteral("exclamationmark.circle"), LatTheme::danger))
     , m_conflictBox(new QVBoxLayout)
     , m_turnOff(new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr("Turn Off")))
@@ -231,7 +230,7 @@ ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> o
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(spacing);
 
-    auto* title = new LatText(m_action.title, geist(14, QFont::Medium), LatTheme::ink);
+    auto* title = new LatText(m_action.title, LatTheme::sans(14, QFont::Medium), LatTheme::ink);
     layout->addWidget(title);
     m_box->setAccessibleName(m_action.title);
     layout->addWidget(m_box);

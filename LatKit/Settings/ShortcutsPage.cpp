@@ -2,9 +2,10 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatKeyCombos.h"
 #include "Kit/LatPickerBinding.h"
+#include "Kit/LatSegmentedPicker.h"
 #include "Settings/SettingsComponents.h"
-#include "Settings/SettingsKeyCombos.h"
 #include "Settings/ShortcutEditor.h"
 
 #include <QApplication>

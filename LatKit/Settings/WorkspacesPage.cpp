@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatMockWindow.h"
 #include "Kit/LatSymbols.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-QFont geist(qreal size, QFont::Weight weight) { return LatFonts::font(QStringLiteral("Geist"), size, weight); }
 
 QColor white(qreal alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
@@ -195,7 +195,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
         for (int w = 0; w < 4; ++w) {
             const QRectF tile(x, place.y, tileWidth(r, w), height);
             if (r == 0)
-                LatMockWindow{w == 1 ? 1.0 : 0.0, w, 1, 0, false, SettingsColors::panelAccent}.paint(p, tile, dark);
+                LatMockWindow{w == 1 ? 1.0 : 0.0, w, 1, 0, false, LatTheme::panelAccent}.paint(p, tile, dark);
             else
                 p.fillPath(LatTheme::continuousRect(tile, 2.5), white(0.16 - 0.025 * r));
             x += tile.width() + tileSpacing;
@@ -203,7 +203,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
         // The marker stands against the row's own place, not its shifted tiles.
         const qreal markerHeight = r == 0 ? 16 : 8;
         const QRectF marker(left - 14, place.y + (height - markerHeight) / 2, 2, markerHeight);
-        p.fillPath(LatTheme::capsule(marker), r == 0 ? QColor(SettingsColors::panelAccent) : white(0.2));
+        p.fillPath(LatTheme::capsule(marker), r == 0 ? QColor(LatTheme::panelAccent) : white(0.2));
     }
     p.setOpacity(1);
 
@@ -213,7 +213,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
     QRectF line(10, 9, area.width() - 20, fm.height());
     const QString extra = extraFor(m_count, m_enabled);
     if (!extra.isEmpty()) {
-        p.setPen(QColor(SettingsColors::panelAccent));
+        p.setPen(QColor(LatTheme::panelAccent));
         p.drawText(line, Qt::AlignRight | Qt::AlignVCenter, extra);
         line.setRight(line.right() - fm.horizontalAdvance(extra) - 6);
     }
@@ -243,10 +243,10 @@ WorkspacesPage::WorkspacesPage(QWidget* parent) : SettingsPage(SettingsSection::
     cardLayout->setSpacing(20);
     m_illustration = new WorkspaceRowsIllustration;
     cardLayout->addWidget(m_illustration, 0, Qt::AlignVCenter);
-    QFont titleFont = geist(16, QFont::Medium);
+    QFont titleFont = LatTheme::sans(16, QFont::Medium);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.3);
     m_title = new LatText(tr("A row per task"), titleFont, LatTheme::ink);
-    m_body = new LatText({}, geist(12.5, QFont::Normal), LatTheme::muted);
+    m_body = new LatText({}, LatTheme::sans(12.5, QFont::Normal), LatTheme::muted);
     m_body->setLineSpacing(2.5);
     auto* texts = new QWidget;
     auto* textsLayout = new QVBoxLayout(texts);

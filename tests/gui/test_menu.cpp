@@ -1,6 +1,7 @@
 // The status item's menu over stand-ins for the engine and the set-up checker, the real
 // updater over the fake update framework, and the real settings store.
 #include "Core/App/LatApplication.h"
+#include "Core/App/LatSettingsNavigation.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Services/LatUpdater.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -9,7 +10,6 @@
 #include "MenuBar/LatMenuShortcuts.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeUpdateFramework.h"
-#include "Settings/SettingsSection.h"
 #include "support/FakeMenuSources.h"
 #include "test_kit_support.h"
 

@@ -13,6 +13,7 @@
 #include "Settings/AboutContent.h"
 #include "Settings/AboutPage.h"
 #include "Settings/AboutWindow.h"
+#include "Settings/SettingsColors.h"
 #include "Settings/SettingsFrame.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"

@@ -6,6 +6,7 @@
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatStatusDot.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeWorkspace.h"

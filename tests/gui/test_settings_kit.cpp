@@ -1,8 +1,10 @@
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatStatusDot.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/SettingsComponents.h"
 #include "test_kit_support.h"
+#include "test_layout_checks.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -124,7 +126,7 @@ TEST(WidthLabel, EveryChoiceBoundAndOddValue)
 
 TEST(SettingsChip, FontFollowsTheLabelsLengthAndTheSizeIsFixed)
 {
-    const QFont system = settingsSystemFont(13, QFont::Medium);
+    const QFont system = LatTheme::systemFont(13, QFont::Medium);
     const struct
     {
         QString label;
@@ -330,133 +332,6 @@ TEST(SettingsPillButton, HoverFillsOfBothKinds)
     }
 }
 
-// MARK: - Status dot
-
-namespace {
-
-// A dot of 10 in the middle of a row, with a neighbour added after it on each side.
-struct DotRow
-{
-    explicit DotRow(bool pings)
-    {
-        window.resize(120, 60);
-        auto* layout = new QHBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        dot = new SettingsStatusDot(LatTheme::success, pings, 10);
-        layout->addWidget(dot, 0, Qt::AlignCenter);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-    QWidget window;
-    SettingsStatusDot* dot;
-};
-
-} // namespace
-
-TEST(SettingsStatusDot, RingOnlyWhilePingingWithMotion)
-{
-    const struct
-    {
-        bool pings, reduceMotion, ring;
-    } cases[] = {{false, false, false}, {false, true, false}, {true, true, false}, {true, false, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "pings " << c.pings << " reduce motion " << c.reduceMotion);
-        LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(c.reduceMotion);
-        DotRow row(c.pings);
-        EXPECT_EQ(row.dot->isRingShown(), c.ring);
-        EXPECT_EQ(row.dot->size(), QSize(10, 10));
-        EXPECT_EQ(row.dot->focusPolicy(), Qt::NoFocus);
-    }
-}
-
-TEST(SettingsStatusDot, SwitchingPingsShowingAndReduceMotionRestartsOrStopsTheRing)
-{
-    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
-    DotRow row(false);
-    SettingsStatusDot* dot = row.dot;
-    EXPECT_FALSE(dot->isRingShown());
-
-    dot->setPings(true);
-    EXPECT_TRUE(dot->isRingShown());
-    EXPECT_EQ(dot->ringProgress(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.2; }, 5000));
-
-    dot->setPings(false);
-    EXPECT_FALSE(dot->isRingShown());
-
-    // Hidden, nothing runs; shown again, the ring starts over from the dot.
-    dot->setPings(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.2; }, 5000));
-    row.window.hide();
-    EXPECT_FALSE(dot->isRingShown());
-    row.window.show();
-    EXPECT_TRUE(dot->isRingShown());
-    EXPECT_EQ(dot->ringProgress(), 0);
-
-    reduce->setOn(true);
-    EXPECT_FALSE(dot->isRingShown());
-    reduce->setOn(false);
-    EXPECT_TRUE(dot->isRingShown());
-}
-
-TEST(SettingsStatusDot, RingGrowsBeyondTheDotsFrameOverLaterNeighbours)
-{
-    kit::Appearance appearance(false);
-    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
-    DotRow row(true);
-    SettingsStatusDot* dot = row.dot;
-    // A neighbour that fills its room, added after the dot and lying under the ring's path.
-    auto* neighbour = new QWidget(&row.window);
-    neighbour->setAutoFillBackground(true);
-    QPalette palette = neighbour->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    neighbour->setPalette(palette);
-    neighbour->setGeometry(dot->geometry().right() + 1, 0, 30, 60);
-    neighbour->show();
-
-    const QPointF centre = QRectF(dot->geometry()).center();
-    // Far enough into the cycle that the ring is well past the dot and still visible.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.4 && dot->ringProgress() < 0.8; }, 10000));
-    const qreal t = dot->ringProgress(); // stands still while nothing runs the event loop
-    const QImage image = kit::render(row.window);
-    const qreal radius = 5 * (1 + 1.4 * t);
-    const QColor success = rgb(0x2F, 0x7D, 0x4F);
-    const qreal alpha = 0.5 * (1 - t);
-    // Right of the dot's frame, over the white neighbour; left of it, over nothing.
-    const qreal inside = (5 + radius) / 2;
-    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x() + inside), int(centre.y())),
-                               kit::over(rgb(0x2F, 0x7D, 0x4F, alpha), rgb(255, 255, 255)), 6));
-    EXPECT_TRUE(
-        kit::sameColor(image.pixelColor(int(centre.x() - inside), int(centre.y())), rgb(0x2F, 0x7D, 0x4F, alpha), 6));
-    // Beyond the ring, nothing; the dot itself stays whole.
-    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x() + radius + 2), int(centre.y())), rgb(255, 255, 255)));
-    EXPECT_EQ(image.pixelColor(int(centre.x() - radius - 2), int(centre.y())).alpha(), 0);
-    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x()), int(centre.y())), success));
-    // The dot's own place in the row is unchanged.
-    EXPECT_EQ(dot->size(), QSize(10, 10));
-}
-
-TEST(SettingsStatusDot, ScreenReaderSkipsItUnlessNamed)
-{
-    DotRow row(true);
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row.dot);
-    ASSERT_NE(iface, nullptr);
-    EXPECT_TRUE(iface->state().invisible);
-    EXPECT_FALSE(iface->state().focusable);
-    row.dot->setAccessibleName("Engine running");
-    EXPECT_FALSE(iface->state().invisible);
-    EXPECT_EQ(iface->role(), QAccessible::Graphic);
-    EXPECT_EQ(iface->text(QAccessible::Name), "Engine running");
-    // The ring is never reached.
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&row.window);
-    for (int i = 0; i < window->childCount(); ++i) {
-        if (window->child(i) != iface) {
-            EXPECT_TRUE(window->child(i)->state().invisible);
-        }
-    }
-}
-
 // MARK: - Pictures
 
 TEST(SettingsKitGallery, EveryPieceInBothAppearances)
@@ -494,9 +369,9 @@ TEST(SettingsKitGallery, EveryPieceInBothAppearances)
         auto* dots = new QHBoxLayout;
         dots->setSpacing(24);
         dots->setContentsMargins(12, 6, 0, 6);
-        auto* still = new SettingsStatusDot(LatTheme::warning, false, 8);
-        auto* ping = new SettingsStatusDot(LatTheme::success, true, 8);
-        auto* big = new SettingsStatusDot(LatTheme::danger, true, 12);
+        auto* still = new LatStatusDot(LatTheme::warning, false, 8);
+        auto* ping = new LatStatusDot(LatTheme::success, true, 8);
+        auto* big = new LatStatusDot(LatTheme::danger, true, 12);
         dots->addWidget(still);
         dots->addWidget(ping);
         dots->addWidget(big);
@@ -509,5 +384,6 @@ TEST(SettingsKitGallery, EveryPieceInBothAppearances)
         // The rings caught part-way out, where they show best.
         ASSERT_TRUE(QTest::qWaitFor([&] { return ping->ringProgress() > 0.3 && ping->ringProgress() < 0.6; }, 10000));
         kit::saveArtifact(kit::render(sheet, 2), QStringLiteral("settings-kit-%1@2x.png").arg(dark ? "dark" : "light"));
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(sheet)) << (dark ? "dark" : "light");
     }
 }

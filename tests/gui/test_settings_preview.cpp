@@ -1,5 +1,6 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatStatusDot.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/LayoutPreview.h"

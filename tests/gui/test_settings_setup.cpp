@@ -3,6 +3,7 @@
 // screen-reader access, and pictures.
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatStatusDot.h"
 #include "Settings/AboutContent.h"
 #include "Settings/SettingsComponents.h"
 #include "Settings/SetupPage.h"

@@ -1,6 +1,7 @@
 // The General page's engine row against the real stand-in engine, run by the shared
 // controller in this process.
 #include "Core/Engine/EngineController.h"
+#include "Kit/LatStatusDot.h"
 #include "Settings/GeneralPage.h"
 #include "Settings/SettingsComponents.h"
 #include "support/LatEngineTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Settings/SettingsSection.h"
+#include "Core/App/LatSettingsNavigation.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "Core/Design/LatFonts.h"
 #include "Platform/ReduceMotion.h"
 
+#include <QFontDatabase>
 #include <QVariantAnimation>
 #include <cmath>
 #include <numbers>
@@ -61,6 +62,15 @@ QFont LatTheme::sans(qreal size, QFont::Weight weight) { return LatFonts::font(Q
 QFont LatTheme::mono(qreal size, QFont::Weight weight)
 {
     return LatFonts::font(QStringLiteral("Geist Mono"), size, weight);
+}
+
+QFont LatTheme::systemFont(qreal size, QFont::Weight weight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setWeight(weight);
+    font.setItalic(false);
+    LatFonts::setSize(font, size);
+    return font;
 }
 
 QFont LatTheme::titleFont(qreal size) { return sans(size, QFont::Medium); }

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QRectF>
+#include <array>
 #include <cmath>
 
 class QVariantAnimation;
@@ -107,6 +108,11 @@ public:
     static const LatColor panelInk;
     static const LatColor panelMuted;
     static const LatColor panelLine;
+    // The accent of the pictures on dark panels (the Layout preview, the Workspaces rows, the
+    // onboarding's mock-ups).
+    static const LatColor panelAccent;
+    // A mock window's title-bar controls: close, minimise, zoom (red, yellow, green).
+    static const std::array<LatColor, 3> trafficLights;
 
     // Older names of four tokens.
     static const LatColor olive;    // buttonBg
@@ -119,6 +125,9 @@ public:
     static constexpr qreal radiusLarge = 18;
     // A disabled control, or a group of controls that doesn't apply, is drawn at this opacity.
     static constexpr qreal disabledOpacity = 0.45;
+    // The keyboard focus ring of the custom-painted controls: a line this wide in the
+    // palette's Highlight, shown while the focus came by keyboard.
+    static constexpr qreal focusRingWidth = 2;
 
     // A fast start with a long, soft landing: the cubic curve (0.22, 1)(0.36, 1) over 0.5 s.
     static const LatMotion& ease();
@@ -129,6 +138,9 @@ public:
     // Fonts, in device-independent pixels.
     static QFont sans(qreal size, QFont::Weight weight);
     static QFont mono(qreal size, QFont::Weight weight);
+    // The desktop's own font (not Geist): single characters such as "½" or "⌘" are drawn in it,
+    // where the bundled faces have no such glyph or a poor one.
+    static QFont systemFont(qreal size, QFont::Weight weight);
     static QFont titleFont(qreal size);
     static const QFont& bodyFont();
     static const QFont& keycapFont();
@@ -173,6 +185,9 @@ inline constexpr LatColor LatTheme::danger = dynamic(0xB3261E, 1, 0xF07167, 1);
 inline constexpr LatColor LatTheme::panelInk = fixed(0xF5F4F2, 1);
 inline constexpr LatColor LatTheme::panelMuted = fixed(0xF5F4F2, 0.55);
 inline constexpr LatColor LatTheme::panelLine = fixed(0xFFFFFF, 0.10);
+inline constexpr LatColor LatTheme::panelAccent = fixed(0xE07A4A, 1);
+inline constexpr std::array<LatColor, 3> LatTheme::trafficLights{fixed(0xFF5F57, 1), fixed(0xFEBC2E, 1),
+                                                                 fixed(0x28C840, 1)};
 
 inline constexpr LatColor LatTheme::olive = LatTheme::buttonBg;
 inline constexpr LatColor LatTheme::lime = LatTheme::accent;

@@ -1,4 +1,4 @@
-#include "Settings/SettingsSection.h"
+#include "Core/App/LatSettingsNavigation.h"
 #include "Base/LatSharedInstance.h"
 
 namespace {

@@ -1,7 +1,7 @@
+#include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatShortcuts.h"
+#include "Kit/LatKeyCombos.h"
 #include "Kit/LatViewKit.h"
-#include "Settings/SettingsComponents.h"
-#include "Settings/SettingsKeyCombos.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 
@@ -41,7 +41,7 @@ LatKeyCombo combo(const QString& mods, const QString& key)
 QStringList capLabels(QWidget& widget)
 {
     QStringList labels;
-    for (const SettingsKeycap* cap : widget.findChildren<SettingsKeycap*>())
+    for (const LatComboKeycap* cap : widget.findChildren<LatComboKeycap*>())
         labels << cap->label();
     return labels;
 }
@@ -119,15 +119,15 @@ TEST(KeyCombo, DrawsModifiersShiftPlusAndKeys)
     }
 }
 
-TEST(SettingsKeycap, OnlyTheEightSymbolsUseTheSystemFont)
+TEST(LatComboKeycap, OnlyTheEightSymbolsUseTheSystemFont)
 {
-    const QFont system = settingsSystemFont(12.5, QFont::Medium);
-    EXPECT_EQ(SettingsKeycap::symbols(), (QSet<QString>{"⌃", "⌥", "⌘", "⇧", "←", "→", "↑", "↓"}));
+    const QFont system = LatTheme::systemFont(12.5, QFont::Medium);
+    EXPECT_EQ(LatComboKeycap::symbols(), (QSet<QString>{"⌃", "⌥", "⌘", "⇧", "←", "→", "↑", "↓"}));
     const QStringList others{"↩", "⇥", "⌫", "⌦", "H", "F5", "Space", "§"};
-    for (const QString& label : SettingsKeycap::symbols().values() + others) {
+    for (const QString& label : LatComboKeycap::symbols().values() + others) {
         SCOPED_TRACE(label.toStdString());
-        SettingsKeycap cap(label);
-        const bool symbol = SettingsKeycap::symbols().contains(label);
+        LatComboKeycap cap(label);
+        const bool symbol = LatComboKeycap::symbols().contains(label);
         EXPECT_EQ(cap.font(), symbol ? system : LatTheme::keycapFont());
         EXPECT_EQ(QFontInfo(cap.font()).family(), symbol ? QFontInfo(system).family() : QString("Geist Mono"));
         // The kit's cap box either way.
@@ -197,7 +197,7 @@ TEST(ShortcutCombos, PicturesOfSomeActions)
         grid->setColumnStretch(2, 1);
         sheet.resize(sheet.sizeHint().expandedTo(QSize(460, 0)));
         kit::saveArtifact(kit::render(sheet, 2),
-                          QStringLiteral("settings-keycombos-%1@2x.png").arg(dark ? "dark" : "light"));
+                          QStringLiteral("kit-keycombos-%1@2x.png").arg(dark ? "dark" : "light"));
         EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(sheet)) << (dark ? "dark" : "light");
     }
 }

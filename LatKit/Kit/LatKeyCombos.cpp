@@ -1,12 +1,10 @@
-#include "Settings/SettingsKeyCombos.h"
+#include "Kit/LatKeyCombos.h"
 
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatKeyNames.h"
-#include "Settings/SettingsComponents.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -52,7 +50,7 @@ QString spokenLabel(const QString& label)
     return words.value(label, label);
 }
 
-QFont smallMono() { return LatFonts::font(QStringLiteral("Geist Mono"), 10.5, QFont::Normal); }
+QFont smallMono() { return LatTheme::mono(10.5, QFont::Normal); }
 
 // A one-line text in a token colour with some room on each side.
 class ComboText : public QWidget
@@ -94,7 +92,7 @@ class OffCapsule : public QWidget
 public:
     explicit OffCapsule(QWidget* parent = nullptr) : QWidget(parent)
     {
-        setFont(LatFonts::font(QStringLiteral("Geist Mono"), 11.5, QFont::Medium));
+        setFont(LatTheme::mono(11.5, QFont::Medium));
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
     }
@@ -124,7 +122,7 @@ protected:
 QWidget* widgetFor(const KeyComboPiece& piece)
 {
     switch (piece.kind) {
-    case KeyComboPiece::Kind::cap: return new SettingsKeycap(piece.text);
+    case KeyComboPiece::Kind::cap: return new LatComboKeycap(piece.text);
     case KeyComboPiece::Kind::plus: return new ComboText(piece.text, smallMono(), LatTheme::muted, 1);
     case KeyComboPiece::Kind::dash: return new ComboText(piece.text, LatTheme::keycapFont(), LatTheme::muted, 0);
     case KeyComboPiece::Kind::or_: return new ComboText(piece.text, smallMono(), LatTheme::muted, 0);
@@ -151,7 +149,7 @@ public:
 class KeycapAccessible : public QAccessibleWidget
 {
 public:
-    explicit KeycapAccessible(SettingsKeycap* cap) : QAccessibleWidget(cap, QAccessible::StaticText) {}
+    explicit KeycapAccessible(LatComboKeycap* cap) : QAccessibleWidget(cap, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName() == cap()->label())
@@ -160,7 +158,7 @@ public:
     }
 
 private:
-    SettingsKeycap* cap() const { return static_cast<SettingsKeycap*>(widget()); }
+    LatComboKeycap* cap() const { return static_cast<LatComboKeycap*>(widget()); }
 };
 
 void installAccessibleFactory()
@@ -168,7 +166,7 @@ void installAccessibleFactory()
     static const LatAccessibleRegistration registration{
         {"KeyCombo", latAccessible<ComboRowAccessible>},
         {"ShortcutCombos", latAccessible<ComboRowAccessible>},
-        {"SettingsKeycap", latAccessible<KeycapAccessible, SettingsKeycap>},
+        {"LatComboKeycap", latAccessible<KeycapAccessible, LatComboKeycap>},
     };
 }
 
@@ -185,13 +183,13 @@ QHBoxLayout* rowLayout(QWidget* widget, int spacing)
 
 // MARK: - Key cap
 
-SettingsKeycap::SettingsKeycap(const QString& label, QWidget* parent) : LatKeycap(label, parent)
+LatComboKeycap::LatComboKeycap(const QString& label, QWidget* parent) : LatKeycap(label, parent)
 {
     installAccessibleFactory();
     setFont(fontFor(label));
 }
 
-const QSet<QString>& SettingsKeycap::symbols()
+const QSet<QString>& LatComboKeycap::symbols()
 {
     static const QSet<QString> set{
         QStringLiteral("⌃"), QStringLiteral("⌥"), QStringLiteral("⌘"), QStringLiteral("⇧"),
@@ -200,9 +198,9 @@ const QSet<QString>& SettingsKeycap::symbols()
     return set;
 }
 
-QFont SettingsKeycap::fontFor(const QString& label)
+QFont LatComboKeycap::fontFor(const QString& label)
 {
-    return symbols().contains(label) ? settingsSystemFont(12.5, QFont::Medium) : LatTheme::keycapFont();
+    return symbols().contains(label) ? LatTheme::systemFont(12.5, QFont::Medium) : LatTheme::keycapFont();
 }
 
 // MARK: - One combination

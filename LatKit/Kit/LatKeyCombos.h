@@ -1,6 +1,6 @@
 #pragma once
 
-// Key combinations shown as rows of key caps: one cap (SettingsKeycap), one combination given
+// Key combinations shown as rows of key caps: one cap (LatComboKeycap), one combination given
 // as glyphs and key labels (KeyCombo), and the list of combinations of one action
 // (ShortcutCombos). They only draw, take no focus, and read to a screen reader as one text.
 
@@ -33,11 +33,11 @@ struct KeyComboPiece
 
 // A key cap. The eight modifier and arrow glyphs are drawn in the system font 12.5 medium;
 // every other label as the kit's key cap draws it (Geist Mono 12 medium), in the same box.
-class SettingsKeycap : public LatKeycap
+class LatComboKeycap : public LatKeycap
 {
     Q_OBJECT
 public:
-    explicit SettingsKeycap(const QString& label, QWidget* parent = nullptr);
+    explicit LatComboKeycap(const QString& label, QWidget* parent = nullptr);
 
     // "⌃", "⌥", "⌘", "⇧", "←", "→", "↑", "↓".
     static const QSet<QString>& symbols();

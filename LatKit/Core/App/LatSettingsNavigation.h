@@ -1,13 +1,12 @@
 #pragma once
 
-#include "Core/Design/LatTheme.h"
-
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <optional>
 
-// The settings window's sections, in sidebar order.
+// The settings window's sections, in sidebar order. Here rather than with the window, since
+// other windows open it at a section (the menu's set-up item).
 class SettingsSection
 {
 public:
@@ -47,13 +46,3 @@ private:
     LatSettingsNavigation() = default;
     SettingsSection m_selection = SettingsSection::general;
 };
-
-// The colours that belong to the settings window alone.
-namespace SettingsColors {
-// The Layout preview's accent and the Workspaces picture's, the same in both appearances.
-inline constexpr LatColor panelAccent{0xE07A4A, 1, 0xE07A4A, 1};
-// The Layout preview's "live" light.
-inline constexpr LatColor live{0x28C840, 1, 0x28C840, 1};
-// The window's background, light or dark with the appearance.
-inline constexpr LatColor windowBackground{0xF5F4F2, 1, 0x121110, 1};
-} // namespace SettingsColors

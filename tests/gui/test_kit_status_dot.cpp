@@ -1,0 +1,144 @@
+// The kit's status dot: its ring, which runs only while it may and grows past the dot's frame,
+// and what a screen reader makes of it.
+
+#include "Kit/LatStatusDot.h"
+#include "Platform/fake/FakeReduceMotion.h"
+#include "test_kit_support.h"
+
+#include <QAccessible>
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QColor rgb(int r, int g, int b, qreal a = 1)
+{
+    QColor c(r, g, b);
+    c.setAlphaF(float(a));
+    return c;
+}
+
+// A dot of 10 in the middle of a row, with a neighbour added after it on each side.
+struct DotRow
+{
+    explicit DotRow(bool pings)
+    {
+        window.resize(120, 60);
+        auto* layout = new QHBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        dot = new LatStatusDot(LatTheme::success, pings, 10);
+        layout->addWidget(dot, 0, Qt::AlignCenter);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    QWidget window;
+    LatStatusDot* dot;
+};
+
+} // namespace
+
+TEST(LatStatusDot, RingOnlyWhilePingingWithMotion)
+{
+    const struct
+    {
+        bool pings, reduceMotion, ring;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, true, false}, {true, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pings " << c.pings << " reduce motion " << c.reduceMotion);
+        LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(c.reduceMotion);
+        DotRow row(c.pings);
+        EXPECT_EQ(row.dot->isRingShown(), c.ring);
+        EXPECT_EQ(row.dot->size(), QSize(10, 10));
+        EXPECT_EQ(row.dot->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+TEST(LatStatusDot, SwitchingPingsShowingAndReduceMotionRestartsOrStopsTheRing)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    DotRow row(false);
+    LatStatusDot* dot = row.dot;
+    EXPECT_FALSE(dot->isRingShown());
+
+    dot->setPings(true);
+    EXPECT_TRUE(dot->isRingShown());
+    EXPECT_EQ(dot->ringProgress(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.2; }, 5000));
+
+    dot->setPings(false);
+    EXPECT_FALSE(dot->isRingShown());
+
+    // Hidden, nothing runs; shown again, the ring starts over from the dot.
+    dot->setPings(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.2; }, 5000));
+    row.window.hide();
+    EXPECT_FALSE(dot->isRingShown());
+    row.window.show();
+    EXPECT_TRUE(dot->isRingShown());
+    EXPECT_EQ(dot->ringProgress(), 0);
+
+    reduce->setOn(true);
+    EXPECT_FALSE(dot->isRingShown());
+    reduce->setOn(false);
+    EXPECT_TRUE(dot->isRingShown());
+}
+
+TEST(LatStatusDot, RingGrowsBeyondTheDotsFrameOverLaterNeighbours)
+{
+    kit::Appearance appearance(false);
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    DotRow row(true);
+    LatStatusDot* dot = row.dot;
+    // A neighbour that fills its room, added after the dot and lying under the ring's path.
+    auto* neighbour = new QWidget(&row.window);
+    neighbour->setAutoFillBackground(true);
+    QPalette palette = neighbour->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    neighbour->setPalette(palette);
+    neighbour->setGeometry(dot->geometry().right() + 1, 0, 30, 60);
+    neighbour->show();
+
+    const QPointF centre = QRectF(dot->geometry()).center();
+    // Far enough into the cycle that the ring is well past the dot and still visible.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.4 && dot->ringProgress() < 0.8; }, 10000));
+    const qreal t = dot->ringProgress(); // stands still while nothing runs the event loop
+    const QImage image = kit::render(row.window);
+    const qreal radius = 5 * (1 + 1.4 * t);
+    const QColor success = rgb(0x2F, 0x7D, 0x4F);
+    const qreal alpha = 0.5 * (1 - t);
+    // Right of the dot's frame, over the white neighbour; left of it, over nothing.
+    const qreal inside = (5 + radius) / 2;
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x() + inside), int(centre.y())),
+                               kit::over(rgb(0x2F, 0x7D, 0x4F, alpha), rgb(255, 255, 255)), 6));
+    EXPECT_TRUE(
+        kit::sameColor(image.pixelColor(int(centre.x() - inside), int(centre.y())), rgb(0x2F, 0x7D, 0x4F, alpha), 6));
+    // Beyond the ring, nothing; the dot itself stays whole.
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x() + radius + 2), int(centre.y())), rgb(255, 255, 255)));
+    EXPECT_EQ(image.pixelColor(int(centre.x() - radius - 2), int(centre.y())).alpha(), 0);
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x()), int(centre.y())), success));
+    // The dot's own place in the row is unchanged.
+    EXPECT_EQ(dot->size(), QSize(10, 10));
+}
+
+TEST(LatStatusDot, ScreenReaderSkipsItUnlessNamed)
+{
+    DotRow row(true);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(row.dot);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_TRUE(iface->state().invisible);
+    EXPECT_FALSE(iface->state().focusable);
+    row.dot->setAccessibleName("Engine running");
+    EXPECT_FALSE(iface->state().invisible);
+    EXPECT_EQ(iface->role(), QAccessible::Graphic);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Engine running");
+    // The ring is never reached.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&row.window);
+    for (int i = 0; i < window->childCount(); ++i) {
+        if (window->child(i) != iface) {
+            EXPECT_TRUE(window->child(i)->state().invisible);
+        }
+    }
+}
