@@ -218,7 +218,10 @@ TEST_F(EngineControllerTest, AStopEscalatesToSigtermAndSigkillOnAnEngineThatIgno
         EXPECT_FALSE(processAlive(pid));
         const auto quit = invocations({"send-cmd", "quit"});
         ASSERT_EQ(quit.size(), 1);
-        EXPECT_FALSE(processAlive(quit[0].pid)) << "the quit command is not left running";
+        // The command may still be on its way out when the engine it told has gone: it ends by
+        // itself within its time limit.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(quit[0].pid); }, 5000))
+            << "the quit command is not left running";
         const auto term = notes("sigterm-ignored");
         if (!c.ignores) {
             EXPECT_TRUE(term.isEmpty());
