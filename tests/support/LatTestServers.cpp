@@ -169,8 +169,10 @@ LatXvfb::LatXvfb()
 {
     const QString number = startAndReadLine(
         m_server, QStringLiteral("Xvfb"),
+        // -noreset: a server resets when its last client leaves, and refuses connections while it
+        // does, so a test that opens the display again right after closing it could find no server.
         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-         QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
+         QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24")});
     bool ok = false;
     number.toInt(&ok);
     if (ok)
