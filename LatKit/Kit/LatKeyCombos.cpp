@@ -1,5 +1,7 @@
 #include "Kit/LatKeyCombos.h"
 
+#include "Base/LatText.h"
+
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatAppearance.h"
@@ -12,26 +14,12 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <cmath>
 
 namespace {
 
 const QString kEllipsis = QStringLiteral("…");
 const QString kShift = QStringLiteral("⇧");
-
-// The characters of `text` as a reader counts them, each a string.
-QStringList characters(const QString& text)
-{
-    QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        out << text.mid(start, end - start);
-        start = end;
-    }
-    return out;
-}
 
 // A glyph as a screen reader should say it; any other label is said as shown.
 QString spokenLabel(const QString& label)
@@ -220,7 +208,7 @@ QList<KeyComboPiece> KeyCombo::pieces(const QString& mod, bool shift, const QStr
 {
     using Kind = KeyComboPiece::Kind;
     QList<KeyComboPiece> out;
-    for (const QString& glyph : characters(mod))
+    for (const QString& glyph : latGraphemes(mod))
         out.append({Kind::cap, glyph});
     if (shift)
         out.append({Kind::cap, kShift});
@@ -237,7 +225,7 @@ QList<KeyComboPiece> KeyCombo::pieces(const QString& mod, bool shift, const QStr
 QString KeyCombo::spokenText(const QString& mod, bool shift, const QStringList& keys)
 {
     QStringList words;
-    for (const QString& glyph : characters(mod))
+    for (const QString& glyph : latGraphemes(mod))
         words << spokenLabel(glyph);
     if (shift)
         words << spokenLabel(kShift);

@@ -1,5 +1,7 @@
 #include "Onboarding/HowItWorksPage.h"
 
+#include "Base/LatText.h"
+
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Settings/LatSettingsStore.h"
@@ -16,7 +18,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -71,19 +72,6 @@ void installAccessibleFactory()
         {"HowItWorksTab", latAccessible<TabAccessible, HowItWorksTab>},
         {"HowItWorksTabColumn", latAccessibleRole<QAccessible::PageTabList>},
     };
-}
-
-// The glyphs of a modifier set one by one, as the caps show them.
-QStringList graphemes(const QString& text)
-{
-    QStringList result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        result.append(text.mid(start, finder.position() - start));
-        start = finder.position();
-    }
-    return result;
 }
 
 QWidget* makeDemo(DemoScene scene, qint64 fingers, QWidget* parent)
@@ -159,9 +147,9 @@ HowItWorksPage::Footer HowItWorksPage::footer(DemoScene scene, const QString& gl
 {
     switch (scene) {
     case DemoScene::open: return {QStringLiteral("Open any app"), {}};
-    case DemoScene::focus: return {{}, graphemes(glyphs) + QStringList{QStringLiteral("←"), QStringLiteral("→")}};
+    case DemoScene::focus: return {{}, latGraphemes(glyphs) + QStringList{QStringLiteral("←"), QStringLiteral("→")}};
     case DemoScene::swipe: return {QString::number(fingers) + QStringLiteral("-finger swipe"), {}};
-    case DemoScene::workspaces: return {{}, graphemes(glyphs) + QStringList{QStringLiteral("1–9")}};
+    case DemoScene::workspaces: return {{}, latGraphemes(glyphs) + QStringList{QStringLiteral("1–9")}};
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingDecorations.h"
 
+#include "Base/LatText.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
@@ -15,7 +17,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <cmath>
@@ -34,15 +35,6 @@ QColor withOpacity(QColor color, qreal opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
-}
-
-int graphemeCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
 }
 
 // A picture to a screen reader: `role`, named by the page or by `name`; with `hiddenUnlessNamed`
@@ -169,7 +161,7 @@ qreal OnboardingKeycap::depth(qreal size) { return std::max(0.045 * size, 1.0); 
 
 qreal OnboardingKeycap::horizontalPadding(const QString& legend, qreal size)
 {
-    return graphemeCount(legend) > 1 ? 0.26 * size : 0;
+    return latGraphemes(legend).size() > 1 ? 0.26 * size : 0;
 }
 
 QSizeF OnboardingKeycap::faceSize(const QString& legend, qreal size)

@@ -1,5 +1,7 @@
 #include "Onboarding/OnboardingShortcutSheet.h"
 
+#include "Base/LatText.h"
+
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Design/LatTheme.h"
@@ -11,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -36,18 +37,7 @@ const QList<OnboardingShortcutReference::Row>& OnboardingShortcutReference::all(
 namespace {
 
 // The glyphs of a modifier set's symbol, one string each.
-QStringList glyphs(LatSettings::ModKey modKey)
-{
-    const QString symbol = modKey.symbol();
-    QStringList out;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, symbol);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        out << symbol.mid(start, end - start);
-        start = end;
-    }
-    return out;
-}
+QStringList glyphs(LatSettings::ModKey modKey) { return latGraphemes(modKey.symbol()); }
 
 QString holdSpokenText(LatSettings::ModKey modKey)
 {

@@ -1,5 +1,7 @@
 #include "Settings/SettingsComponents.h"
 
+#include "Base/LatText.h"
+
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatAccessibility.h"
@@ -11,22 +13,10 @@
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QVariantAnimation>
 #include <cmath>
 
 namespace {
-
-// The number of characters as a reader counts them: "½" and "é" (even when composed of two
-// code points) are one.
-int characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
-    return count;
-}
 
 // The chip to a screen reader: one of a set of choices, checked while selected. The chip
 // isn't checkable itself, since a click must not select it: the page does.
@@ -62,7 +52,6 @@ public:
 private:
     SettingsChip* chip() const { return static_cast<SettingsChip*>(widget()); }
 };
-
 
 void installAccessibleFactory()
 {
@@ -103,7 +92,7 @@ SettingsChip::SettingsChip(const QString& label, bool isSelected, QWidget* paren
 
 QFont SettingsChip::fontFor(const QString& label)
 {
-    if (characterCount(label) == 1)
+    if (latGraphemes(label).size() == 1)
         return LatTheme::systemFont(13, QFont::Medium);
     return LatTheme::mono(12, QFont::Medium);
 }
