@@ -271,7 +271,7 @@
 <context>
     <name>GesturesPage</name>
     <message>
-        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+104"/>
+        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+105"/>
         <source>3 fingers conflicts with the macOS Spaces swipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -350,13 +350,13 @@
     </message>
     <message>
         <location line="+6"/>
-        <location line="+1"/>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Scroll wheel modifier</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-1"/>
+        <location line="+1"/>
         <source>Without it, the scroll wheel scrolls as usual</source>
         <translation type="unfinished"></translation>
     </message>
@@ -387,7 +387,7 @@
 <context>
     <name>LatFeedbackView</name>
     <message>
-        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+78"/>
+        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+82"/>
         <source>Send feedback</source>
         <translation type="unfinished"></translation>
     </message>
@@ -422,7 +422,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+132"/>
+        <location line="+135"/>
         <source>Opened your email app. Attach the log yourself.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -766,7 +766,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/AboutWindow.cpp" line="+17"/>
+        <location filename="../LatKit/Settings/AboutWindow.cpp" line="+22"/>
         <source>About %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -776,7 +776,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+308"/>
+        <location line="+311"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -789,7 +789,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+126"/>
+        <location line="+129"/>
         <source>A thin, sharp ring</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1033,12 +1033,12 @@
 <context>
     <name>ShortcutEditor</name>
     <message>
-        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+131"/>
+        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+135"/>
         <source>Press the new shortcut…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+92"/>
+        <location line="+107"/>
         <source>Turn Off</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1054,12 +1054,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+88"/>
+        <location line="+97"/>
         <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-33"/>
+        <location line="-42"/>
         <source>Lattimo can&apos;t use that key. Try a letter, number, arrow or F-key.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1114,7 +1114,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+8"/>
+        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+17"/>
         <source>Already used by “%1”.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1139,7 +1139,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+162"/>
+        <location line="+159"/>
         <source>Your Lattimo shortcuts are paused while you record. Press Esc to stop.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1167,7 +1167,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+9"/>
         <location line="+1"/>
         <source>Mod key</source>
         <translation type="unfinished"></translation>

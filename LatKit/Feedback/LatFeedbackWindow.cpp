@@ -5,6 +5,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatDiagnostics.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatCheckBox.h"
 #include "Kit/LatDisclosureButton.h"
 #include "Kit/LatPillButtonStyle.h"
@@ -75,6 +76,9 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     , m_compose(&LatFeedback::compose)
     , m_diagnosticsSource([] { return LatDiagnostics::current().text(); })
 {
+    static const LatAccessibleRegistration registration{
+        {"LatFeedbackView", latAccessibleWindow<QAccessible::Dialog>},
+    };
     setWindowTitle(tr("Send feedback"));
     setFixedSize(contentSize);
     latWindowBackground(this);
@@ -206,6 +210,9 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     connect(m_send, &QAbstractButton::clicked, this, &LatFeedbackView::send);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    // The desktop's own close-window keys too (Ctrl+W here; every binding of the standard key).
+    auto* closeKeys = new QShortcut(QKeySequence::Close, this);
+    connect(closeKeys, &QShortcut::activated, this, &QWidget::close);
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, &LatFeedbackView::applyColors);
 
     setKind(m_kind);

@@ -1,6 +1,7 @@
 #include "Kit/LatAccessibility.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -38,6 +39,57 @@ LatAccessibleRegistration::LatAccessibleRegistration(std::initializer_list<Entry
         }
         makers.insert(name, entry.make);
     }
+}
+
+LatAccessibleWindow::LatAccessibleWindow(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+QAccessible::Role LatAccessibleWindow::role() const
+{
+    return widget()->isWindow() ? QAccessibleWidget::role() : QAccessible::Client;
+}
+
+QList<QWidget*> LatAccessibleWindow::popups() const
+{
+    QList<QWidget*> list;
+    if (!widget()->isWindow())
+        return list;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowType() != Qt::Popup || !top->isVisible() || !top->parentWidget()
+            || top->parentWidget()->window() != widget())
+            continue;
+        // Only those that name this window as their parent: Qt's own popups (a combo box's
+        // list, a menu) belong to the control that opened them.
+        QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(top);
+        if (popup && popup->parent() == this)
+            list.append(top);
+    }
+    return list;
+}
+
+int LatAccessibleWindow::childCount() const { return QAccessibleWidget::childCount() + int(popups().size()); }
+
+QAccessibleInterface* LatAccessibleWindow::child(int index) const
+{
+    const int own = QAccessibleWidget::childCount();
+    if (index < own)
+        return QAccessibleWidget::child(index);
+    const QList<QWidget*> list = popups();
+    return index - own < list.size() ? QAccessible::queryAccessibleInterface(list[index - own]) : nullptr;
+}
+
+int LatAccessibleWindow::indexOfChild(const QAccessibleInterface* child) const
+{
+    const int own = QAccessibleWidget::indexOfChild(child);
+    if (own >= 0 || !child || !child->object() || !child->object()->isWidgetType())
+        return own;
+    const qsizetype at = popups().indexOf(static_cast<QWidget*>(child->object()));
+    return at >= 0 ? QAccessibleWidget::childCount() + int(at) : -1;
+}
+
+QAccessibleInterface* LatAccessiblePopup::parent() const
+{
+    QWidget* owner = widget()->parentWidget();
+    return owner ? QAccessible::queryAccessibleInterface(owner->window()) : QAccessibleWidget::parent();
 }
 
 LatAccessibleGroup::LatAccessibleGroup(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}

@@ -61,6 +61,51 @@ QAccessibleInterface* latAccessibleRole(QWidget* widget)
 
 // MARK: - Shared interfaces
 
+// A top-level window to a screen reader: a frame (`QAccessible::Window`) or a dialog, named by
+// its title. Qt reads a plain QWidget window as a client area ("filler" over AT-SPI), which
+// screen readers don't announce as a window. Embedded in another widget (a test, a preview) it
+// is a plain Client. The popups that belong to the window (see LatAccessiblePopup) come after
+// its own children: the application's list of windows leaves popups out, so this is the one
+// way a screen reader walking the tree reaches them.
+class LatAccessibleWindow : public QAccessibleWidget
+{
+public:
+    LatAccessibleWindow(QWidget* widget, QAccessible::Role role);
+
+    QAccessible::Role role() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+private:
+    // The visible popups whose accessible parent is this window, in a stable order.
+    QList<QWidget*> popups() const;
+};
+
+// The maker for a window class read as `role` (Window or Dialog).
+template <QAccessible::Role role>
+QAccessibleInterface* latAccessibleWindow(QWidget* widget)
+{
+    return new LatAccessibleWindow(widget, role);
+}
+
+// A popup window (Qt::Popup) to a screen reader: `role` (a Dialog for a popover with
+// controls), named by its accessible name, whose parent is the window of the widget that owns
+// it; that window's LatAccessibleWindow lists it among its children while it is shown.
+class LatAccessiblePopup : public QAccessibleWidget
+{
+public:
+    LatAccessiblePopup(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
+
+    QAccessibleInterface* parent() const override;
+};
+
+template <QAccessible::Role role>
+QAccessibleInterface* latAccessiblePopup(QWidget* widget)
+{
+    return new LatAccessiblePopup(widget, role);
+}
+
 // A widget read as one element: what it draws inside (texts, caps, pictures) is not reached
 // piece by piece.
 class LatAccessibleLeaf : public QAccessibleWidget
@@ -73,6 +118,13 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
+
+// The maker for a class read as one element in `role`, named by its accessible name.
+template <QAccessible::Role role>
+QAccessibleInterface* latAccessibleLeaf(QWidget* widget)
+{
+    return new LatAccessibleLeaf(widget, role);
+}
 
 // A custom-painted widget whose painted parts a screen reader should see as children (the
 // segments of a picker, its chips): the children are made on first use, kept registered for

@@ -35,7 +35,7 @@ public:
 
 protected:
     int itemCount() const override { return picker()->count(); }
-    QString name() const override { return picker()->segmentText(index()); }
+    QString name() const override { return picker()->spokenName(index()); }
     QRectF itemRect() const override { return picker()->segmentRect(index()); }
     bool isChosen() const override { return picker()->currentIndex() == index(); }
     void choose() override { picker()->setCurrentIndex(index()); }
@@ -97,6 +97,12 @@ void LatSegmentedPicker::setCurrentIndex(int index)
         }
     }
     emit currentIndexChanged(index);
+}
+
+QString LatSegmentedPicker::spokenName(int index) const
+{
+    const QString spoken = m_spoken.value(index);
+    return spoken.isEmpty() ? segmentText(index) : spoken;
 }
 
 int LatSegmentedPicker::segmentWidth() const

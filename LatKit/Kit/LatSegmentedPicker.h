@@ -5,7 +5,8 @@
 
 // A segmented picker: one segment per choice, side by side, the chosen one raised. It keeps the
 // size of its texts rather than stretching. Tab reaches it and the arrow keys move the choice
-// (without wrapping around); a screen reader sees a group of radio buttons, one per segment.
+// (without wrapping around); a screen reader sees a group of radio buttons, one per segment,
+// each named after its text or, where the text is glyphs, the words given for it.
 class LatSegmentedPicker : public QWidget
 {
     Q_OBJECT
@@ -16,6 +17,10 @@ public:
     void setCurrentIndex(int index);
     int count() const { return int(m_segments.size()); }
     QString segmentText(int index) const { return m_segments.value(index); }
+    // What a screen reader says for each segment, in order ("Option" for "⌥"); an empty or
+    // missing entry: the segment's text.
+    void setSpokenNames(const QStringList& names) { m_spoken = names; }
+    QString spokenName(int index) const;
     QRect segmentRect(int index) const;
 
     QSize sizeHint() const override;
@@ -34,5 +39,6 @@ private:
     int segmentWidth() const;
 
     QStringList m_segments;
+    QStringList m_spoken;
     int m_current = 0;
 };

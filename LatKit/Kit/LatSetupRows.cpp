@@ -1,5 +1,7 @@
 #include "Kit/LatSetupRows.h"
 
+#include "Kit/LatFocus.h"
+
 using Status = SetupCheckItem::Status;
 
 const LatColor& LatSetupRows::dotColor(Status status)
@@ -42,4 +44,9 @@ void LatSetupRows::runFix(const SetupCheckItem& item)
     // A copy: the fix may check again at once, which replaces the item it belongs to.
     const std::function<void()> perform = item.fixAction->perform;
     perform();
+}
+
+void LatSetupRows::holdFocusWhileChecking(QWidget* checkAgain, bool checking, QWidget* summaryText)
+{
+    LatFocus::setEnabledHoldingFocus(checkAgain, !checking, summaryText);
 }

@@ -3,6 +3,8 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatSetupChecker.h"
 
+class QWidget;
+
 // What the two lists of the set-up checker's findings (the settings page and the onboarding
 // page) share about a row.
 namespace LatSetupRows {
@@ -15,4 +17,9 @@ QString statusName(SetupCheckItem::Status status);
 const SetupCheckItem& latest(const LatSetupChecker* checker, const SetupCheckItem& item);
 // Runs the item's fix action, if it has one.
 void runFix(const SetupCheckItem& item);
+// "Check again" is off while the checker checks (a second Space must not press what follows
+// it). When it had the focus, the summary text holds the focus meanwhile: a named element
+// that a screen reader reads ("One thing to look at"), where a row or a bare container would
+// be read as nothing. The focus goes back to the button when the check ends.
+void holdFocusWhileChecking(QWidget* checkAgain, bool checking, QWidget* summaryText);
 } // namespace LatSetupRows

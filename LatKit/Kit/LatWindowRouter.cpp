@@ -1,6 +1,10 @@
 #include "Kit/LatWindowRouter.h"
 #include "Base/LatSharedInstance.h"
 
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+
 LatWindowRouter& LatWindowRouter::shared()
 {
     return LatSharedInstance<LatWindowRouter>::get([] { return new LatWindowRouter; });
@@ -35,6 +39,9 @@ QWidget* LatWindowRouter::open(const QString& id)
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         m_windows.insert(id, w);
     }
+    if (!w->isVisible())
+        fitOnScreen(w, m_shown.contains(id));
+    m_shown.insert(id);
     if (w->isMinimized())
         w->showNormal();
     else
@@ -43,4 +50,56 @@ QWidget* LatWindowRouter::open(const QString& id)
     w->activateWindow();
     emit windowOpened(id);
     return w;
+}
+
+QRect LatWindowRouter::fittedGeometry(const QRect& geometry, const QSize& minimum, bool placed, const QRect& available,
+                                      const QMargins& frame)
+{
+    const QSize room(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize size = geometry.size().boundedTo(available.size() - room).expandedTo(minimum);
+    QRect outer(QPoint(0, 0), size + room);
+    if (placed) {
+        outer.moveTopLeft(geometry.topLeft() - QPoint(frame.left(), frame.top()));
+        // In from the right and bottom first, so that a window larger than the area keeps its
+        // title bar on screen.
+        outer.moveRight(std::min(outer.right(), available.right()));
+        outer.moveBottom(std::min(outer.bottom(), available.bottom()));
+        outer.moveLeft(std::max(outer.left(), available.left()));
+        outer.moveTop(std::max(outer.top(), available.top()));
+    } else {
+        outer.moveCenter(available.center());
+        outer.moveLeft(std::max(outer.left(), available.left()));
+        outer.moveTop(std::max(outer.top(), available.top()));
+    }
+    return outer.marginsRemoved(frame);
+}
+
+void LatWindowRouter::fitOnScreen(QWidget* window, bool shownBefore)
+{
+    QRect available;
+    if (m_availableArea) {
+        available = m_availableArea(window);
+    } else if (QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen()) {
+        available = screen->availableGeometry();
+    }
+    if (available.isEmpty())
+        return;
+    const QRect frameRect = window->frameGeometry();
+    const QRect content = window->geometry();
+    const QMargins seen(content.left() - frameRect.left(), content.top() - frameRect.top(),
+                        frameRect.right() - content.right(), frameRect.bottom() - content.bottom());
+    if (!seen.isNull())
+        m_frame = seen;
+    QMargins frame = m_frame;
+    if (frame.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        frame.setTop(window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    // Shown before (and perhaps moved by the user since) or moved by its maker: it keeps its
+    // place as far as the area allows.
+    const bool placed = shownBefore || window->testAttribute(Qt::WA_Moved);
+    const QRect fitted = fittedGeometry(content, window->minimumSize(), placed, available, frame);
+    if (fitted.size() != content.size())
+        window->resize(fitted.size());
+    // A window's position is its frame's.
+    if (!placed || fitted.topLeft() != content.topLeft())
+        window->move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
 }

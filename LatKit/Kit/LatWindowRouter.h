@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,6 +20,9 @@ struct LatWindowScene
 
 // Opens windows by identifier: each window is created on first use, then shown, raised and
 // activated. Closing a window only hides it, so its state survives until it opens again.
+// A window that opens is kept inside the usable area of its screen (without panels and docks),
+// frame included: one larger is made smaller, never below its minimum size; one that isn't
+// placed yet is centred there, and one whose frame reaches outside is moved in.
 class LatWindowRouter : public QObject
 {
     Q_OBJECT
@@ -33,12 +39,32 @@ public:
     // The window when it has been created, else nullptr.
     QWidget* window(const QString& id) const;
 
+    // Where a window goes inside `available` (global, the frame's room included): `geometry`
+    // is its content's rectangle now, `frame` the room its decorations take around it, `placed`
+    // whether its position is its own (else it is centred). The content keeps its size where
+    // that fits and otherwise shrinks, but never below `minimum`.
+    static QRect fittedGeometry(const QRect& geometry, const QSize& minimum, bool placed, const QRect& available,
+                                const QMargins& frame);
+
+    // The usable area a window may take: by default its screen's available geometry. Tests
+    // give a small screen here; an empty function restores the default.
+    using AvailableArea = std::function<QRect(const QWidget* window)>;
+    void setAvailableArea(AvailableArea area) { m_availableArea = std::move(area); }
+
 signals:
     void windowOpened(const QString& id);
 
 private:
     LatWindowRouter() = default;
+    // Sizes and places a window that is about to be shown (see the class comment).
+    void fitOnScreen(QWidget* window, bool shownBefore);
+
     QStringList m_order;
     QHash<QString, std::function<QWidget*()>> m_factories;
     QHash<QString, QPointer<QWidget>> m_windows;
+    AvailableArea m_availableArea;
+    QSet<QString> m_shown; // windows opened at least once
+    // The room a window manager's decorations took around the last window shown; until one
+    // has been seen, a title bar's height is assumed.
+    QMargins m_frame;
 };

@@ -368,9 +368,9 @@ void SetupCheckOnboardingPage::refresh()
         m_summaryDot->setLive(false);
     }
 
-    // A second Space must not press a fix: the list header holds the focus while "Check again"
+    // A second Space must not press a fix: the summary text holds the focus while "Check again"
     // is off.
-    LatFocus::setEnabledHoldingFocus(m_checkAgain, !checking, m_listHeader);
+    LatSetupRows::holdFocusWhileChecking(m_checkAgain, checking, m_summaryText);
 
     if (m_shownOnce && list == m_shownItems)
         return;

@@ -3,17 +3,22 @@
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Services/LatUpdater.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatViewKit.h"
 #include "Settings/AboutContent.h"
 
 #include <QCoreApplication>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 LatAboutWindowView::LatAboutWindowView(QWidget* parent)
     : QWidget(parent), m_content(new LatAboutContent(LatUpdater::shared()))
 {
+    static const LatAccessibleRegistration registration{
+        {"LatAboutWindowView", latAccessibleWindow<QAccessible::Dialog>},
+    };
     setWindowTitle(QCoreApplication::translate("Lattimo", "About %1").arg(LatApp::name()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(padding);
@@ -21,6 +26,12 @@ LatAboutWindowView::LatAboutWindowView(QWidget* parent)
     layout->addWidget(m_content);
     setFixedSize(fixedSize);
     latWindowBackground(this);
+    // Closed like the feedback window: Esc, and the desktop's close-window keys (Ctrl+W).
+    // (The standard key registers every binding the desktop has for it.)
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+    auto* closeKeys = new QShortcut(QKeySequence::Close, this);
+    connect(closeKeys, &QShortcut::activated, this, &QWidget::close);
 }
 
 void LatAboutWindowView::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatSymbols.h"
+#include "Settings/SettingsComponents.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -260,13 +261,13 @@ GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gest
 
     // Mouse.
     auto* mouse = new SettingsGroup(tr("Mouse"), tr("Hold this key and turn the scroll wheel to slide the row."));
-    m_modifier = new QComboBox;
+    m_modifier = new SettingsPopUpButton;
     m_modifier->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // A long text from a hand-edited file must not push the row's texts out of the card.
     m_modifier->setMaximumWidth(220);
-    // On Linux Qt names a combo box after its current item; the description says what it is for.
+    // Named by its row; the chosen modifier is its value.
     m_modifier->setAccessibleName(tr("Scroll wheel modifier"));
-    m_modifier->setAccessibleDescription(tr("Scroll wheel modifier"));
+    m_modifier->setAccessibleDescription(tr("Without it, the scroll wheel scrolls as usual"));
     mouse->addWidget(new SettingsRow(tr("Scroll wheel modifier"), tr("Without it, the scroll wheel scrolls as usual"),
                                      QStringLiteral("computermouse"), {}, m_modifier));
     addContent(mouse);

@@ -73,15 +73,18 @@ QVBoxLayout* stack(QWidget* widget, int spacing)
 
 // MARK: - Chip strip
 
-WidthChipStrip::WidthChipStrip(const QString& name, QWidget* parent) : QWidget(parent)
+WidthChipStrip::WidthChipStrip(const QString& name, Choice choice, QWidget* parent) : QWidget(parent)
 {
     installAccessibleFactory();
     setAccessibleName(name);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (const double width : WidthLabel::all())
-        m_chips.append(new SettingsChip(WidthLabel::label(width), false, this));
+    for (const double width : WidthLabel::all()) {
+        auto* chip = new SettingsChip(WidthLabel::label(width), false, this);
+        chip->setSelectsMany(choice == Choice::many);
+        m_chips.append(chip);
+    }
 }
 
 int WidthChipStrip::place(int width, bool apply) const
@@ -233,7 +236,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     m_presetsRow = new SettingsRow(tr("Cycle width presets"),
                                    tr("Widths that “cycle width” steps through. Pick at least one."),
                                    QStringLiteral("arrow.left.and.right"));
-    m_presetChips = new WidthChipStrip(m_presetsRow->title());
+    m_presetChips = new WidthChipStrip(m_presetsRow->title(), WidthChipStrip::Choice::many);
     m_presetsBlock = widthBlock(m_presetsRow, m_presetChips);
     m_centerRow = new SettingsToggleRow(tr("Center the focused window"),
                                         tr("Keep the focused column in the middle of the screen"),

@@ -25,7 +25,9 @@ public:
     static constexpr int leadingPadding = 32;
     static constexpr int bottomPadding = 14;
 
-    explicit WidthChipStrip(const QString& name, QWidget* parent = nullptr);
+    enum class Choice { one, many };
+    // `many`: several widths can be chosen together (the chips read as check boxes).
+    explicit WidthChipStrip(const QString& name, Choice choice = Choice::one, QWidget* parent = nullptr);
 
     // One chip per width of WidthLabel::all(), in that order, unselected.
     const QList<SettingsChip*>& chips() const { return m_chips; }

@@ -8,6 +8,7 @@
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QHoverEvent>
@@ -18,13 +19,18 @@
 
 namespace {
 
-// The chip to a screen reader: one of a set of choices, checked while selected. The chip
-// isn't checkable itself, since a click must not select it: the page does.
+// The chip to a screen reader: one of a set of choices (a radio button), or of a set where
+// several are chosen together (a check box), checked while selected. The chip isn't checkable
+// itself, since a click must not select it: the page does.
 class ChipAccessible : public QAccessibleWidget
 {
 public:
     explicit ChipAccessible(SettingsChip* chip) : QAccessibleWidget(chip, QAccessible::RadioButton) {}
 
+    QAccessible::Role role() const override
+    {
+        return chip()->selectsMany() ? QAccessible::CheckBox : QAccessible::RadioButton;
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
@@ -38,10 +44,14 @@ public:
         s.checked = chip()->isSelected();
         return s;
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    QStringList actionNames() const override
+    {
+        return (chip()->selectsMany() ? QStringList{toggleAction(), pressAction()} : QStringList{pressAction()})
+            + QAccessibleWidget::actionNames();
+    }
     void doAction(const QString& action) override
     {
-        if (action == pressAction()) {
+        if (action == pressAction() || (action == toggleAction() && chip()->selectsMany())) {
             if (chip()->isEnabled())
                 chip()->click();
             return;
@@ -53,10 +63,61 @@ private:
     SettingsChip* chip() const { return static_cast<SettingsChip*>(widget()); }
 };
 
+// The pop-up to a screen reader: see SettingsPopUpButton.
+class PopUpAccessible : public QAccessibleWidget
+{
+public:
+    explicit PopUpAccessible(SettingsPopUpButton* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        s.hasPopup = true;
+        return s;
+    }
+    // The list of items, as Qt's own combo box shows it (Qt reads the list's parent back as
+    // the combo box).
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == box()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction()) {
+            if (box()->isEnabled())
+                box()->showPopup();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    SettingsPopUpButton* box() const { return static_cast<SettingsPopUpButton*>(widget()); }
+};
+
 void installAccessibleFactory()
 {
     static const LatAccessibleRegistration registration{
         {"SettingsChip", latAccessible<ChipAccessible, SettingsChip>},
+        {"SettingsPopUpButton", latAccessible<PopUpAccessible, SettingsPopUpButton>},
     };
 }
 
@@ -154,6 +215,10 @@ void SettingsChip::paintEvent(QPaintEvent*)
         p.drawPath(LatTheme::capsule(r.adjusted(inset, inset, -inset, -inset)));
     }
 }
+
+// MARK: - Pop-up
+
+SettingsPopUpButton::SettingsPopUpButton(QWidget* parent) : QComboBox(parent) { installAccessibleFactory(); }
 
 // MARK: - Pill
 

@@ -8,6 +8,7 @@
 #include "Kit/LatPillButtonStyle.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -21,8 +22,9 @@ class QVariantAnimation;
 // Mono 12 medium. Hover and selection changes fade with LatTheme::ease.
 //
 // Clicking emits clicked() and nothing more: the page decides what is selected and calls
-// setSelected(). Tab reaches it, Space, Return and Enter click it; to a screen reader it is a
-// radio button named after its label, checked while selected.
+// setSelected(). Tab reaches it, Space, Return and Enter click it; to a screen reader it is
+// named after its label and checked while selected: a radio button, or a check box when it is
+// one of a set where several can be chosen at once (setSelectsMany).
 class SettingsChip : public LatHoverButton
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     QString label() const { return m_label; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
+    // One of a set where several chips can be selected together (a check box, not a radio).
+    bool selectsMany() const { return m_selectsMany; }
+    void setSelectsMany(bool many) { m_selectsMany = many; }
 
     static constexpr int chipHeight = 28;
     static constexpr int minimumLabelWidth = 34;
@@ -51,8 +56,20 @@ protected:
 private:
     QString m_label;
     bool m_selected;
+    bool m_selectsMany = false;
     qreal m_selectionProgress;
     QVariantAnimation* m_selectionAnimation;
+};
+
+// A pop-up menu of choices (the platform's combo box). To a screen reader a combo box named by
+// its accessible name (give it its row's title) with the chosen item's text as its value and
+// its accessible description as its description; its list of items is its child. (Qt's own
+// reading on Linux names a combo box after its current item and leaves it without a value.)
+class SettingsPopUpButton : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit SettingsPopUpButton(QWidget* parent = nullptr);
 };
 
 // The compact pill of the settings pages: the kit's pill in Geist 12 medium on one line, 12 on

@@ -551,7 +551,8 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
 
     // Off: a pale track with a border; on: the filled track. One fill that changes colour as
     // the knob travels, so no rim of the pale track shows around the filled one.
-    p.fillPath(LatTheme::capsule(track), LatTheme::mix(LatTheme::chip, LatTheme::buttonBg, on));
+    // On, the track takes the window's tint, the accent, as the sliders' grooves do.
+    p.fillPath(LatTheme::capsule(track), LatTheme::mix(LatTheme::chip, LatTheme::accent, on));
     if (on < 1) {
         QColor border = LatTheme::line;
         border.setAlphaF(float(border.alphaF() * (1 - on)));
@@ -563,7 +564,8 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     const qreal travel = track.width() - 2 * inset - diameter;
     const QRectF knob(track.left() + inset + travel * on, track.top() + inset, diameter, diameter);
     p.setPen(Qt::NoPen);
-    p.setBrush(LatTheme::mix(LatTheme::muted, LatTheme::buttonInk, on));
+    // A light knob on the accent in both appearances.
+    p.setBrush(LatTheme::mix(LatTheme::muted, LatTheme::panelInk, on));
     p.drawEllipse(knob);
     if (isDown()) {
         p.setBrush(QColor(LatTheme::fillStrong));

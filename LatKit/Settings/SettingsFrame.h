@@ -218,8 +218,8 @@ private:
 };
 
 // A small switch: a capsule track 32 × 18 with a round knob, in a frame 2 larger on each side
-// for the focus ring. On, the track is `buttonBg` and the knob `buttonInk` at the right (the
-// kit's check box uses the same pair); off, the track is `chip` with a `line` border and the
+// for the focus ring. On, the track is the window's tint `accent` and the knob the light
+// `panelInk` at the right; off, the track is `chip` with a `line` border and the
 // knob `muted` at the left. The knob slides with LatTheme::ease (at once with reduce motion).
 // Tab reaches it, Space and Return toggle it. A screen reader sees a check box, checked or
 // not, named after its row's title unless given a name of its own.

@@ -422,6 +422,9 @@ SettingsRootView::SettingsRootView(QWidget* parent)
     , m_pageArea(new QWidget)
     , m_rise(new QVariantAnimation(this))
 {
+    static const LatAccessibleRegistration registration{
+        {"SettingsRootView", latAccessibleWindow<QAccessible::Window>},
+    };
     m_cover = new PageCover(m_pageArea);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

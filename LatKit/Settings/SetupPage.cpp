@@ -223,9 +223,9 @@ void SetupSettingsView::refresh()
     m_summaryDot->setPings(m_checker->isChecking());
     m_summaryText->setText(summary());
 
-    // A second Space must not press a fix: the summary line holds the focus while "Check
+    // A second Space must not press a fix: the summary text holds the focus while "Check
     // again" is off.
-    LatFocus::setEnabledHoldingFocus(m_checkAgain, !m_checker->isChecking(), m_summaryRow);
+    LatSetupRows::holdFocusWhileChecking(m_checkAgain, m_checker->isChecking(), m_summaryText);
 
     const QList<SetupCheckItem>& items = m_checker->items();
     if (items == m_shownItems && m_shownOnce)

@@ -5,6 +5,7 @@
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatKeyNames.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatKeyCombos.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/DesktopShortcuts.h"
@@ -101,12 +102,15 @@ ShortcutMessageLine::ShortcutMessageLine(const QString& text, const QString& sym
     , m_symbol(new LatSymbolView(symbol, 11.5, QFont::Medium, color))
     , m_text(new LatText(text, LatTheme::sans(11.5, QFont::Normal), LatTheme::ink))
 {
+    static const LatAccessibleRegistration registration{
+        {"ShortcutMessageLine", latAccessibleLeaf<QAccessible::StaticText>},
+    };
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_symbol, 0, Qt::AlignTop);
     layout->addWidget(m_text, 1, Qt::AlignTop);
-    setAccessibleName(text);
+    setAccessibleName(ShortcutEditor::spokenText(text));
 }
 
 QString ShortcutMessageLine::text() const { return m_text->text(); }
@@ -118,7 +122,7 @@ void ShortcutMessageLine::setMessage(const QString& text, const QString& symbol,
     m_text->setText(text);
     m_symbol->setName(symbol);
     m_symbol->setColor(color);
-    setAccessibleName(text);
+    setAccessibleName(ShortcutEditor::spokenText(text));
     // The text's new height reaches this line's own layout only; the editor's layout keeps
     // asking the line's remembered height until the line itself says it changed.
     updateGeometry();
@@ -158,7 +162,8 @@ void ShortcutRecorderBox::showRecording()
     m_prompt->show();
     m_symbol->setName(QStringLiteral("record.circle.fill"));
     m_symbol->setColor(LatTheme::accent);
-    setAccessibleDescription(m_prompt->text());
+    m_shown = m_prompt->text();
+    describe();
     update();
 }
 
@@ -170,8 +175,22 @@ void ShortcutRecorderBox::showCombos(const QList<LatKeyCombo>& combos)
     m_combos->show();
     m_symbol->setName(QStringLiteral("keyboard"));
     m_symbol->setColor(LatTheme::muted);
-    setAccessibleDescription(ShortcutCombos::spokenText(combos));
+    m_shown = ShortcutCombos::spokenText(combos) + QLatin1Char('.');
+    describe();
     update();
+}
+
+void ShortcutRecorderBox::describe()
+{
+    const QString description = (QStringList{m_shown} + m_details).join(QLatin1Char(' '));
+    if (description != accessibleDescription())
+        setAccessibleDescription(description); // tells a screen reader
+}
+
+void ShortcutRecorderBox::announce()
+{
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 QSize ShortcutRecorderBox::sizeHint() const { return {layout()->sizeHint().width(), boxHeight}; }
@@ -286,6 +305,15 @@ QString ShortcutEditor::needsModifierText()
     return tr("Add \u2303, \u2325 or \u2318 so the shortcut doesn't get in the way of typing.");
 }
 
+QString ShortcutEditor::spokenText(const QString& text)
+{
+    QString spoken = text;
+    for (const QString& glyph : {QStringLiteral("\u2303"), QStringLiteral("\u2325"), QStringLiteral("\u2318"),
+                                QStringLiteral("\u21E7")})
+        spoken.replace(glyph, KeyCombo::spokenText(glyph, false, {}));
+    return spoken;
+}
+
 QString ShortcutEditor::conflictText(const LatShortcuts::Conflict& conflict)
 {
     if (conflict.kind() == LatShortcuts::Conflict::Kind::system)
@@ -393,7 +421,11 @@ void ShortcutEditor::handle(const QKeyEvent& event)
     } else {
         m_problem = needsModifierText();
     }
+    const QString told = m_box->accessibleDescription();
     refresh();
+    // A new description is told by itself; the same problem a second time is told again.
+    if (m_problem && m_box->accessibleDescription() == told)
+        m_box->announce();
 }
 
 void ShortcutEditor::save()
@@ -469,13 +501,6 @@ void ShortcutEditor::keyPressEvent(QKeyEvent* event)
 void ShortcutEditor::refresh()
 {
     const LatSettings& s = LatSettingsStore::shared().settings();
-    if (m_recording)
-        m_box->showRecording();
-    else if (m_recorded)
-        m_box->showCombos({*m_recorded});
-    else
-        m_box->showCombos(LatShortcuts::combos(m_action, s));
-
     m_hint->setText(m_recording ? tr("Your Lattimo shortcuts are paused while you record. Press Esc to stop.")
                                 : tr("Click the box, then press the keys you want to use."));
 
@@ -498,6 +523,20 @@ void ShortcutEditor::refresh()
         }
     }
 
+    // The box keeps the focus while lines come and go under it: its description carries them.
+    QStringList details{m_hint->text()};
+    if (m_problem)
+        details << spokenText(*m_problem);
+    for (const LatShortcuts::Conflict& conflict : all)
+        details << spokenText(conflictText(conflict));
+    m_box->setDetails(details);
+    if (m_recording)
+        m_box->showRecording();
+    else if (m_recorded)
+        m_box->showCombos({*m_recorded});
+    else
+        m_box->showCombos(LatShortcuts::combos(m_action, s));
+
     m_reset->setVisible(LatShortcuts::isCustomized(m_action.id, s));
     const PrimaryButton form = primaryButtonFor(m_recorded.has_value(), all);
     m_primary->setText(form.title);
@@ -515,6 +554,9 @@ ShortcutEditorPopup::ShortcutEditorPopup(const LatShortcutAction& action, std::f
                                          QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), m_editor(new ShortcutEditor(action, std::move(onClose)))
 {
+    static const LatAccessibleRegistration registration{
+        {"ShortcutEditorPopup", latAccessiblePopup<QAccessible::Dialog>},
+    };
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);

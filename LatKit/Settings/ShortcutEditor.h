@@ -52,7 +52,8 @@ private:
 };
 
 // One line of the editor: a symbol in `color` beside a text in Geist 11.5 `ink` that wraps,
-// top-aligned, 8 apart. A screen reader reads it as its text.
+// top-aligned, 8 apart. A screen reader reads it as one static text, its text with the key
+// glyphs in words.
 class ShortcutMessageLine : public QWidget
 {
     Q_OBJECT
@@ -72,7 +73,9 @@ private:
 // shortcut…" while recording) with a keyboard or record symbol at the right end, on `fill` in
 // a continuous rectangle of radius 10, outlined in `line` (1) or, while recording, `accent`
 // (1.5). 38 high. Tab reaches it, Space and Return press it; a screen reader sees a button
-// named after the action and described by what it shows (the prompt while recording).
+// named after the action and described by what it shows (the prompt while recording) followed
+// by the editor's details (setDetails: the hint, a problem, the clashes), so that what appears
+// under the box while the box has the focus is read out.
 class ShortcutRecorderBox : public QAbstractButton
 {
     Q_OBJECT
@@ -85,6 +88,11 @@ public:
 
     void showRecording();
     void showCombos(const QList<LatKeyCombo>& combos);
+    // The sentences read after what the box shows, in order; they take effect with the next
+    // showRecording() or showCombos(), so that one change is told once.
+    void setDetails(const QStringList& details) { m_details = details; }
+    // Tells a screen reader the description again (a rejected key gives the same problem twice).
+    void announce();
     bool isShowingRecording() const { return m_recordingShown; }
     ShortcutCombos* combosView() const { return m_combos; }
 
@@ -98,8 +106,12 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void describe();
+
     LatText* m_prompt;
     ShortcutCombos* m_combos;
+    QString m_shown; // what the box shows, in words
+    QStringList m_details;
     LatSymbolView* m_symbol;
     bool m_keyboardFocus = false;
     bool m_recordingShown = false;
@@ -135,6 +147,8 @@ public:
 
     static QString unusableKeyText();
     static QString needsModifierText();
+    // A message as a screen reader should say it: the modifier glyphs in words.
+    static QString spokenText(const QString& text);
 
     const LatShortcutAction& action() const { return m_action; }
     bool isRecording() const { return m_recording; }

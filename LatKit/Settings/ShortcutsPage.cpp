@@ -116,9 +116,13 @@ ShortcutsSettingsView::ShortcutsSettingsView(QWidget* parent)
         tr("Modifier"),
         tr("Shortcuts start with this key unless you changed them. Click a shortcut to change it or turn it off."));
     QStringList segments;
-    for (const LatSettings::ModKey key : modKeys())
+    QStringList spoken;
+    for (const LatSettings::ModKey key : modKeys()) {
         segments << key.symbol();
+        spoken << KeyCombo::spokenText(key.symbol(), false, {}); // "Control Option" for ⌃⌥
+    }
     m_modPicker = new LatSegmentedPicker(segments);
+    m_modPicker->setSpokenNames(spoken);
     m_modPicker->setAccessibleName(tr("Mod key"));
     modifier->addWidget(new SettingsRow(tr("Mod key"), {}, QStringLiteral("command"), {}, m_modPicker));
     m_changedDivider = new SettingsDivider;

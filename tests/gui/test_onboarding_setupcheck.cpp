@@ -311,6 +311,10 @@ TEST(SetupCheckOnboarding, CheckAgainTwiceQuicklyRunsOneRecheck)
     EXPECT_EQ(page.summaryText()->text(), "Checking your Mac");
     EXPECT_EQ(page.summaryDot()->color(), LatTheme::muted);
     EXPECT_TRUE(page.summaryDot()->isLive());
+    // Meanwhile the focus is on the summary, which a screen reader reads by its text.
+    ASSERT_EQ(QApplication::focusWidget(), page.summaryText());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page.summaryText())->text(QAccessible::Name),
+              "Checking your Mac");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     page.checkAgainButton()->click();
 

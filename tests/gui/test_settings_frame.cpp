@@ -265,12 +265,14 @@ TEST(SettingsFrame, SwitchDrawsItsStateInBothAppearances)
         bool dark;
         bool on;
         QColor knob;
+        QColor track; // invalid: not checked here (the pale track under its border)
     };
+    // On: the light knob on the accent track (the window's tint), in both appearances.
     const Case cases[] = {
-        {false, false, QColor(0x66, 0x63, 0x5E)}, // muted
-        {false, true, QColor(0xFF, 0xFF, 0xFF)},  // buttonInk on buttonBg
-        {true, false, QColor(0xA2, 0x9E, 0x97)},
-        {true, true, QColor(0x12, 0x11, 0x10)},
+        {false, false, QColor(0x66, 0x63, 0x5E), {}}, // muted
+        {false, true, QColor(0xF5, 0xF4, 0xF2), QColor(0xA4, 0x3A, 0x0A)},
+        {true, false, QColor(0xA2, 0x9E, 0x97), {}},
+        {true, true, QColor(0xF5, 0xF4, 0xF2), QColor(0xE0, 0x7A, 0x4A)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dark ? "dark" : "light") + (c.on ? ", on" : ", off"));
@@ -285,6 +287,9 @@ TEST(SettingsFrame, SwitchDrawsItsStateInBothAppearances)
         EXPECT_TRUE(kit::sameColor(kit::at(image, knobX, 11), c.knob));
         const QColor track = kit::at(image, c.on ? 2 + 5 : 2 + 32 - 5, 11);
         EXPECT_FALSE(kit::sameColor(track, c.knob, 40)) << "the knob stands out from the track";
+        if (c.track.isValid()) {
+            EXPECT_TRUE(kit::sameColor(track, c.track));
+        }
     }
 }
 

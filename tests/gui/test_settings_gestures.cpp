@@ -453,10 +453,10 @@ TEST(SettingsGestures, ScreenReaderSeesEachControlsRoleNameAndState)
     QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(page->modifierPicker());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->role(), QAccessible::ComboBox);
-    // Qt names a combo box after its current item here (a screen reader finds the label
-    // through relations); what it is for is its description.
+    // Named by its row, the chosen modifier its value, the row's caption its description.
+    EXPECT_EQ(combo->text(QAccessible::Name), "Scroll wheel modifier");
     EXPECT_EQ(combo->text(QAccessible::Value), "\u2325 Option");
-    EXPECT_EQ(combo->text(QAccessible::Description), "Scroll wheel modifier");
+    EXPECT_EQ(combo->text(QAccessible::Description), "Without it, the scroll wheel scrolls as usual");
     EXPECT_TRUE(combo->state().focusable);
 
     // The dimmed block's controls say they are disabled; a screen reader can't move them.

@@ -214,6 +214,12 @@ TEST(SetupPage, CheckAgainWaitsAndCountsOnce)
     QWidget* holder = QApplication::focusWidget();
     EXPECT_FALSE(qobject_cast<QAbstractButton*>(holder));
     EXPECT_FALSE(holder && qobject_cast<LatSelectableText*>(holder));
+    // It is the summary text: a screen reader reads the line, not an unnamed row.
+    EXPECT_EQ(holder, page.summaryText());
+    QAccessibleInterface* held = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->text(QAccessible::Name), "Your Mac is ready");
+    EXPECT_TRUE(held->state().focused);
     // Second presses while it waits, by keyboard, mouse and screen reader: no further check.
     QTest::keyClick(holder ? holder : button, Qt::Key_Space);
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());

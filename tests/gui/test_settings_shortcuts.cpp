@@ -884,12 +884,14 @@ TEST(SettingsShortcuts, EditorAccessibility)
     ASSERT_TRUE(box);
     EXPECT_EQ(box->role(), QAccessible::Button);
     EXPECT_EQ(box->text(QAccessible::Name), "Focus left");
-    EXPECT_EQ(box->text(QAccessible::Description), "Control Option H or Control Option Left Arrow");
+    // What it shows, then the hint (what appears below it follows; see test_settings_accessibility).
+    EXPECT_EQ(box->text(QAccessible::Description),
+              "Control Option H or Control Option Left Arrow. Click the box, then press the keys you want to use.");
     // Space on the focused box starts recording (and is not recorded itself).
     editor->recorderBox()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(editor->recorderBox(), Qt::Key_Space);
     ASSERT_TRUE(editor->isRecording());
-    EXPECT_EQ(box->text(QAccessible::Description), "Press the new shortcut\u2026");
+    EXPECT_TRUE(box->text(QAccessible::Description).startsWith("Press the new shortcut\u2026 "));
     EXPECT_FALSE(editor->problem().has_value());
     press(editor, Qt::Key_Escape);
     for (QWidget* w : {static_cast<QWidget*>(editor->turnOffButton()), static_cast<QWidget*>(editor->cancelButton()),

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,4 +67,58 @@ TEST(WindowRouter, CreatesOnceThenShowsTheSameWindowAgain)
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(opened.count(), 2);
     EXPECT_EQ(router.open("lat-nothing"), nullptr);
+}
+
+TEST(WindowRouter, FitsAWindowIntoTheArea)
+{
+    const QRect area(0, 32, 853, 501); // 1280 × 800 at 1.5, under a 32-high top panel
+    const QMargins frame(0, 30, 0, 0);
+    struct Case
+    {
+        const char* name;
+        QRect geometry;
+        QSize minimum;
+        bool placed;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"taller than the area: shrinks and is centred", {0, 0, 760, 540}, {680, 460}, false, {47, 62, 760, 471}},
+        {"fits: keeps its size, centred", {0, 0, 420, 400}, {420, 400}, false, {217, 98, 420, 400}},
+        {"never below its minimum, top left in", {0, 0, 900, 600}, {880, 560}, false, {0, 62, 880, 560}},
+        {"placed and inside: stays", {100, 100, 420, 400}, {420, 400}, true, {100, 100, 420, 400}},
+        {"placed off the bottom right: moved in", {700, 400, 420, 400}, {420, 400}, true, {433, 133, 420, 400}},
+        {"placed above the area: title bar brought down", {10, 0, 420, 400}, {420, 400}, true, {10, 62, 420, 400}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LatWindowRouter::fittedGeometry(c.geometry, c.minimum, c.placed, area, frame), c.expected) << c.name;
+    }
+}
+
+TEST(WindowRouter, TheSettingsFamilyOpensInsideASmallScreen)
+{
+    auto& router = LatWindowRouter::shared();
+    router.registerScene(latSettingsWindow());
+    router.registerScene(latAboutWindow());
+    router.registerScene(latFeedbackWindow());
+    const QRect area(0, 32, 853, 501);
+    router.setAvailableArea([area](const QWidget*) { return area; });
+    for (const QString& id : router.sceneIds()) {
+        QWidget* w = router.open(id);
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE(id.toStdString());
+        // Frame included; while no frame has been seen, room for a title bar is kept above.
+        EXPECT_TRUE(area.contains(w->frameGeometry()));
+        EXPECT_LE(w->height(), area.height() - w->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+        EXPECT_GE(w->width(), w->minimumWidth());
+        EXPECT_GE(w->height(), w->minimumHeight());
+    }
+    EXPECT_LT(router.window(LatWindowId::settings)->height(), 540) << "the settings window shrank";
+    EXPECT_EQ(router.window(LatWindowId::about)->size(), QSize(420, 400));
+
+    // Moved off the screen's edge and closed: back inside when it opens again.
+    QWidget* about = router.window(LatWindowId::about);
+    about->close();
+    about->move(800, 500);
+    router.open(LatWindowId::about);
+    EXPECT_TRUE(area.contains(about->geometry()));
 }
