@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
+#include <algorithm>
 #include <QEvent>
 #include <QEventLoop>
 #include <QPaintEvent>
@@ -55,7 +57,19 @@ class PaintCounter : public QObject
 {
 public:
     explicit PaintCounter(QWidget* root) : m_root(root) { qApp->installEventFilter(this); }
-    ~PaintCounter() override { qApp->removeEventFilter(this); }
+    ~PaintCounter() override
+    {
+        qApp->removeEventFilter(this);
+        // LAT_BENCH_PAINTS=1: which classes paint how much, to see where a page's time goes.
+        if (qEnvironmentVariableIsEmpty("LAT_BENCH_PAINTS"))
+            return;
+        QList<std::pair<double, QByteArray>> rows;
+        for (auto it = m_byClass.cbegin(); it != m_byClass.cend(); ++it)
+            rows.append({it.value().second, it.key() + " paints " + QByteArray::number(it.value().first)});
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [area, what] : rows)
+            std::fprintf(stderr, "  %10.0f px  %s\n", area, what.constData());
+    }
     long paints = 0;
     double area = 0;
     long timers = 0;
@@ -69,8 +83,13 @@ protected:
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && widget->window() == m_root) {
                 ++paints;
+                double pixels = 0;
                 for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
-                    area += double(r.width()) * r.height();
+                    pixels += double(r.width()) * r.height();
+                area += pixels;
+                auto& entry = m_byClass[QByteArray(widget->metaObject()->className())];
+                entry.first += 1;
+                entry.second += pixels;
             }
         }
         return false;
@@ -78,6 +97,7 @@ protected:
 
 private:
     QWidget* m_root;
+    QHash<QByteArray, std::pair<long, double>> m_byClass;
 };
 
 // Shows `window`, lets its entrances settle, then measures 10 s of it.

@@ -263,13 +263,13 @@ OnboardingPageArea::OnboardingPageArea(QWidget* parent)
 
 bool OnboardingPageArea::isSliding() const { return m_animation->state() == QAbstractAnimation::Running; }
 
-void OnboardingPageArea::setPage(QWidget* page, bool forward, bool animated)
+void OnboardingPageArea::setPage(QWidget* page, bool forward, bool animated, const std::function<void()>& arrived)
 {
     m_animation->stop();
     QPixmap leaving;
     if (m_page && animated && isVisible())
         leaving = m_page->grab();
-    delete m_page;
+    QPointer<QWidget> old = m_page;
     m_page = page;
     page->setParent(this);
     m_direction = forward ? 1 : -1;
@@ -277,6 +277,13 @@ void OnboardingPageArea::setPage(QWidget* page, bool forward, bool animated)
     m_progress = animated ? 0 : 1;
     placePage();
     page->show();
+    if (arrived)
+        arrived();
+    // Whatever the old page still held (a focus the caller didn't move) goes quietly: hidden
+    // first, Qt would hand the focus along the chain and a screen reader would hear it.
+    if (old && old->isAncestorOf(window()->focusWidget()))
+        window()->focusWidget()->clearFocus();
+    delete old;
     if (!animated) {
         m_cover->hide();
         return;
@@ -450,17 +457,17 @@ QWidget* OnboardingView::makePage(OnboardingPage page)
 
 void OnboardingView::showPage(bool animated)
 {
-    // The focus leaves the old page before it goes, so Qt doesn't pass it along the chain to
-    // whatever comes next (a segment) on its way to the new page's primary action.
-    if (QWidget* focus = window()->focusWidget(); focus && m_area->isAncestorOf(focus))
-        focus->clearFocus();
-    m_area->setPage(makePage(m_page), m_forward, animated);
-    updateBar(animated);
-    disconnect(m_titleWatch);
-    if (auto* header = pageWidget() ? pageWidget()->findChild<OnboardingHeader*>() : nullptr)
-        m_titleWatch = connect(header->title(), &OnboardingBlurTitle::textChanged, this,
-                               &OnboardingView::describePrimaryAction);
-    focusPrimaryAction();
+    // The focus goes from the old page straight to the new page's primary action, before the
+    // old page is deleted: no stop on the way (Qt would pass it along the chain to a segment)
+    // and no focus event from a control about to go.
+    m_area->setPage(makePage(m_page), m_forward, animated, [this, animated] {
+        updateBar(animated);
+        disconnect(m_titleWatch);
+        if (auto* header = pageWidget() ? pageWidget()->findChild<OnboardingHeader*>() : nullptr)
+            m_titleWatch = connect(header->title(), &OnboardingBlurTitle::textChanged, this,
+                                   &OnboardingView::describePrimaryAction);
+        focusPrimaryAction();
+    });
 }
 
 QString OnboardingView::pageTitle() const

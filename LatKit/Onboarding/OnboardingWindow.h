@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class LatPillButton;
 class QHBoxLayout;
@@ -62,7 +63,9 @@ public:
     QWidget* page() const { return m_page; }
     // Puts `page` in place of the one shown; `forward` says the side it comes from. Under
     // reduce motion the pages cross-fade; with `animated` false it simply replaces.
-    void setPage(QWidget* page, bool forward, bool animated);
+    // `arrived` runs once the new page is in place and before the old one goes, so the focus
+    // can move from the old page straight into the new one.
+    void setPage(QWidget* page, bool forward, bool animated, const std::function<void()>& arrived = {});
     bool isSliding() const;
 
     static constexpr QMargins padding{40, 6, 40, 18};
