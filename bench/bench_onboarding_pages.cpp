@@ -187,13 +187,56 @@ private:
     qreal m_offset = 0, m_from = 0, m_to = 0;
 };
 
-void plain(benchmark::State& state, QSize size, int stepMs, int slideMs)
+// A plain pinging dot: a 6-point dot whose ring grows to 2.2 times and fades over 1.6 s, again
+// and again (the Welcome panel's status line).
+class PlainPing : public QWidget
+{
+public:
+    PlainPing()
+    {
+        setFixedSize(16, 16);
+        m_animation.setDuration(1600);
+        m_animation.setStartValue(0.0);
+        m_animation.setEndValue(1.0);
+        m_animation.setLoopCount(-1);
+        QObject::connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_t = v.toReal();
+            update();
+        });
+        m_animation.start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QPointF c(8, 8);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x28, 0xc8, 0x40, int(255 * 0.7 * (1 - m_t))));
+        const qreal r = 3 * (1 + 1.2 * m_t);
+        p.drawEllipse(c, r, r);
+        p.setBrush(QColor(0x28, 0xc8, 0x40));
+        p.drawEllipse(c, 3, 3);
+    }
+
+private:
+    QVariantAnimation m_animation;
+    qreal m_t = 0;
+};
+
+void plain(benchmark::State& state, QSize size, int stepMs, int slideMs, bool ping)
 {
     QWidget window;
     window.setFixedSize(720, 520);
     auto* motion = new PlainMotion(size, stepMs, slideMs);
     motion->setParent(&window);
     motion->move(40, 200);
+    if (ping) {
+        auto* dot = new PlainPing;
+        dot->setParent(&window);
+        dot->move(54, 420);
+    }
     measure(state, window);
 }
 
@@ -209,18 +252,18 @@ BENCHMARK_CAPTURE(page, Style, OnboardingPage::style)->UseManualTime()->Iteratio
 BENCHMARK_CAPTURE(page, Done, OnboardingPage::done)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The floors: each page's moving picture as a plain Qt widget (the Welcome strip 640 x 186
-// every 1.9 s; How it works' demo 398 x 234 every second; Style's strip 300 x 78 every 1.5 s;
+// every 1.9 s with its pinging status dot; How it works' demo 398 x 234 every second; Style's strip 300 x 78 every 1.5 s;
 // Done's strip 640 x 120 every 1.4 s), slides of 0.7 s.
-BENCHMARK_CAPTURE(plain, Welcome, QSize(640, 186), 1900, 700)
+BENCHMARK_CAPTURE(plain, Welcome, QSize(640, 186), 1900, 700, true)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(plain, HowItWorks, QSize(398, 234), 1000, 700)
+BENCHMARK_CAPTURE(plain, HowItWorks, QSize(398, 234), 1000, 700, false)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(plain, Style, QSize(300, 78), 1500, 700)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(plain, Done, QSize(640, 120), 1400, 700)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(plain, Style, QSize(300, 78), 1500, 700, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(plain, Done, QSize(640, 120), 1400, 700, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // Unlike the other benchmarks, this one wants the real display: the cost of a frame on X is
 // what is measured.
