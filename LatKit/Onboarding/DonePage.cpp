@@ -206,6 +206,7 @@ DonePage::DonePage(std::function<void()> onStart, QWidget* parent) : QWidget(par
     params.centersFocus = false;
     m_strip = new StripIllustration(params, content);
     m_strip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_strip->setBackdrop(&LatTheme::panel);
     panel->addWidget(m_strip);
     layout->addWidget(m_stripPanel, 1);
 

@@ -78,6 +78,7 @@ StripIllustration* demoStrip(QWidget* parent, qreal viewportRatio)
     params.centersFocus = false;
     auto* strip = new StripIllustration(params, parent);
     strip->setAnimation(&OnboardingMotion::demo());
+    strip->setBackdrop(&LatTheme::panel);
     return strip;
 }
 

@@ -482,8 +482,27 @@ void HowItWorksTabRule::setFill(std::optional<qreal> fill)
 {
     if (fill == m_fill)
         return;
+    const int before = filledPixels(m_fill);
+    const int after = filledPixels(fill);
     m_fill = fill;
-    update();
+    if (before == after)
+        return; // the bar fills by whole device pixels: most steps of its 7 s draw nothing new
+    if (before < 0 || after < 0) {
+        update();
+        return;
+    }
+    // Only the slice that changed.
+    const qreal dpr = devicePixelRatioF();
+    const int left = int(std::floor(std::min(before, after) / dpr));
+    const int right = int(std::ceil(std::max(before, after) / dpr));
+    update(QRect(left, 0, std::max(right - left, 1), height()));
+}
+
+int HowItWorksTabRule::filledPixels(std::optional<qreal> fill) const
+{
+    if (!fill)
+        return -1;
+    return int(std::lround(width() * std::clamp(*fill, 0.0, 1.0) * devicePixelRatioF()));
 }
 
 void HowItWorksTabRule::paintEvent(QPaintEvent* event)
@@ -492,7 +511,7 @@ void HowItWorksTabRule::paintEvent(QPaintEvent* event)
     if (!m_fill)
         return;
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, width() * std::clamp(*m_fill, 0.0, 1.0), height()), LatTheme::accent);
+    painter.fillRect(QRectF(0, 0, filledPixels(m_fill) / devicePixelRatioF(), height()), LatTheme::accent);
 }
 
 HowItWorksTabColumn::HowItWorksTabColumn(QWidget* parent) : QWidget(parent), m_topLine(new LatHairline(this))

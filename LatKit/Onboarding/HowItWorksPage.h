@@ -184,6 +184,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // How many device pixels of the rule the bar covers; -1 without a bar.
+    int filledPixels(std::optional<qreal> fill) const;
+
     std::optional<qreal> m_fill;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGraphicsEffect>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -103,6 +104,16 @@ private:
 } // namespace
 
 void onboardingClipToCorners(QWidget* content, qreal radius) { new CornerClip(content, radius); }
+
+OnboardingPanelPatch::OnboardingPanelPatch(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void OnboardingPanelPatch::paintEvent(QPaintEvent* event)
+{
+    QPainter(this).fillRect(event->rect(), LatTheme::panel.resolve());
+}
 
 QWidget* onboardingClippedContent(QWidget* panel, qreal radius)
 {

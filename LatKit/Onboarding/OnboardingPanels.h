@@ -18,6 +18,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// A part of a dark panel that paints the panel's plain colour itself and is opaque: what moves
+// inside it (a pinging dot) repaints it alone, not the window, page and panel beneath.
+class OnboardingPanelPatch : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit OnboardingPanelPatch(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // Cuts `content`, which fills a panel, to the panel's continuous corners of `radius`, now and
 // whenever it is resized; the panel's antialiased border, drawn above it, smooths the cut.
 void onboardingClipToCorners(QWidget* content, qreal radius);

@@ -123,6 +123,7 @@ void OnboardingBlurTitle::setText(const QString& text)
     update();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+    emit textChanged(m_text);
 }
 
 QStringList OnboardingBlurTitle::splitWords(const QString& text)

@@ -6,14 +6,19 @@
 #include "Core/Engine/EngineController.h"
 #include "Core/Services/LaunchAtLogin.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatViewKit.h"
+#include "Onboarding/AccessibilityPage.h"
+#include "Onboarding/DonePage.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingText.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Haptics.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -22,6 +27,7 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -257,13 +263,13 @@ OnboardingPageArea::OnboardingPageArea(QWidget* parent)
 
 bool OnboardingPageArea::isSliding() const { return m_animation->state() == QAbstractAnimation::Running; }
 
-void OnboardingPageArea::setPage(QWidget* page, bool forward, bool animated)
+void OnboardingPageArea::setPage(QWidget* page, bool forward, bool animated, const std::function<void()>& arrived)
 {
     m_animation->stop();
     QPixmap leaving;
     if (m_page && animated && isVisible())
         leaving = m_page->grab();
-    delete m_page;
+    QPointer<QWidget> old = m_page;
     m_page = page;
     page->setParent(this);
     m_direction = forward ? 1 : -1;
@@ -271,6 +277,13 @@ void OnboardingPageArea::setPage(QWidget* page, bool forward, bool animated)
     m_progress = animated ? 0 : 1;
     placePage();
     page->show();
+    if (arrived)
+        arrived();
+    // Whatever the old page still held (a focus the caller didn't move) goes quietly: hidden
+    // first, Qt would hand the focus along the chain and a screen reader would hear it.
+    if (old && old->isAncestorOf(window()->focusWidget()))
+        window()->focusWidget()->clearFocus();
+    delete old;
     if (!animated) {
         m_cover->hide();
         return;
@@ -361,6 +374,16 @@ OnboardingView::OnboardingView(OnboardingPage page, QWidget* parent)
     bar->addWidget(m_next);
     column->addWidget(bottom);
 
+    // Return and Enter are the window's default action whatever has the focus: taken before
+    // the focused button sees the key (a shortcut comes first), so a focused segment or Back
+    // can't turn Return into "go back". Space stays the focused button's.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        shortcut->setAutoRepeat(false);
+        connect(shortcut, &QShortcut::activated, this, &OnboardingView::defaultAction);
+    }
+
     showPage(false);
 }
 
@@ -434,8 +457,103 @@ QWidget* OnboardingView::makePage(OnboardingPage page)
 
 void OnboardingView::showPage(bool animated)
 {
-    m_area->setPage(makePage(m_page), m_forward, animated);
-    updateBar(animated);
+    // The focus goes from the old page straight to the new page's primary action, before the
+    // old page is deleted: no stop on the way (Qt would pass it along the chain to a segment)
+    // and no focus event from a control about to go.
+    m_area->setPage(makePage(m_page), m_forward, animated, [this, animated] {
+        updateBar(animated);
+        disconnect(m_titleWatch);
+        if (auto* header = pageWidget() ? pageWidget()->findChild<OnboardingHeader*>() : nullptr)
+            m_titleWatch = connect(header->title(), &OnboardingBlurTitle::textChanged, this,
+                                   &OnboardingView::describePrimaryAction);
+        focusPrimaryAction();
+    });
+}
+
+QString OnboardingView::pageTitle() const
+{
+    if (auto* header = pageWidget() ? pageWidget()->findChild<OnboardingHeader*>() : nullptr)
+        return header->title()->text();
+    return OnboardingFlow::progressTitle(m_page);
+}
+
+QWidget* OnboardingView::primaryAction() const
+{
+    QWidget* page = pageWidget();
+    if (m_page == OnboardingPage::done) {
+        if (auto* done = qobject_cast<DonePage*>(page); done && done->startButton())
+            return done->startButton();
+        return nullptr;
+    }
+    if (!isNextDisabled())
+        return m_next;
+    auto* access = qobject_cast<AccessibilityOnboardingPage*>(page);
+    if (access && access->grantButton() && access->grantButton()->isVisibleTo(access))
+        return access->grantButton();
+    return m_later;
+}
+
+void OnboardingView::describePrimaryAction()
+{
+    QWidget* primary = primaryAction();
+    if (m_described && m_described != primary)
+        m_described->setAccessibleDescription(QString());
+    m_described = primary;
+    if (primary && primary->accessibleDescription() != pageTitle())
+        primary->setAccessibleDescription(pageTitle());
+}
+
+void OnboardingView::focusPrimaryAction()
+{
+    describePrimaryAction();
+    QWidget* primary = m_described;
+    if (!primary || !primary->isEnabled())
+        return;
+    if (primary->hasFocus()) {
+        // Already there (Next from page to page): a screen reader hears the focus anew, with
+        // the new page's title as its description.
+        if (QAccessible::isActive()) {
+            QAccessibleEvent focus(primary, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+        return;
+    }
+    // Not a keyboard reason: a ring shows only when the last focus change came by keyboard.
+    primary->setFocus(Qt::OtherFocusReason);
+}
+
+QList<QWidget*> OnboardingView::tabStops() const
+{
+    QList<QWidget*> page, bar;
+    QWidget* const root = window();
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || w->focusProxy() || !w->isEnabled() || !w->isVisibleTo(root)
+            || (w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        (m_area->isAncestorOf(w) ? page : bar).append(w);
+    }
+    return page + bar;
+}
+
+bool OnboardingView::focusNextPrevChild(bool next)
+{
+    // Qt's chain is the order of creation: the bottom bar is made before any page, so a page's
+    // controls would come after Next. Tab follows the eye instead.
+    const QList<QWidget*> stops = tabStops();
+    if (stops.isEmpty())
+        return QWidget::focusNextPrevChild(next);
+    const QWidget* focus = window()->focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < stops.size() && focus; ++i) {
+        if (stops[i] == focus || stops[i]->isAncestorOf(focus)) {
+            at = i;
+            break;
+        }
+    }
+    const qsizetype count = stops.size();
+    const qsizetype target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void OnboardingView::setGranted(bool granted)
@@ -444,6 +562,7 @@ void OnboardingView::setGranted(bool granted)
         return;
     m_granted = granted;
     updateBar(true);
+    describePrimaryAction();
 }
 
 void OnboardingView::updateBar(bool animated)
@@ -464,15 +583,22 @@ bool OnboardingView::handleDefaultKey(QKeyEvent* event)
 {
     if (!LatHoverButton::isActivationKey(event))
         return false;
+    defaultAction();
+    return true;
+}
+
+void OnboardingView::defaultAction()
+{
     if (m_page == OnboardingPage::done) {
-        startTiling();
-        return true;
+        // The page's default button, as a click would press it.
+        if (QWidget* start = primaryAction())
+            static_cast<QAbstractButton*>(start)->click();
+        else
+            startTiling();
+        return;
     }
-    if (m_next->isVisible() && m_next->isEnabled()) {
+    if (m_next->isVisibleTo(this) && m_next->isEnabled())
         next();
-        return true;
-    }
-    return false;
 }
 
 void OnboardingView::keyPressEvent(QKeyEvent* event)
@@ -499,6 +625,11 @@ void OnboardingView::mousePressEvent(QMouseEvent* event)
 
 OnboardingWindow::OnboardingWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    // A window to a screen reader (a frame over AT-SPI), named by its title; a plain QWidget
+    // reads as a filler.
+    static const LatAccessibleRegistration accessible{
+        {"OnboardingWindow", latAccessibleRole<QAccessible::Window>},
+    };
     setWindowTitle(QCoreApplication::translate("Lattimo", "Welcome to %1").arg(LatApp::name()));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(720, 520);
@@ -512,6 +643,7 @@ void OnboardingWindow::showEvent(QShowEvent* event)
     if (!m_view) {
         m_view = new OnboardingView(OnboardingPage::welcome, this);
         layout()->addWidget(m_view);
+        m_view->focusPrimaryAction();
     }
     if (!m_placed) {
         m_placed = true;
@@ -531,6 +663,20 @@ void OnboardingWindow::closeEvent(QCloseEvent* event)
         m_view->deleteLater();
     m_view = nullptr;
     QWidget::closeEvent(event);
+}
+
+void OnboardingWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Back at the front with the focus nowhere in the view (Qt would pick the first segment):
+    // the primary action takes it. A focus the user left somewhere stays there.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        QTimer::singleShot(0, this, [this] {
+            QWidget* focus = focusWidget();
+            if (m_view && isActiveWindow() && (!focus || !m_view->isAncestorOf(focus) || !focus->isVisible()))
+                m_view->focusPrimaryAction();
+        });
+    }
 }
 
 void OnboardingWindow::keyPressEvent(QKeyEvent* event)

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class LatPillButton;
 class QHBoxLayout;
@@ -62,7 +63,9 @@ public:
     QWidget* page() const { return m_page; }
     // Puts `page` in place of the one shown; `forward` says the side it comes from. Under
     // reduce motion the pages cross-fade; with `animated` false it simply replaces.
-    void setPage(QWidget* page, bool forward, bool animated);
+    // `arrived` runs once the new page is in place and before the old one goes, so the focus
+    // can move from the old page straight into the new one.
+    void setPage(QWidget* page, bool forward, bool animated, const std::function<void()>& arrived = {});
     bool isSliding() const;
 
     static constexpr QMargins padding{40, 6, 40, 18};
@@ -113,8 +116,22 @@ public:
     LatPillButton* nextButton() const { return m_next; }
     QAbstractButton* setUpLaterButton() const { return m_later; }
 
-    // Return or Enter: Next, or "Start tiling" on the last page. True when it acted.
+    // Return or Enter, whatever has the focus in the window (a segment, Back, a page's own
+    // control): Next while it is shown and enabled, or "Start tiling" on the last page; Space
+    // stays the focused button's. True when the key was one of them (a disabled Next takes it
+    // too, so a focused button never acts on Return instead).
     bool handleDefaultKey(QKeyEvent* event);
+    void defaultAction();
+
+    // What the keyboard lands on when the window opens and after each page change: Next, "Start
+    // tiling" on the last page, "Grant Access" while Next waits for access. Its description is
+    // the page's title, so a screen reader reads the new page as the focus arrives.
+    QWidget* primaryAction() const;
+    // Puts the focus on the primary action and describes it by the page's title.
+    void focusPrimaryAction();
+    // The Tab stops in the order the eye reads them: the page's own controls, then the bottom
+    // bar (segments, "Set up later", Back, Next). The top bar has none.
+    QList<QWidget*> tabStops() const;
 
 signals:
     void pageChanged(OnboardingPage page);
@@ -122,12 +139,15 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void showPage(bool animated);
     void setGranted(bool granted);
     void updateBar(bool animated);
     QWidget* makePage(OnboardingPage page);
+    QString pageTitle() const;
+    void describePrimaryAction();
 
     OnboardingPage m_page;
     bool m_forward = true;
@@ -137,6 +157,8 @@ private:
     QAbstractButton* m_later;
     LatPillButton* m_back;
     LatPillButton* m_next;
+    QPointer<QWidget> m_described;
+    QMetaObject::Connection m_titleWatch;
 };
 
 // The window "lat-onboarding": "Welcome to Lattimo", exactly 720 × 520, without maximising,
@@ -155,6 +177,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QPointer<OnboardingView> m_view;

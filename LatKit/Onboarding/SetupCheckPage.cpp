@@ -149,8 +149,9 @@ SetupCheckRow::SetupCheckRow(const SetupCheckItem& item, const LatSetupChecker* 
     const QFont titleFont = LatTheme::sans(13, QFont::Medium);
     const QFont fixFont = LatTheme::sans(12, QFont::Normal);
     auto* texts = new QWidget(this);
-    texts->setMaximumWidth(textMaxWidth);
     if (attention) {
+        // Only the wrapping texts keep a measure: a fine row's one line takes the room it has.
+        texts->setMaximumWidth(textMaxWidth);
         auto* column = new QVBoxLayout(texts);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(3);

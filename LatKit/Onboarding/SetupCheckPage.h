@@ -22,8 +22,8 @@ class QVBoxLayout;
 // medium `ink` over the fix in Geist 12 `muted` (line spacing 1.5, wrapping, the two at most
 // 400 wide), and, when the item has them, the small secondary pills for its pane (`fixLabel`)
 // and for its in-app fix, 6 apart and 1 down. Otherwise 8 above and below, the title and the
-// fix on one line, 8 apart on one baseline, cut short at the end when the room is short, and
-// no buttons. To a screen reader one group named after the title, described by the status,
+// fix on one line, 8 apart on one baseline, as wide as the row allows (no 400 measure: that is
+// for the wrapping texts), cut short at the end only when the room is short, and no buttons. To a screen reader one group named after the title, described by the status,
 // holding the texts and the buttons.
 class SetupCheckRow : public QWidget
 {

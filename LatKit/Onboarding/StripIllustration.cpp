@@ -267,7 +267,7 @@ StripIllustration::StripIllustration(const Params& params, QWidget* parent)
     }
     connect(m_tileAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_tileProgress = v.toReal();
-        update();
+        animationStepped();
     });
     connect(m_tileAnimation, &QAbstractAnimation::finished, this, [this] {
         m_tileProgress = 1;
@@ -277,7 +277,7 @@ StripIllustration::StripIllustration(const Params& params, QWidget* parent)
     });
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_scrollProgress = v.toReal();
-        update();
+        animationStepped();
     });
     connect(m_scrollAnimation, &QAbstractAnimation::finished, this, [this] {
         m_scrollProgress = 1;
@@ -356,6 +356,31 @@ void StripIllustration::setCentersFocus(bool centers)
 void StripIllustration::setAnimation(const LatMotion* motion)
 {
     m_animation = motion ? std::optional<LatMotion>(*motion) : std::nullopt;
+}
+
+size_t StripIllustration::frameKey() const
+{
+    const qreal dpr = devicePixelRatioF();
+    auto px = [dpr](qreal v) { return qint64(std::lround(v * dpr)); };
+    size_t key = qHash(px(2 * shownScroll()));
+    for (const ShownTile& t : shownTiles()) {
+        key = qHashMulti(key, t.id, px(t.rect.x()), px(t.rect.y()), px(t.rect.width()), px(t.rect.height()),
+                         std::lround(t.opacity * 255), std::lround(t.focus * 255), std::lround(t.scale * 512), t.leaving);
+    }
+    return key;
+}
+
+void StripIllustration::animationStepped()
+{
+    if (frameKey() != m_paintedKey)
+        update();
+}
+
+void StripIllustration::setBackdrop(const LatColor* color)
+{
+    m_backdrop = color;
+    setAttribute(Qt::WA_OpaquePaintEvent, color != nullptr);
+    update();
 }
 
 void StripIllustration::apply(const Params& next)
@@ -621,9 +646,12 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
     painter.restore();
 }
 
-void StripIllustration::paintEvent(QPaintEvent*)
+void StripIllustration::paintEvent(QPaintEvent* event)
 {
+    m_paintedKey = frameKey();
     QPainter painter(this);
+    if (m_backdrop)
+        painter.fillRect(event->rect(), m_backdrop->resolve());
     if (isAnimating()) {
         m_picture = QImage();
         paintPicture(painter);
@@ -662,32 +690,21 @@ void StripIllustration::paintPicture(QPainter& painter)
 
     m_usedImages.clear();
 
-    // The rounded frame surely holds this rectangle, and a tile at rest is opaque inside
-    // its corners: there the full-strength tile covers the faint one.
     // The frame on whole pixels, so that a clip can hold it exactly.
     const QRectF snappedFrame(QPointF(std::round(viewport.left()), std::round(viewport.top())),
                               QPointF(std::round(viewport.right()), std::round(viewport.bottom())));
     const qreal cornerReach = 1.6 * r + 1;
-    const QRectF surelyInside = snappedFrame.adjusted(0, cornerReach, 0, -cornerReach);
-    auto covered = [&](const ShownTile& tile) {
-        if (tile.opacity < 1 || tile.scale != 1 || tile.leaving)
-            return QRectF();
-        const qreal reach = 1.6 * tileCorner(tile.rect.size()) + 1;
-        const QRectF core = tile.rect.adjusted(reach, reach, -reach, -reach).intersected(surelyInside);
-        if (core.isEmpty())
-            return QRectF();
-        const QPointF topLeft(std::ceil(core.left()), std::ceil(core.top()));
-        const QPointF bottomRight(std::floor(core.right()), std::floor(core.bottom()));
-        return bottomRight.x() > topLeft.x() && bottomRight.y() > topLeft.y() ? QRectF(topLeft, bottomRight) : QRectF();
-    };
 
     // The whole row, faint: what lies beyond the screen frame is seen only here.
     painter.save();
     painter.setOpacity(dimmedOpacity);
     const QRectF bounds(rect());
+    // Drawn whole under the full-strength tiles: cutting out what they cover would make the
+    // clip a region, and a region sends every picture down Qt's span path (and its thread
+    // pool); a plain copy at 0.3 costs less.
     for (const auto& [tile, tint] : std::as_const(tiles))
         if (tile.rect.marginsAdded(imageMargins(false)).intersects(bounds))
-            drawTile(painter, tile, tint, false, covered(tile));
+            drawTile(painter, tile, tint, false);
     painter.restore();
 
     // The row at full strength inside the screen frame's rounded outline: straight through a
@@ -703,15 +720,23 @@ void StripIllustration::paintPicture(QPainter& painter)
             {frame.left(), frame.bottom() - k, k, k},
             {frame.right() - k, frame.bottom() - k, k, k},
         };
-        QRegion middle(frame.toRect());
-        for (const QRectF& square : squares)
-            middle -= QRegion(square.toRect());
-        painter.save();
-        painter.setClipRegion(middle);
-        for (const auto& [tile, tint] : std::as_const(tiles))
-            if (tile.rect.marginsAdded(reach).intersects(frame))
-                drawTile(painter, tile, tint, true);
-        painter.restore();
+        // The frame less its corner squares, as three rectangles: a rectangular clip keeps
+        // each picture a plain blend (a region clip would take the span path).
+        const QRectF bands[] = {
+            {frame.left() + k, frame.top(), frame.width() - 2 * k, k},
+            {frame.left(), frame.top() + k, frame.width(), frame.height() - 2 * k},
+            {frame.left() + k, frame.bottom() - k, frame.width() - 2 * k, k},
+        };
+        for (const QRectF& band : bands) {
+            if (band.isEmpty())
+                continue;
+            painter.save();
+            painter.setClipRect(band.toRect());
+            for (const auto& [tile, tint] : std::as_const(tiles))
+                if (tile.rect.marginsAdded(reach).intersects(band))
+                    drawTile(painter, tile, tint, true);
+            painter.restore();
+        }
 
         if (k > 0) {
             const QSize pixels = (QSizeF(k, k) * dpr).toSize();
@@ -742,11 +767,24 @@ void StripIllustration::paintPicture(QPainter& painter)
 
     // The screen frame, with the mock menu bar on a detailed picture.
     if (m_params.showsViewport) {
-        LatSurface::strokeBorder(painter, frame, r, white(0.42), 1);
-        if (m_params.detailed) {
-            const QRectF bar(frame.left(), frame.top(), frame.width(), std::max(0.045 * frame.height(), 3.0));
-            painter.fillPath(topBarPath(bar, r), white(0.08));
+        const QSize pixels = (frame.size() * dpr).toSize();
+        if (m_frameLayer.size() != pixels || m_frameLayer.devicePixelRatio() != dpr || m_frameLayerRect != frame
+            || m_frameLayer.text(QStringLiteral("detailed")) != QString::number(m_params.detailed)) {
+            m_frameLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_frameLayer.setDevicePixelRatio(dpr);
+            m_frameLayer.setText(QStringLiteral("detailed"), QString::number(m_params.detailed));
+            m_frameLayer.fill(Qt::transparent);
+            m_frameLayerRect = frame;
+            QPainter layer(&m_frameLayer);
+            layer.setRenderHint(QPainter::Antialiasing);
+            const QRectF local(QPointF(0, 0), frame.size());
+            LatSurface::strokeBorder(layer, local, r, white(0.42), 1);
+            if (m_params.detailed) {
+                const QRectF bar(0, 0, local.width(), std::max(0.045 * local.height(), 3.0));
+                layer.fillPath(topBarPath(bar, r), white(0.08));
+            }
         }
+        painter.drawImage(frame.topLeft(), m_frameLayer);
     }
 
     // Only what this frame drew is kept: at rest that is one picture per tile and look.

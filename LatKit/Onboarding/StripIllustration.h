@@ -120,6 +120,10 @@ public:
     // The motion of every change; nullptr makes changes jump. By default `LatTheme::spring()`.
     void setAnimation(const LatMotion* motion);
     const LatMotion* animation() const { return m_animation ? &*m_animation : nullptr; }
+    // The plain colour the strip lies on (a panel's), or none. With one, the strip paints it
+    // under the picture and is opaque: a frame of its motion repaints the strip alone, not the
+    // window, page and panel beneath it.
+    void setBackdrop(const LatColor* color);
 
     // MARK: State.
 
@@ -166,6 +170,12 @@ private:
         friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
     };
 
+    // What a frame shows, on the device's pixel grid: two animation steps with the same key
+    // draw the same pixels, so the second isn't painted (a spring's long tail moves by less
+    // than a pixel for many steps).
+    size_t frameKey() const;
+    void animationStepped();
+
     void apply(const Params& next);
     LayoutKey key() const;
     bool animates() const;
@@ -179,6 +189,8 @@ private:
 
     Params m_params;
     std::optional<LatMotion> m_animation;
+    const LatColor* m_backdrop = nullptr;
+    size_t m_paintedKey = 0;
     QList<Tile> m_tiles;
     LayoutKey m_key;
     bool m_didLayout = false;
@@ -194,6 +206,10 @@ private:
     QHash<QList<int>, QImage> m_images;
     QHash<QList<int>, QImage> m_usedImages;
     QImage m_cornerLayer;
+    // The screen frame's outline and menu bar, made once per frame size: stroking a rounded
+    // outline every frame costs more than the tiles.
+    QImage m_frameLayer;
+    QRectF m_frameLayerRect;
 
     // The whole picture while nothing moves, and what it shows.
     struct RestingPicture

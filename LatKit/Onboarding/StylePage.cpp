@@ -519,6 +519,7 @@ QWidget* StylePage::buildPreview()
     params.centersFocus = false;
     m_strip = new StripIllustration(params, content);
     m_strip->setFixedHeight(stripHeight);
+    m_strip->setBackdrop(&LatTheme::panel);
     layout->addSpacing(12);
     layout->addWidget(m_strip);
     layout->addSpacing(10);

@@ -5,6 +5,7 @@
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingPanels.h"
 #include "Onboarding/OnboardingText.h"
 
 #include <QEvent>
@@ -39,12 +40,13 @@ OnboardingStripPanel::OnboardingStripPanel(const QList<StripItem>& windows, int 
     params.centersFocus = false;
     m_strip = new StripIllustration(params, content);
     m_strip->setAnimation(animation);
+    m_strip->setBackdrop(&LatTheme::panel);
     column->addSpacing(16);
     column->addWidget(m_strip, 1);
     column->addSpacing(12);
     column->addWidget(new OnboardingPanelRule(content));
 
-    auto* row = new QWidget(content);
+    auto* row = new OnboardingPanelPatch(content);
     row->setFixedHeight(statusHeight);
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(14, 0, 14, 0);

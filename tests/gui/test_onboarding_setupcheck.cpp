@@ -417,6 +417,42 @@ TEST(SetupCheckOnboarding, ALongListScrollsAndAShortOneFits)
     OnboardingMotion::setStatic(false);
 }
 
+// Only the rows that need attention hold their texts to 400: a fine row's one line takes the
+// row's room and shows whole, where a 400 measure would cut it with room to spare.
+TEST(SetupCheckOnboarding, OnlyRowsNeedingAttentionCapTheirTexts)
+{
+    OnboardingMotion::setStatic(true);
+    ShownPage shown([](CheckerRig& r) { stageManagerOn(r); });
+    bool sawFine = false, sawProblem = false, sawWideFine = false;
+    for (SetupCheckRow* row : shown.page->rows()) {
+        SCOPED_TRACE(row->item().id.toStdString());
+        QWidget* texts = row->titleText()->parentWidget();
+        if (row->needsAttention()) {
+            sawProblem = true;
+            EXPECT_LE(texts->width(), SetupCheckRow::textMaxWidth);
+            continue;
+        }
+        sawFine = true;
+        const int whole = row->titleText()->sizeHint().width() + 8 + row->fixText()->sizeHint().width();
+        EXPECT_GE(row->fixText()->width(), row->fixText()->sizeHint().width()) << "a fine row's line is cut";
+        EXPECT_GE(texts->width(), std::min(whole, row->width() - 7 - 3 * SetupCheckRow::spacing));
+        sawWideFine = sawWideFine || whole > SetupCheckRow::textMaxWidth;
+    }
+    EXPECT_TRUE(sawFine && sawProblem);
+    EXPECT_TRUE(sawWideFine) << "no fine row wider than 400: the case isn't shown";
+
+    // A made fine row far wider than 400 still shows whole in a 640-wide row.
+    SetupCheckItem wide = item(Status::ok, false, false);
+    wide.fix = QStringLiteral("Nothing else arranges the windows here, so the row keeps them to itself");
+    SetupCheckRow row(wide);
+    row.resize(640, row.sizeHint().height());
+    row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    EXPECT_GE(row.fixText()->width(), row.fixText()->sizeHint().width());
+    EXPECT_GT(row.titleText()->parentWidget()->width(), SetupCheckRow::textMaxWidth);
+    OnboardingMotion::setStatic(false);
+}
+
 TEST(SetupCheckOnboarding, KeyboardAndScreenReader)
 {
     int quits = 0;

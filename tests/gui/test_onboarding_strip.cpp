@@ -446,3 +446,27 @@ TEST(StripIllustration, Pictures)
         }
     }
 }
+
+// On a panel's plain colour the strip can paint that colour itself: it is then opaque (a frame
+// of its motion repaints it alone) and looks the same inside the panel's corners.
+TEST(StripIllustration, OnABackdropItIsOpaqueAndLooksTheSame)
+{
+    kit::Appearance appearance(true);
+    ShownStrip plain(sixDetailed(2));
+    ShownStrip opaque(sixDetailed(2));
+    opaque.strip->setBackdrop(&LatTheme::panel);
+    EXPECT_FALSE(plain.strip->testAttribute(Qt::WA_OpaquePaintEvent));
+    EXPECT_TRUE(opaque.strip->testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage a = kit::render(plain.window);
+    const QImage b = kit::render(opaque.window);
+    ASSERT_EQ(a.size(), b.size());
+    const int inset = int(LatTheme::radiusLarge) + 2;
+    int differing = 0;
+    for (int y = inset; y < a.height() - inset; y += 3)
+        for (int x = inset; x < a.width() - inset; x += 3)
+            differing += kit::sameColor(a.pixelColor(x, y), b.pixelColor(x, y), 2) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+
+    opaque.strip->setBackdrop(nullptr);
+    EXPECT_FALSE(opaque.strip->testAttribute(Qt::WA_OpaquePaintEvent));
+}
