@@ -26,7 +26,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -628,7 +627,7 @@ OnboardingWindow::OnboardingWindow(QWidget* parent) : QWidget(parent, Qt::Window
     // A window to a screen reader (a frame over AT-SPI), named by its title; a plain QWidget
     // reads as a filler.
     static const LatAccessibleRegistration accessible{
-        {"OnboardingWindow", latAccessibleRole<QAccessible::Window>},
+        {"OnboardingWindow", latAccessibleWindow<QAccessible::Window>},
     };
     setWindowTitle(QCoreApplication::translate("Lattimo", "Welcome to %1").arg(LatApp::name()));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
@@ -644,14 +643,6 @@ void OnboardingWindow::showEvent(QShowEvent* event)
         m_view = new OnboardingView(OnboardingPage::welcome, this);
         layout()->addWidget(m_view);
         m_view->focusPrimaryAction();
-    }
-    if (!m_placed) {
-        m_placed = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect frame = geometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
     }
     QWidget::showEvent(event);
 }

@@ -181,7 +181,6 @@ protected:
 
 private:
     QPointer<OnboardingView> m_view;
-    bool m_placed = false;
 };
 
 LatWindowScene latOnboardingWindow();
