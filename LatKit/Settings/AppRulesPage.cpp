@@ -626,14 +626,21 @@ QSize AppRulePicker::sizeHint() const
 {
     if (m_sizeHint.isValid())
         return m_sizeHint;
+    // Every row has the same two pickers: measured once for all of them.
+    static QHash<QString, QSize> sizes;
+    const QString key = style()->name() + u'/' + font().key() + u'/' + m_items.join(u'\n');
+    if (const auto found = sizes.constFind(key); found != sizes.constEnd())
+        return m_sizeHint = *found;
     const QFontMetrics metrics = fontMetrics();
     int text = 0;
     for (const QString& item : m_items)
         text = std::max(text, metrics.horizontalAdvance(item));
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_On);
     m_sizeHint = style()->sizeFromContents(QStyle::CT_ComboBox, &option,
                                            QSize(text, std::max(metrics.height(), 14) + 2), this);
+    sizes.insert(key, m_sizeHint);
     return m_sizeHint;
 }
 
@@ -1165,6 +1172,8 @@ void AppRulesSettingsView::addRule(const AppRule& rule)
 
 namespace {
 
+constexpr qsizetype rowsPerBlock = 32;
+
 // Lays its one widget out across the card's padding, edge to edge, as the card does for
 // dividers.
 class EdgeToEdgeItem : public QWidgetItem
@@ -1242,28 +1251,44 @@ void AppRulesSettingsView::refresh()
     for (AppRuleRow* row : std::as_const(m_rows)) {
         if (!gone.contains(row))
             continue;
-        if (settled)
-            fadeOut(row);
+        if (settled && !LatReduceMotionService::shared().isOn()) {
+            // The row fades out in its place, taking no input, and the room closes when it
+            // has gone: nothing moves, and nothing is laid out, within the click.
+            row->setEnabled(false);
+            row->setProperty("latLeaving", true);
+            auto* effect = new QGraphicsOpacityEffect(row);
+            row->setGraphicsEffect(effect);
+            auto* animation = new QVariantAnimation(effect);
+            LatTheme::ease().applyTo(*animation, LatMotion::ReduceMotion::honour);
+            animation->setStartValue(1.0);
+            animation->setEndValue(0.0);
+            QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+                             [effect](const QVariant& v) { effect->setOpacity(v.toReal()); });
+            QObject::connect(animation, &QVariantAnimation::finished, row, &QObject::deleteLater);
+            animation->start();
+            continue;
+        }
         // Deleted later: the row's own remove button may be what is running now.
         row->hide();
-        m_list->layout()->removeWidget(row);
+        row->parentWidget()->layout()->removeWidget(row);
         row->deleteLater();
     }
     m_rows = next;
 
-    if (!m_list || !sameOrder || added.size() > 1) {
+    if (!m_list || !sameOrder || added.size() > 1 || (!added.isEmpty() && m_rows.size() == 1)) {
         rebuildList();
     } else if (!added.isEmpty()) {
-        // One new row goes into its place; a row shown into a visible list lays the page out
-        // once, which is fine for one.
-        auto* list = static_cast<QVBoxLayout*>(m_list->layout());
+        // One new row goes into its place, in the block of a neighbour; a row shown into a
+        // visible list lays the page out once, which is fine for one.
         AppRuleRow* row = added.front();
         const qsizetype at = m_rows.indexOf(row);
-        int index = list->count();
-        if (at + 1 < m_rows.size())
-            index = list->indexOf(m_rows[at + 1]);
-        row->setParent(m_list);
-        list->insertWidget(index, row);
+        const bool beforeNext = at + 1 < m_rows.size();
+        AppRuleRow* neighbour = beforeNext ? m_rows[at + 1] : m_rows[at - 1];
+        QWidget* block = neighbour->parentWidget();
+        auto* box = static_cast<QVBoxLayout*>(block->layout());
+        const int index = box->indexOf(neighbour) + (beforeNext ? 0 : 1);
+        row->setParent(block);
+        box->insertWidget(index, row);
         row->show();
     }
     updateDividers();
@@ -1284,12 +1309,25 @@ void AppRulesSettingsView::rebuildList()
         focus = nullptr;
     auto* list = new QWidget;
     list->hide();
-    auto* layout = new QVBoxLayout(list);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (AppRuleRow* row : std::as_const(m_rows)) {
-        row->setParent(list);
-        layout->addWidget(row);
+    const auto column = [](QWidget* widget) {
+        auto* layout = new QVBoxLayout(widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        return layout;
+    };
+    QVBoxLayout* layout = column(list);
+    // The rows in blocks of a few dozen: a change in one row lays out its block and the list
+    // of blocks, not every row of a long list.
+    QVBoxLayout* blockLayout = nullptr;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (i % rowsPerBlock == 0) {
+            auto* block = new QWidget(list);
+            blockLayout = column(block);
+            layout->addWidget(block);
+        }
+        AppRuleRow* row = m_rows[i];
+        row->setParent(blockLayout->parentWidget());
+        blockLayout->addWidget(row);
         row->show();
     }
     QLayout* card = m_group->card()->layout();

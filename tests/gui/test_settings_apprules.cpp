@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -90,11 +92,16 @@ QList<QWidget*> leavingPictures(QWidget* widget)
     return found;
 }
 
+// The dividers on show, but for those of rows that are fading out after a removal.
 int visibleDividers(const AppRulesSettingsView& page)
 {
     int count = 0;
-    for (const auto* divider : page.group()->card()->findChildren<SettingsDivider*>())
+    for (const auto* divider : page.group()->card()->findChildren<SettingsDivider*>()) {
+        const QWidget* row = divider->parentWidget();
+        if (row && row->property("latLeaving").toBool())
+            continue;
         count += divider->isVisibleTo(page.group()->card()) ? 1 : 0;
+    }
     return count;
 }
 
@@ -674,18 +681,26 @@ TEST(AppRulesPage, RowsAndLinesFadeOutWithTheEaseMotion)
         EXPECT_TRUE(iface->state().invisible);
         ASSERT_TRUE(QTest::qWaitFor([&] { return leavingPictures(under).isEmpty(); }, 10000));
     };
-    // A row: gone from the page at once, its picture where it was until it has faded.
-    AppRuleRow* b = f.row(1);
-    const int rowHeight = b->height();
+    // A row: gone from the page's rows at once, taking no input, it fades out where it was
+    // and then makes room.
+    QPointer<AppRuleRow> b = f.row(1);
     const auto top = [&](QWidget* w) { return w->mapTo(f.page.get(), QPoint(0, 0)).y(); };
     const int rowTop = top(b);
     QTest::mouseClick(b->removeButton(), Qt::LeftButton);
     ASSERT_EQ(f.page->rows().size(), 2);
-    const QList<QWidget*> pictures = leavingPictures(f.page.get());
-    ASSERT_EQ(pictures.size(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return top(pictures[0]) == rowTop; }));
+    EXPECT_FALSE(f.page->rows().contains(b.data()));
+    ASSERT_FALSE(b.isNull());
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(top(b), rowTop);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    auto* motion = effect->findChild<QVariantAnimation*>();
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->easingCurve(), LatTheme::ease().curve);
+    EXPECT_EQ(motion->duration(), LatTheme::ease().durationMs);
+    EXPECT_EQ(motion->endValue().toReal(), 0.0);
     EXPECT_GT(top(f.row(1)), rowTop) << "the next row waits below";
-    expectFading(f.page.get(), rowHeight);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.isNull(); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return top(f.row(1)) == rowTop; })) << "then moves up";
 
     // The height line, then the stacking line.
@@ -701,8 +716,15 @@ TEST(AppRulesPage, RowsAndLinesFadeOutWithTheEaseMotion)
 
     // Under reduce motion nothing fades.
     f.reduceMotion->setOn(true);
-    QTest::mouseClick(f.row(1)->removeButton(), Qt::LeftButton);
+    QPointer<AppRuleRow> c = f.row(1);
+    QTest::mouseClick(c->removeButton(), Qt::LeftButton);
     EXPECT_EQ(f.page->rows().size(), 1);
+    EXPECT_TRUE(c->isHidden());
+    EXPECT_EQ(c->graphicsEffect(), nullptr);
+    pick(f.row(0)->widthPicker(), "Width ½");
+    QTest::mouseClick(f.row(0)->stackRow()->toggle(), Qt::LeftButton);
+    QTest::mouseClick(f.row(0)->stackRow()->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(f.row(0)->heightRow()->isHidden());
     EXPECT_TRUE(leavingPictures(f.page.get()).isEmpty());
 }
 
