@@ -40,6 +40,31 @@ static void BM_RenderLarge(benchmark::State& state)
 }
 BENCHMARK(BM_RenderLarge)->Unit(benchmark::kMicrosecond);
 
+// Many rules for one application (a hand-edited or imported file can hold thousands): each
+// table needs a name of its own, app_x, app_x_2, app_x_3 and so on. Aim: 10,000 under 50 ms.
+static void BM_RenderRulesOfOneApp(benchmark::State& state)
+{
+    LatSettings settings;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        settings.appRules.append(AppRule(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"),
+                                         RuleAction::width(0.5)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
+}
+BENCHMARK(BM_RenderRulesOfOneApp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same number of rules, each for an application of its own: the floor for the above.
+static void BM_RenderRulesOfManyApps(benchmark::State& state)
+{
+    LatSettings settings;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        settings.appRules.append(AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App"),
+                                         RuleAction::width(0.5)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
+}
+BENCHMARK(BM_RenderRulesOfManyApps)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 // The store's own share of a change: it saves settings.json (an atomic write of its own)
 // before anyone hears of the change. Registered before the writer starts observing, which
 // can't be undone within the process.

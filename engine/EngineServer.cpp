@@ -1,6 +1,7 @@
 #include "EngineServer.h"
 
 #include "StandIn.h"
+#include "TomlNesting.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -146,8 +147,26 @@ bool EngineServer::loadConfig(bool atLaunch)
         say(QStringLiteral("lat-engine: no configuration at %1; using defaults")
                 .arg(m_configPath.isEmpty() ? QStringLiteral("(PANERU_CONFIG not set)") : m_configPath));
     } else {
+        QFile file(m_configPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            sayError(QStringLiteral("Error: cannot read configuration %1: %2").arg(m_configPath, file.errorString()));
+            return !atLaunch;
+        }
+        const QByteArray bytes = file.readAll();
+        const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+        // Checked first: the reader itself would run out of stack on such a file.
+        if (const auto deep = TomlNesting::firstTooDeep(text)) {
+            sayError(QStringLiteral("Error: cannot parse configuration %1: nested deeper than %2 levels (line %3, "
+                                    "column %4)")
+                         .arg(m_configPath)
+                         .arg(TomlNesting::maximumDepth)
+                         .arg(deep->line)
+                         .arg(deep->column));
+            return !atLaunch;
+        }
         try {
-            const toml::table config = toml::parse_file(QFile::encodeName(m_configPath).toStdString());
+            const std::string path = QFile::encodeName(m_configPath).toStdString();
+            const toml::table config = toml::parse(text, std::string_view(path));
             const auto count = config["options"]["default_workspaces"].value<int64_t>();
             m_workspaceCount = count ? int(std::clamp<int64_t>(*count, 1, 9)) : 1;
             say(QStringLiteral("lat-engine: %1 configuration %2, %3 workspace(s)")

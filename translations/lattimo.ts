@@ -4,7 +4,7 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+580"/>
+        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+979"/>
         <location line="+55"/>
         <location line="+25"/>
         <source>Add App</source>
@@ -19,7 +19,7 @@
 <context>
     <name>AppRuleRemoveButton</name>
     <message>
-        <location line="-213"/>
+        <location line="-279"/>
         <source>Remove rule</source>
         <translation type="unfinished"></translation>
     </message>
@@ -32,7 +32,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+79"/>
         <source>Keep this app&apos;s windows in one column</source>
         <translation type="unfinished"></translation>
     </message>
@@ -42,7 +42,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+17"/>
         <location line="+1"/>
         <source>Height</source>
         <translation type="unfinished"></translation>
@@ -53,12 +53,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+36"/>
         <source>Width for %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+3"/>
         <source>Remove rule for %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -66,7 +66,7 @@
 <context>
     <name>AppRulesSettingsView</name>
     <message>
-        <location line="+156"/>
+        <location line="+182"/>
         <source>New windows of these apps open floating or at a fixed width, or stack together in one column.</source>
         <translation type="unfinished"></translation>
     </message>

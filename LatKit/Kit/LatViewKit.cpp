@@ -6,6 +6,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -228,13 +229,37 @@ void LatText::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+namespace {
+
+// Measures of any text, shared by every LatText: many rows show the same title or caption at
+// the same width (a page of a thousand app rules has a thousand of each), and shaping a text
+// is most of what a layout pass costs. A measure depends only on what its key holds.
+QSize sharedMeasure(QChar kind, const QString& text, const QFont& font, int width, qreal spacing,
+                    const std::function<QSize()>& measure)
+{
+    static QHash<QString, QSize> measures;
+    const QString key = kind + QString::number(width) + u'/' + QString::number(spacing) + u'/' + font.key() + u'/'
+                        + text;
+    if (const auto found = measures.constFind(key); found != measures.constEnd())
+        return *found;
+    const QSize size = measure();
+    if (measures.size() >= 8192)
+        measures.clear(); // far more texts than any window shows
+    measures.insert(key, size);
+    return size;
+}
+
+} // namespace
+
 QSize LatText::sizeHint() const
 {
     if (m_sizeHint.isValid())
         return m_sizeHint;
-    const QFontMetricsF fm(font());
-    // One pixel more than the advance: the last glyph may reach past it.
-    m_sizeHint = {int(std::ceil(fm.horizontalAdvance(m_text))) + 1, int(std::ceil(fm.height()))};
+    m_sizeHint = sharedMeasure(u's', m_text, font(), 0, 0, [this] {
+        const QFontMetricsF fm(font());
+        // One pixel more than the advance: the last glyph may reach past it.
+        return QSize(int(std::ceil(fm.horizontalAdvance(m_text))) + 1, int(std::ceil(fm.height())));
+    });
     return m_sizeHint;
 }
 
@@ -242,12 +267,14 @@ QSize LatText::minimumSizeHint() const
 {
     if (m_minimumSizeHint.isValid())
         return m_minimumSizeHint;
-    const QFontMetricsF fm(font());
-    qreal widest = 0;
-    static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    for (const QString& word : m_text.split(spaces, Qt::SkipEmptyParts))
-        widest = std::max(widest, fm.horizontalAdvance(word));
-    m_minimumSizeHint = {int(std::ceil(widest)) + 1, int(std::ceil(fm.height()))};
+    m_minimumSizeHint = sharedMeasure(u'm', m_text, font(), 0, 0, [this] {
+        const QFontMetricsF fm(font());
+        qreal widest = 0;
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        for (const QString& word : m_text.split(spaces, Qt::SkipEmptyParts))
+            widest = std::max(widest, fm.horizontalAdvance(word));
+        return QSize(int(std::ceil(widest)) + 1, int(std::ceil(fm.height())));
+    });
     return m_minimumSizeHint;
 }
 
@@ -291,15 +318,22 @@ qreal layOutSpacedLines(QTextLayout& layout, qreal width, qreal spacing, Qt::Ali
 int LatText::heightForWidth(int width) const
 {
     return rememberedHeight(width, [this](int w) {
-        const QFontMetricsF fm(font());
-        if (m_lineSpacing != 0) {
-            QTextLayout layout(m_text, font());
-            const qreal height = layOutSpacedLines(layout, w, m_lineSpacing, m_alignment);
-            return std::max(int(std::ceil(height)), int(std::ceil(fm.height())));
-        }
-        const QRectF bounds = fm.boundingRect(QRectF(0, 0, w, 1e6), int(m_alignment) | Qt::TextWordWrap, m_text);
-        return std::max(int(std::ceil(bounds.height())), int(std::ceil(fm.height())));
+        return sharedMeasure(u'h', m_text, font(), w * 64 + int(m_alignment & Qt::AlignHorizontal_Mask), m_lineSpacing,
+                             [&] { return QSize(0, measureHeight(w)); })
+            .height();
     });
+}
+
+int LatText::measureHeight(int w) const
+{
+    const QFontMetricsF fm(font());
+    if (m_lineSpacing != 0) {
+        QTextLayout layout(m_text, font());
+        const qreal height = layOutSpacedLines(layout, w, m_lineSpacing, m_alignment);
+        return std::max(int(std::ceil(height)), int(std::ceil(fm.height())));
+    }
+    const QRectF bounds = fm.boundingRect(QRectF(0, 0, w, 1e6), int(m_alignment) | Qt::TextWordWrap, m_text);
+    return std::max(int(std::ceil(bounds.height())), int(std::ceil(fm.height())));
 }
 
 int LatText::rememberedHeight(int width, const std::function<int(int)>& measure) const

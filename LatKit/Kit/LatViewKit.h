@@ -67,6 +67,8 @@ protected:
     // the text or the font changes: layouts ask again and again while a page settles, and
     // laying out text is most of what a page's first frame costs.
     int rememberedHeight(int width, const std::function<int(int)>& measure) const;
+    // The height of the text laid out `width` wide, measured now.
+    int measureHeight(int width) const;
 
 private:
     void forgetMeasures();

@@ -4,6 +4,7 @@
 #include "Onboarding/OnboardingPanels.h"
 
 #include "Core/Design/LatAppearance.h"
+#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Services/LaunchAtLogin.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatPillButtonStyle.h"
@@ -75,9 +76,10 @@ DoneRecap::DoneRecap(QWidget* parent) : QWidget(parent)
 
 void DoneRecap::showSettings(const LatSettings& s)
 {
-    m_cells[0]->setValue(DonePage::widthText(s.defaultColumnWidth));
+    // What the engine is given: a hand-edited file may hold any number.
+    m_cells[0]->setValue(DonePage::widthText(LatConfigGenerator::engineColumnWidth(s.defaultColumnWidth)));
     m_cells[1]->setValue(DonePage::gapsText(s.padding));
-    m_cells[2]->setValue(DonePage::swipeText(s.swipeEnabled, s.swipeFingers));
+    m_cells[2]->setValue(DonePage::swipeText(s.swipeEnabled, s.engineSwipeFingers()));
     const QString keys = DonePage::keysText(s.modKey);
     m_cells[3]->setValue(keys, onboardingSpokenKeys(keys.split(QString(), Qt::SkipEmptyParts)));
 }
@@ -230,7 +232,7 @@ void DonePage::refresh()
     StripIllustration::Params params = m_strip->params();
     params.windows.clear();
     for (int i = 0; i < windowCount; ++i)
-        params.windows.append(StripItem{i, s.defaultColumnWidth, i});
+        params.windows.append(StripItem{i, LatConfigGenerator::engineColumnWidth(s.defaultColumnWidth), i});
     params.focusedIndex = m_focus;
     params.padding = stripPadding(s.padding);
     m_strip->setAnimation(&stripAnimation(s.animation));

@@ -6,10 +6,17 @@
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatMenuTitle.h"
 #include "Kit/LatSymbols.h"
+#include "Platform/ReduceMotion.h"
 #include "Platform/RunningApplications.h"
 #include "Settings/SettingsComponents.h"
 
-#include <QAbstractItemView>
+#include <QHash>
+#include <QBoxLayout>
+#include <QMouseEvent>
+#include <QStylePainter>
+#include <QStyleOptionComboBox>
+#include <QActionGroup>
+#include <QApplication>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCollator>
@@ -56,6 +63,89 @@ void fadeIn(QWidget* widget)
                 widget->setGraphicsEffect(nullptr);
         },
         Qt::QueuedConnection);
+    animation->start();
+}
+
+// The last picture of a widget that has just gone, in its place, fading out with the ease
+// motion; the room closes when it has faded. The widget itself is gone at once (hidden or
+// deleted), so what the page holds, and what a screen reader finds, is already the new state.
+class AppRuleLeavingPicture : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit AppRuleLeavingPicture(QWidget* leaving)
+        : QWidget(leaving->parentWidget()), m_picture(leaving->grab()), m_source(leaving)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setFixedHeight(leaving->height());
+    }
+    void setOpacity(qreal opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+    QWidget* source() const { return m_source; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setOpacity(m_opacity);
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    QPointer<QWidget> m_source;
+    qreal m_opacity = 1;
+};
+
+// The box layout, at any depth under `layout`, that holds `widget`, and its index there.
+QBoxLayout* boxHolding(QLayout* layout, QWidget* widget, int& index)
+{
+    if (!layout)
+        return nullptr;
+    if (auto* box = qobject_cast<QBoxLayout*>(layout); box && (index = box->indexOf(widget)) >= 0)
+        return box;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout* box = boxHolding(layout->itemAt(i)->layout(), widget, index))
+            return box;
+    }
+    return nullptr;
+}
+
+// A widget that comes back while its picture still fades: the picture goes at once.
+void dropLeavingPictures(QWidget* widget)
+{
+    if (QWidget* parent = widget->parentWidget()) {
+        for (auto* picture : parent->findChildren<AppRuleLeavingPicture*>(Qt::FindDirectChildrenOnly)) {
+            if (picture->source() == widget)
+                delete picture;
+        }
+    }
+}
+
+// Lets a widget that is about to go fade out in its place: its picture takes its index in the
+// parent's box layout. Nothing under reduce motion, or for a widget that isn't on screen.
+void fadeOut(QWidget* widget)
+{
+    QWidget* parent = widget->parentWidget();
+    int index = -1;
+    QBoxLayout* box = parent ? boxHolding(parent->layout(), widget, index) : nullptr;
+    if (!box || !widget->isVisible() || LatReduceMotionService::shared().isOn())
+        return;
+    auto* picture = new AppRuleLeavingPicture(widget);
+    box->insertWidget(index, picture);
+    picture->show();
+    auto* animation = new QVariantAnimation(picture);
+    LatTheme::ease().applyTo(*animation, LatMotion::ReduceMotion::honour);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, picture,
+                     [picture](const QVariant& v) { picture->setOpacity(v.toReal()); });
+    QObject::connect(animation, &QVariantAnimation::finished, picture, &QObject::deleteLater);
     animation->start();
 }
 
@@ -226,12 +316,71 @@ public:
     }
 };
 
-// A pop-up picker: named by its row (on Linux Qt's own interface gives the current item as
-// the name and expects a label relation), its value the current item.
+// One item of a picker, for a screen reader: a list item named by its text, selected while
+// current; pressing it chooses it, as the menu does.
+class PickerOptionAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    PickerOptionAccessible(AppRulePicker* picker, int index) : m_picker(picker), m_index(index) {}
+
+    bool isValid() const override { return m_picker && m_index < m_picker->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        return m_picker ? m_picker->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_picker); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && m_picker ? m_picker->itemText(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    // The items have no place on screen of their own while the menu is closed: the picker's.
+    QRect rect() const override
+    {
+        return m_picker ? QRect(m_picker->mapToGlobal(QPoint(0, 0)), m_picker->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.selectable = true;
+        s.selected = m_picker && m_picker->currentIndex() == m_index;
+        s.disabled = m_picker && !m_picker->isEnabled();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction() && m_picker && m_picker->isEnabled())
+            m_picker->choose(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<AppRulePicker> m_picker;
+    int m_index;
+};
+
+// A pop-up picker: a combo box named by its row, its value the current item, its children the
+// items.
 class PickerAccessible : public QAccessibleWidget
 {
 public:
     explicit PickerAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::ComboBox) {}
+    ~PickerAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_options))
+            QAccessible::deleteAccessibleInterface(id);
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
@@ -242,10 +391,31 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.expandable = true;
-        s.expanded = picker()->view() && picker()->view()->isVisible();
+        s.expanded = picker()->isPopupVisible();
         s.collapsed = !s.expanded;
+        s.hasPopup = true;
         return s;
     }
+    int childCount() const override { return picker()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= picker()->count())
+            return nullptr;
+        while (m_options.size() <= index) {
+            auto* option = new PickerOptionAccessible(picker(), int(m_options.size()));
+            m_options.append(QAccessible::registerAccessibleInterface(option));
+        }
+        return QAccessible::accessibleInterface(m_options[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (qsizetype i = 0; i < m_options.size(); ++i) {
+            if (QAccessible::accessibleInterface(m_options[i]) == child)
+                return int(i);
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QStringList actionNames() const override
     {
         return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
@@ -261,7 +431,21 @@ public:
     }
 
 private:
-    QComboBox* picker() const { return static_cast<QComboBox*>(widget()); }
+    AppRulePicker* picker() const { return static_cast<AppRulePicker*>(widget()); }
+    mutable QList<QAccessible::Id> m_options;
+};
+
+// The fading picture of something that has gone is not there for a screen reader.
+class LeavingPictureAccessible : public QAccessibleWidget
+{
+public:
+    explicit LeavingPictureAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
 };
 
 void installAccessibleFactory()
@@ -271,6 +455,7 @@ void installAccessibleFactory()
         {"AppRulePicker", latAccessible<PickerAccessible>},
         {"AppRuleIdText", latAccessible<IdTextAccessible>},
         {"AppRuleIconView", latAccessible<IconAccessible>},
+        {"AppRuleLeavingPicture", latAccessible<LeavingPictureAccessible>},
     };
 }
 
@@ -369,23 +554,171 @@ QIcon AppIcons::icon(const QString& bundleId)
 
 // MARK: - Picker
 
-AppRulePicker::AppRulePicker(const QStringList& items, QWidget* parent) : QComboBox(parent)
+AppRulePicker::AppRulePicker(const QStringList& items, QWidget* parent)
+    : QWidget(parent), m_items(items), m_current(items.isEmpty() ? -1 : 0)
 {
     installAccessibleFactory();
     setFont(LatTheme::systemFont(13, QFont::Normal));
-    addItems(items);
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void AppRulePicker::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count() || index == m_current)
+        return;
+    m_current = index;
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, currentText());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AppRulePicker::choose(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    setCurrentIndex(index);
+    emit activated(index);
+}
+
+void AppRulePicker::showPopup()
+{
+    if (!m_menu) {
+        m_menu = new QMenu(this);
+        m_menu->setFont(font());
+        auto* group = new QActionGroup(m_menu);
+        for (int i = 0; i < count(); ++i) {
+            QAction* item = m_menu->addAction(latPlainMenuTitle(m_items[i]));
+            item->setCheckable(true);
+            group->addAction(item);
+            connect(item, &QAction::triggered, this, [this, i] { choose(i); });
+        }
+        connect(m_menu, &QMenu::aboutToHide, this, qOverload<>(&QWidget::update));
+    }
+    const QList<QAction*> items = m_menu->actions();
+    QAction* current = items.value(m_current);
+    if (current)
+        current->setChecked(true);
+    m_menu->setMinimumWidth(width());
+    // As a pop-up button does: the current item over the picker.
+    m_menu->popup(mapToGlobal(QPoint(0, 0)), current);
+    update();
+}
+
+bool AppRulePicker::isPopupVisible() const { return m_menu && m_menu->isVisible(); }
+
+void AppRulePicker::initStyleOption(QStyleOptionComboBox* option) const
+{
+    option->initFrom(this);
+    option->editable = false;
+    option->frame = true;
+    option->currentText = currentText();
+    option->subControls = QStyle::SC_All;
+    option->activeSubControls = QStyle::SC_None;
+    if (isPopupVisible())
+        option->state |= QStyle::State_On;
+}
+
+QSize AppRulePicker::sizeHint() const
+{
+    if (m_sizeHint.isValid())
+        return m_sizeHint;
+    // Every row has the same two pickers: measured once for all of them.
+    static QHash<QString, QSize> sizes;
+    const QString key = style()->name() + u'/' + font().key() + u'/' + m_items.join(u'\n');
+    if (const auto found = sizes.constFind(key); found != sizes.constEnd())
+        return m_sizeHint = *found;
+    const QFontMetrics metrics = fontMetrics();
+    int text = 0;
+    for (const QString& item : m_items)
+        text = std::max(text, metrics.horizontalAdvance(item));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_On);
+    m_sizeHint = style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                           QSize(text, std::max(metrics.height(), 14) + 2), this);
+    sizes.insert(key, m_sizeHint);
+    return m_sizeHint;
+}
+
+void AppRulePicker::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    p.drawComplexControl(QStyle::CC_ComboBox, option);
+    p.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void AppRulePicker::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    showPopup();
+    event->accept();
+}
+
+void AppRulePicker::keyPressEvent(QKeyEvent* event)
+{
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (alt) {
+            showPopup();
+        } else {
+            const int next = m_current + (event->key() == Qt::Key_Up ? -1 : 1);
+            if (next >= 0 && next < count())
+                choose(next);
+        }
+        event->accept();
+        return;
+    case Qt::Key_Home:
+    case Qt::Key_PageUp:
+        if (m_current != 0)
+            choose(0);
+        event->accept();
+        return;
+    case Qt::Key_End:
+    case Qt::Key_PageDown:
+        if (m_current != count() - 1)
+            choose(count() - 1);
+        event->accept();
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_F4:
+    case Qt::Key_Select:
+        showPopup();
+        event->accept();
+        return;
+    default: QWidget::keyPressEvent(event);
+    }
 }
 
 void AppRulePicker::wheelEvent(QWheelEvent* event)
 {
-    if (!hasFocus()) {
+    if (!hasFocus() || event->angleDelta().y() == 0) {
         event->ignore();
         return;
     }
-    QComboBox::wheelEvent(event);
+    const int next = m_current + (event->angleDelta().y() > 0 ? -1 : 1);
+    if (next >= 0 && next < count() && next != m_current)
+        choose(next);
+    event->accept();
+}
+
+void AppRulePicker::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_sizeHint = QSize();
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 // MARK: - Remove button
@@ -465,6 +798,12 @@ AppRuleRow::AppRuleRow(const AppRule& rule, LatSettingsBinding<RuleChoice> actio
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    m_divider = new SettingsDivider(this);
+    outer->addWidget(m_divider);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(SettingsGroup::cardPadding, 0, SettingsGroup::cardPadding, 0);
+    m_body->setSpacing(0);
+    outer->addLayout(m_body);
 
     auto* main = new QHBoxLayout;
     main->setContentsMargins(0, 10, 0, 10);
@@ -491,35 +830,10 @@ AppRuleRow::AppRuleRow(const AppRule& rule, LatSettingsBinding<RuleChoice> actio
     main->addWidget(m_widthPicker, 0, Qt::AlignVCenter);
     m_remove = new AppRuleRemoveButton(this);
     main->addWidget(m_remove, 0, Qt::AlignVCenter);
-    outer->addLayout(main);
+    m_body->addLayout(main);
 
-    m_stackRow = new SettingsToggleRow(
-        tr("Keep this app's windows in one column"),
-        tr("A new window joins the column of the last one you used, below it, instead of opening its own column."), {},
-        {}, this);
-    // Indented under the name, and 6 closer to its neighbours than a row of its own.
-    m_stackRow->layout()->setContentsMargins(detailIndent, SettingsRow::verticalPadding - 6, 0,
-                                             SettingsRow::verticalPadding - 6);
-    m_stackRow->bind(m_stack);
-    outer->addWidget(m_stackRow);
-
-    QStringList heights;
-    for (const auto& option : heightOptions())
-        heights << heightLabel(option);
-    m_heightPicker = new AppRulePicker(heights);
-    m_heightPicker->setAccessibleName(tr("Height"));
-    m_heightRow = new SettingsRow(tr("Height"), tr("How much of the screen height each window takes in the stack"), {},
-                                  {}, m_heightPicker, this);
-    m_heightRow->layout()->setContentsMargins(detailIndent, SettingsRow::verticalPadding - 6, 0,
-                                              SettingsRow::verticalPadding);
-    outer->addWidget(m_heightRow);
-
-    connect(m_widthPicker, &QComboBox::activated, this,
+    connect(m_widthPicker, &AppRulePicker::activated, this,
             [this](int index) { m_action.set(RuleChoice::allCases().value(index)); });
-    connect(m_heightPicker, &QComboBox::activated, this, [this](int index) {
-        if (index >= 0 && index < heightOptions().size())
-            m_height.set(heightOptions()[index]);
-    });
     connect(m_remove, &QAbstractButton::clicked, this, [this] {
         if (m_onDelete)
             m_onDelete();
@@ -529,42 +843,127 @@ AppRuleRow::AppRuleRow(const AppRule& rule, LatSettingsBinding<RuleChoice> actio
     refresh();
 }
 
+void AppRuleRow::makeDetails() const
+{
+    if (m_stackRow)
+        return;
+    auto* self = const_cast<AppRuleRow*>(this);
+    // Made hidden, so that making them changes nothing on screen.
+    m_stackRow = new SettingsToggleRow(
+        tr("Keep this app's windows in one column"),
+        tr("A new window joins the column of the last one you used, below it, instead of opening its own column."), {},
+        {});
+    m_stackRow->hide();
+    m_stackRow->setParent(self);
+    // Indented under the name, and 6 closer to its neighbours than a row of its own.
+    m_stackRow->layout()->setContentsMargins(detailIndent, SettingsRow::verticalPadding - 6, 0,
+                                             SettingsRow::verticalPadding - 6);
+    m_stackRow->toggle()->setChecked(m_shownStack);
+    // Not bound: the page shows the stored value in every row at each change, which a binding
+    // of every row to the store would do again, looking its rule up each time.
+    connect(m_stackRow, &SettingsToggleRow::toggledByUser, self, [self](bool on) { self->m_stack.set(on); });
+    m_body->addWidget(m_stackRow);
+
+    QStringList heights;
+    for (const auto& option : heightOptions())
+        heights << heightLabel(option);
+    m_heightPicker = new AppRulePicker(heights);
+    m_heightPicker->setAccessibleName(tr("Height"));
+    m_heightRow = new SettingsRow(tr("Height"), tr("How much of the screen height each window takes in the stack"), {},
+                                  {}, m_heightPicker);
+    m_heightRow->hide();
+    m_heightRow->setParent(self);
+    m_heightRow->layout()->setContentsMargins(detailIndent, SettingsRow::verticalPadding - 6, 0,
+                                              SettingsRow::verticalPadding);
+    m_body->addWidget(m_heightRow);
+    connect(m_heightPicker, &AppRulePicker::activated, self, [self](int index) {
+        if (index >= 0 && index < heightOptions().size())
+            self->m_height.set(heightOptions()[index]);
+    });
+}
+
+SettingsToggleRow* AppRuleRow::stackRow() const
+{
+    makeDetails();
+    return m_stackRow;
+}
+
+SettingsRow* AppRuleRow::heightRow() const
+{
+    makeDetails();
+    return m_heightRow;
+}
+
+AppRulePicker* AppRuleRow::heightPicker() const
+{
+    makeDetails();
+    return m_heightPicker;
+}
+
 void AppRuleRow::setRule(const AppRule& rule)
 {
     m_rule = rule;
     m_name->setText(rule.appName);
     static_cast<AppRuleIdText*>(m_bundleId)->setText(rule.bundleId);
-    m_widthPicker->setAccessibleName(tr("Width for %1").arg(rule.appName));
-    m_remove->setAccessibleName(tr("Remove rule for %1").arg(rule.appName));
+    const QString widthName = tr("Width for %1").arg(rule.appName);
+    if (m_widthPicker->accessibleName() != widthName)
+        m_widthPicker->setAccessibleName(widthName);
+    const QString removeName = tr("Remove rule for %1").arg(rule.appName);
+    if (m_remove->accessibleName() != removeName)
+        m_remove->setAccessibleName(removeName);
 }
 
-void AppRuleRow::refresh()
+void AppRuleRow::setShowsDivider(bool shows)
+{
+    if (m_divider->isHidden() == shows)
+        m_divider->setVisible(shows);
+}
+
+void AppRuleRow::refresh() { showValues(m_action.get(), m_stack.get(), m_height.get()); }
+
+void AppRuleRow::refresh(const AppRule& first)
+{
+    showValues(RuleChoice::from(first.action), first.stacks(), first.height);
+}
+
+void AppRuleRow::showValues(RuleChoice choice, bool stacks, std::optional<double> height)
 {
     // Showing the stored values is no user action: the pickers emit `activated` only for the
-    // user, and the switch row blocks its own signals.
-    const RuleChoice choice = m_action.get();
+    // user, and the switch's signals are blocked.
+    m_shownChoice = choice;
+    m_shownStack = stacks;
+    m_shownHeight = height;
     m_widthPicker->setCurrentIndex(int(choice));
-    const std::optional<double> height = m_height.get();
+
+    const bool showStack = choice != RuleChoice::float_;
+    const bool showHeight = showStack && stacks;
+    if (!showStack && !m_stackRow)
+        return; // nothing to show, and nothing made yet to hide
+    makeDetails();
+    {
+        const QSignalBlocker blocker(m_stackRow->toggle());
+        m_stackRow->toggle()->setChecked(stacks);
+    }
     qsizetype heightIndex = heightOptions().indexOf(height);
     if (heightIndex < 0) {
         // A hand-edited height shows as the option whose label it reads as.
-        const QString label = heightLabel(height);
-        heightIndex = std::max<qsizetype>(0, m_heightPicker->findText(label));
+        heightIndex = std::max<qsizetype>(0, m_heightPicker->findText(heightLabel(height)));
     }
     m_heightPicker->setCurrentIndex(int(heightIndex));
 
-    const bool showStack = choice != RuleChoice::float_;
-    const bool showHeight = showStack && m_stack.get();
+    // Lines appear and go with the ease motion, fading in and out in their place.
     const bool settled = isVisible();
-    if (m_stackRow->isHidden() == showStack) {
-        m_stackRow->setVisible(showStack);
-        if (showStack && settled)
-            fadeIn(m_stackRow);
-    }
-    if (m_heightRow->isHidden() == showHeight) {
-        m_heightRow->setVisible(showHeight);
-        if (showHeight && settled)
-            fadeIn(m_heightRow);
+    for (QWidget* line : {static_cast<QWidget*>(m_stackRow), static_cast<QWidget*>(m_heightRow)}) {
+        const bool shows = line == m_stackRow ? showStack : showHeight;
+        if (line->isHidden() != shows)
+            continue;
+        if (!shows && settled)
+            fadeOut(line);
+        if (shows)
+            dropLeavingPictures(line);
+        line->setVisible(shows);
+        if (shows && settled)
+            fadeIn(line);
     }
 }
 
@@ -771,72 +1170,190 @@ void AppRulesSettingsView::addRule(const AppRule& rule)
     m_store.update([&](LatSettings& s) { s.appRules.append(rule); });
 }
 
+namespace {
+
+constexpr qsizetype rowsPerBlock = 32;
+
+// Lays its one widget out across the card's padding, edge to edge, as the card does for
+// dividers.
+class EdgeToEdgeItem : public QWidgetItem
+{
+public:
+    explicit EdgeToEdgeItem(QWidget* widget) : QWidgetItem(widget) {}
+    void setGeometry(const QRect& rect) override
+    {
+        QWidgetItem::setGeometry(rect.adjusted(-SettingsGroup::cardPadding, 0, SettingsGroup::cardPadding, 0));
+    }
+};
+
+} // namespace
+
 void AppRulesSettingsView::refresh()
 {
     const QList<AppRule>& rules = m_store.settings().appRules;
     QSet<QString> existing;
-    for (const AppRule& rule : rules)
-        existing.insert(rule.bundleId);
+    existing.reserve(rules.size());
+    // The rule that every row with an identifier shows: the first with it.
+    QHash<QString, qsizetype> first;
+    first.reserve(rules.size());
+    for (qsizetype i = rules.size() - 1; i >= 0; --i) {
+        existing.insert(rules[i].bundleId);
+        first.insert(rules[i].bundleId, i); // the earliest one is written last
+    }
     m_addMenu->setExisting(existing);
 
     // Rows are kept for the identifiers that still have a rule (so the focus stays where the
-    // user is), in the stored order; the others go.
-    QList<AppRuleRow*> old = m_rows;
+    // user is), in the stored order; the others go. Rows of one identifier are taken in order.
+    QHash<QString, QList<AppRuleRow*>> old;
+    old.reserve(m_rows.size());
+    for (AppRuleRow* row : std::as_const(m_rows))
+        old[row->rule().bundleId].append(row);
+    QHash<QString, qsizetype> taken;
     QList<AppRuleRow*> next;
+    next.reserve(rules.size());
     QList<AppRuleRow*> added;
     for (const AppRule& rule : rules) {
-        const auto kept = std::find_if(old.begin(), old.end(), [&](const AppRuleRow* row) {
-            return row && row->rule().bundleId == rule.bundleId;
-        });
         AppRuleRow* row = nullptr;
-        if (kept != old.end()) {
-            row = *kept;
-            *kept = nullptr;
-            row->setRule(rule);
-            row->refresh();
+        const auto kept = old.find(rule.bundleId);
+        qsizetype& used = taken[rule.bundleId];
+        if (kept != old.end() && used < kept->size()) {
+            row = kept->at(used);
+            (*kept)[used] = nullptr;
+            if (row->rule() != rule)
+                row->setRule(rule);
         } else {
             const QString id = rule.bundleId;
             row = new AppRuleRow(rule, actionBinding(id), stackBinding(id), heightBinding(id),
                                  [this, id] { removeRules(id); });
             added.append(row);
         }
+        ++used;
+        row->refresh(rules[first.value(rule.bundleId)]);
         next.append(row);
     }
-    const bool sameOrder = next == m_rows;
-    for (AppRuleRow* gone : old) {
-        if (!gone)
+    QSet<AppRuleRow*> gone;
+    for (const QList<AppRuleRow*>& rows : std::as_const(old)) {
+        for (AppRuleRow* row : rows) {
+            if (row)
+                gone.insert(row);
+        }
+    }
+
+    // The kept rows in their old order, and whether they still are in it.
+    QList<AppRuleRow*> keptBefore = m_rows;
+    keptBefore.removeIf([&](AppRuleRow* row) { return gone.contains(row); });
+    const QSet<AppRuleRow*> fresh(added.cbegin(), added.cend());
+    QList<AppRuleRow*> keptNow = next;
+    keptNow.removeIf([&](AppRuleRow* row) { return fresh.contains(row); });
+    const bool sameOrder = keptBefore == keptNow;
+
+    const bool settled = m_built && m_list && m_list->isVisible();
+    for (AppRuleRow* row : std::as_const(m_rows)) {
+        if (!gone.contains(row))
             continue;
+        if (settled && !LatReduceMotionService::shared().isOn()) {
+            // The row fades out in its place, taking no input, and the room closes when it
+            // has gone: nothing moves, and nothing is laid out, within the click.
+            row->setEnabled(false);
+            row->setProperty("latLeaving", true);
+            auto* effect = new QGraphicsOpacityEffect(row);
+            row->setGraphicsEffect(effect);
+            auto* animation = new QVariantAnimation(effect);
+            LatTheme::ease().applyTo(*animation, LatMotion::ReduceMotion::honour);
+            animation->setStartValue(1.0);
+            animation->setEndValue(0.0);
+            QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+                             [effect](const QVariant& v) { effect->setOpacity(v.toReal()); });
+            QObject::connect(animation, &QVariantAnimation::finished, row, &QObject::deleteLater);
+            animation->start();
+            continue;
+        }
         // Deleted later: the row's own remove button may be what is running now.
-        gone->hide();
-        gone->deleteLater();
+        row->hide();
+        row->parentWidget()->layout()->removeWidget(row);
+        row->deleteLater();
     }
     m_rows = next;
-    if (sameOrder && m_built)
-        return;
 
-    QLayout* card = m_group->card()->layout();
-    while (QLayoutItem* item = card->takeAt(0))
-        delete item;
-    qDeleteAll(m_dividers);
-    m_dividers.clear();
-    m_empty->setVisible(m_rows.isEmpty());
-    if (m_rows.isEmpty()) {
-        m_group->addWidget(m_empty);
-        return;
-    }
-    for (AppRuleRow* row : std::as_const(m_rows)) {
-        if (row != m_rows.first()) {
-            auto* divider = new SettingsDivider;
-            m_dividers.append(divider);
-            m_group->addWidget(divider);
-        }
-        m_group->addWidget(row);
+    if (!m_list || !sameOrder || added.size() > 1 || (!added.isEmpty() && m_rows.size() == 1)) {
+        rebuildList();
+    } else if (!added.isEmpty()) {
+        // One new row goes into its place, in the block of a neighbour; a row shown into a
+        // visible list lays the page out once, which is fine for one.
+        AppRuleRow* row = added.front();
+        const qsizetype at = m_rows.indexOf(row);
+        const bool beforeNext = at + 1 < m_rows.size();
+        AppRuleRow* neighbour = beforeNext ? m_rows[at + 1] : m_rows[at - 1];
+        QWidget* block = neighbour->parentWidget();
+        auto* box = static_cast<QVBoxLayout*>(block->layout());
+        const int index = box->indexOf(neighbour) + (beforeNext ? 0 : 1);
+        row->setParent(block);
+        box->insertWidget(index, row);
         row->show();
     }
-    if (m_built) {
+    updateDividers();
+    m_empty->setVisible(m_rows.isEmpty());
+    m_list->setVisible(!m_rows.isEmpty());
+    if (settled) {
         for (AppRuleRow* row : std::as_const(added))
             fadeIn(row);
     }
+}
+
+void AppRulesSettingsView::rebuildList()
+{
+    // A new list, filled while it is hidden and shown once: showing each row into a visible
+    // list would lay the whole page out once per row.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && !(m_list && m_list->isAncestorOf(focus)))
+        focus = nullptr;
+    auto* list = new QWidget;
+    list->hide();
+    const auto column = [](QWidget* widget) {
+        auto* layout = new QVBoxLayout(widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        return layout;
+    };
+    QVBoxLayout* layout = column(list);
+    // The rows in blocks of a few dozen: a change in one row lays out its block and the list
+    // of blocks, not every row of a long list.
+    QVBoxLayout* blockLayout = nullptr;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (i % rowsPerBlock == 0) {
+            auto* block = new QWidget(list);
+            blockLayout = column(block);
+            layout->addWidget(block);
+        }
+        AppRuleRow* row = m_rows[i];
+        row->setParent(blockLayout->parentWidget());
+        blockLayout->addWidget(row);
+        row->show();
+    }
+    QLayout* card = m_group->card()->layout();
+    if (m_list) {
+        for (int i = 0; i < card->count(); ++i) {
+            if (card->itemAt(i)->widget() == m_list) {
+                delete card->takeAt(i);
+                break;
+            }
+        }
+        // What still fades in the old list goes with it.
+        m_list->hide();
+        m_list->deleteLater();
+    }
+    m_list = list;
+    list->setParent(m_group->card());
+    card->addItem(new EdgeToEdgeItem(list));
+    list->setVisible(!m_rows.isEmpty());
+    if (focus && focus->isVisible())
+        focus->setFocus(Qt::OtherFocusReason);
+}
+
+void AppRulesSettingsView::updateDividers()
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i]->setShowsDivider(i > 0);
 }
 
 QWidget* latAppRulesPage() { return new AppRulesSettingsView; }

@@ -10,7 +10,6 @@
 #include "Kit/LatHoverButton.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QIcon>
 #include <QList>
 #include <QMenu>
@@ -21,6 +20,8 @@
 #include <optional>
 
 class LatText;
+class QVBoxLayout;
+class QStyleOptionComboBox;
 class QVariantAnimation;
 
 QWidget* latAppRulesPage();
@@ -58,17 +59,54 @@ QIcon icon(const QString& bundleId);
 QIcon genericApplicationIcon();
 } // namespace AppIcons
 
-// The pop-up picker of a rule's row: its items are texts shown as written. It keeps its own
-// size and changes its value by the wheel only while it has the focus, so scrolling the page
-// doesn't turn it. A user's choice is `activated`; a refresh from the store emits nothing.
-class AppRulePicker : public QComboBox
+// The pop-up picker of a rule's row: it shows the current item, drawn as the style draws a
+// combo box, and opens a menu of its items (the current one checked and placed over the
+// picker). Up, Down, Home and End choose the neighbouring, first or last item at once; Space,
+// F4 and Alt+Up or Alt+Down open the menu. It keeps its own size and changes its value by the
+// wheel only while it has the focus, so scrolling the page doesn't turn it. A user's choice is
+// `activated`; setCurrentIndex() emits nothing. A screen reader finds the current item as its
+// value and the items as its children. Lighter than a QComboBox, whose model, view and pop-up
+// a page of a thousand rules would build a thousand times.
+class AppRulePicker : public QWidget
 {
     Q_OBJECT
 public:
     explicit AppRulePicker(const QStringList& items, QWidget* parent = nullptr);
 
+    int count() const { return int(m_items.size()); }
+    QString itemText(int index) const { return m_items.value(index); }
+    int findText(const QString& text) const { return int(m_items.indexOf(text)); }
+    int currentIndex() const { return m_current; }
+    QString currentText() const { return itemText(m_current); }
+    void setCurrentIndex(int index);
+    // What a user's choice does: the item becomes current and `activated` is emitted.
+    void choose(int index);
+
+    void showPopup();
+    bool isPopupVisible() const;
+    // The menu, once it has been opened.
+    QMenu* menu() const { return m_menu; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    void activated(int index);
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void initStyleOption(QStyleOptionComboBox* option) const;
+
+    QStringList m_items;
+    int m_current = -1;
+    QPointer<QMenu> m_menu;
+    mutable QSize m_sizeHint;
 };
 
 // The round remove button: "xmark" in a 24 × 24 circle with a `line` border; under the pointer
@@ -90,8 +128,10 @@ protected:
 
 // The row of one rule: icon, name and bundle identifier, the width picker and the remove
 // button; below them, while the choice is a width, the stacking switch, and while that is on,
-// the height row. The texts are the rule's own (the copy the row was made with); the controls
-// read and write through the bindings, which address the first rule with the identifier.
+// the height row (both made when first needed). The texts are the rule's own (the copy the
+// row was made with); the controls read and write through the bindings, which address the
+// first rule with the identifier. The row runs the card's full width: the divider above it
+// (shown for every row but the first) from edge to edge, the rest inset by the card's padding.
 class AppRuleRow : public QWidget
 {
     Q_OBJECT
@@ -113,29 +153,43 @@ public:
     void setRule(const AppRule& rule);
     // Shows the bound values; writes and emits nothing.
     void refresh();
+    // The same with the values of `first`, the first rule with the row's identifier, which the
+    // page has at hand (the bindings look for it).
+    void refresh(const AppRule& first);
+    void setShowsDivider(bool shows);
 
     AppRulePicker* widthPicker() const { return m_widthPicker; }
     AppRuleRemoveButton* removeButton() const { return m_remove; }
-    SettingsToggleRow* stackRow() const { return m_stackRow; }
-    SettingsRow* heightRow() const { return m_heightRow; }
-    AppRulePicker* heightPicker() const { return m_heightPicker; }
+    SettingsDivider* divider() const { return m_divider; }
+    // Made on first use, hidden until the values call for them.
+    SettingsToggleRow* stackRow() const;
+    SettingsRow* heightRow() const;
+    AppRulePicker* heightPicker() const;
     LatText* nameText() const { return m_name; }
     QWidget* bundleIdText() const { return m_bundleId; }
 
 private:
+    void makeDetails() const;
+    void showValues(RuleChoice choice, bool stacks, std::optional<double> height);
+
     AppRule m_rule;
     LatSettingsBinding<RuleChoice> m_action;
     LatSettingsBinding<bool> m_stack;
     LatSettingsBinding<std::optional<double>> m_height;
     std::function<void()> m_onDelete;
+    SettingsDivider* m_divider;
+    QVBoxLayout* m_body;
     QWidget* m_icon;
     LatText* m_name;
     QWidget* m_bundleId;
     AppRulePicker* m_widthPicker;
     AppRuleRemoveButton* m_remove;
-    SettingsToggleRow* m_stackRow;
-    SettingsRow* m_heightRow;
-    AppRulePicker* m_heightPicker;
+    mutable SettingsToggleRow* m_stackRow = nullptr;
+    mutable SettingsRow* m_heightRow = nullptr;
+    mutable AppRulePicker* m_heightPicker = nullptr;
+    RuleChoice m_shownChoice = RuleChoice::float_;
+    bool m_shownStack = false;
+    std::optional<double> m_shownHeight;
 };
 
 // The "Add App" button and its menu of running applications. The menu is built afresh each
@@ -215,13 +269,17 @@ public:
 
 private:
     void refresh();
+    // Puts the rows into the list in their order, in one batch while the list is hidden.
+    void rebuildList();
+    void updateDividers();
 
     LatSettingsStore& m_store;
     LatText* m_intro;
     AddAppRuleMenu* m_addMenu;
     SettingsGroup* m_group;
     QWidget* m_empty;
+    // The rows, edge to edge in the card.
+    QWidget* m_list = nullptr;
     QList<AppRuleRow*> m_rows;
-    QList<QWidget*> m_dividers;
     bool m_built = false;
 };

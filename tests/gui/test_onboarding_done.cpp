@@ -26,6 +26,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using ModKey = LatSettings::ModKey;
 using PaddingPreset = LatSettings::PaddingPreset;
 using AnimationSpeed = LatSettings::AnimationSpeed;
@@ -359,5 +362,49 @@ TEST(OnboardingDonePage, FitsThePageAreaAndLooksRight)
         appearance.set(dark);
         const QImage image = kit::render(p.window);
         kit::saveArtifact(image, QStringLiteral("onboarding-page-done-%1.png").arg(dark ? "dark" : "light"));
+    }
+}
+
+// A hand-edited settings file may hold any number: the recap and the strip show what the
+// engine is given, never the raw value.
+TEST(OnboardingDonePage, AbsurdStoredValuesShowAsTheEngineGetsThem)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true);
+    StillEntrances still;
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    const struct
+    {
+        qint64 fingers;
+        double width;
+        const char* swipe;
+        const char* widthText;
+        double stripWidth;
+    } cases[] = {
+        {-most, 1e308, "Swipe=3 fingers", "Width=Full", 1.0},
+        {most, -1e308, "Swipe=5 fingers", "Width=\u00BD", 0.1},
+        {0, std::numeric_limits<double>::infinity(), "Swipe=3 fingers", "Width=Full", 1.0},
+        {4, std::nan(""), "Swipe=4 fingers", "Width=\u00BD", 0.5},
+        {5, 0.66, "Swipe=5 fingers", "Width=\u2154", 0.66},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fingers);
+        store().update([&](LatSettings& s) {
+            s.swipeEnabled = true;
+            s.swipeFingers = c.fingers;
+            s.defaultColumnWidth = c.width;
+        });
+        ShownPage p;
+        EXPECT_EQ(p.recap().at(0), QString::fromUtf8(c.widthText));
+        EXPECT_EQ(p.recap().at(2), QString::fromUtf8(c.swipe));
+        for (const StripItem& window : p.page->strip()->params().windows)
+            EXPECT_EQ(window.width, c.stripWidth);
+        // Every window of the strip is drawn, with room of its own.
+        const QList<StripIllustration::ShownTile> tiles = p.page->strip()->shownTiles();
+        ASSERT_EQ(tiles.size(), DonePage::windowCount);
+        for (const auto& tile : tiles) {
+            EXPECT_GT(tile.rect.width(), 1);
+            EXPECT_GT(tile.rect.height(), 1);
+            EXPECT_TRUE(std::isfinite(tile.rect.x()));
+        }
     }
 }

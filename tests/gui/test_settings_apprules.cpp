@@ -10,15 +10,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -63,20 +66,42 @@ QString compact(const QJsonValue& value)
     return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
 }
 
-// What the picker's pop-up does when the user picks an item.
-void pick(QComboBox* picker, const QString& text)
+// The user opens the picker's menu and picks an item.
+void pick(AppRulePicker* picker, const QString& text)
 {
     const int index = picker->findText(text);
     ASSERT_GE(index, 0) << qPrintable(text);
-    picker->setCurrentIndex(index);
-    emit picker->activated(index);
+    picker->showPopup();
+    ASSERT_NE(picker->menu(), nullptr);
+    ASSERT_TRUE(picker->isPopupVisible());
+    QAction* item = picker->menu()->actions().value(index);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), text);
+    picker->menu()->hide();
+    item->trigger();
 }
 
+// The fading pictures of rows and lines that have just gone, under `widget`.
+QList<QWidget*> leavingPictures(QWidget* widget)
+{
+    QList<QWidget*> found;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        if (qstrcmp(child->metaObject()->className(), "AppRuleLeavingPicture") == 0)
+            found << child;
+    }
+    return found;
+}
+
+// The dividers on show, but for those of rows that are fading out after a removal.
 int visibleDividers(const AppRulesSettingsView& page)
 {
     int count = 0;
-    for (const auto* divider : page.group()->card()->findChildren<SettingsDivider*>())
+    for (const auto* divider : page.group()->card()->findChildren<SettingsDivider*>()) {
+        const QWidget* row = divider->parentWidget();
+        if (row && row->property("latLeaving").toBool())
+            continue;
         count += divider->isVisibleTo(page.group()->card()) ? 1 : 0;
+    }
     return count;
 }
 
@@ -570,4 +595,164 @@ TEST(AppRulesPage, TheRoundButtonsTakeThePointerOnlyInsideTheirShape)
     if (QMenu* menu = f.page->addMenu()->menu())
         menu->hide();
     EXPECT_EQ(f.rules().size(), 1);
+}
+
+// A screen reader hears each picker's current item as its value and finds the items as its
+// children, and can choose one of them there.
+TEST(AppRulesPage, PickersTellAScreenReaderTheirValueAndTheirOptions)
+{
+    PageFixture f({AppRule("org.example.Editor", "Editor", RuleAction::width(0.66), true, 0.33)});
+    f.show();
+    AppRuleRow* row = f.row(0);
+    const struct
+    {
+        AppRulePicker* picker;
+        QStringList options;
+        QString value;
+        QString chosen;
+        std::function<bool()> stored;
+    } cases[] = {
+        {row->widthPicker(),
+         {"Float", "Width ½", "Width ⅔", "Full width"},
+         "Width ⅔",
+         "Full width",
+         [&] { return f.rules()[0].action == RuleAction::width(1.0); }},
+        {row->heightPicker(),
+         {"Even", "¼", "⅓", "½", "⅔", "¾"},
+         "⅓",
+         "Even",
+         [&] { return f.rules()[0].height == std::nullopt; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        QAccessibleInterface* picker = QAccessible::queryAccessibleInterface(c.picker);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->role(), QAccessible::ComboBox);
+        EXPECT_EQ(picker->text(QAccessible::Value), c.value);
+        EXPECT_TRUE(picker->state().collapsed);
+        ASSERT_EQ(picker->childCount(), c.options.size());
+        for (int i = 0; i < picker->childCount(); ++i) {
+            QAccessibleInterface* option = picker->child(i);
+            ASSERT_NE(option, nullptr);
+            EXPECT_EQ(option->text(QAccessible::Name), c.options[i]);
+            EXPECT_EQ(option->role(), QAccessible::ListItem);
+            EXPECT_EQ(option->state().selected, c.options[i] == c.value) << i;
+            EXPECT_EQ(option->parent(), picker);
+            EXPECT_EQ(picker->indexOfChild(option), i);
+            EXPECT_EQ(picker->child(i), option) << "the same item each time";
+        }
+        // Choosing an item through the screen reader writes, as the menu does.
+        QAccessibleInterface* chosen = picker->child(int(c.options.indexOf(c.chosen)));
+        ASSERT_NE(chosen->actionInterface(), nullptr);
+        chosen->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(c.stored());
+        EXPECT_EQ(picker->text(QAccessible::Value), c.chosen);
+        EXPECT_TRUE(chosen->state().selected);
+
+        c.picker->showPopup();
+        EXPECT_TRUE(picker->state().expanded);
+        c.picker->menu()->hide();
+    }
+    // A change made elsewhere shows as the value too.
+    f.store.update([](LatSettings& s) { s.appRules[0].action = RuleAction::width(0.5); });
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.row(0)->widthPicker())->text(QAccessible::Value), "Width ½");
+}
+
+// Rows and their lines go as they come: a picture of what went fades out in its place with
+// the ease motion, while the page already holds the new state; under reduce motion at once.
+TEST(AppRulesPage, RowsAndLinesFadeOutWithTheEaseMotion)
+{
+    PageFixture f({AppRule("a", "A", RuleAction::width(0.5), true), AppRule("b", "B", RuleAction::width(0.5)),
+                   AppRule("c", "C", RuleAction::float_())});
+    f.show();
+    ASSERT_TRUE(leavingPictures(f.page.get()).isEmpty());
+
+    const auto expectFading = [&](QWidget* under, int height) {
+        const QList<QWidget*> pictures = leavingPictures(under);
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(pictures[0]->height(), height) << "it keeps the room while it fades";
+        auto* motion = pictures[0]->findChild<QVariantAnimation*>();
+        ASSERT_NE(motion, nullptr);
+        EXPECT_EQ(motion->easingCurve(), LatTheme::ease().curve);
+        EXPECT_EQ(motion->duration(), LatTheme::ease().durationMs);
+        EXPECT_EQ(motion->startValue().toReal(), 1.0);
+        EXPECT_EQ(motion->endValue().toReal(), 0.0);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pictures[0]);
+        EXPECT_TRUE(iface->state().invisible);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return leavingPictures(under).isEmpty(); }, 10000));
+    };
+    // A row: gone from the page's rows at once, taking no input, it fades out where it was
+    // and then makes room.
+    QPointer<AppRuleRow> b = f.row(1);
+    const auto top = [&](QWidget* w) { return w->mapTo(f.page.get(), QPoint(0, 0)).y(); };
+    const int rowTop = top(b);
+    QTest::mouseClick(b->removeButton(), Qt::LeftButton);
+    ASSERT_EQ(f.page->rows().size(), 2);
+    EXPECT_FALSE(f.page->rows().contains(b.data()));
+    ASSERT_FALSE(b.isNull());
+    EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(top(b), rowTop);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(b->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    auto* motion = effect->findChild<QVariantAnimation*>();
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->easingCurve(), LatTheme::ease().curve);
+    EXPECT_EQ(motion->duration(), LatTheme::ease().durationMs);
+    EXPECT_EQ(motion->endValue().toReal(), 0.0);
+    EXPECT_GT(top(f.row(1)), rowTop) << "the next row waits below";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.isNull(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return top(f.row(1)) == rowTop; })) << "then moves up";
+
+    // The height line, then the stacking line.
+    AppRuleRow* a = f.row(0);
+    const int heightLine = a->heightRow()->height();
+    QTest::mouseClick(a->stackRow()->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(a->heightRow()->isHidden());
+    expectFading(a, heightLine);
+    const int stackLine = a->stackRow()->height();
+    pick(a->widthPicker(), "Float");
+    EXPECT_TRUE(a->stackRow()->isHidden());
+    expectFading(a, stackLine);
+
+    // Under reduce motion nothing fades.
+    f.reduceMotion->setOn(true);
+    QPointer<AppRuleRow> c = f.row(1);
+    QTest::mouseClick(c->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(f.page->rows().size(), 1);
+    EXPECT_TRUE(c->isHidden());
+    EXPECT_EQ(c->graphicsEffect(), nullptr);
+    pick(f.row(0)->widthPicker(), "Width ½");
+    QTest::mouseClick(f.row(0)->stackRow()->toggle(), Qt::LeftButton);
+    QTest::mouseClick(f.row(0)->stackRow()->toggle(), Qt::LeftButton);
+    EXPECT_TRUE(f.row(0)->heightRow()->isHidden());
+    EXPECT_TRUE(leavingPictures(f.page.get()).isEmpty());
+}
+
+// Many rules: a removal anywhere keeps every other row (and the focus with it), one divider
+// between each two neighbours and none above the first.
+TEST(AppRulesPage, RemovingAnywhereKeepsTheOtherRowsAndTheirDividers)
+{
+    QList<AppRule> rules;
+    for (int i = 0; i < 40; ++i)
+        rules << AppRule(QString("id%1").arg(i), QString("App %1").arg(i), RuleAction::width(0.5));
+    PageFixture f(rules);
+    f.reduceMotion->setOn(true);
+    f.show(560, 600);
+    for (const int index : {0, 38, 17, 0}) {
+        SCOPED_TRACE(index);
+        QList<AppRuleRow*> expected = f.page->rows();
+        AppRuleRow* gone = expected.takeAt(index);
+        AppRuleRow* kept = expected.value(std::min<qsizetype>(index, expected.size() - 1));
+        kept->widthPicker()->setFocus(Qt::TabFocusReason);
+        f.page->removeRules(gone->rule().bundleId);
+        EXPECT_EQ(f.page->rows(), expected);
+        EXPECT_EQ(f.page->focusWidget(), kept->widthPicker());
+        EXPECT_EQ(visibleDividers(*f.page), expected.size() - 1);
+        EXPECT_TRUE(f.row(0)->divider()->isHidden());
+        EXPECT_FALSE(f.row(1)->divider()->isHidden());
+    }
+    // A rule added at the end gets a row of its own below the others.
+    f.page->addRule(AppRule("new", "New", RuleAction::float_()));
+    EXPECT_EQ(f.page->rows().last()->rule().bundleId, "new");
+    EXPECT_EQ(visibleDividers(*f.page), f.page->rows().size() - 1);
 }

@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -314,6 +316,35 @@ TEST_F(EngineControllerTest, AStartWhileARestartWaitsLaunchesAtOnceAndResetsTheC
     const qint64 gap = restartGaps()[1];
     EXPECT_GE(gap, 950 - 50);
     EXPECT_LE(gap, 1000 + 800);
+}
+
+// The stand-in refuses a configuration it can't read safely with an error line and status 1
+// (not a crash by stack overflow): that line is what the app gives as the exit's reason.
+TEST_F(EngineControllerTest, AConfigurationNestedTooDeepIsTheExitsReason)
+{
+    QSaveFile config(LatPaths::engineConfigFile());
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("[options]\n" + QList<QByteArray>(40000, "a").join('.') + " = 1\n");
+    ASSERT_TRUE(config.commit());
+
+    static QStringList messages;
+    messages.clear();
+    struct Capture
+    {
+        QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+        ~Capture() { qInstallMessageHandler(previous); }
+    } capture;
+    const QString reason = "Engine exited with status 1: Error: cannot parse configuration "
+                           + LatPaths::engineConfigFile() + ": nested deeper than 64 levels (line 2, column ";
+    engine->start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(messages.cbegin(), messages.cend(),
+                               [&](const QString& m) { return m.startsWith(reason); });
+        },
+        15000))
+        << messages.join('\n').toStdString();
 }
 
 TEST_F(EngineControllerTest, FourFailedLaunchesLeaveItCrashedAndAStopOrStartClearsThat)

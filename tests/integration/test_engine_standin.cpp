@@ -98,6 +98,72 @@ TEST(StandInEngine, ReadsItsConfigurationAndFailsOnlyOnOneItCannotParse)
     EXPECT_TRUE(bad.err.startsWith("Error: ")) << bad.err.toStdString();
 }
 
+// The TOML reader builds a table per part of a dotted key and frees them recursively: a deep
+// enough file would end the engine with a stack overflow (signal 11). It is refused with an
+// error line and status 1 instead, at launch and at a reload (which keeps the last good one).
+TEST(StandInEngine, RefusesAConfigurationNestedTooDeep)
+{
+    LatTestEnv::isolateHome();
+    const auto repeated = [](const QByteArray& part, int times, const QByteArray& separator) {
+        return QList<QByteArray>(times, part).join(separator);
+    };
+    const struct
+    {
+        const char* what;
+        QByteArray text;
+        bool refused;
+        int line;
+    } cases[] = {
+        {"a dotted key of 40,000 parts", "[options]\n" + repeated("a", 40000, ".") + " = 1\n", true, 2},
+        {"a header of 65 parts", "[" + repeated("t", 65, ".") + "]\nx = 1\n", true, 1},
+        {"a key of 60 parts under a header of 5", "[a.b.c.d.e]\n" + repeated("k", 60, ".") + " = 1\n", true, 2},
+        {"300 nested arrays", "x = 1\ny = " + QByteArray(300, '[') + QByteArray(300, ']') + "\n", true, 2},
+        {"inline tables 65 deep", "x = " + repeated("{ a = ", 65, "") + "1" + QByteArray(65, '}') + "\n", true, 1},
+        {"64 levels, the most there may be", "[" + repeated("t", 32, ".") + "]\n" + repeated("k", 32, ".") + " = 1\n",
+         false, 0},
+        {"dots and brackets inside strings and comments",
+         "[options]\n\"" + repeated("a", 200, ".") + "\" = \"" + QByteArray(300, '[') + "\" # "
+             + repeated("b", 200, ".") + "\nm = '''\n" + QByteArray(300, '{') + "\n'''\nn = [1.5, 2.5]\n",
+         false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeConfigText(c.text);
+        if (!c.refused) {
+            QProcess engine;
+            startEngine(engine, {"launch"});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return engine.peek(4096).contains("running"); }, 10000))
+                << engine.readAllStandardError().toStdString();
+            EXPECT_TRUE(stopWithSigterm(engine));
+            continue;
+        }
+        const Result r = runEngine({"launch"});
+        EXPECT_EQ(r.status, 1) << "an exit status, not a signal";
+        const QString expected = QString("Error: cannot parse configuration %1: nested deeper than 64 levels (line %2, ")
+                                     .arg(LatPaths::engineConfigFile())
+                                     .arg(c.line);
+        EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(expected)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << "one line";
+    }
+
+    // A running engine keeps its configuration when the replacement is too deep.
+    writeConfigText("[options]\ndefault_workspaces = 3\n");
+    QProcess engine;
+    startEngine(engine, {"launch"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.peek(4096).contains("running"); }, 10000));
+    QByteArray errors;
+    writeConfigText("[options]\n" + repeated("a", 40000, ".") + " = 1\n");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            errors += engine.readAllStandardError();
+            return errors.contains("nested deeper than 64 levels");
+        },
+        10000));
+    EXPECT_EQ(engine.state(), QProcess::Running);
+    EXPECT_EQ(runEngine({"send-cmd", "window", "virtualnum", "3"}).status, 0) << "three workspaces still";
+    EXPECT_TRUE(stopWithSigterm(engine));
+}
+
 TEST(StandInEngine, StreamsEventsAnswersQueriesAndFollowsAReplacedConfiguration)
 {
     LatTestEnv::isolateHome();

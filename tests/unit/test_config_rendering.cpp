@@ -446,6 +446,35 @@ TEST(ConfigRendering, SafeAndUniqueTableNames)
     EXPECT_EQ(taken.size(), 6);
 }
 
+// The rendering names its tables as uniqueName() would, one rule after the other, also when
+// suffixed names collide with identifiers of their own.
+TEST(ConfigRendering, TableNamesOfManyRulesAreThoseOfUniqueName)
+{
+    QStringList ids = {"x", "x", "x.2", "x", "x.2", "x_3", "x", "X", "x.2.2", "x.2", "x_6", "x", "x.6"};
+    for (int i = 0; i < 3000; ++i)
+        ids << (i % 3 == 0 ? "x.2" : "x");
+    LatSettings settings;
+    for (const QString& id : ids)
+        settings.appRules.append(AppRule(id, id, RuleAction::float_()));
+
+    QSet<QString> taken{QStringLiteral("lat_default_width"), QStringLiteral("lat_gaps")};
+    QStringList expected;
+    for (const QString& id : ids)
+        expected << "[windows." + LatConfigGenerator::uniqueName(LatConfigGenerator::safeName(id), taken) + "]";
+    QStringList headers;
+    for (const QString& line : render(settings).split('\n')) {
+        if (line.startsWith("[windows.app_"))
+            headers << line;
+    }
+    EXPECT_EQ(headers, expected);
+    EXPECT_EQ(QSet<QString>(headers.cbegin(), headers.cend()).size(), ids.size());
+    EXPECT_EQ(headers.mid(0, 13), (QStringList{"[windows.app_x]", "[windows.app_x_2]", "[windows.app_x_2_2]",
+                                               "[windows.app_x_3]", "[windows.app_x_2_3]", "[windows.app_x_3_2]",
+                                               "[windows.app_x_4]", "[windows.app_x_5]", "[windows.app_x_2_2_2]",
+                                               "[windows.app_x_2_4]", "[windows.app_x_6]", "[windows.app_x_7]",
+                                               "[windows.app_x_6_2]"}));
+}
+
 TEST(ConfigRendering, BindingsFollowOverridesModifiersAndWorkspaces)
 {
     using Binding = LatConfigGenerator::Binding;

@@ -2,6 +2,7 @@
 // this system through the platform services.
 #include "Core/Services/LatDiagnostics.h"
 
+#include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeScreens.h"
@@ -9,6 +10,8 @@
 
 #include <QLocale>
 #include <clocale>
+#include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,7 +92,7 @@ TEST(Diagnostics, EdgesOfTheReport)
              d.settings.presetColumnWidths = {1.0 / 3, 0.12345};
              d.settings.swipeFingers = 3;
          },
-         {"Mod key: ⌘⌥ (cmd + alt)", "Spacing: none (0 pt)", "New window width: 0.0", "Width presets: 0.3333, 0.1235",
+         {"Mod key: ⌘⌥ (cmd + alt)", "Spacing: none (0 pt)", "New window width: 0.5", "Width presets: 0.3333, 0.1235",
           "Swipe: 3 fingers"}},
         {"option only, spacious",
          [](LatDiagnostics& d) {
@@ -119,6 +122,53 @@ TEST(Diagnostics, EdgesOfTheReport)
             EXPECT_GE(at, from) << c.what << ": " << expected.toStdString();
             from = at < 0 ? from : at + 1;
         }
+    }
+}
+
+// A hand-edited settings file may hold any number; the report shows what the engine is given,
+// the same numbers engine.toml has.
+TEST(Diagnostics, AbsurdStoredValuesReadAsTheEngineGetsThem)
+{
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        qint64 fingers;
+        double width;
+        QList<double> presets;
+        const char* swipe;
+        const char* widthLine;
+        const char* presetsLine;
+    } cases[] = {
+        {-most, 1e308, {1e308, -1e308, std::nan("")}, "Swipe: 3 fingers", "New window width: 1.0",
+         "Width presets: 1.0, 0.1, 0.5"},
+        {most, -1e308, {inf, -inf, 0}, "Swipe: 5 fingers", "New window width: 0.1", "Width presets: 1.0, 0.1, 0.1"},
+        {2, inf, {0.66}, "Swipe: 3 fingers", "New window width: 1.0", "Width presets: 0.66"},
+        {4, std::nan(""), {}, "Swipe: 4 fingers", "New window width: 0.5", "Width presets: "},
+        {5, 0.0001, {0.5}, "Swipe: 5 fingers", "New window width: 0.1", "Width presets: 0.5"},
+        {6, 0.75, {1.0}, "Swipe: 5 fingers", "New window width: 0.75", "Width presets: 1.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widthLine);
+        LatDiagnostics d = fixedSnapshot();
+        d.settings.swipeEnabled = true;
+        d.settings.swipeFingers = c.fingers;
+        d.settings.defaultColumnWidth = c.width;
+        d.settings.presetColumnWidths = c.presets;
+        const QStringList lines = d.text().split('\n');
+        EXPECT_TRUE(lines.contains(c.swipe)) << d.text().toStdString();
+        EXPECT_TRUE(lines.contains(c.widthLine)) << d.text().toStdString();
+        EXPECT_TRUE(lines.contains(c.presetsLine)) << d.text().toStdString();
+
+        // The same numbers as the engine's configuration.
+        const QStringList toml = LatConfigGenerator::toml(d.settings, false).split('\n');
+        const QString fingers = QString::fromUtf8(c.swipe).section(' ', 1, 1);
+        EXPECT_TRUE(toml.contains("fingers_count = " + fingers));
+        const qsizetype table = toml.indexOf("[windows.lat_default_width]");
+        ASSERT_GE(table, 0);
+        EXPECT_EQ(toml.value(table + 2), "width = " + QString::fromUtf8(c.widthLine).section(": ", 1));
+        const QString presets = QString::fromUtf8(c.presetsLine).section(": ", 1);
+        EXPECT_TRUE(toml.contains("preset_column_widths = [" + presets + "]"));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 #include <algorithm>
 #include <charconv>
@@ -295,6 +296,8 @@ WriterState& state()
 
 // ---- Rendering ------------------------------------------------------------------------------
 
+double LatConfigGenerator::engineColumnWidth(double width) { return range::columnWidth(width); }
+
 QString LatConfigGenerator::float_(double value)
 {
     Text text;
@@ -389,6 +392,34 @@ QString LatConfigGenerator::uniqueName(const QString& name, QSet<QString>& taken
 }
 
 namespace {
+
+// The window tables' names of one rendering, as uniqueName() gives them. uniqueName() tries
+// name_2, name_3, … from the start at every call, which makes thousands of rules for one
+// application quadratic; here each name remembers where its search stopped. Every name passed
+// on the way was taken, and taken names stay taken, so the names are the same.
+class TableNames
+{
+public:
+    QString unique(const QString& name)
+    {
+        if (!m_taken.contains(name)) {
+            m_taken.insert(name);
+            return name;
+        }
+        qint64& n = m_next[name];
+        n = std::max<qint64>(n, 2);
+        QString chosen = name + QLatin1Char('_') + QString::number(n);
+        while (m_taken.contains(chosen))
+            chosen = name + QLatin1Char('_') + QString::number(++n);
+        ++n;
+        m_taken.insert(chosen);
+        return chosen;
+    }
+
+private:
+    QSet<QString> m_taken{QStringLiteral("lat_default_width"), QStringLiteral("lat_gaps")};
+    QHash<QString, qint64> m_next;
+};
 
 // The configuration text as UTF-8, the form in which it is written.
 Text render(const LatSettings& s, bool pausingBindings)
@@ -510,13 +541,13 @@ Text render(const LatSettings& s, bool pausingBindings)
         paddingLines(text, h);
     }
 
-    QSet<QString> taken{QStringLiteral("lat_default_width"), QStringLiteral("lat_gaps")};
+    TableNames names;
     for (const AppRule& rule : s.appRules) {
         if (rule.bundleId.isEmpty())
             continue;
         text += "\n[windows.";
         // Only ASCII letters, digits and "_".
-        const QString name = LatConfigGenerator::uniqueName(LatConfigGenerator::safeName(rule.bundleId), taken);
+        const QString name = names.unique(LatConfigGenerator::safeName(rule.bundleId));
         appendAsciiRun(text, name, 0, name.size());
         text += "]\n";
         text += "title = \".*\"\n";

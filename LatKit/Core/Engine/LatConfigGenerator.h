@@ -37,6 +37,11 @@ struct LatConfigGenerator
     // settings themselves keep whatever they hold.
     static QString toml(const LatSettings& settings, bool pausingBindings);
 
+    // A column width (the default one, a preset) as the engine is given it: a fraction of the
+    // display from 0.1 to 1.0, 0.5 for NaN. What the app shows of a width goes through here,
+    // so a hand-edited 1e308 reads as the full width the engine uses.
+    static double engineColumnWidth(double width);
+
     // A number as the configuration writes it: fixed-point with at most four decimals, at
     // least one ("0.5", "1.0", "-0.15"), a point whatever the locale; "0.0" for a value that
     // isn't finite. The diagnostics show numbers the same way. (`float` is a keyword.)

@@ -129,12 +129,14 @@ QString LatDiagnostics::text() const
                  + settings.modKey.engineModifier() + u')';
     lines << QStringLiteral("Spacing: ") + settings.padding.rawValue() + QStringLiteral(" (")
                  + QString::number(settings.padding.points()) + QStringLiteral(" pt)");
-    lines << QStringLiteral("New window width: ") + LatConfigGenerator::float_(settings.defaultColumnWidth);
+    // The values as the engine is given them, not as a hand may have typed them into the file.
+    const auto width = [](double w) { return LatConfigGenerator::float_(LatConfigGenerator::engineColumnWidth(w)); };
+    lines << QStringLiteral("New window width: ") + width(settings.defaultColumnWidth);
     QStringList presets;
-    for (const double width : settings.presetColumnWidths)
-        presets << LatConfigGenerator::float_(width);
+    for (const double preset : settings.presetColumnWidths)
+        presets << width(preset);
     lines << QStringLiteral("Width presets: ") + presets.join(QStringLiteral(", "));
-    lines << (settings.swipeEnabled ? QStringLiteral("Swipe: %1 fingers").arg(settings.swipeFingers)
+    lines << (settings.swipeEnabled ? QStringLiteral("Swipe: %1 fingers").arg(settings.engineSwipeFingers())
                                     : QStringLiteral("Swipe: off"));
     lines << QStringLiteral("Engine: ") + engine;
     return lines.join(u'\n');
