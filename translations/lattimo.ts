@@ -761,7 +761,7 @@
 <context>
     <name>Lattimo</name>
     <message>
-        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+502"/>
+        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+632"/>
         <source>Welcome to %1</source>
         <translation type="unfinished"></translation>
     </message>
