@@ -27,14 +27,21 @@ namespace settingstest {
 
 inline LatSettingsStore& store() { return LatSettingsStore::shared(); }
 
+// settings.json is written in the background: looking at it waits for the queued writes, as
+// the app's own readers do.
 inline QByteArray fileBytes()
 {
+    LatSettingsStore::flushWrites();
     QFile f(LatPaths::settingsFile());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline QJsonObject fileObject() { return QJsonDocument::fromJson(fileBytes()).object(); }
-inline QDateTime fileTime() { return QFileInfo(LatPaths::settingsFile()).lastModified(); }
+inline QDateTime fileTime()
+{
+    LatSettingsStore::flushWrites();
+    return QFileInfo(LatPaths::settingsFile()).lastModified();
+}
 
 // settings.json's bytes and modification time; equal only when the file wasn't written again.
 struct FileState
