@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ TEST(SettingsSaveNotice, AFailedSaveShowsUnderTheHeaderUntilASaveSucceeds)
     EXPECT_EQ(LatSettings::load(), store.settings());
 
     // A page made while the error stands shows it from the start.
+    ASSERT_TRUE(QFile::remove(LatPaths::settingsFile()));
     ASSERT_TRUE(QDir().mkpath(LatPaths::settingsFile()));
     store.update([](LatSettings& s) { s.autoCenter = false; });
     LatFileWriter::shared().flush();

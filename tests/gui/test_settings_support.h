@@ -65,6 +65,7 @@ inline void handEdit(const QJsonObject& edits)
     for (auto it = edits.begin(); it != edits.end(); ++it)
         object.insert(it.key(), it.value());
     LatPaths::ensureDirs();
+    LatSettingsStore::flushWrites(); // nothing queued lands over the hand edit
     QFile f(LatPaths::settingsFile());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QJsonDocument(object).toJson());
