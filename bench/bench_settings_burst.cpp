@@ -1,8 +1,10 @@
 // A burst of settings changes as a slider drag or a held arrow key makes them: 100 assignments
 // in a row to the store, with everything that listens in the running app attached (the
 // configuration writer, the set-up checker). What counts is the time the GUI thread spends
-// inside each assignment; "settle_ms" is the time after the burst until both files hold the
-// last value and the follow-up set-up check has run.
+// inside each assignment ("gui_ms_per_change"); "settle_ms" is the time after the burst until
+// both files hold the last value and the follow-up set-up check has run (it waits
+// LatSetupChecker::settingsChangeCheckDelayMs after the first change); "writes_per_burst"
+// counts the files written (the rest were superseded before they started).
 #include "Base/LatFileWriter.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
@@ -48,6 +50,7 @@ void runBurst(benchmark::State& state, const LatSettings& base)
     LatSettingsStore& store = LatSettingsStore::shared();
     store.setSettings(base);
     settle();
+    const int writesBefore = LatFileWriter::shared().finishedCount();
     double guiNs = 0;
     double settleNs = 0;
     qint64 bursts = 0;
@@ -71,7 +74,7 @@ void runBurst(benchmark::State& state, const LatSettings& base)
         state.SetIterationTime(double(inside) / 1e9);
         ++bursts;
     }
-    state.counters["writes_per_burst"] = double(LatFileWriter::shared().finishedCount()) / double(bursts);
+    state.counters["writes_per_burst"] = double(LatFileWriter::shared().finishedCount() - writesBefore) / double(bursts);
     state.counters["gui_ms_per_change"] = guiNs / double(bursts * burst) / 1e6;
     state.counters["settle_ms"] = settleNs / double(bursts) / 1e6;
 }
