@@ -6,6 +6,7 @@
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Engine/LatFirstLaunch.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Platform/linux/LinuxLoginItem.h"
 #include "support/LatTestEnv.h"
 #include "test_settings_fixture.h"
 
@@ -168,6 +169,13 @@ TEST(AtomicFileTargets, TheAppsFilesLinkedToADeviceAreLeftAlone)
     EXPECT_FALSE(LatConfigGenerator::write(LatSettings()));
     put(LatTestEnv::home() + "/.paneru.toml", "[options]\n");
     EXPECT_FALSE(LatFirstLaunch::importExisting());
+    const QString autostart = LinuxLoginItem::autostartFile();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(autostart).absolutePath()));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), autostart));
+    LinuxLoginItem login(QStringLiteral("/usr/bin/true"));
+    EXPECT_FALSE(login.registerItem());
+    EXPECT_TRUE(login.lastError().contains("character device")) << login.lastError().toStdString();
+    EXPECT_EQ(kindAt(autostart), mode_t(S_IFLNK));
     EXPECT_EQ(kindAt(LatPaths::engineConfigFile()), mode_t(S_IFLNK));
     EXPECT_EQ(kindAt(LatPaths::settingsFile()), mode_t(S_IFLNK));
     EXPECT_EQ(kindAt(QStringLiteral("/dev/null")), mode_t(S_IFCHR));
