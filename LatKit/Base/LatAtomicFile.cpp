@@ -22,9 +22,10 @@ Q_LOGGING_CATEGORY(lcFiles, "lattimo.files")
 
 namespace {
 
+// "Read-only file system (create)": the system's words first, since a window may show them.
 QString errnoText(const char* step, int error)
 {
-    return QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(error)), QLatin1String(step));
 }
 
 QString kindOf(mode_t mode)

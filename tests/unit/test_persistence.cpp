@@ -17,7 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -351,6 +353,44 @@ TEST(SettingsSaveError, AFailedSaveIsReportedUntilOneSucceeds)
     EXPECT_EQ(store.saveError(), QString());
     EXPECT_EQ(reported.count(), 2);
     EXPECT_EQ(LatSettings::load(), store.settings()) << "every change so far, not only the last";
+}
+
+// A full disk (here a file-size limit on the process, which cuts the background writer's
+// writes as a full disk would): the old file stays whole, the reason shows, and once there is
+// room the next change saves everything.
+TEST(SettingsSaveError, AFullDiskKeepsTheOldFileAndTheNextChangeRetries)
+{
+    LatTestEnv::isolateHome();
+    LatPaths::ensureDirs();
+    LatSettingsStore& store = LatSettingsStore::shared();
+    store.update([](LatSettings& s) {
+        for (int i = 0; i < 80; ++i)
+            s.appRules.append(AppRule(QStringLiteral("com.example.app%1").arg(i), QStringLiteral("App"),
+                                      RuleAction::width(0.5)));
+    });
+    const QByteArray before = readFile(LatPaths::settingsFile());
+    ASSERT_GT(before.size(), 4096);
+
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, previous.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    store.update([](LatSettings& s) { s.dimInactiveWindows = true; });
+    LatSettingsStore::flushWrites();
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(store.saveError().isEmpty());
+    EXPECT_TRUE(store.saveError().contains("(write)")) << store.saveError().toStdString();
+    EXPECT_EQ(readFile(LatPaths::settingsFile()), before);
+    EXPECT_TRUE(store.settings().dimInactiveWindows);
+    EXPECT_EQ(temporaries(LatPaths::appSupportDir()), QStringList());
+
+    store.update([](LatSettings& s) { s.autoCenter = true; });
+    LatSettingsStore::flushWrites();
+    EXPECT_EQ(store.saveError(), QString());
+    EXPECT_EQ(LatSettings::load(), store.settings());
 }
 
 // engine.toml's failures count too: the notice says the settings aren't reaching the engine.
