@@ -48,9 +48,9 @@ LatAppDelegate::~LatAppDelegate() { LatApplication::setShouldTerminateHandler({}
 
 void LatAppDelegate::installSignalHandlers()
 {
-    if (signalPipe[0] >= 0)
-        return;
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    // The pipe and the handlers are the process's, made once; the notifier is this delegate's,
+    // so a delegate made after an earlier one was gone (tests build several) still hears them.
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* source = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(source, &QSocketNotifier::activated, this, &LatAppDelegate::handleSignal);
