@@ -5,15 +5,40 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdlib>
+
+namespace {
+
+// The writer whose queue the end of the process waits for. The application never frees its
+// writer, and something may still queue a write while the event loop ends (a listener of
+// aboutToQuit, after the delegate's flush): exit() waits for it, without delivering results
+// to a GUI that is gone.
+LatFileWriter* exitWriter = nullptr;
+
+void finishAtExit()
+{
+    if (exitWriter)
+        exitWriter->waitUntilWritten();
+}
+
+} // namespace
+
 LatFileWriter& LatFileWriter::shared()
 {
     return LatSharedInstance<LatFileWriter>::get([] { return new LatFileWriter; });
 }
 
-LatFileWriter::LatFileWriter() = default;
+LatFileWriter::LatFileWriter()
+{
+    static const bool registered = [] { return std::atexit(finishAtExit) == 0; }();
+    (void)registered;
+    exitWriter = this;
+}
 
 LatFileWriter::~LatFileWriter()
 {
+    if (exitWriter == this)
+        exitWriter = nullptr;
     flush();
     {
         std::lock_guard lock(m_mutex);
@@ -49,16 +74,19 @@ void LatFileWriter::holdForTests()
     m_held = true;
 }
 
+void LatFileWriter::waitUntilWritten()
+{
+    std::unique_lock lock(m_mutex);
+    if (m_held) {
+        m_held = false;
+        m_wake.notify_all();
+    }
+    m_finished.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+}
+
 void LatFileWriter::flush()
 {
-    {
-        std::unique_lock lock(m_mutex);
-        if (m_held) {
-            m_held = false;
-            m_wake.notify_all();
-        }
-        m_finished.wait(lock, [this] { return m_queue.empty() && !m_busy; });
-    }
+    waitUntilWritten();
     deliver();
 }
 

@@ -21,7 +21,7 @@
 //
 // Results come back on the thread that owns the writer (the GUI thread) through written().
 // flush() waits for everything queued; whoever is about to read a file back, or to end the
-// process, flushes first.
+// process, flushes first, and exit() waits for what was queued after that.
 class LatFileWriter : public QObject
 {
     Q_OBJECT
@@ -48,6 +48,9 @@ public:
     // Waits until every write queued so far has ended and delivers their results before
     // returning. Cheap when nothing is queued.
     void flush();
+    // The same without delivering the results: the end of the process (exit() waits so for
+    // the newest writer, whatever queued last).
+    void waitUntilWritten();
 
     // Tests and benchmarks: nothing queued or being written.
     bool isIdle() const;

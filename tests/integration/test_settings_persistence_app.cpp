@@ -30,6 +30,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/time.h>
 
 using namespace LatEngineTest;
@@ -86,8 +87,10 @@ void startChild(QProcess& child, const QString& testName, const QString& mode)
 }
 
 // What the child does: the app as main() builds it, a burst of `steps` changes, then the
-// quit that `mode` names ("menu", "sigterm", "sigint"), or for "forever" a burst that never
-// ends, one line on stdout per change.
+// quit that `mode` names ("menu", "sigterm", "sigint"; "late": the menu's quit, with one more
+// change made while the event loop ends, after the delegate's flush, and the process ended by
+// exit() as main() ends it), or for "forever" a burst that never ends, one line on stdout per
+// change.
 void runChild(const QString& mode, int steps)
 {
     useParentHome();
@@ -113,13 +116,22 @@ void runChild(const QString& mode, int steps)
     for (int step = 1; step <= steps; ++step)
         store.update([step](LatSettings& s) { s.swipeSensitivity = burstValue(step); });
     ASSERT_FALSE(LatFileWriter::shared().isIdle());
+    if (mode == "late") {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&store, steps] {
+            LatFileWriter::shared().holdForTests();
+            store.update([steps](LatSettings& s) { s.swipeSensitivity = burstValue(steps + 1); });
+        });
+    }
     QTimer::singleShot(0, [mode] {
-        if (mode == "menu")
+        if (mode == "menu" || mode == "late")
             LatApplication::terminate();
         else
             ::raise(mode == "sigterm" ? SIGTERM : SIGINT);
     });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
+    const int status = QCoreApplication::exec();
+    if (mode == "late")
+        std::exit(status); // as main() returns: no test teardown to flush anything
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
@@ -143,16 +155,19 @@ TEST_P(QuitWithAPendingWrite, TheLastValueLandsInBothFiles)
     const QString output = QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    if (mode != "late") {
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    }
 
+    const int last = mode == "late" ? 61 : 60;
     const auto saved = LatSettings::decode(readAll(LatPaths::settingsFile()));
     ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(*saved, burstSettings(60));
-    EXPECT_EQ(readAll(LatPaths::engineConfigFile()), LatConfigGenerator::toml(burstSettings(60), false).toUtf8());
+    EXPECT_EQ(*saved, burstSettings(last));
+    EXPECT_EQ(readAll(LatPaths::engineConfigFile()), LatConfigGenerator::toml(burstSettings(last), false).toUtf8());
     EXPECT_EQ(temporaries(), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuTermAndInt, QuitWithAPendingWrite, ::testing::Values("menu", "sigterm", "sigint"));
+INSTANTIATE_TEST_SUITE_P(MenuTermAndInt, QuitWithAPendingWrite, ::testing::Values("menu", "sigterm", "sigint", "late"));
 
 // A kill -9 at any moment of a burst leaves whole files: settings.json a value of the burst,
 // engine.toml the rendering of one. The temporaries such a kill leaves are gone after the
