@@ -1,5 +1,6 @@
 #include "LatAppDelegate.h"
 
+#include "Base/LatFileWriter.h"
 #include "Core/App/LatApplication.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
@@ -38,15 +39,18 @@ LatAppDelegate::LatAppDelegate() : m_updater(LatUpdater::shared())
     // start-up, and a signal from then on must still stop it before the process ends.
     installSignalHandlers();
     LatApplication::setShouldTerminateHandler([this] { return applicationShouldTerminate(); });
+    // However the event loop ends, no queued write of the settings is lost.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [] { LatFileWriter::shared().flush(); });
 }
 
 LatAppDelegate::~LatAppDelegate() { LatApplication::setShouldTerminateHandler({}); }
 
 void LatAppDelegate::installSignalHandlers()
 {
-    if (signalPipe[0] >= 0)
-        return;
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    // The pipe and the handlers are the process's, made once; the notifier is this delegate's,
+    // so a delegate made after an earlier one was gone (tests build several) still hears them.
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* source = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(source, &QSocketNotifier::activated, this, &LatAppDelegate::handleSignal);
@@ -69,6 +73,8 @@ void LatAppDelegate::handleSignal()
     if (!received)
         return;
     EngineController::shared().stopForTermination();
+    // The last change the user made lands before the process ends.
+    LatFileWriter::shared().flush();
     QCoreApplication::exit(0);
 }
 
@@ -90,5 +96,7 @@ void LatAppDelegate::applicationDidFinishLaunching()
 bool LatAppDelegate::applicationShouldTerminate()
 {
     EngineController::shared().stopForTermination();
+    // Settings written in the background land before the application quits.
+    LatFileWriter::shared().flush();
     return true;
 }

@@ -8,7 +8,8 @@ class LatUpdater;
 class QSocketNotifier;
 
 // The application's delegate: quitting, SIGTERM and SIGINT, the set-up checker's start and
-// the appearance that follows the settings.
+// the appearance that follows the settings. However the application ends (the menu's quit,
+// SIGTERM, SIGINT, the event loop's end), the settings' queued writes land first.
 class LatAppDelegate : public QObject
 {
     Q_OBJECT

@@ -1031,6 +1031,14 @@
     </message>
 </context>
 <context>
+    <name>SettingsSaveNotice</name>
+    <message>
+        <location filename="../LatKit/Settings/SettingsSaveNotice.cpp" line="+18"/>
+        <source>Couldn&apos;t save settings: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ShortcutEditor</name>
     <message>
         <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+135"/>

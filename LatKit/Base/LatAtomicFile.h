@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The one way the application replaces a file. The bytes go to a temporary file beside the
@@ -9,6 +10,15 @@
 // temporary renamed over the target. On any failure (a full disk, a quota, a read-only
 // folder) the temporary is removed and the old file stays whole: nothing the user had is
 // ever replaced by a short file.
+//
+// Only a regular file (or a name where nothing is yet) is ever replaced. A link is followed to
+// a regular file or to a missing name (a dangling link creates the file it names, as an editor
+// would); a link to a device, a FIFO, a folder or a socket, a loop of links, or such a thing
+// under the name itself is refused and left alone: `ln -s /dev/null engine.toml`, the usual way
+// to switch a file off, must not turn the device into a regular file.
+//
+// A failed write is logged (category "lattimo.files") once per file and reason until a write
+// of that file succeeds again, so a slider dragged against a read-only folder logs one line.
 //
 // QSaveFile is not used for this: it buffers, and on a failed flush its commit() can still
 // rename a short file over the good one.
@@ -34,4 +44,25 @@ struct LatAtomicFile
     // says why, and the file at `path` is as it was.
     static bool write(const QString& path, const QByteArray& bytes, const Options& options, QString* error = nullptr);
     static bool write(const QString& path, const QByteArray& bytes) { return write(path, bytes, Options{}); }
+
+    // The file a write of `path` would replace: links followed as `links` says. Nothing, with
+    // the reason in `error`, when the write would be refused (not a regular file, a loop).
+    static std::optional<QString> target(const QString& path, Links links = Links::Follow, QString* error = nullptr);
+
+    // The log of failures, shared with writers that refuse before writing (a value too large
+    // to be read back): a failure is logged when its reason differs from the last one logged
+    // for the file; a success forgets it. Safe from any thread.
+    static void noteFailure(const QString& path, const QString& why);
+    static void noteSuccess(const QString& path);
+
+    // The temporary name prefix of a target file name: ".settings.json." for "settings.json";
+    // temporaries are prefix + random + ".tmp".
+    static QString temporaryPrefix(const QString& fileName);
+
+    // Removes the temporaries of `fileNames` in `folder` that a crashed writer left: only
+    // regular files older than `minimumAgeSeconds` that no process holds. A writer holds an
+    // exclusive flock on its temporary from creation until it is synced and closed, a moment
+    // before the rename; a temporary a minute old whose lock can be taken is abandoned. The
+    // number removed.
+    static int removeStaleTemporaries(const QString& folder, const QStringList& fileNames, int minimumAgeSeconds = 60);
 };

@@ -416,6 +416,8 @@ void GeneralSettingsView::showEvent(QShowEvent* event)
 
 void GeneralSettingsView::revealConfig()
 {
+    // The user is about to look at the file: the last change is in it.
+    LatSettingsStore::flushWrites();
     const QString path = LatPaths::engineConfigFile();
     if (QFileInfo::exists(path)) {
         LatWorkspaceService::shared().revealFile(path);
@@ -427,6 +429,7 @@ void GeneralSettingsView::revealConfig()
 
 void GeneralSettingsView::openConfig()
 {
+    LatSettingsStore::flushWrites();
     LatPaths::ensureDirs();
     const QString path = LatPaths::engineConfigFile();
     if (!QFileInfo::exists(path)) {

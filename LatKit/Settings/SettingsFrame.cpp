@@ -1,4 +1,5 @@
 #include "Settings/SettingsFrame.h"
+#include "Settings/SettingsSaveNotice.h"
 
 #include "Kit/LatAccessibility.h"
 #include "Platform/ReduceMotion.h"
@@ -176,6 +177,7 @@ SettingsPageHeader::SettingsPageHeader(SettingsSection section, QWidget* parent)
     layout->setSpacing(6);
     layout->addWidget(m_title);
     layout->addWidget(m_subtitle);
+    layout->addWidget(new SettingsSaveNotice(this));
 }
 
 // MARK: - Page

@@ -71,6 +71,7 @@ struct ShownPage
 
 QByteArray readAll(const QString& path)
 {
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -55,6 +55,7 @@ struct PageFixture
 
 QJsonArray fileRules()
 {
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile file(LatPaths::settingsFile());
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -326,6 +327,7 @@ TEST(AppRulesPage, FollowsChangesMadeElsewhereWithoutWritingTheFile)
     QObject probe;
     // Looked at before the page hears of the change.
     QObject::connect(&f.store, &LatSettingsStore::settingsDidChange, &probe, [&] {
+        LatSettingsStore::flushWrites(); // the file is written in the background
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         bytesAtChange = in.readAll();
@@ -346,6 +348,7 @@ TEST(AppRulesPage, FollowsChangesMadeElsewhereWithoutWritingTheFile)
     for (const auto& change : elsewhere) {
         f.store.update(change);
         QCoreApplication::processEvents();
+        LatSettingsStore::flushWrites();
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         EXPECT_EQ(in.readAll(), bytesAtChange);

@@ -326,6 +326,7 @@ TEST(SettingsFrame, ToggleRowFollowsTheStoreWithoutWritingAndWritesUserToggles)
     QDateTime mtimeAtChange;
     QObject probe;
     QObject::connect(&store, &LatSettingsStore::settingsDidChange, &probe, [&] {
+        LatSettingsStore::flushWrites(); // the files are written in the background
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         bytesAtChange = f.readAll();
@@ -352,6 +353,7 @@ TEST(SettingsFrame, ToggleRowFollowsTheStoreWithoutWritingAndWritesUserToggles)
     EXPECT_FALSE(toggle->isChecked());
     QCoreApplication::processEvents();
     {
+        LatSettingsStore::flushWrites(); // the files are written in the background
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), bytesAtChange);
@@ -384,6 +386,7 @@ TEST(SettingsFrame, ToggleRowFollowsTheStoreWithoutWritingAndWritesUserToggles)
         EXPECT_EQ(toggle->isChecked(), !before);
         ASSERT_EQ(byUser.count(), spied + 1);
         EXPECT_EQ(byUser.last().at(0).toBool(), !before);
+        LatSettingsStore::flushWrites(); // the files are written in the background
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(QJsonDocument::fromJson(f.readAll()).object().value("swipeEnabled").toBool(), !before);

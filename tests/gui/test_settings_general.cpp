@@ -40,6 +40,7 @@ using Status = LatLoginItemService::Status;
 
 QByteArray readBytes(const QString& path)
 {
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -47,6 +48,7 @@ QByteArray readBytes(const QString& path)
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());

@@ -24,6 +24,7 @@ namespace {
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
@@ -31,6 +32,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 QByteArray readFile(const QString& path)
 {
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -76,6 +78,7 @@ TEST(SettingsImportBanner, ImportCopiesTheFileTurnsCustomModeOnAndGoesAway)
     QTest::mouseClick(import, Qt::LeftButton, {}, import->rect().center());
     EXPECT_EQ(readFile(LatPaths::engineConfigFile()), kHandWritten) << "byte for byte";
     EXPECT_TRUE(LatSettingsStore::shared().settings().useCustomConfigFile);
+    LatSettingsStore::flushWrites(); // the files are written in the background
     EXPECT_TRUE(QFileInfo::exists(LatPaths::settingsFile())) << "turning custom mode on saved the settings";
     EXPECT_TRUE(shown.banner->imported());
     EXPECT_FALSE(shown.banner->isVisible()) << "gone at once";
@@ -122,6 +125,7 @@ TEST(SettingsImportBanner, AFailedImportLeavesEverythingAsItWas)
     EXPECT_TRUE(shown.banner->isVisible()) << "the banner stays, silently";
     EXPECT_FALSE(LatSettingsStore::shared().settings().useCustomConfigFile);
     EXPECT_EQ(readFile(LatPaths::engineConfigFile()), before);
+    LatSettingsStore::flushWrites(); // the files are written in the background
     EXPECT_FALSE(QFileInfo::exists(LatPaths::settingsFile()));
 
     // Another candidate appeared meanwhile: the import searches again and takes it.

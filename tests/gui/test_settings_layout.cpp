@@ -43,6 +43,7 @@ using settingstest::store;
 
 QByteArray readAll(const QString& path)
 {
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

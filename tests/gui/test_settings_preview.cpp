@@ -32,6 +32,7 @@ LatSettingsStore& store() { return LatSettingsStore::shared(); }
 
 QByteArray fileBytes()
 {
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile f(LatPaths::settingsFile());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -43,6 +44,7 @@ void handEdit(const QJsonObject& edits)
     QJsonObject object = QJsonDocument::fromJson(*store().settings().encode()).object();
     for (auto it = edits.begin(); it != edits.end(); ++it)
         object.insert(it.key(), it.value());
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile f(LatPaths::settingsFile());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QJsonDocument(object).toJson());
@@ -502,6 +504,7 @@ TEST(SettingsPreview, FollowsTheStoreAndWritesNothing)
     handEdit({{"defaultColumnWidth", 1e308}});
     EXPECT_EQ(p.preview->settings().defaultWidth, 1.0);
     const QByteArray bytes = fileBytes();
+    LatSettingsStore::flushWrites(); // the files are written in the background
     const QDateTime modified = QFileInfo(LatPaths::settingsFile()).lastModified();
     p.preview->advance();
     reduceMotion->setOn(false);
@@ -510,6 +513,7 @@ TEST(SettingsPreview, FollowsTheStoreAndWritesNothing)
     QObject::connect(p.preview, &StripPreview::stepped, [&] { ++steps; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps >= 3; }, 5000));
     EXPECT_EQ(fileBytes(), bytes);
+    LatSettingsStore::flushWrites(); // the files are written in the background
     EXPECT_EQ(QFileInfo(LatPaths::settingsFile()).lastModified(), modified);
     EXPECT_EQ(store().settings().defaultColumnWidth, 1e308);
 }

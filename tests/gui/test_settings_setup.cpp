@@ -82,6 +82,7 @@ QAccessibleInterface* accessible(QWidget* widget) { return QAccessible::queryAcc
 
 QByteArray settingsBytes()
 {
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile file(LatPaths::settingsFile());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

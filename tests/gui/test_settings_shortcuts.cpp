@@ -43,12 +43,17 @@ const QString cycleWidth = QStringLiteral("window_resize");
 
 QByteArray readFile(const QString& path)
 {
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 QByteArray settingsBytes() { return readFile(LatPaths::settingsFile()); }
 QJsonObject settingsObject() { return QJsonDocument::fromJson(settingsBytes()).object(); }
-QDateTime settingsTime() { return QFileInfo(LatPaths::settingsFile()).lastModified(); }
+QDateTime settingsTime()
+{
+    LatSettingsStore::flushWrites(); // the files are written in the background
+    return QFileInfo(LatPaths::settingsFile()).lastModified();
+}
 
 // A hand-edited settings.json: the current settings with `edits` laid over them, read back.
 void handEdit(const QJsonObject& edits)
@@ -56,6 +61,7 @@ void handEdit(const QJsonObject& edits)
     QJsonObject object = QJsonDocument::fromJson(*store().settings().encode()).object();
     for (auto it = edits.begin(); it != edits.end(); ++it)
         object.insert(it.key(), it.value());
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile f(LatPaths::settingsFile());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QJsonDocument(object).toJson());
@@ -983,11 +989,13 @@ TEST(SettingsShortcuts, CustomConfigurationIsLeftAlone)
 {
     ShownPage p;
     store().update([](LatSettings& s) { s.useCustomConfigFile = true; });
+    LatSettingsStore::flushWrites(); // the files are written in the background
     QFile f(LatPaths::engineConfigFile());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("# mine\n[bindings]\nwindow_focus_west = \"ctrl - h\"\n");
     f.close();
     const QByteArray mine = readFile(LatPaths::engineConfigFile());
+    LatSettingsStore::flushWrites(); // the files are written in the background
     const QDateTime time = QFileInfo(LatPaths::engineConfigFile()).lastModified();
 
     ShortcutEditor* editor = p.open(focusLeft);
@@ -997,6 +1005,7 @@ TEST(SettingsShortcuts, CustomConfigurationIsLeftAlone)
     EXPECT_EQ(readFile(LatPaths::engineConfigFile()), mine);
     press(editor, Qt::Key_Escape);
     EXPECT_EQ(readFile(LatPaths::engineConfigFile()), mine);
+    LatSettingsStore::flushWrites(); // the files are written in the background
     EXPECT_EQ(QFileInfo(LatPaths::engineConfigFile()).lastModified(), time);
 }
 

@@ -27,14 +27,21 @@ namespace settingstest {
 
 inline LatSettingsStore& store() { return LatSettingsStore::shared(); }
 
+// settings.json is written in the background: looking at it waits for the queued writes, as
+// the app's own readers do.
 inline QByteArray fileBytes()
 {
+    LatSettingsStore::flushWrites();
     QFile f(LatPaths::settingsFile());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline QJsonObject fileObject() { return QJsonDocument::fromJson(fileBytes()).object(); }
-inline QDateTime fileTime() { return QFileInfo(LatPaths::settingsFile()).lastModified(); }
+inline QDateTime fileTime()
+{
+    LatSettingsStore::flushWrites();
+    return QFileInfo(LatPaths::settingsFile()).lastModified();
+}
 
 // settings.json's bytes and modification time; equal only when the file wasn't written again.
 struct FileState
@@ -58,6 +65,7 @@ inline void handEdit(const QJsonObject& edits)
     for (auto it = edits.begin(); it != edits.end(); ++it)
         object.insert(it.key(), it.value());
     LatPaths::ensureDirs();
+    LatSettingsStore::flushWrites(); // nothing queued lands over the hand edit
     QFile f(LatPaths::settingsFile());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(QJsonDocument(object).toJson());

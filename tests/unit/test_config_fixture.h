@@ -1,6 +1,7 @@
 #pragma once
 
 // Shared by the configuration tests: reading a rendered configuration back by section.
+#include "Core/Settings/LatSettingsStore.h"
 #include "Core/Engine/LatConfigGenerator.h"
 
 #include <QFile>
@@ -35,6 +36,8 @@ inline QStringList sectionHeaders(const QString& toml)
 
 inline QByteArray readBytes(const QString& path)
 {
+    // Written in the background: a reader waits for the queued writes, as the app's own do.
+    LatSettingsStore::flushWrites();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

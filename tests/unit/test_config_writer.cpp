@@ -19,7 +19,13 @@ using Color = LatSettings::HighlightColor;
 
 namespace {
 
-QString configFile() { return LatPaths::engineConfigFile(); }
+// Written in the background: looking at the file (or removing it) waits for the queued writes
+// first, as the app's own readers do.
+QString configFile()
+{
+    LatSettingsStore::flushWrites();
+    return LatPaths::engineConfigFile();
+}
 QByteArray configBytes() { return readBytes(configFile()); }
 QByteArray rendered(bool paused = false)
 {

@@ -4,6 +4,7 @@
 // and a readable print of settings for failure messages.
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettings.h"
+#include "Core/Settings/LatSettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,8 +56,11 @@ inline LatSettings settingsWithEveryFieldChanged()
     return s;
 }
 
+// The files are written in the background: like the app's own readers, the helpers that look
+// at them, or put a file in place, wait for the writes still queued first.
 inline void writeSettingsFile(const QByteArray& bytes)
 {
+    LatSettingsStore::flushWrites();
     QDir().mkpath(LatPaths::appSupportDir());
     QFile file(LatPaths::settingsFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -65,6 +69,7 @@ inline void writeSettingsFile(const QByteArray& bytes)
 
 inline QByteArray readFile(const QString& path)
 {
+    LatSettingsStore::flushWrites();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

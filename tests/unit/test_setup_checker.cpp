@@ -287,6 +287,7 @@ TEST(SetupChecker, TheSwipeFixStoresTheOtherCountAndRewritesTheConfiguration)
     EXPECT_EQ(LatSettingsStore::shared().settings().swipeFingers, 4);
     EXPECT_EQ(rig.row("swipe")->title, "Trackpad swipe is free");
     EXPECT_EQ(rig.row("swipe")->fix, "Four-finger swipes slide the row.");
+    LatSettingsStore::flushWrites();
     QFile config(LatPaths::engineConfigFile());
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     EXPECT_TRUE(config.readAll().contains("fingers_count = 4\n"));
@@ -351,6 +352,9 @@ TEST(SetupChecker, StartObservesActivationSettingsAndAccessibilityOnce)
     EXPECT_EQ(rig.snapshots, 2);
 
     LatSettingsStore::shared().update([](LatSettings& s) { s.swipeFingers = s.swipeFingers == 3 ? 4 : 3; });
+    EXPECT_EQ(rig.snapshots, 2); // a moment later
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 3; }, 5000));
+    QTest::qWait(2 * LatSetupChecker::settingsChangeCheckDelayMs);
     EXPECT_EQ(rig.snapshots, 3); // one observer, not two
 
     access->setTrusted(false);
@@ -358,6 +362,28 @@ TEST(SetupChecker, StartObservesActivationSettingsAndAccessibilityOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 4; }, 5000));
     QTest::qWait(100);
     EXPECT_EQ(rig.snapshots, 4);
+}
+
+// A burst of changes (a slider dragged) checks once: the waiting check covers every change
+// after it was scheduled, and reads the settings as they are when it runs. A change after it
+// ran schedules the next.
+TEST(SetupChecker, ABurstOfSettingsChangesChecksOnce)
+{
+    CheckerRig rig;
+    rig.checker.start();
+    ASSERT_EQ(rig.snapshots, 1);
+    LatSettingsStore& store = LatSettingsStore::shared();
+    for (int i = 1; i <= 50; ++i)
+        store.update([i](LatSettings& s) { s.swipeSensitivity = 0.1 + 0.02 * i; });
+    EXPECT_TRUE(rig.checker.settingsCheckPending());
+    EXPECT_EQ(rig.snapshots, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 2; }, 5000));
+    EXPECT_FALSE(rig.checker.settingsCheckPending());
+    QTest::qWait(3 * LatSetupChecker::settingsChangeCheckDelayMs);
+    EXPECT_EQ(rig.snapshots, 2);
+
+    store.update([](LatSettings& s) { s.swipeSensitivity = 1.5; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 3; }, 5000));
 }
 
 TEST(SetupChecker, TheSwipeIsJudgedWithTheFingerCountTheEngineIsGiven)

@@ -1,4 +1,5 @@
 #include "Core/Engine/EngineController.h"
+#include "Base/LatFileWriter.h"
 #include "Base/LatSharedInstance.h"
 
 #include "Core/App/LatPaths.h"
@@ -151,6 +152,8 @@ void EngineController::spawn()
         return;
     }
     LatPaths::ensureDirs();
+    // The engine reads engine.toml as it starts: the last change is in it.
+    LatFileWriter::shared().flush();
 
     auto* process = new QProcess(this);
     LatEngineProcess::configure(*process, *executable, {QStringLiteral("launch")});

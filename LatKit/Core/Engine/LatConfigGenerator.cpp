@@ -2,6 +2,7 @@
 #include "Base/LatSharedInstance.h"
 
 #include "Base/LatAtomicFile.h"
+#include "Base/LatFileWriter.h"
 #include "Base/LatRegularFile.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -282,6 +283,9 @@ struct WriterState
     ~WriterState() { delete accentObserver; }
 
     bool pausesBindings = false;
+    // Custom mode as the last apply() saw it: the switch to custom mode waits for the writes
+    // still queued, so none lands over the file the user is about to edit.
+    bool sawCustomMode = false;
     // Both live for the rest of the run; the observer's presence marks that observing started.
     QMetaObject::Connection observer;
     AccentObserver* accentObserver = nullptr;
@@ -594,9 +598,24 @@ bool LatConfigGenerator::write(const LatSettings& settings)
 
 void LatConfigGenerator::apply(const LatSettings& settings)
 {
-    if (settings.useCustomConfigFile)
+    WriterState& st = state();
+    if (settings.useCustomConfigFile) {
+        if (!st.sawCustomMode) {
+            st.sawCustomMode = true;
+            LatFileWriter::shared().flush();
+        }
+        // The file is the user's now; an earlier failure to write it no longer matters.
+        LatSettingsStore::shared().noteSaveResult(LatPaths::engineConfigFile(), QString());
         return;
-    write(settings);
+    }
+    st.sawCustomMode = false;
+    // Rendered here (the accent colour comes from the palette, which only this thread may
+    // read); compared with the file, written and synced by the background writer, after the
+    // settings.json of the same change. A file that already holds these bytes is left alone:
+    // most changes render the same text, and a rewrite would have the engine reload for nothing.
+    const Text bytes = render(settings, st.pausesBindings);
+    LatFileWriter::shared().submit(
+        {LatPaths::engineConfigFile(), QByteArray(bytes.data(), qsizetype(bytes.size())), {}, true, true});
 }
 
 void LatConfigGenerator::startObserving()

@@ -17,7 +17,8 @@ class QColor;
 // Rendering is a pure function of the settings, the pause flag and (for a focus ring in the
 // accent colour) the system accent colour. Writing happens on every real settings change, on
 // an accent-colour change while the ring follows it, and when the pause flag changes; never
-// while custom-configuration mode is on, so a hand-edited file is kept. Main thread only.
+// while custom-configuration mode is on, so a hand-edited file is kept. Main thread only; the
+// files themselves are written by the background writer.
 struct LatConfigGenerator
 {
     // One [bindings] line: the engine action and its key-combination texts, in order.
@@ -76,9 +77,10 @@ struct LatConfigGenerator
 
     // ---- Writing ------------------------------------------------------------------------
 
-    // Renders the settings and replaces "engine.toml" atomically, unless they say custom
-    // mode. A write that fails leaves the old file and is not reported; the next trigger
-    // tries again.
+    // Renders the settings and queues the replacement of "engine.toml" on the background
+    // writer (LatFileWriter), unless they say custom mode; the switch to custom mode first
+    // waits for the writes still queued. A write that fails leaves the old file; it is logged
+    // once per reason and reported to the store (saveError()); the next trigger tries again.
     static void apply(const LatSettings& settings);
 
     // Follows the store's changes and the system accent colour from now on. Once only.

@@ -1,6 +1,7 @@
 #include "Core/Engine/LatFirstLaunch.h"
 
 #include "Base/LatAtomicFile.h"
+#include "Base/LatFileWriter.h"
 #include "Base/LatRegularFile.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
@@ -16,6 +17,12 @@
 void LatFirstLaunch::run()
 {
     LatPaths::ensureDirs();
+    // What a crash left between creating a temporary and renaming it (a kill -9 mid-write).
+    // Only those older than a minute that no writer holds: another start's write may be
+    // under way.
+    LatAtomicFile::removeStaleTemporaries(LatPaths::appSupportDir(),
+                                          {QFileInfo(LatPaths::settingsFile()).fileName(),
+                                           QFileInfo(LatPaths::engineConfigFile()).fileName()});
     // The first reader of the settings creates the store.
     const LatSettings& settings = LatSettingsStore::shared().settings();
     if (settings.useCustomConfigFile && QFileInfo::exists(LatPaths::engineConfigFile()))
@@ -27,6 +34,8 @@ void LatFirstLaunch::run()
 
 std::optional<QString> LatFirstLaunch::importableConfig()
 {
+    // A first change may still be on its way to settings.json.
+    LatFileWriter::shared().flush();
     if (QFileInfo::exists(LatPaths::settingsFile()))
         return std::nullopt;
     return existingPaneruConfig(QDir::homePath(), QProcessEnvironment::systemEnvironment());
@@ -55,6 +64,8 @@ std::optional<QString> LatFirstLaunch::existingPaneruConfig(const QString& home,
 
 bool LatFirstLaunch::importExisting()
 {
+    // A generated engine.toml still queued would land over the imported one.
+    LatFileWriter::shared().flush();
     const auto source = existingPaneruConfig(QDir::homePath(), QProcessEnvironment::systemEnvironment());
     if (!source)
         return false;

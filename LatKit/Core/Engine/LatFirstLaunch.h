@@ -9,13 +9,16 @@
 // configuration that the user already had before this application (a standalone set-up).
 struct LatFirstLaunch
 {
-    // Every launch, before the configuration writer starts observing: makes sure the engine
+    // Every launch, before the configuration writer starts observing: removes the temporaries
+    // of settings.json and engine.toml that a crashed write left (older than a minute and
+    // held by no writer, LatAtomicFile::removeStaleTemporaries), then makes sure the engine
     // has a configuration. The file is rewritten from the settings, except in custom mode,
     // where an existing file is kept and only a missing one is recreated.
     static void run();
 
     // The configuration to offer for import: nothing once the application has a settings
-    // file, else existingPaneruConfig() for the user's home and environment.
+    // file (a save still queued counts), else existingPaneruConfig() for the user's home and
+    // environment.
     static std::optional<QString> importableConfig();
 
     // The first candidate that the import would take: a regular file (links followed) of at
@@ -29,7 +32,8 @@ struct LatFirstLaunch
     // Copies the existing configuration unchanged to "engine.toml" and switches custom mode
     // on, so the copy is kept. Only a regular file of at most importLimit bytes is taken; the
     // copy keeps its permissions (and stays readable and writable for the user). False when
-    // there is nothing to import or any step fails; nothing has changed then.
+    // there is nothing to import or any step fails; nothing has changed then. Waits for the
+    // queued writes first, so no generated engine.toml lands over the imported one.
     static bool importExisting();
 
     static constexpr qint64 importLimit = 1024 * 1024;

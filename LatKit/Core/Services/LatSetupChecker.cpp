@@ -31,6 +31,9 @@ LatSetupChecker::LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reade
 {
     m_failureTimer.setInterval(failureIntervalMs);
     connect(&m_failureTimer, &QTimer::timeout, this, &LatSetupChecker::check);
+    m_settingsCheck.setSingleShot(true);
+    m_settingsCheck.setInterval(settingsChangeCheckDelayMs);
+    connect(&m_settingsCheck, &QTimer::timeout, this, &LatSetupChecker::check);
 }
 
 bool LatSetupChecker::hasRequiredFailure() const
@@ -56,7 +59,12 @@ void LatSetupChecker::start()
                 check();
         });
     }
-    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, &LatSetupChecker::check);
+    // A check walks the processes: one per burst of changes (a waiting check covers the
+    // changes after it was scheduled, since it reads the settings when it runs).
+    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, [this] {
+        if (!m_settingsCheck.isActive())
+            m_settingsCheck.start();
+    });
     // The permission's own notification comes before the system has settled; look a moment later.
     connect(&LatAccessibilityService::shared(), &LatAccessibilityService::trustChanged, this,
             [this] { QTimer::singleShot(accessibilityChangeDelayMs, this, &LatSetupChecker::check); });

@@ -66,6 +66,10 @@ public:
     static constexpr int recheckSoonDelayMs = 1200;
     static constexpr int accessibilityChangeDelayMs = 500;
     static constexpr int failureIntervalMs = 60000;
+    // The check that follows a settings change waits this long, and every change meanwhile
+    // is covered by it: a slider's burst of changes checks a few times, not at every step.
+    // Not a debounce: later changes never push the waiting check back.
+    static constexpr int settingsChangeCheckDelayMs = 150;
 
     // The system's preference domains, the app's user defaults and the live snapshot.
     static LatSetupChecker& shared();
@@ -90,6 +94,8 @@ public:
 
     // Whether the minute-by-minute check runs (while a requirement is missing).
     bool failureTimerActive() const { return m_failureTimer.isActive(); }
+    // Whether a check after a settings change is waiting.
+    bool settingsCheckPending() const { return m_settingsCheck.isActive(); }
 
     // The rows for a snapshot, in display order.
     QList<SetupCheckItem> buildItems(const SetupEnvironment& env);
@@ -109,4 +115,5 @@ private:
     bool m_isChecking = false;
     bool m_started = false;
     QTimer m_failureTimer;
+    QTimer m_settingsCheck;
 };

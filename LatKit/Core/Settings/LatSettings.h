@@ -283,7 +283,10 @@ struct LatSettings
 
     // The settings file. load() never fails: a file that is missing or is not a complete,
     // valid settings object gives the defaults. save() creates the folders and replaces the
-    // file atomically; a failure leaves the old file as it was and is not reported.
+    // file atomically; a failure leaves the old file as it was, is logged once per reason and
+    // comes back as false with the reason in `error` (empty for a value JSON can't hold, which
+    // is skipped quietly). The store saves through the background writer instead
+    // (LatSettingsStore), and load() waits for that writer first.
     //
     // Whatever load() finds but can't take is kept for the user, since the next save replaces
     // settings.json and the next configuration write replaces engine.toml. A regular file of
@@ -292,17 +295,23 @@ struct LatSettings
     // is never read further but moved to "settings.json.bad". Either way engine.toml, which
     // custom mode may have made the user's own, is copied to "engine.toml.bad" unless that
     // exists already, and the reason is reported on stderr. An empty file is just the
-    // defaults.
+    // defaults. Something moved aside never replaces an earlier kept copy: it goes to the
+    // first free of "settings.json.bad", ".bad.1", ".bad.2", …
     static LatSettings load();
-    void save() const;
+    bool save(QString* error = nullptr) const;
 
-    // Far above any real settings file (a few kilobytes), far below a size worth reading.
+    // Far above any real settings file (a few kilobytes), far below a size worth reading. The
+    // one limit of both directions: what is larger is neither read nor written.
     static constexpr qint64 fileLimit = 4 * 1024 * 1024;
 
     // The file's JSON form: sorted keys, pretty-printed, absent fields left out. encode()
     // gives nothing for a value JSON can't hold (a number that isn't finite). decode() takes
     // all or nothing; `error` receives the reason it took nothing.
     std::optional<QByteArray> encode() const;
+    // The bytes save() writes: encode()'s, or the compact form where the pretty one would pass
+    // fileLimit. Nothing when even that passes it (`error` says so) or for a value JSON can't
+    // hold (`error` left alone).
+    std::optional<QByteArray> encodeForFile(QString* error = nullptr) const;
     static std::optional<LatSettings> decode(const QByteArray& json, QString* error = nullptr);
 };
 

@@ -1,5 +1,6 @@
 // The settings file, settings.json: one JSON object whose keys are the field names.
 #include "Base/LatAtomicFile.h"
+#include "Base/LatFileWriter.h"
 #include "Base/LatRegularFile.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettings.h"
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcSettings, "lattimo.settings")
@@ -41,6 +43,32 @@ void keepEngineConfig()
         qCWarning(lcSettings).noquote() << QStringLiteral("%1 is kept as %2").arg(config, kept);
     else
         qCWarning(lcSettings).noquote() << QStringLiteral("%1 can't be kept as %2").arg(config, kept);
+}
+
+// Moves what is at `path` aside to `kept`, or, when something is there already (an earlier
+// copy the user hasn't looked at), to the first free of kept.1, kept.2, … Never replaces
+// anything. The name it went to, or nothing.
+std::optional<QString> moveAside(const QString& path, const QString& kept)
+{
+    const QByteArray from = QFile::encodeName(path);
+    for (int n = 0; n < 1000; ++n) {
+        const QString name = n == 0 ? kept : QStringLiteral("%1.%2").arg(kept).arg(n);
+        const QByteArray to = QFile::encodeName(name);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+            return name;
+        if (errno == EEXIST)
+            continue;
+        if (errno != EINVAL && errno != ENOSYS)
+            return std::nullopt;
+        // A file system without the non-replacing rename: look first.
+        struct stat info;
+        if (::lstat(to.constData(), &info) == 0)
+            continue;
+        if (::rename(from.constData(), to.constData()) == 0)
+            return name;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -434,8 +462,29 @@ std::optional<QByteArray> LatSettings::encode() const
     return QJsonDocument(settingsJson(*this)).toJson(QJsonDocument::Indented);
 }
 
+std::optional<QByteArray> LatSettings::encodeForFile(QString* error) const
+{
+    if (!allNumbersFinite(*this))
+        return std::nullopt;
+    const QJsonDocument document(settingsJson(*this));
+    QByteArray bytes = document.toJson(QJsonDocument::Indented);
+    if (bytes.size() <= fileLimit)
+        return bytes;
+    // Thousands of rules: the indentation alone can pass the limit that loading keeps.
+    bytes = document.toJson(QJsonDocument::Compact);
+    if (bytes.size() <= fileLimit)
+        return bytes;
+    if (error)
+        *error = QStringLiteral("the settings are too large to save (%1 MB; at most %2 MB can be read back)")
+                     .arg(double(bytes.size()) / (1024.0 * 1024.0), 0, 'f', 1)
+                     .arg(fileLimit / (1024 * 1024));
+    return std::nullopt;
+}
+
 LatSettings LatSettings::load()
 {
+    // A change still on its way to the file is part of what the file holds.
+    LatFileWriter::shared().flush();
     const QString path = LatPaths::settingsFile();
     const QString kept = path + QStringLiteral(".bad");
     struct stat info;
@@ -460,10 +509,10 @@ LatSettings LatSettings::load()
         const char* why = !S_ISREG(info.st_mode)     ? "is not a regular file"
                           : info.st_size > fileLimit ? "is too large to be settings"
                                                      : "can't be read";
-        const bool moved = ::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
+        const auto moved = moveAside(path, kept);
         qCWarning(lcSettings).noquote() << QStringLiteral("%1 %2; the defaults apply, %3")
                                                .arg(path, QLatin1String(why),
-                                                    moved ? QStringLiteral("and it is kept as %1").arg(kept)
+                                                    moved ? QStringLiteral("and it is kept as %1").arg(*moved)
                                                           : QStringLiteral("and it can't be moved aside"));
         keepEngineConfig();
         return LatSettings();
@@ -483,9 +532,18 @@ LatSettings LatSettings::load()
     return LatSettings();
 }
 
-void LatSettings::save() const
+bool LatSettings::save(QString* error) const
 {
     LatPaths::ensureDirs();
-    if (const auto bytes = encode())
-        LatAtomicFile::write(LatPaths::settingsFile(), *bytes);
+    const QString path = LatPaths::settingsFile();
+    QString why;
+    const auto bytes = encodeForFile(&why);
+    if (!bytes) {
+        if (!why.isEmpty())
+            LatAtomicFile::noteFailure(path, why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    return LatAtomicFile::write(path, *bytes, {}, error);
 }

@@ -1,9 +1,17 @@
 #include "Core/Settings/LatSettingsStore.h"
+#include "Base/LatAtomicFile.h"
+#include "Base/LatFileWriter.h"
 #include "Base/LatSharedInstance.h"
+#include "Core/App/LatPaths.h"
 
 LatSettingsStore& LatSettingsStore::shared()
 {
     return LatSharedInstance<LatSettingsStore>::get([] { return new LatSettingsStore(LatSettings::load()); });
+}
+
+LatSettingsStore::LatSettingsStore(LatSettings settings) : m_settings(std::move(settings))
+{
+    connect(&LatFileWriter::shared(), &LatFileWriter::written, this, &LatSettingsStore::noteSaveResult);
 }
 
 void LatSettingsStore::setSettings(const LatSettings& settings)
@@ -11,11 +19,48 @@ void LatSettingsStore::setSettings(const LatSettings& settings)
     if (settings == m_settings)
         return;
     m_settings = settings;
-    // Saved before anyone hears of the change, so an observer that reads the file finds it.
-    // A failed save is silent: the change still holds in memory and is still announced, so
-    // the engine configuration and the appearance follow it.
-    m_settings.save();
+    // Queued before anyone hears of the change, so the files are written in the order of the
+    // changes: settings.json, then engine.toml. A failed save doesn't stop the change: it
+    // still holds in memory and is still announced, so the engine configuration and the
+    // appearance follow it.
+    save();
     emit settingsDidChange();
 }
 
+void LatSettingsStore::save()
+{
+    const QString path = LatPaths::settingsFile();
+    QString why;
+    auto bytes = m_settings.encodeForFile(&why);
+    if (!bytes) {
+        // Nothing JSON can hold (why empty) stays quiet, as it always did; a value too large
+        // to read back is refused before anything is written.
+        if (!why.isEmpty()) {
+            LatAtomicFile::noteFailure(path, why);
+            noteSaveResult(path, why);
+        }
+        return;
+    }
+    LatFileWriter::shared().submit({path, std::move(*bytes), {}, true, false});
+}
+
 void LatSettingsStore::reload() { setSettings(LatSettings::load()); }
+
+QString LatSettingsStore::saveError() const { return !m_settingsError.isEmpty() ? m_settingsError : m_configError; }
+
+void LatSettingsStore::noteSaveResult(const QString& path, const QString& error)
+{
+    QString* slot = nullptr;
+    if (path == LatPaths::settingsFile())
+        slot = &m_settingsError;
+    else if (path == LatPaths::engineConfigFile())
+        slot = &m_configError;
+    if (!slot || *slot == error)
+        return;
+    const QString before = saveError();
+    *slot = error;
+    if (saveError() != before)
+        emit saveErrorChanged();
+}
+
+void LatSettingsStore::flushWrites() { LatFileWriter::shared().flush(); }

@@ -29,13 +29,21 @@ private:
 };
 
 // The one shared holder of the current settings for the whole run; every change, from any
-// window or service, is an assignment to it. A real change saves settings.json and then
-// emits settingsDidChange() once; an assignment of an equal value does neither. Main thread
-// only.
+// window or service, is an assignment to it. A real change queues the save of settings.json
+// and then emits settingsDidChange() once; an assignment of an equal value does neither. The
+// value is in memory and announced at once; the file is written by the background writer
+// (LatFileWriter), which keeps the order of the writes and drops one that a newer value
+// supersedes before it starts, so a slider's burst never waits for the disk and the last value
+// always lands. Main thread only.
+//
+// A failed save (a read-only folder, a full disk, a value too large to read back) keeps the
+// user's value in memory; the next change tries again. The reason is saveError() until a save
+// succeeds, so the settings window can say that the change isn't kept.
 class LatSettingsStore : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(LatSettings settings READ settings WRITE setSettings NOTIFY settingsDidChange)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 public:
     // Created on first use, with the settings read from the file; creating it saves nothing
     // and emits nothing.
@@ -72,10 +80,27 @@ public:
     // Assigns the settings as the file holds them now.
     void reload();
 
+    // Why the last save of settings.json, or the last write of engine.toml that followed the
+    // settings, failed; empty when both succeeded (or nothing was saved yet).
+    QString saveError() const;
+    // The outcome of one write of a file that follows the settings (settings.json or
+    // engine.toml): an empty `error` is a success. The background writer's results come here;
+    // so does the configuration writer when custom mode leaves engine.toml to the user.
+    void noteSaveResult(const QString& path, const QString& error);
+
+    // Waits until every queued write of the settings and the configuration has landed.
+    static void flushWrites();
+
 signals:
     void settingsDidChange();
+    // saveError() changed.
+    void saveErrorChanged();
 
 private:
-    explicit LatSettingsStore(LatSettings settings) : m_settings(std::move(settings)) {}
+    explicit LatSettingsStore(LatSettings settings);
+    void save();
+
     LatSettings m_settings;
+    QString m_settingsError;
+    QString m_configError;
 };
