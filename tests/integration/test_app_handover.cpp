@@ -30,7 +30,12 @@ const QString kOnboarding = QStringLiteral("Welcome to Lattimo");
 class XLook
 {
 public:
-    explicit XLook(const QString& display) : m_dpy(XOpenDisplay(display.toLocal8Bit().constData())) {}
+    explicit XLook(const QString& display) : m_dpy(XOpenDisplay(display.toLocal8Bit().constData()))
+    {
+        // A window can go between the listing and the question about it: that answer is an
+        // error, which would end the test process; the window is simply skipped.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~XLook()
     {
         if (m_dpy)
