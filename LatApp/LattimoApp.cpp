@@ -7,6 +7,7 @@
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Engine/LatFirstLaunch.h"
+#include "Core/Services/LaunchAtLogin.h"
 #include "Feedback/LatFeedbackWindow.h"
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuBar.h"
@@ -50,6 +51,7 @@ LattimoApp::LattimoApp() : m_engine(EngineController::shared())
     QApplication::setQuitOnLastWindowClosed(m_appDelegate.applicationShouldTerminateAfterLastWindowClosed());
     LatPaths::ensureDirs();
     reportUnwritableSupportFolder();
+    LaunchAtLogin::followProgram(LaunchAtLogin::runsFromBuildTree());
     LatFirstLaunch::run();
     LatConfigGenerator::startObserving();
     if (LatOnboarding::isCompleted())
