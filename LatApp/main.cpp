@@ -205,11 +205,13 @@ int main(int argc, char** argv)
         // Hands over: the running copy shows its window, which may be the only way to reach it
         // on a desktop without a tray.
         if (lock.handOver())
-            std::fprintf(stderr, "Lattimo is already running (process %lld); its window is shown and this copy exits.\n",
+            std::fprintf(stderr,
+                         "Lattimo is already running (process %lld); its window is shown and this copy exits.\n",
                          static_cast<long long>(lock.otherPid()));
         else
-            std::fprintf(stderr, "Lattimo is already running (process %lld) but can't be asked to show itself (%s); "
-                                 "this copy exits.\n",
+            std::fprintf(stderr,
+                         "Lattimo is already running (process %lld) but can't be asked to show itself (%s); "
+                         "this copy exits.\n",
                          static_cast<long long>(lock.otherPid()), qPrintable(lock.errorText()));
         return 0;
     case LatInstanceLock::Result::failed:

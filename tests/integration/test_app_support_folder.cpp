@@ -58,9 +58,9 @@ QString runUntilTheEngineIsUp(bool asNobody)
     env.insert(QStringLiteral("LAT_ENGINE_TEST_JOURNAL"), LatEngineTest::journalPath());
     app.setProcessEnvironment(env);
     if (asNobody)
-        app.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=%1").arg(kNobody),
-                                              QStringLiteral("--regid=%1").arg(kNobody),
-                                              QStringLiteral("--clear-groups"), LatTestEnv::appPath()});
+        app.start(QStringLiteral("setpriv"),
+                  {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+                   QStringLiteral("--clear-groups"), LatTestEnv::appPath()});
     else
         app.start(LatTestEnv::appPath(), {});
     EXPECT_TRUE(app.waitForStarted(10000));

@@ -95,8 +95,8 @@ TEST(LatPaths, TheRuntimeFolderIsTheUsersOwnOrTheNextThatIs)
         case Runtime::looseModes:
             ASSERT_TRUE(QDir().mkpath(runtime + "/Lattimo"));
             ASSERT_TRUE(QFile::setPermissions(runtime + "/Lattimo", QFile::ReadOwner | QFile::WriteOwner
-                                                                         | QFile::ExeOwner | QFile::ReadOther
-                                                                         | QFile::ExeOther));
+                                                                        | QFile::ExeOwner | QFile::ReadOther
+                                                                        | QFile::ExeOther));
             break;
         }
         if (c.cacheBlocked) {
@@ -104,8 +104,9 @@ TEST(LatPaths, TheRuntimeFolderIsTheUsersOwnOrTheNextThatIs)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         }
         const QString expected = QString(c.expect) == "runtime" ? runtime + "/Lattimo"
-                                 : QString(c.expect) == "cache" ? home + "/.cache/Lattimo"
-                                                                : QDir::tempPath() + QString("/Lattimo-%1").arg(::geteuid());
+                                 : QString(c.expect) == "cache"
+                                     ? home + "/.cache/Lattimo"
+                                     : QDir::tempPath() + QString("/Lattimo-%1").arg(::geteuid());
         const QString dir = LatPaths::runtimeDir();
         EXPECT_EQ(dir, expected);
         const QFileInfo info(dir);
