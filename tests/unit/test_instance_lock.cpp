@@ -2,6 +2,7 @@
 #include "Core/App/LatInstanceLock.h"
 #include "support/LatTestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,4 +116,36 @@ TEST(LatInstanceLock, WhatIsNotAShowRequestShowsNothingAndAStaleSocketIsReplaced
     holder.reset();
     EXPECT_FALSE(QFileInfo::exists(LatInstanceLock::socketPath()));
     EXPECT_FALSE(QFileInfo::exists(LatInstanceLock::lockFilePath()));
+}
+
+TEST(LatInstanceLock, CallersThatNeverAskDontLockOutASecondStart)
+{
+    LatTestEnv::isolateHome();
+    LatInstanceLock holder;
+    ASSERT_EQ(holder.acquire(), LatInstanceLock::Result::acquired);
+    int shown = 0;
+    ASSERT_TRUE(holder.listen([&] { ++shown; }));
+
+    // More silent connections than the holder keeps at once, all left open.
+    std::vector<int> silent;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray path = QFile::encodeName(LatInstanceLock::socketPath());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(fd);
+        QCoreApplication::processEvents();
+    }
+
+    LatInstanceLock second;
+    ASSERT_EQ(second.acquire(), LatInstanceLock::Result::heldByOther);
+    auto handed = std::async(std::launch::async, [&] { return second.handOver(20000); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 25000));
+    EXPECT_TRUE(handed.get()) << second.errorText().toStdString();
+    EXPECT_EQ(shown, 1);
+    for (int fd : silent)
+        ::close(fd);
 }

@@ -68,7 +68,7 @@ struct LatInstanceLock::Listener
 
     // A second start writes one short line at once; more than this is not one of ours.
     static constexpr int maxRequest = 64;
-    // Callers still asking at one time; more wait in the kernel's queue.
+    // Callers still asking at one time.
     static constexpr size_t maxCallers = 8;
 
     ~Listener()
@@ -86,7 +86,7 @@ struct LatInstanceLock::Listener
 
     void accept()
     {
-        while (callers.size() < maxCallers) {
+        for (;;) {
             const int caller = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (caller < 0)
                 return;
@@ -97,11 +97,23 @@ struct LatInstanceLock::Listener
                 ::close(caller);
                 continue;
             }
+            // A caller that connected and never asked makes room for a new one.
+            if (callers.size() >= maxCallers)
+                drop(callers.begin());
             callers.push_back({caller, {}, std::make_unique<QSocketNotifier>(caller, QSocketNotifier::Read)});
             auto it = std::prev(callers.end());
             QObject::connect(it->notifier.get(), &QSocketNotifier::activated, it->notifier.get(),
                              [this, it] { read(it); });
         }
+    }
+
+    void drop(std::list<Caller>::iterator it)
+    {
+        // The notifier may be inside its own signal: it goes once the event loop is back.
+        it->notifier->setEnabled(false);
+        it->notifier.release()->deleteLater();
+        ::close(it->fd);
+        callers.erase(it);
     }
 
     void read(std::list<Caller>::iterator it)
@@ -119,12 +131,7 @@ struct LatInstanceLock::Listener
             show();
             [[maybe_unused]] const ssize_t wrote = ::send(it->fd, shownReply, sizeof shownReply - 1, MSG_NOSIGNAL);
         }
-        // The notifier is inside its own signal: it goes once the event loop is back.
-        it->notifier->setEnabled(false);
-        it->notifier.release()->deleteLater();
-        ::close(it->fd);
-        callers.erase(it);
-        accept();
+        drop(it);
     }
 
     int fd = -1;
