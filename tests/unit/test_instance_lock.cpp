@@ -142,8 +142,8 @@ TEST(LatInstanceLock, CallersThatNeverAskDontLockOutASecondStart)
     LatInstanceLock second;
     ASSERT_EQ(second.acquire(), LatInstanceLock::Result::heldByOther);
     auto handed = std::async(std::launch::async, [&] { return second.handOver(20000); });
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 25000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 25000));
     EXPECT_TRUE(handed.get()) << second.errorText().toStdString();
     EXPECT_EQ(shown, 1);
     for (int fd : silent)
