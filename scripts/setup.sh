@@ -44,7 +44,7 @@ done
 
 log=$(mktemp "${TMPDIR:-/tmp}/lattimo-setup.XXXXXX.log")
 # apt's status lines (APT::Status-Fd) become a line at every tenth of the way through
-# downloading and through installing; everything else apt says goes to the log.
+# downloading and through installing.
 progress() {
   local line kind pct what last="" step
   while IFS= read -r line; do
@@ -73,7 +73,12 @@ echo "setup: ${#missing[@]} packages to install: ${missing[*]}"
 echo "setup: updating the package lists"
 $SUDO apt-get update -q
 echo "setup: installing (on a new machine this takes several minutes; apt's full output goes to $log)"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-  -o APT::Status-Fd=1 -o Dpkg::Use-Pty=0 "${missing[@]}" 2>&1 | progress || fail "apt-get install"
+# apt's status goes to the pipe on a descriptor of its own (3, opened inside sudo, which closes
+# the others); apt and the packages' scripts write everything else to the log. Sharing the pipe
+# with them fails: apt makes its status descriptor non-blocking, and a script writing to a full
+# pipe then gets an error and fails its package.
+$SUDO env DEBIAN_FRONTEND=noninteractive bash -c 'exec 3>&1 >>"$0" 2>&1
+  exec apt-get install -y -q --no-install-recommends -o APT::Status-Fd=3 -o Dpkg::Use-Pty=0 "$@"' \
+  "$log" "${missing[@]}" | progress || fail "apt-get install"
 echo "setup: installed"
 rm -f "$log"
