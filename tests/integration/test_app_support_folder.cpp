@@ -71,7 +71,8 @@ QString runUntilTheEngineIsUp(bool asNobody)
             said += QString::fromUtf8(app.readAllStandardError());
             return !LatEngineTest::invocations({"launch"}).isEmpty() || app.state() != QProcess::Running;
         },
-        30000));
+        30000))
+        << said.toStdString();
     EXPECT_EQ(app.state(), QProcess::Running) << said.toStdString();
     ::kill(pid_t(app.processId()), SIGTERM);
     EXPECT_TRUE(app.waitForFinished(15000));
@@ -104,6 +105,16 @@ TEST(AppSupportFolder, AReadOnlyFolderIsReadAndLeftAsItWas)
     if (asNobody && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         GTEST_SKIP() << "running as root, which writes into a read-only folder, and setpriv isn't there to run "
                         "the app as an unprivileged user";
+    // The unprivileged user must reach the built programs (a build below /root can't be).
+    if (asNobody
+        && QProcess::execute(QStringLiteral("setpriv"),
+                             {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
+                              QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"),
+                              LatTestEnv::enginePath()})
+               != 0)
+        GTEST_SKIP() << "running as root, which writes into a read-only folder, and an unprivileged user can't "
+                        "reach the built programs in "
+                     << LAT_TEST_BIN_DIR;
     const QString home = LatTestEnv::isolateHome();
     LatOnboarding::setCompleted(true);
     // What a previous session left: the settings and the engine's configuration.
