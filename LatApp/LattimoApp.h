@@ -16,6 +16,11 @@ public:
 
     LatAppDelegate& delegate() { return m_appDelegate; }
 
+    // A second start handed over to this copy: the window that makes the app reachable opens
+    // and comes to the front, the onboarding window while onboarding isn't completed, else
+    // the settings window.
+    void showFromAnotherStart();
+
 private:
     LatAppDelegate m_appDelegate;
     EngineController& m_engine;

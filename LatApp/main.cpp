@@ -202,18 +202,35 @@ int main(int argc, char** argv)
     switch (lock.acquire()) {
     case LatInstanceLock::Result::acquired: break;
     case LatInstanceLock::Result::heldByOther:
-        std::fprintf(stderr, "Lattimo is already running (process %lld); this copy exits.\n",
-                     static_cast<long long>(lock.otherPid()));
+        // Hands over: the running copy shows its window, which may be the only way to reach it
+        // on a desktop without a tray.
+        if (lock.handOver())
+            std::fprintf(stderr,
+                         "Lattimo is already running (process %lld); its window is shown and this copy exits.\n",
+                         static_cast<long long>(lock.otherPid()));
+        else
+            std::fprintf(stderr,
+                         "Lattimo is already running (process %lld) but can't be asked to show itself (%s); "
+                         "this copy exits.\n",
+                         static_cast<long long>(lock.otherPid()), qPrintable(lock.errorText()));
         return 0;
     case LatInstanceLock::Result::failed:
         std::fprintf(stderr, "Lattimo can't start: %s.\n", qPrintable(lock.errorText()));
         return 1;
     }
+    // Later starts are taken from the event loop, by then the application below stands.
+    LattimoApp* running = nullptr;
+    if (!lock.listen([&running] {
+            if (running)
+                running->showFromAnotherStart();
+        }))
+        std::fprintf(stderr, "Lattimo: a second start can't reach this copy: %s.\n", qPrintable(lock.errorText()));
 
     // Before any window is built: the shortcut catalogue is translated once, when first built.
     LatTranslations::install(QLocale::system());
 
     LattimoApp lattimo;
+    running = &lattimo;
     lattimo.body();
     lattimo.delegate().applicationDidFinishLaunching();
     return app.exec();

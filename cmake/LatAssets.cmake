@@ -1,8 +1,7 @@
-# Fonts and symbol icons come from the pinned npm packages (package.json, package-lock.json).
-set(LAT_NODE_MODULES ${CMAKE_SOURCE_DIR}/node_modules)
-if(NOT EXISTS ${LAT_NODE_MODULES}/geist/package.json OR NOT EXISTS ${LAT_NODE_MODULES}/lucide-static/package.json)
-  message(FATAL_ERROR "The font and icon packages are missing: run scripts/setup.sh (or 'npm ci') first.")
-endif()
+# Fonts and symbol icons: the files the app embeds, kept in third_party/<package>/ at their paths
+# inside the npm packages they come from, with the licences and a VERSION note
+# (scripts/refresh-third-party.sh takes them again from the registry).
+set(LAT_THIRD_PARTY ${CMAKE_SOURCE_DIR}/third_party)
 
 # Adds FILES, all inside folder BASE, to TARGET's Qt resources under PREFIX, each by its
 # path relative to BASE. qt_add_resources keeps them alive in static libraries too.
@@ -36,9 +35,9 @@ endfunction()
 # variable font's weight axis), with their licence. They become the resource folder
 # ":/Fonts", whose ".ttf" files are registered at start-up (latcore).
 set(LAT_FONTS_DIR ${CMAKE_BINARY_DIR}/assets/Fonts)
-set(_geist ${LAT_NODE_MODULES}/geist/dist/fonts)
+set(_geist ${LAT_THIRD_PARTY}/geist/dist/fonts)
 set(_weights Thin UltraLight Light Regular Medium SemiBold Bold UltraBlack Black)
-set(_fonts ${LAT_NODE_MODULES}/geist/LICENSE.txt=OFL.txt)
+set(_fonts ${LAT_THIRD_PARTY}/geist/LICENSE.txt=OFL.txt)
 foreach(w IN LISTS _weights)
   list(APPEND _fonts ${_geist}/geist-sans/Geist-${w}.ttf ${_geist}/geist-mono/GeistMono-${w}.ttf)
 endforeach()
@@ -57,8 +56,8 @@ set(_lucide_icons
   rabbit refresh-cw rotate-ccw rotate-cw scan settings shield-check square-arrow-down
   square-arrow-left square-arrow-right square-arrow-up square-check-big square-dashed
   triangle-alert turtle wind x)
-set(_symbols ${LAT_NODE_MODULES}/lucide-static/LICENSE=LICENSE.txt)
+set(_symbols ${LAT_THIRD_PARTY}/lucide-static/LICENSE=LICENSE.txt)
 foreach(icon IN LISTS _lucide_icons)
-  list(APPEND _symbols ${LAT_NODE_MODULES}/lucide-static/icons/${icon}.svg)
+  list(APPEND _symbols ${LAT_THIRD_PARTY}/lucide-static/icons/${icon}.svg)
 endforeach()
 lat_copy_assets(LAT_SYMBOL_FILES ${LAT_SYMBOLS_DIR} ${_symbols})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything Lattimo needs to build, run and test on Debian 12.
-# Idempotent: when everything is already present it only checks and returns.
+# Idempotent: when everything is already present it only checks and returns. A set-up that was
+# interrupted mid-install (dpkg left packages unconfigured) is finished by the next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,31 +19,66 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev rapidjson-dev
   xvfb xauth trayer x11-utils fonts-dejavu-core dbus
   locales # sources from which a test compiles a decimal-comma locale
-  desktop-file-utils libglib2.0-bin # the desktop's own readers, for the autostart entry's test
+  desktop-file-utils libglib2.0-bin # the desktop's own readers, for the autostart entry's and the install's tests
   libglib2.0-dev # GIO's headers: the desktop's shortcuts in GSettings (GIO itself is opened at run time)
   gsettings-desktop-schemas # GNOME's shortcut schemas, which the desktop-shortcut tests read
 )
 
+# A set-up stopped while dpkg was at work (Ctrl-C, a lost connection) leaves packages unpacked
+# but not configured, and apt refuses to go on until they are: finish that work first.
+if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
+  echo "setup: finishing an interrupted installation (dpkg --configure -a)"
+  $SUDO env DEBIAN_FRONTEND=noninteractive dpkg --configure -a
+fi
+
+# One question to dpkg for all of them (a package it doesn't know is missing too).
+declare -A installed=()
+while read -r name state; do
+  [ "$state" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
-# Node.js may come from another source than Debian; only its commands matter.
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  missing+=(nodejs npm)
-fi
+[ ${#missing[@]} -gt 0 ] || exit 0
 
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+log=$(mktemp "${TMPDIR:-/tmp}/lattimo-setup.XXXXXX.log")
+# apt's status lines (APT::Status-Fd) become a line at every tenth of the way through
+# downloading and through installing.
+progress() {
+  local line kind pct what last="" step
+  while IFS= read -r line; do
+    case "$line" in
+      dlstatus:* | pmstatus:*)
+        IFS=: read -r kind _ pct what <<<"$line"
+        pct=${pct%%.*}
+        step=$((pct / 10 * 10))
+        if [ "$kind$step" != "$last" ]; then
+          last=$kind$step
+          [ "$kind" = dlstatus ] && kind=downloading || kind=installing
+          printf 'setup: %s %3d%%  %s\n' "$kind" "$pct" "$what"
+        fi
+        ;;
+      *) printf '%s\n' "$line" >>"$log" ;;
+    esac
+  done
+}
+fail() {
+  echo "setup: $1 failed; the last lines of $log:" >&2
+  tail -n 25 "$log" >&2
+  exit 1
+}
 
-# Fonts and icons, pinned by package-lock.json.
-stamp=node_modules/.lattimo-lock
-if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
-  echo "setup: installing npm packages"
-  npm ci --no-audit --no-fund --loglevel=error >/dev/null
-  cp package-lock.json "$stamp"
-fi
+echo "setup: ${#missing[@]} packages to install: ${missing[*]}"
+echo "setup: updating the package lists"
+$SUDO apt-get update -q
+echo "setup: installing (on a new machine this takes several minutes; apt's full output goes to $log)"
+# apt's status goes to the pipe on a descriptor of its own (3, opened inside sudo, which closes
+# the others); apt and the packages' scripts write everything else to the log. Sharing the pipe
+# with them fails: apt makes its status descriptor non-blocking, and a script writing to a full
+# pipe then gets an error and fails its package.
+$SUDO env DEBIAN_FRONTEND=noninteractive bash -c 'exec 3>&1 >>"$0" 2>&1
+  exec apt-get install -y -q --no-install-recommends -o APT::Status-Fd=3 -o Dpkg::Use-Pty=0 "$@"' \
+  "$log" "${missing[@]}" | progress || fail "apt-get install"
+echo "setup: installed"
+rm -f "$log"

@@ -197,7 +197,14 @@ void LatMenuBar::placeMenu()
 void LatMenuBar::launched()
 {
     if (!m_tray->isVisible()) {
-        LatWindowRouter::shared().open(LatWindowId::settings);
+        m_trayWait = new QTimer(this);
+        m_trayWait->setSingleShot(true);
+        connect(m_trayWait, &QTimer::timeout, this, [this] {
+            m_trayWait->deleteLater();
+            m_trayWait = nullptr;
+            LatWindowRouter::shared().open(LatWindowId::settings);
+        });
+        m_trayWait->start(trayWaitMs);
         m_trayWatch = m_trays.watch();
         // Queued: the watch is ended on its own word.
         connect(m_trayWatch.get(), &LatSystemTrayWatch::mayHaveChanged, this, &LatMenuBar::trayMayHaveAppeared,
@@ -213,6 +220,8 @@ void LatMenuBar::trayMayHaveAppeared()
     if (!m_trayWatch || !m_trays.isAvailable())
         return;
     m_trayWatch.reset();
+    delete m_trayWait;
+    m_trayWait = nullptr;
     m_tray->show();
 }
 

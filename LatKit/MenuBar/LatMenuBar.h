@@ -12,6 +12,7 @@ class LatMenuEngine;
 class LatMenuSetup;
 class LatUpdater;
 class QSystemTrayIcon;
+class QTimer;
 
 // The status item's label: the tray icon shows the current workspace and, while a required
 // set-up item is missing, the badge; its tooltip is the picture's description. Both follow
@@ -46,7 +47,8 @@ private:
 // made when there is a tray. Without a system tray the settings window opens at launch so the app stays reachable, and
 // the icon appears as soon as a tray host does: the tray service says when one may have come, the bar asks it once
 // then, and stops watching when the tray is there. On X or with a session bus nothing wakes
-// the app while it waits.
+// the app while it waits. A tray host often starts with the session, just after the app: the
+// settings window waits trayWaitMs for it and doesn't open when it comes within that time.
 class LatMenuBar : public QObject
 {
     Q_OBJECT
@@ -59,6 +61,9 @@ public:
 
     QSystemTrayIcon& tray() const { return *m_tray; }
     LatMenuContent& content() const { return *m_content; }
+
+    // How long the launch waits for a late tray before it opens the settings window.
+    static constexpr int trayWaitMs = 2000;
     LatMenuBarLabel& label() const { return *m_label; }
 
 protected:
@@ -75,6 +80,8 @@ private:
     std::unique_ptr<LatMenuBarLabel> m_label;
     // Alive only while waiting for a tray.
     std::unique_ptr<LatSystemTrayWatch> m_trayWatch;
+    // Alive only during the launch's wait for a tray.
+    QTimer* m_trayWait = nullptr;
 };
 
 // The status item of the application, over the shared engine controller, updater, set-up

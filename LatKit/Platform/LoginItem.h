@@ -20,6 +20,9 @@ public:
     virtual bool unregisterItem() = 0;
     // Why the last registerItem() or unregisterItem() failed; empty after a success.
     virtual QString lastError() const = 0;
+    // Whether the registered item starts the program that is running now (an item made by a
+    // copy elsewhere, the build's before an install, doesn't).
+    virtual bool startsThisProgram() const { return true; }
 
     static LatLoginItemService& shared();
     static std::unique_ptr<LatLoginItemService> makeDefault();

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -191,4 +192,24 @@ TEST(MenuBar, ATrayThatComesAsTheWatchStartsIsFoundWithoutAWord)
     b.trays->onWatch = [&] { b.trays->available = true; };
     EXPECT_TRUE(QTest::qWaitFor([&] { return b.bar.tray().isVisible(); }, 5000));
     EXPECT_EQ(b.trays->watching(), 0);
+}
+
+TEST(MenuBar, ATrayThatDocksWithinTheStartUpWaitKeepsTheSettingsWindowShut)
+{
+    registerScenes();
+    LatOnboarding::setCompleted(true);
+    QSignalSpy opened(&LatWindowRouter::shared(), &LatWindowRouter::windowOpened);
+    Bar b(false);
+    // Launched, watching, and still within the wait: nothing has opened.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.trays->watching() == 1; }, 5000));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(b.bar.findChildren<QTimer*>().size(), 1) << "the wait for a tray";
+
+    b.trays->setAvailable(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.bar.tray().isVisible(); }, 5000));
+    // The wait ended with the tray: nothing is left that could open the window later.
+    EXPECT_TRUE(b.bar.findChildren<QTimer*>().isEmpty());
+    EXPECT_EQ(b.trays->watching(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty());
 }

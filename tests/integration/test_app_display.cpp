@@ -21,7 +21,7 @@ namespace {
 QStringList waylandWithoutCompositor(const QString& platform)
 {
     return {platform.isEmpty() ? QStringLiteral("QT_QPA_PLATFORM") : "QT_QPA_PLATFORM=" + platform,
-            QStringLiteral("WAYLAND_DISPLAY=wayland-x"), "XDG_RUNTIME_DIR=" + LatTestEnv::home(),
+            QStringLiteral("WAYLAND_DISPLAY=wayland-x"), "XDG_RUNTIME_DIR=" + qEnvironmentVariable("XDG_RUNTIME_DIR"),
             QStringLiteral("XDG_SESSION_TYPE=wayland")};
 }
 

@@ -80,8 +80,11 @@ TEST(AppEnvironment, BadSurroundingsGiveAClearMessageNotACrash)
         QString says;
     };
     const Case cases[] = {
-        // A home that can't hold folders (a file stands in the way, even for root).
-        {{"HOME=" + home + "/not-a-folder/home", "XDG_DATA_HOME=" + home + "/not-a-folder/share"}, "can't start"},
+        // No folder of its own for the instance lock: the runtime folder, the cache folder and
+        // /tmp's fallback all blocked (a file stands in the way, even for root).
+        {{"XDG_RUNTIME_DIR=" + home + "/not-a-folder", "XDG_CACHE_HOME=" + home + "/not-a-folder",
+          "TMPDIR=" + home + "/not-a-folder"},
+         "can't start"},
         // No display at all.
         {{"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}, "no display"},
         // A display that isn't there.

@@ -1,6 +1,7 @@
 #include "support/LatTestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
@@ -24,6 +25,10 @@ QString LatTestEnv::isolateHome()
     qputenv("XDG_CONFIG_HOME", (path + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_STATE_HOME", (path + QStringLiteral("/.local/state")).toUtf8());
     qputenv("XDG_CACHE_HOME", (path + QStringLiteral("/.cache")).toUtf8());
+    // The instance lock lives in the runtime folder: each test's app is alone in its own, and
+    // never meets a Lattimo the developer is running.
+    QDir(path).mkdir(QStringLiteral("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (path + QStringLiteral("/runtime")).toUtf8());
     qunsetenv("LAT_ENGINE_PATH");
     qunsetenv("LAT_PREFERENCES_DIR");
     // No test reads the desktop it was started from: its shortcuts would become the system

@@ -1,12 +1,17 @@
-// One Lattimo per user: the lock in the support folder.
+// One Lattimo per user: the lock in the runtime folder, and the hand-over of a second start.
 #include "Core/App/LatInstanceLock.h"
 #include "support/LatTestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 TEST(LatInstanceLock, HeldUntilItsOwnerGoesAndNeverStaleByItsFile)
@@ -43,4 +48,104 @@ TEST(LatInstanceLock, AFolderThatCantHoldTheLockIsAFailureWithAReason)
     LatInstanceLock lock;
     EXPECT_EQ(lock.acquire(), LatInstanceLock::Result::failed);
     EXPECT_FALSE(lock.errorText().isEmpty());
+}
+
+TEST(LatInstanceLock, ASecondStartHandsOverAndTheHolderShowsItselfOncePerStart)
+{
+    LatTestEnv::isolateHome();
+    LatInstanceLock first;
+    ASSERT_EQ(first.acquire(), LatInstanceLock::Result::acquired);
+    int shown = 0;
+    ASSERT_TRUE(first.listen([&] { ++shown; })) << first.errorText().toStdString();
+    EXPECT_FALSE(first.listen([] {})) << "one listener";
+
+    for (int start = 1; start <= 2; ++start) {
+        // The second start blocks while it waits for the word; the holder answers from this
+        // thread's event loop, as the app's does.
+        LatInstanceLock second;
+        ASSERT_EQ(second.acquire(), LatInstanceLock::Result::heldByOther);
+        auto handed = std::async(std::launch::async, [&] { return second.handOver(20000); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 25000));
+        EXPECT_TRUE(handed.get()) << second.errorText().toStdString();
+        EXPECT_EQ(shown, start);
+    }
+}
+
+TEST(LatInstanceLock, WhatIsNotAShowRequestShowsNothingAndAStaleSocketIsReplaced)
+{
+    LatTestEnv::isolateHome();
+    {
+        // The socket of a copy that was killed stays behind; it answers nobody.
+        LatInstanceLock killed;
+        ASSERT_EQ(killed.acquire(), LatInstanceLock::Result::acquired);
+        const QByteArray path = QFile::encodeName(LatInstanceLock::socketPath());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(QFileInfo::exists(LatInstanceLock::socketPath()));
+    auto holder = std::make_unique<LatInstanceLock>();
+    ASSERT_EQ(holder->acquire(), LatInstanceLock::Result::acquired);
+    int shown = 0;
+    ASSERT_TRUE(holder->listen([&] { ++shown; })) << holder->errorText().toStdString();
+
+    for (const QByteArray& request : {QByteArray("open /etc/passwd\n"), QByteArray("show"), QByteArray(200, 'x')}) {
+        SCOPED_TRACE(request.left(20).toStdString());
+        const QByteArray path = QFile::encodeName(LatInstanceLock::socketPath());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
+        ::shutdown(fd, SHUT_WR);
+        // The holder closes the connection without a word.
+        char reply[16];
+        ssize_t n = -1;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (n = ::recv(fd, reply, sizeof reply, MSG_DONTWAIT)) >= 0; }, 10000));
+        EXPECT_EQ(n, 0);
+        ::close(fd);
+    }
+    EXPECT_EQ(shown, 0);
+
+    // Gone with its holder, socket and lock file.
+    holder.reset();
+    EXPECT_FALSE(QFileInfo::exists(LatInstanceLock::socketPath()));
+    EXPECT_FALSE(QFileInfo::exists(LatInstanceLock::lockFilePath()));
+}
+
+TEST(LatInstanceLock, CallersThatNeverAskDontLockOutASecondStart)
+{
+    LatTestEnv::isolateHome();
+    LatInstanceLock holder;
+    ASSERT_EQ(holder.acquire(), LatInstanceLock::Result::acquired);
+    int shown = 0;
+    ASSERT_TRUE(holder.listen([&] { ++shown; }));
+
+    // More silent connections than the holder keeps at once, all left open.
+    std::vector<int> silent;
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray path = QFile::encodeName(LatInstanceLock::socketPath());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(fd);
+        QCoreApplication::processEvents();
+    }
+
+    LatInstanceLock second;
+    ASSERT_EQ(second.acquire(), LatInstanceLock::Result::heldByOther);
+    auto handed = std::async(std::launch::async, [&] { return second.handOver(20000); });
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 25000));
+    EXPECT_TRUE(handed.get()) << second.errorText().toStdString();
+    EXPECT_EQ(shown, 1);
+    for (int fd : silent)
+        ::close(fd);
 }

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 TEST(LatPaths, FollowsHomeAndDataHomeAtEveryRead)
 {
     const QString home = LatTestEnv::isolateHome();
@@ -51,4 +53,67 @@ TEST(LatPaths, AFolderThatCannotBeMadeDoesNotStopTheOthers)
     EXPECT_FALSE(QFileInfo(LatPaths::appSupportDir()).isDir());
     EXPECT_FALSE(QFileInfo(LatPaths::engineStateDir()).isDir());
     EXPECT_TRUE(QFileInfo(LatPaths::logsDir()).isDir());
+}
+
+TEST(LatPaths, TheRuntimeFolderIsTheUsersOwnOrTheNextThatIs)
+{
+    enum class Runtime { usable, unset, relative, linkInPlace, fileInPlace, looseModes };
+    struct Case
+    {
+        Runtime runtime;
+        bool cacheBlocked;
+        const char* expect; // "runtime", "cache" or "tmp"
+    };
+    const Case cases[] = {
+        {Runtime::usable, false, "runtime"},
+        {Runtime::looseModes, false, "runtime"},
+        {Runtime::unset, false, "cache"},
+        {Runtime::relative, false, "cache"},
+        // Someone else's folder behind a link, or a file in the name: not ours to use.
+        {Runtime::linkInPlace, false, "cache"},
+        {Runtime::fileInPlace, false, "cache"},
+        {Runtime::unset, true, "tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.runtime));
+        SCOPED_TRACE(c.cacheBlocked);
+        const QString home = LatTestEnv::isolateHome();
+        const QString runtime = home + "/runtime";
+        switch (c.runtime) {
+        case Runtime::usable: break;
+        case Runtime::unset: qunsetenv("XDG_RUNTIME_DIR"); break;
+        case Runtime::relative: qputenv("XDG_RUNTIME_DIR", "runtime"); break;
+        case Runtime::linkInPlace:
+            ASSERT_TRUE(QDir().mkpath(home + "/elsewhere"));
+            ASSERT_TRUE(QFile::link(home + "/elsewhere", runtime + "/Lattimo"));
+            break;
+        case Runtime::fileInPlace: {
+            QFile file(runtime + "/Lattimo");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            break;
+        }
+        case Runtime::looseModes:
+            ASSERT_TRUE(QDir().mkpath(runtime + "/Lattimo"));
+            ASSERT_TRUE(QFile::setPermissions(runtime + "/Lattimo", QFile::ReadOwner | QFile::WriteOwner
+                                                                        | QFile::ExeOwner | QFile::ReadOther
+                                                                        | QFile::ExeOther));
+            break;
+        }
+        if (c.cacheBlocked) {
+            QFile file(home + "/.cache");
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const QString expected = QString(c.expect) == "runtime" ? runtime + "/Lattimo"
+                                 : QString(c.expect) == "cache"
+                                     ? home + "/.cache/Lattimo"
+                                     : QDir::tempPath() + QString("/Lattimo-%1").arg(::geteuid());
+        const QString dir = LatPaths::runtimeDir();
+        EXPECT_EQ(dir, expected);
+        const QFileInfo info(dir);
+        EXPECT_TRUE(info.isDir() && !info.isSymLink());
+        EXPECT_EQ(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            << "only the user may enter it";
+        EXPECT_EQ(info.ownerId(), ::geteuid());
+    }
 }

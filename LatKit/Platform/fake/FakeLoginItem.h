@@ -16,7 +16,9 @@ public:
     bool registerItem() override
     {
         ++registrations;
-        return change(afterRegister);
+        const bool done = change(afterRegister);
+        startsThis = startsThis || done;
+        return done;
     }
     bool unregisterItem() override
     {
@@ -24,6 +26,7 @@ public:
         return change(Status::notRegistered);
     }
     QString lastError() const override { return error; }
+    bool startsThisProgram() const override { return startsThis; }
 
     Status current;
     // What a successful registration leads to (requiresApproval stands for a system that
@@ -31,6 +34,8 @@ public:
     Status afterRegister = Status::enabled;
     QString failure;
     QString error;
+    // Whether the registered item starts this program; a registration makes it so.
+    bool startsThis = true;
     int registrations = 0;
     int unregistrations = 0;
     mutable int statusReads = 0;

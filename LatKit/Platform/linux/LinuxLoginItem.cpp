@@ -128,6 +128,13 @@ LatLoginItemService::Status LinuxLoginItem::status() const
     return Status::enabled;
 }
 
+bool LinuxLoginItem::startsThisProgram() const
+{
+    const auto entry = LatDesktopEntry::read(autostartFile(), 64 * 1024);
+    const auto exec = execValue(program());
+    return entry && exec && entry->string(QStringLiteral("Exec")) == *exec;
+}
+
 bool LinuxLoginItem::registerItem()
 {
     m_lastError.clear();

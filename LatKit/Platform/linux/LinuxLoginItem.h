@@ -19,6 +19,8 @@ public:
     bool registerItem() override;
     bool unregisterItem() override;
     QString lastError() const override { return m_lastError; }
+    // The entry's Exec line is the one registerItem() would write now.
+    bool startsThisProgram() const override;
 
     static QString autostartFile();
     // One argument of an Exec line, quoted and escaped as the Desktop Entry format asks
