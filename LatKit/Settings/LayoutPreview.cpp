@@ -268,15 +268,15 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     }
     connect(m_offsetAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_offsetProgress = v.toReal();
-        update();
+        update(stripContentRect());
     });
     connect(m_focusAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_focusProgress = v.toReal();
-        update();
+        update(stripContentRect());
     });
     connect(m_easeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_easeProgress = v.toReal();
-        update();
+        update(stripContentRect());
     });
 
     connect(&LatReduceMotionService::shared(), &LatReduceMotionService::changed, this, [this] {
@@ -361,7 +361,7 @@ void StripPreview::advance()
         m_focusProgress = 1;
     }
     retargetOffset();
-    update();
+    update(stripContentRect());
     emit stepped();
 }
 
@@ -470,11 +470,11 @@ void StripPreview::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF header = headerRect();
+    const qreal titleLeft = header.left() + dotSize + headerSpacing;
     // The dot's ping repaints only the area around the dot: the texts are left alone then.
-    if (event->rect().intersects(header.toAlignedRect())) {
+    if (event->rect().intersects(header.toAlignedRect().adjusted(int(titleLeft - header.left()), 0, 0, 0))) {
         const QString title = QStringLiteral("Row preview");
         const QFontMetricsF metrics(headerFont());
-        const qreal titleLeft = header.left() + dotSize + headerSpacing;
         const qreal titleWidth = metrics.horizontalAdvance(title);
         const QRectF titleRect(titleLeft, header.top(), titleWidth, header.height());
         const qreal summaryLeft = titleLeft + titleWidth + headerSpacing;
@@ -492,10 +492,55 @@ void StripPreview::paintEvent(QPaintEvent* event)
         }
     }
 
+    // The dot's ping reaches into the strip's top: the strip is drawn only where it has
+    // something to show, from a picture made once per frame of its own motion.
+    const QRect content = stripContentRect();
+    const QRect area = event->rect() & content;
+    if (area.isEmpty())
+        return;
+    const qreal dpr = devicePixelRatioF();
+    const StripKey key{content.size(),
+                       dpr,
+                       LatAppearance::shared().isDark(),
+                       m_width.at(m_easeProgress),
+                       m_gap.at(m_easeProgress),
+                       m_dim.at(m_easeProgress),
+                       m_outline.at(m_easeProgress),
+                       shownOffset(),
+                       m_focusFrom,
+                       m_state.focused,
+                       m_focusProgress};
+    if (m_stripPicture.isNull() || !(key == m_stripKey)) {
+        m_stripPicture = QImage((QSizeF(content.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_stripPicture.setDevicePixelRatio(dpr);
+        m_stripPicture.fill(Qt::transparent);
+        QPainter picture(&m_stripPicture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.translate(-QPointF(content.topLeft()));
+        paintStrip(picture);
+        m_stripKey = key;
+    }
+    // In bands: Qt splits a blend taller than about 96 rows over its thread pool, which costs
+    // more in hand-offs than a frame of this size saves.
+    constexpr int band = 64;
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        const QRect rows(area.left(), top, area.width(), std::min(band, area.bottom() - top + 1));
+        const QRectF source(QPointF(rows.topLeft() - content.topLeft()) * dpr, QSizeF(rows.size()) * dpr);
+        painter.drawImage(QRectF(rows), m_stripPicture, source);
+    }
+}
+
+QRect StripPreview::stripContentRect() const
+{
     const qreal top = stripTop();
     const QRectF strip(0, top, width(), std::max(height() - top - stripBottom, 0.0));
-    if (!strip.isEmpty() && event->rect().intersects(strip.toAlignedRect()))
-        paintStrip(painter);
+    if (strip.isEmpty())
+        return {};
+    // The row with the windows' shadows (faint beyond the screen) down to the minimap.
+    const QRectF screen = screenRect();
+    const qreal reach = LatMockWindow::imageMargin + 2;
+    const QRectF content(0, screen.top() - reach, width(), minimapRect().bottom() + 2 - (screen.top() - reach));
+    return (content & strip).toAlignedRect();
 }
 
 void StripPreview::paintStrip(QPainter& painter)
