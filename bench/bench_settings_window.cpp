@@ -127,9 +127,11 @@ static void BM_SettingsPageSwitch(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         // Set from outside the sidebar, so the page is in place at once (no rise to wait for).
+        // Until the first frame: the posted layouts and the update request that paints and
+        // flushes it (work a page leaves for later, to a timer, comes after the frame).
         navigation.setSelection(target);
         PaintCounter counter(root->page());
-        firstFrame();
+        QCoreApplication::sendPostedEvents();
         state.PauseTiming();
         paints += counter.paints;
         state.ResumeTiming();
