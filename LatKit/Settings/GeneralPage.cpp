@@ -208,7 +208,10 @@ void EngineStatusPill::paintEvent(QPaintEvent*)
     }
     // At rest the pill is one picture: the dot's ping repaints the pill under its ring every
     // frame, and shaping the word and filling the outline each time cost more than the ring.
-    const qreal dpr = devicePixelRatioF();
+    // The scale the painter draws at, not the widget's ratio: a grab may render larger.
+    const QTransform toDevice = p.deviceTransform();
+    const qreal dpr = toDevice.isScaling() && !toDevice.isRotating() && toDevice.m11() > 0 ? toDevice.m11()
+                                                                                           : devicePixelRatioF();
     const QRgb ink = LatTheme::ink.resolve().rgba(), line = LatTheme::line.resolve().rgba();
     if (m_picture.isNull() || m_picture.deviceIndependentSize() != bounds.size() || m_picture.devicePixelRatio() != dpr
         || m_pictureText != text() || m_pictureInk != ink || m_pictureLine != line) {

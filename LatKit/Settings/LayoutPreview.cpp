@@ -498,7 +498,10 @@ void StripPreview::paintEvent(QPaintEvent* event)
     const QRect area = event->rect() & content;
     if (area.isEmpty())
         return;
-    const qreal dpr = devicePixelRatioF();
+    // The scale the painter draws at, not the widget's ratio: a grab may render larger.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal dpr = toDevice.isScaling() && !toDevice.isRotating() && toDevice.m11() > 0 ? toDevice.m11()
+                                                                                           : devicePixelRatioF();
     const StripKey key{content.size(),
                        dpr,
                        LatAppearance::shared().isDark(),
