@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -56,6 +57,19 @@ const QColor& white(qreal alpha)
     if (it == cache.end())
         it = cache.insert(key, withAlpha(0xFFFFFF, alpha));
     return *it;
+}
+
+// Draws `image` with its top left at `at` in bands of at most 64 of its rows: Qt splits a
+// blend taller than about 96 rows over its thread pool, and for pictures this size the
+// hand-offs cost more than they save.
+void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image)
+{
+    constexpr int band = 64;
+    const qreal dpr = image.devicePixelRatio();
+    for (int top = 0; top < image.height(); top += band) {
+        const QRect source(0, top, image.width(), std::min(band, image.height() - top));
+        painter.drawImage(QRectF(at + QPointF(0, top / dpr), QSizeF(source.size()) / dpr), image, source);
+    }
 }
 
 const QFont& headerFont()
@@ -268,11 +282,11 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     }
     connect(m_offsetAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_offsetProgress = v.toReal();
-        update(stripContentRect());
+        updateIfMoved();
     });
     connect(m_focusAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_focusProgress = v.toReal();
-        update(stripContentRect());
+        updateIfMoved();
     });
     connect(m_easeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_easeProgress = v.toReal();
@@ -533,6 +547,20 @@ void StripPreview::paintEvent(QPaintEvent* event)
     }
 }
 
+void StripPreview::updateIfMoved()
+{
+    // A spring spends its last part moving less than a pixel: the row sits on whole device
+    // pixels and colours have 255 steps, so such frames would draw the same picture again.
+    const qreal dpr = devicePixelRatioF();
+    const QRectF screen = screenRect();
+    const std::array<int, 2> shown{int(std::round((screen.left() - shownOffset() * screen.width()) * dpr)),
+                                   int(std::round(m_focusProgress * 255))};
+    if (shown == m_shownMotion)
+        return;
+    m_shownMotion = shown;
+    update(stripContentRect());
+}
+
 QRect StripPreview::stripContentRect() const
 {
     const qreal top = stripTop();
@@ -599,7 +627,8 @@ void StripPreview::paintStrip(QPainter& painter)
             QImage image = m_windowImages.value(key);
             if (image.isNull())
                 image = window.image(rect.size(), dark, dpr);
-            layer.drawImage(rect.topLeft() - QPointF(LatMockWindow::imageMargin, LatMockWindow::imageMargin), image);
+            drawImageInBands(layer, rect.topLeft() - QPointF(LatMockWindow::imageMargin, LatMockWindow::imageMargin),
+                             image);
             used.insert(key, image);
         }
         // Only what this frame drew is kept: at rest that is one picture per window.
@@ -609,7 +638,7 @@ void StripPreview::paintStrip(QPainter& painter)
     painter.save();
     painter.setClipRect(strip);
     painter.setOpacity(ghostOpacity);
-    painter.drawImage(strip.topLeft(), m_layer);
+    drawImageInBands(painter, strip.topLeft(), m_layer);
     painter.setOpacity(1);
 
     if (!screen.isEmpty()) {
@@ -627,12 +656,12 @@ void StripPreview::paintStrip(QPainter& painter)
         {
             QPainter masked(&m_screenLayer);
             masked.setCompositionMode(QPainter::CompositionMode_Source);
-            masked.drawImage(strip.topLeft() - screen.topLeft(), m_layer);
+            drawImageInBands(masked, strip.topLeft() - screen.topLeft(), m_layer);
             masked.setRenderHint(QPainter::Antialiasing);
             masked.setCompositionMode(QPainter::CompositionMode_DestinationOut);
             masked.fillPath(m_screenCorners, Qt::black);
         }
-        painter.drawImage(screen.topLeft(), m_screenLayer);
+        drawImageInBands(painter, screen.topLeft(), m_screenLayer);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(white(0.28), 1));
         painter.drawPath(LatTheme::continuousRect(screen.adjusted(0.5, 0.5, -0.5, -0.5), screenRadius - 0.5));

@@ -9,6 +9,7 @@
 #include "Core/Settings/LatSettings.h"
 
 #include <QHash>
+#include <array>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -210,6 +211,8 @@ private:
         qreal focusProgress = 0;
         friend bool operator==(const StripKey&, const StripKey&) = default;
     };
+    void updateIfMoved();
+    std::array<int, 2> m_shownMotion{}; // the row's pixel and the focus's colour step last asked to draw
     QImage m_stripPicture;
     StripKey m_stripKey;
     QImage m_layer;
