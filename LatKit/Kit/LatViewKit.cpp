@@ -25,11 +25,43 @@ void repaintOnAppearanceChange(QWidget* widget)
 
 // MARK: - Surfaces
 
+namespace {
+
+// Fills `path` a band of rows at a time. Qt hands a fill of more than about 96 rows to its
+// thread pool in pieces, even when each row is a few pixels (a card's outline): the hand-offs
+// cost far more than the fill, on every card of every page. Clipped to whole device rows, the
+// bands cover exactly the pixels of one fill.
+void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& color)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
+    const QRectF bounds = path.boundingRect();
+    if (scale <= 0 || bounds.height() * scale <= 64) {
+        painter.fillPath(path, color);
+        return;
+    }
+    // Band edges on whole device rows (from the device's own origin), so that no row is in
+    // two bands and a translucent colour is never laid twice.
+    const qreal origin = toDevice.dy();
+    const int first = int(std::floor(bounds.top() * scale + origin));
+    const int last = int(std::ceil(bounds.bottom() * scale + origin));
+    constexpr int band = 64;
+    for (int row = first; row < last; row += band) {
+        painter.save();
+        painter.setClipRect(QRectF(bounds.left() - 1, (row - origin) / scale, bounds.width() + 2, band / scale),
+                            Qt::IntersectClip);
+        painter.fillPath(path, color);
+        painter.restore();
+    }
+}
+
+} // namespace
+
 void LatSurface::fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(LatTheme::continuousRect(rect, radius), color);
+    fillPathInBands(painter, LatTheme::continuousRect(rect, radius), color);
     painter.restore();
 }
 
@@ -47,7 +79,7 @@ void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radiu
     band.setFillRule(Qt::OddEvenFill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(band, color);
+    fillPathInBands(painter, band, color);
     painter.restore();
 }
 
