@@ -1,67 +1,142 @@
 // What the settings window costs the user: opening it (built, laid out and painted once) and
 // switching to another section (the new page built and painted). A switch should fit in one
-// frame (16 ms); the first open should feel instant (well under 60 ms).
+// frame (16 ms); the first open should cost no more than 1.3 times a plain Qt window of the
+// same size. The animated switch (the rise) is measured in CPU time from the click to its last
+// frame: it should cost at most twice a switch under reduce motion.
+//
+// On the offscreen platform by default; LAT_BENCH_PLATFORM=xcb (with DISPLAY set, e.g. an
+// Xvfb) measures on X, where the first frame also goes to the server.
 #include "Core/App/LatSettingsNavigation.h"
 #include "Core/Design/LatFonts.h"
 #include "Settings/SettingsWindow.h"
-#include "bench_main.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QEvent>
-#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
-// Lays out what is pending and paints the widget once, as the first frame on screen would.
-void firstPaint(QWidget& widget)
+double cpuSeconds()
 {
-    QApplication::processEvents();
-    QImage image(widget.size() * widget.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(widget.devicePixelRatioF());
-    widget.render(&image);
-    benchmark::DoNotOptimize(image.constBits());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+// Delivers what is pending (layouts, the expose or the update request), which paints the
+// window's dirty region once through its backing store and flushes it, as the first frame on
+// screen would.
+void firstFrame() { QApplication::processEvents(); }
+
+QWidget* makeSettingsWindow()
+{
+    QWidget* window = latSettingsWindow().make();
+    return window;
+}
+
+// A plain Qt window of the settings window's size: a column of labels.
+QWidget* makePlainWindow()
+{
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    for (int i = 0; i < 12; ++i)
+        layout->addWidget(new QLabel(QStringLiteral("A plain label, number %1").arg(i)));
+    window->resize(760, 540);
+    return window;
+}
+
+void open(benchmark::State& state, QWidget* (*make)())
+{
+    LatFonts::registerFonts();
+    long paints = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> window(make());
+        PaintCounter counter(window.get());
+        window->show();
+        firstFrame();
+        state.PauseTiming();
+        paints += counter.paints;
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["paints"] = double(paints) / double(state.iterations());
 }
 
 } // namespace
 
-static void BM_SettingsWindowOpen(benchmark::State& state)
-{
-    LatFonts::registerFonts();
-    for (auto _ : state) {
-        std::unique_ptr<QWidget> window(latSettingsWindow().make());
-        window->show();
-        firstPaint(*window);
-        state.PauseTiming();
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
-}
+static void BM_SettingsWindowOpen(benchmark::State& state) { open(state, makeSettingsWindow); }
 BENCHMARK(BM_SettingsWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// A switch to one section (the benchmark's argument, in sidebar order), from another one.
+static void BM_PlainWindowOpen(benchmark::State& state) { open(state, makePlainWindow); }
+BENCHMARK(BM_PlainWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A switch to one section (the benchmark's argument, in sidebar order), from another one:
+// the new page built, laid out and painted once.
 static void BM_SettingsPageSwitch(benchmark::State& state)
 {
     LatFonts::registerFonts();
-    std::unique_ptr<QWidget> window(latSettingsWindow().make());
+    std::unique_ptr<QWidget> window(makeSettingsWindow());
     auto* root = static_cast<SettingsRootView*>(window.get());
     window->show();
-    firstPaint(*window);
+    firstFrame();
     const auto all = SettingsSection::allCases();
     const SettingsSection target = all[state.range(0)];
     const SettingsSection away = target == SettingsSection::general ? SettingsSection::about : SettingsSection::general;
     state.SetLabel(target.rawValue().toStdString());
     auto& navigation = LatSettingsNavigation::shared();
+    long paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         navigation.setSelection(away);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
         state.ResumeTiming();
         // Set from outside the sidebar, so the page is in place at once (no rise to wait for).
+        // Until the first frame: the posted layouts and the update request that paints and
+        // flushes it (work a page leaves for later, to a timer, comes after the frame).
         navigation.setSelection(target);
-        firstPaint(*root->page());
+        PaintCounter counter(root->page());
+        QCoreApplication::sendPostedEvents();
+        state.PauseTiming();
+        paints += counter.paints;
+        state.ResumeTiming();
     }
+    state.counters["paints"] = double(paints) / double(state.iterations());
 }
 BENCHMARK(BM_SettingsPageSwitch)
     ->DenseRange(0, 7)
@@ -69,4 +144,60 @@ BENCHMARK(BM_SettingsPageSwitch)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-LAT_BENCHMARK_MAIN();
+// A click in the sidebar: process CPU time (every thread) from the click until the page has
+// settled. With motion allowed that includes the whole rise (its frames come at the display's
+// rate over 0.5 s); run with LAT_REDUCE_MOTION=1 it is the switch alone, which the rise may
+// cost at most twice.
+static void BM_SettingsPageClick(benchmark::State& state)
+{
+    LatFonts::registerFonts();
+    std::unique_ptr<QWidget> window(makeSettingsWindow());
+    auto* root = static_cast<SettingsRootView*>(window.get());
+    window->show();
+    firstFrame();
+    const auto all = SettingsSection::allCases();
+    const SettingsSection target = all[state.range(0)];
+    const SettingsSection away = target == SettingsSection::general ? SettingsSection::about : SettingsSection::general;
+    state.SetLabel(target.rawValue().toStdString());
+    auto& navigation = LatSettingsNavigation::shared();
+    for (auto _ : state) {
+        navigation.setSelection(away);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        const double start = cpuSeconds();
+        emit root->sidebar()->onSelect(target);
+        // Waits in the event loop (no busy polling) until the rise has ended.
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!root->isAnimating())
+                loop.quit();
+        });
+        poll.start(25);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QApplication::processEvents();
+        state.SetIterationTime(cpuSeconds() - start);
+    }
+}
+BENCHMARK(BM_SettingsPageClick)
+    ->DenseRange(0, 7)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(1);
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    const QByteArray platform = qgetenv("LAT_BENCH_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
+    QApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}

@@ -72,14 +72,15 @@ protected:
         const qreal size = m_dot->m_size;
         const QPointF centre = QRectF(m_dot->geometry()).center() - QPointF(pos());
         const qreal radius = size * (1 + (m_dot->m_pulse.scale - 1) * t) / 2;
+        // The band between two circles, filled even-odd: no path subtraction per frame.
         QPainterPath ring;
+        ring.setFillRule(Qt::OddEvenFill);
         ring.addEllipse(centre, radius, radius);
-        QPainterPath dot;
-        dot.addEllipse(centre, size / 2, size / 2);
+        ring.addEllipse(centre, size / 2, size / 2);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(m_dot->m_pulse.opacity * (1 - t));
-        p.fillPath(ring.subtracted(dot), m_dot->m_color.resolve());
+        p.fillPath(ring, m_dot->m_color.resolve());
     }
 
 private:

@@ -26,29 +26,86 @@ void repaintOnAppearanceChange(QWidget* widget)
 
 // MARK: - Surfaces
 
+namespace {
+
+// Fills `path` a band of rows at a time. Qt hands a fill of more than about 96 rows to its
+// thread pool in pieces, even when each row is a few pixels (a card's outline): the hand-offs
+// cost far more than the fill, on every card of every page. Clipped to whole device rows, the
+// bands cover exactly the pixels of one fill.
+void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& color)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
+    const QRectF bounds = path.boundingRect();
+    if (scale <= 0 || bounds.height() * scale <= 64) {
+        painter.fillPath(path, color);
+        return;
+    }
+    // Band edges on whole device rows (from the device's own origin), so that no row is in
+    // two bands and a translucent colour is never laid twice.
+    const qreal origin = toDevice.dy();
+    const int first = int(std::floor(bounds.top() * scale + origin));
+    const int last = int(std::ceil(bounds.bottom() * scale + origin));
+    constexpr int band = 64;
+    for (int row = first; row < last; row += band) {
+        painter.save();
+        painter.setClipRect(QRectF(bounds.left() - 1, (row - origin) / scale, bounds.width() + 2, band / scale),
+                            Qt::IntersectClip);
+        painter.fillPath(path, color);
+        painter.restore();
+    }
+}
+
+} // namespace
+
 void LatSurface::fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(LatTheme::continuousRect(rect, radius), color);
+    fillPathInBands(painter, LatTheme::continuousRect(rect, radius), color);
     painter.restore();
 }
 
 void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width)
 {
-    const qreal inset = width / 2;
-    const QRectF inner = rect.adjusted(inset, inset, -inset, -inset);
-    if (inner.isEmpty())
+    if (rect.adjusted(width / 2, width / 2, -width / 2, -width / 2).isEmpty())
         return;
-    QPen pen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10);
+    // The band between the shape and the same shape `width` inside it, filled: the pixels a
+    // pen of that width along the shape inset by half of it would cover, without stroking a
+    // path (the stroker cost more than the rest of a small control's paint).
+    QPainterPath band = LatTheme::continuousRect(rect, radius);
+    const QRectF inner = rect.adjusted(width, width, -width, -width);
+    if (!inner.isEmpty())
+        band.addPath(LatTheme::continuousRect(inner, std::max<qreal>(0, radius - width)));
+    band.setFillRule(Qt::OddEvenFill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(LatTheme::continuousRect(inner, std::max<qreal>(0, radius - inset)));
+    fillPathInBands(painter, band, color);
     painter.restore();
 }
+
+namespace {
+
+// How far from each corner of a continuous rounded rectangle its edge is curved.
+qreal cornerReach(const QRectF& rect, qreal radius)
+{
+    constexpr qreal reach = 1.52866483;
+    return std::min(radius * reach, std::min(rect.width(), rect.height()) / 2) + 1;
+}
+
+// Whether `area` lies clear of the four curved corners of the shape of `rect` and `radius`.
+bool clearOfCorners(const QRect& area, const QRectF& rect, qreal radius)
+{
+    const qreal reach = cornerReach(rect, radius);
+    const QRectF corner(0, 0, reach, reach);
+    for (const QPointF& at : {rect.topLeft(), QPointF(rect.right() - reach, rect.top()),
+                              QPointF(rect.left(), rect.bottom() - reach), rect.bottomRight() - QPointF(reach, reach)})
+        if (corner.translated(at).intersects(QRectF(area)))
+            return false;
+    return true;
+}
+
+} // namespace
 
 void LatSurface::paintCard(QPainter& painter, const QRectF& rect, qreal radius)
 {
@@ -84,11 +141,26 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
-        QPainter p(this);
         const QColor color = m_kind == SurfaceKind::panel ? QColor(LatTheme::panelLine) : QColor(LatTheme::line);
-        LatSurface::strokeBorder(p, QRectF(rect()), m_radius, color);
+        const QRect area = event->rect();
+        const QRectF bounds(rect());
+        // Something inside moved (a status dot's ping, a preview's frame): only the straight
+        // edges can be in the way, as whole pixels, or nothing at all.
+        if (clearOfCorners(area, bounds, m_radius)) {
+            const QRect inside = rect().adjusted(1, 1, -1, -1);
+            if (inside.contains(area))
+                return;
+            QPainter p(this);
+            p.setClipRect(area);
+            for (const QRect& edge : {QRect(0, 0, width(), 1), QRect(0, height() - 1, width(), 1),
+                                      QRect(0, 0, 1, height()), QRect(width() - 1, 0, 1, height())})
+                p.fillRect(edge, color);
+            return;
+        }
+        QPainter p(this);
+        LatSurface::strokeBorder(p, bounds, m_radius, color);
     }
 
 private:
@@ -135,9 +207,22 @@ protected:
         case QEvent::Paint: {
             QPainter p(m_view);
             const QRectF r(m_view->rect());
+            const QRect area = static_cast<QPaintEvent*>(event)->rect();
+            // Away from the corners the surface is one flat colour: no path to fill.
+            const bool flat = clearOfCorners(area, r, m_radius);
             switch (m_kind) {
-            case SurfaceKind::card: LatSurface::fill(p, r, m_radius, LatTheme::raised); break;
-            case SurfaceKind::panel: LatSurface::fill(p, r, m_radius, LatTheme::panel); break;
+            case SurfaceKind::card:
+                if (flat)
+                    p.fillRect(area & m_view->rect(), LatTheme::raised.resolve());
+                else
+                    LatSurface::fill(p, r, m_radius, LatTheme::raised);
+                break;
+            case SurfaceKind::panel:
+                if (flat)
+                    p.fillRect(area & m_view->rect(), LatTheme::panel.resolve());
+                else
+                    LatSurface::fill(p, r, m_radius, LatTheme::panel);
+                break;
             case SurfaceKind::windowBackground:
                 p.fillRect(static_cast<QPaintEvent*>(event)->rect(), LatTheme::bg);
                 break;

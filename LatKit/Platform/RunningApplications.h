@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 // One application the user runs. On Linux the desktop-file id (without ".desktop") stands
 // for the bundle identifier.
@@ -39,6 +40,10 @@ public:
     // entry's, unescaped, as written: an icon name or an absolute path); empty when no such
     // application is installed or it names no icon. Nothing is opened but desktop entries.
     virtual QString iconName(const QString& bundleIdentifier) const = 0;
+    // A value that changes whenever an application may have started: while it stays the same,
+    // an identifier that a listing did not find is still not running. Nothing when it can't
+    // be told (then only the listing's age counts).
+    virtual std::optional<quint64> changeStamp() const { return std::nullopt; }
 
     static LatRunningApplicationsService& shared();
     static std::unique_ptr<LatRunningApplicationsService> makeDefault();

@@ -188,21 +188,47 @@ void EngineStatusPill::placeDot()
 void EngineStatusPill::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds(rect());
-    LatSurface::strokeBorder(p, bounds, bounds.height() / 2, LatTheme::line);
-
-    p.setFont(font());
-    p.setPen(LatTheme::ink.resolve());
     const QRectF textRect(horizontalPadding + dotSize + spacing, 0,
                           std::max(0.0, bounds.width() - horizontalPadding * 2 - dotSize - spacing), bounds.height());
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    const auto paintOutline = [&](QPainter& painter) {
+        LatSurface::strokeBorder(painter, bounds, bounds.height() / 2, LatTheme::line);
+    };
     if (m_transition < 1 && !m_previousText.isEmpty()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        paintOutline(p);
+        p.setFont(font());
+        p.setPen(LatTheme::ink.resolve());
         p.setOpacity(1 - m_transition);
         p.drawText(textRect, flags, m_previousText);
         p.setOpacity(m_transition);
+        p.drawText(textRect, flags, text());
+        return;
     }
-    p.drawText(textRect, flags, text());
+    // At rest the pill is one picture: the dot's ping repaints the pill under its ring every
+    // frame, and shaping the word and filling the outline each time cost more than the ring.
+    // The scale the painter draws at, not the widget's ratio: a grab may render larger.
+    const QTransform toDevice = p.deviceTransform();
+    const qreal dpr = toDevice.isScaling() && !toDevice.isRotating() && toDevice.m11() > 0 ? toDevice.m11()
+                                                                                           : devicePixelRatioF();
+    const QRgb ink = LatTheme::ink.resolve().rgba(), line = LatTheme::line.resolve().rgba();
+    if (m_picture.isNull() || m_picture.deviceIndependentSize() != bounds.size() || m_picture.devicePixelRatio() != dpr
+        || m_pictureText != text() || m_pictureInk != ink || m_pictureLine != line) {
+        m_picture = QPixmap((bounds.size() * dpr).toSize());
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        paintOutline(picture);
+        picture.setFont(font());
+        picture.setPen(QColor::fromRgba(ink));
+        picture.drawText(textRect, flags, text());
+        m_pictureText = text();
+        m_pictureInk = ink;
+        m_pictureLine = line;
+    }
+    p.drawPixmap(QPointF(0, 0), m_picture);
 }
 
 // MARK: - Page

@@ -4,6 +4,7 @@
 #include "Platform/LoginItem.h"
 #include "Settings/SettingsFrame.h"
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -58,6 +59,11 @@ private:
     qreal m_transition = 1;
     LatStatusDot* m_dot;
     QVariantAnimation* m_animation;
+    // The pill at rest, and what it was drawn with.
+    QPixmap m_picture;
+    QString m_pictureText;
+    QRgb m_pictureInk = 0;
+    QRgb m_pictureLine = 0;
 };
 
 // The page: the configuration import offer, start at login, the look of Lattimo's windows,

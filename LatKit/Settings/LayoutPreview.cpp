@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -56,6 +57,19 @@ const QColor& white(qreal alpha)
     if (it == cache.end())
         it = cache.insert(key, withAlpha(0xFFFFFF, alpha));
     return *it;
+}
+
+// Draws `image` with its top left at `at` in bands of at most 64 of its rows: Qt splits a
+// blend taller than about 96 rows over its thread pool, and for pictures this size the
+// hand-offs cost more than they save.
+void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image)
+{
+    constexpr int band = 64;
+    const qreal dpr = image.devicePixelRatio();
+    for (int top = 0; top < image.height(); top += band) {
+        const QRect source(0, top, image.width(), std::min(band, image.height() - top));
+        painter.drawImage(QRectF(at + QPointF(0, top / dpr), QSizeF(source.size()) / dpr), image, source);
+    }
 }
 
 const QFont& headerFont()
@@ -268,15 +282,15 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     }
     connect(m_offsetAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_offsetProgress = v.toReal();
-        update();
+        updateIfMoved();
     });
     connect(m_focusAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_focusProgress = v.toReal();
-        update();
+        updateIfMoved();
     });
     connect(m_easeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_easeProgress = v.toReal();
-        update();
+        update(stripContentRect());
     });
 
     connect(&LatReduceMotionService::shared(), &LatReduceMotionService::changed, this, [this] {
@@ -361,7 +375,7 @@ void StripPreview::advance()
         m_focusProgress = 1;
     }
     retargetOffset();
-    update();
+    update(stripContentRect());
     emit stepped();
 }
 
@@ -470,11 +484,11 @@ void StripPreview::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF header = headerRect();
+    const qreal titleLeft = header.left() + dotSize + headerSpacing;
     // The dot's ping repaints only the area around the dot: the texts are left alone then.
-    if (event->rect().intersects(header.toAlignedRect())) {
+    if (event->rect().intersects(header.toAlignedRect().adjusted(int(titleLeft - header.left()), 0, 0, 0))) {
         const QString title = QStringLiteral("Row preview");
         const QFontMetricsF metrics(headerFont());
-        const qreal titleLeft = header.left() + dotSize + headerSpacing;
         const qreal titleWidth = metrics.horizontalAdvance(title);
         const QRectF titleRect(titleLeft, header.top(), titleWidth, header.height());
         const qreal summaryLeft = titleLeft + titleWidth + headerSpacing;
@@ -492,10 +506,72 @@ void StripPreview::paintEvent(QPaintEvent* event)
         }
     }
 
+    // The dot's ping reaches into the strip's top: the strip is drawn only where it has
+    // something to show, from a picture made once per frame of its own motion.
+    const QRect content = stripContentRect();
+    const QRect area = event->rect() & content;
+    if (area.isEmpty())
+        return;
+    // The scale the painter draws at, not the widget's ratio: a grab may render larger.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal dpr = toDevice.isScaling() && !toDevice.isRotating() && toDevice.m11() > 0 ? toDevice.m11()
+                                                                                           : devicePixelRatioF();
+    const StripKey key{content.size(),
+                       dpr,
+                       LatAppearance::shared().isDark(),
+                       m_width.at(m_easeProgress),
+                       m_gap.at(m_easeProgress),
+                       m_dim.at(m_easeProgress),
+                       m_outline.at(m_easeProgress),
+                       shownOffset(),
+                       m_focusFrom,
+                       m_state.focused,
+                       m_focusProgress};
+    if (m_stripPicture.isNull() || !(key == m_stripKey)) {
+        m_stripPicture = QImage((QSizeF(content.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_stripPicture.setDevicePixelRatio(dpr);
+        m_stripPicture.fill(Qt::transparent);
+        QPainter picture(&m_stripPicture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        picture.translate(-QPointF(content.topLeft()));
+        paintStrip(picture);
+        m_stripKey = key;
+    }
+    // In bands: Qt splits a blend taller than about 96 rows over its thread pool, which costs
+    // more in hand-offs than a frame of this size saves.
+    constexpr int band = 64;
+    for (int top = area.top(); top <= area.bottom(); top += band) {
+        const QRect rows(area.left(), top, area.width(), std::min(band, area.bottom() - top + 1));
+        const QRectF source(QPointF(rows.topLeft() - content.topLeft()) * dpr, QSizeF(rows.size()) * dpr);
+        painter.drawImage(QRectF(rows), m_stripPicture, source);
+    }
+}
+
+void StripPreview::updateIfMoved()
+{
+    // A spring spends its last part moving less than a pixel: the row sits on whole device
+    // pixels and colours have 255 steps, so such frames would draw the same picture again.
+    const qreal dpr = devicePixelRatioF();
+    const QRectF screen = screenRect();
+    const std::array<int, 2> shown{int(std::round((screen.left() - shownOffset() * screen.width()) * dpr)),
+                                   int(std::round(m_focusProgress * 255))};
+    if (shown == m_shownMotion)
+        return;
+    m_shownMotion = shown;
+    update(stripContentRect());
+}
+
+QRect StripPreview::stripContentRect() const
+{
     const qreal top = stripTop();
     const QRectF strip(0, top, width(), std::max(height() - top - stripBottom, 0.0));
-    if (!strip.isEmpty() && event->rect().intersects(strip.toAlignedRect()))
-        paintStrip(painter);
+    if (strip.isEmpty())
+        return {};
+    // The row with the windows' shadows (faint beyond the screen) down to the minimap.
+    const QRectF screen = screenRect();
+    const qreal reach = LatMockWindow::imageMargin + 2;
+    const QRectF content(0, screen.top() - reach, width(), minimapRect().bottom() + 2 - (screen.top() - reach));
+    return (content & strip).toAlignedRect();
 }
 
 void StripPreview::paintStrip(QPainter& painter)
@@ -551,7 +627,8 @@ void StripPreview::paintStrip(QPainter& painter)
             QImage image = m_windowImages.value(key);
             if (image.isNull())
                 image = window.image(rect.size(), dark, dpr);
-            layer.drawImage(rect.topLeft() - QPointF(LatMockWindow::imageMargin, LatMockWindow::imageMargin), image);
+            drawImageInBands(layer, rect.topLeft() - QPointF(LatMockWindow::imageMargin, LatMockWindow::imageMargin),
+                             image);
             used.insert(key, image);
         }
         // Only what this frame drew is kept: at rest that is one picture per window.
@@ -561,7 +638,7 @@ void StripPreview::paintStrip(QPainter& painter)
     painter.save();
     painter.setClipRect(strip);
     painter.setOpacity(ghostOpacity);
-    painter.drawImage(strip.topLeft(), m_layer);
+    drawImageInBands(painter, strip.topLeft(), m_layer);
     painter.setOpacity(1);
 
     if (!screen.isEmpty()) {
@@ -579,12 +656,12 @@ void StripPreview::paintStrip(QPainter& painter)
         {
             QPainter masked(&m_screenLayer);
             masked.setCompositionMode(QPainter::CompositionMode_Source);
-            masked.drawImage(strip.topLeft() - screen.topLeft(), m_layer);
+            drawImageInBands(masked, strip.topLeft() - screen.topLeft(), m_layer);
             masked.setRenderHint(QPainter::Antialiasing);
             masked.setCompositionMode(QPainter::CompositionMode_DestinationOut);
             masked.fillPath(m_screenCorners, Qt::black);
         }
-        painter.drawImage(screen.topLeft(), m_screenLayer);
+        drawImageInBands(painter, screen.topLeft(), m_screenLayer);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(white(0.28), 1));
         painter.drawPath(LatTheme::continuousRect(screen.adjusted(0.5, 0.5, -0.5, -0.5), screenRadius - 0.5));

@@ -9,6 +9,7 @@
 #include "Core/Settings/LatSettings.h"
 
 #include <QHash>
+#include <array>
 #include <QImage>
 #include <QList>
 #include <QPainterPath>
@@ -143,6 +144,8 @@ public:
     QRectF headerRect() const;
     QRectF screenRect() const;
     QRectF minimapRect() const;
+    // What the strip draws on (the row, its shadows and the minimap): the part a step repaints.
+    QRect stripContentRect() const;
     LatStatusDot* dot() const { return m_dot; }
     // Only for tests and benchmarks: a shorter step.
     void setStepInterval(int ms);
@@ -197,6 +200,21 @@ private:
     Tween m_width, m_gap, m_dim, m_outline;
     qreal m_easeProgress = 1;
 
+    // What the strip's picture was drawn for: it is drawn again only when one of these moves.
+    struct StripKey
+    {
+        QSize size;
+        qreal dpr = 0;
+        bool dark = false;
+        double width = 0, gap = 0, dim = 0, outline = 0, offset = 0;
+        int focusFrom = 0, focused = 0;
+        qreal focusProgress = 0;
+        friend bool operator==(const StripKey&, const StripKey&) = default;
+    };
+    void updateIfMoved();
+    std::array<int, 2> m_shownMotion{}; // the row's pixel and the focus's colour step last asked to draw
+    QImage m_stripPicture;
+    StripKey m_stripKey;
     QImage m_layer;
     QImage m_screenLayer;
     QPainterPath m_screenCorners;

@@ -28,6 +28,7 @@
 #include <QVariantAnimation>
 #include <QWidgetItem>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -134,7 +135,19 @@ public:
     static int columnWidth(int width) { return std::min(width, SettingsPage::maximumColumnWidth); }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return m_column->heightForWidth(columnWidth(width)); }
+    // Remembered for the last two widths until the content changes: the page's fit asks at two
+    // widths on every layout request, and the column's layout keeps only one, so each question
+    // measured the whole page again.
+    int heightForWidth(int width) const override
+    {
+        for (const auto& [w, h] : m_heights)
+            if (w == width && w > 0)
+                return h;
+        const int height = m_column->heightForWidth(columnWidth(width));
+        m_heights[m_nextHeight] = {width, height};
+        m_nextHeight = 1 - m_nextHeight;
+        return height;
+    }
     QSize sizeHint() const override
     {
         const int width = columnWidth(m_column->sizeHint().width());
@@ -146,7 +159,10 @@ protected:
     void resizeEvent(QResizeEvent*) override { placeColumn(); }
     bool event(QEvent* event) override
     {
+        if (event->type() == QEvent::Show)
+            forgetHeights(); // changes made while hidden send no layout request here
         if (event->type() == QEvent::LayoutRequest) {
+            forgetHeights();
             placeColumn();
             updateGeometry();
             if (onContentChanged)
@@ -157,8 +173,11 @@ protected:
 
 private:
     void placeColumn() { m_column->setGeometry(0, 0, columnWidth(width()), height()); }
+    void forgetHeights() { m_heights = {}; }
 
     QWidget* m_column;
+    mutable std::array<std::pair<int, int>, 2> m_heights{};
+    mutable int m_nextHeight = 0;
 };
 
 } // namespace

@@ -27,7 +27,10 @@
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -188,27 +191,64 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(LatTheme::line)); }
 };
 
-// Fades the new page in by covering it with the window's background, less and less: over a
-// solid background that looks the same as the page's own opacity rising, and the page paints
-// as usual underneath (an opacity effect would render it offscreen, and Qt draws only one of
-// two nested effects, so a block in the disabled look would flash at full strength).
+// Shows the new page rising and fading in: a picture of the page, taken at the first frame,
+// drawn over the window's background a little higher and stronger each frame. The page itself
+// sits underneath at its place of the moment (its geometry follows the rise) but is not
+// painted while this opaque cover hides it: repainting a whole page 30 times cost several
+// switches' worth of CPU. Over a solid background this looks the same as the page's own
+// opacity rising (an opacity effect would render the page offscreen every frame, and Qt draws
+// only one of two nested effects, so a block in the disabled look would flash at full
+// strength).
 class PageCover : public QWidget
 {
 public:
     explicit PageCover(QWidget* parent) : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         hide();
     }
-    qreal opacity = 0;
+    qreal opacity = 0; // of the cover: the page shows through at 1 - opacity
+    int offset = 0;    // how far below its place the page is drawn
+    QPointer<QWidget> page;
+
+    void forgetPicture() { m_picture = QPixmap(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
-        QColor c = SettingsColors::windowBackground;
-        c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
-        QPainter(this).fillRect(rect(), c);
+        if (m_picture.isNull() && page)
+            takePicture();
+        QPainter p(this);
+        const QColor background = SettingsColors::windowBackground;
+        const QRect area = event->rect();
+        // In bands: Qt splits a blend taller than about 96 rows over its thread pool, which
+        // costs more in hand-offs than one frame of this size saves.
+        constexpr int band = 64;
+        for (int top = area.top(); top <= area.bottom(); top += band) {
+            const QRect rows(area.left(), top, area.width(), std::min(band, area.bottom() - top + 1));
+            p.fillRect(rows, background);
+            if (m_picture.isNull())
+                continue;
+            p.save();
+            p.setClipRect(rows);
+            p.setOpacity(std::clamp(1 - opacity, 0.0, 1.0));
+            p.drawPixmap(QPoint(0, offset), m_picture);
+            p.restore();
+        }
     }
+
+private:
+    void takePicture()
+    {
+        const qreal dpr = devicePixelRatioF();
+        m_picture = QPixmap((QSizeF(page->size()) * dpr).toSize());
+        m_picture.setDevicePixelRatio(dpr);
+        m_picture.fill(QColor(SettingsColors::windowBackground));
+        page->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+
+    QPixmap m_picture;
 };
 
 // A row to a screen reader: a list item, selectable, selected while its page shows, focused
@@ -464,13 +504,20 @@ SettingsRootView::SettingsRootView(QWidget* parent)
     connect(m_rise, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         const qreal t = v.toReal();
         m_offset = riseDistance * (1 - t);
-        static_cast<PageCover*>(m_cover)->opacity = 1 - t;
+        auto* cover = static_cast<PageCover*>(m_cover);
+        // The curve spends its second half within a hair of the end: a frame whose picture
+        // would not differ by a single step of colour or a pixel of height is not drawn.
+        const bool same = qRound(m_offset) == cover->offset && qRound((1 - t) * 255) == qRound(cover->opacity * 255);
+        cover->opacity = 1 - t;
+        cover->offset = qRound(m_offset);
         placePage();
-        m_cover->update();
+        if (!same)
+            m_cover->update();
     });
     connect(m_rise, &QVariantAnimation::finished, this, [this] {
         m_offset = 0;
         m_cover->hide();
+        static_cast<PageCover*>(m_cover)->forgetPicture();
         placePage();
     });
 
@@ -517,6 +564,7 @@ void SettingsRootView::showPage(SettingsSection section)
     m_animateNext = false;
     m_rise->stop();
     m_cover->hide();
+    static_cast<PageCover*>(m_cover)->forgetPicture();
     if (m_page) {
         // The outgoing page has no transition of its own: it is gone at once.
         m_page->hide();
@@ -526,7 +574,10 @@ void SettingsRootView::showPage(SettingsSection section)
     page->setParent(m_pageArea);
     m_page = page;
     if (animated) {
-        static_cast<PageCover*>(m_cover)->opacity = 1;
+        auto* cover = static_cast<PageCover*>(m_cover);
+        cover->opacity = 1;
+        cover->offset = riseDistance;
+        cover->page = page;
         m_offset = riseDistance;
     } else {
         m_offset = 0;
@@ -544,8 +595,11 @@ void SettingsRootView::showPage(SettingsSection section)
 
 void SettingsRootView::placePage()
 {
-    if (m_page)
+    if (m_page) {
+        if (m_page->size() != m_pageArea->size())
+            static_cast<PageCover*>(m_cover)->forgetPicture(); // taken again at the new size
         m_page->setGeometry(0, qRound(m_offset), m_pageArea->width(), m_pageArea->height());
+    }
     m_cover->setGeometry(m_pageArea->rect());
 }
 

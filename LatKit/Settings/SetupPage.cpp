@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -162,6 +163,9 @@ SetupSettingsView::SetupSettingsView(LatSetupChecker& checker, QWidget* parent)
     addContent(m_groups);
 
     connect(m_checker, &LatSetupChecker::itemsChanged, this, &SetupSettingsView::refresh);
+    m_checkSoon.setSingleShot(true);
+    m_checkSoon.setInterval(0);
+    connect(&m_checkSoon, &QTimer::timeout, this, [this] { m_checker->check(); });
     refresh();
 }
 
@@ -212,9 +216,18 @@ void SetupSettingsView::showEvent(QShowEvent* event)
 {
     SettingsPage::showEvent(event);
     // Each time the section is opened or its window shown again, not when the desktop
-    // merely restores the window.
+    // merely restores the window. Not within the switch: a check walks /proc, so the page
+    // shows the last check's rows at once and follows when this one ends. A zero timer runs
+    // after the posted layouts and the paint of the first frame.
     if (!event->spontaneous())
-        m_checker->check();
+        m_checkSoon.start();
+}
+
+void SetupSettingsView::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_checkSoon.stop();
+    SettingsPage::hideEvent(event);
 }
 
 void SetupSettingsView::refresh()

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class LatSelectableText;
@@ -76,7 +77,7 @@ private:
 // The page: a summary line (status dot, summary text, "Check again"), then the items that
 // need a look and the ones that are fine, each group only while it has items. Everything shown
 // comes from the checker and follows each list it publishes; the page checks once each time it
-// is shown.
+// is shown, right after its first frame (until then it shows the last check's rows).
 class SetupSettingsView : public SettingsPage
 {
     Q_OBJECT
@@ -106,6 +107,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
@@ -128,4 +130,5 @@ private:
     // focus and selection survive the checker's own re-checks.
     QList<SetupCheckItem> m_shownItems;
     bool m_shownOnce = false;
+    QTimer m_checkSoon;
 };

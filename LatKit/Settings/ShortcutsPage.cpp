@@ -49,9 +49,10 @@ void tighten(SettingsRow* row, int padding)
 
 // MARK: - Combinations button
 
-ShortcutCombosButton::ShortcutCombosButton(const QString& name, QWidget* parent)
-    : QAbstractButton(parent), m_combos(new ShortcutCombos({}))
+ShortcutCombosButton::ShortcutCombosButton(const QString& name, const QList<LatKeyCombo>& combos, QWidget* parent)
+    : QAbstractButton(parent), m_combos(new ShortcutCombos(combos))
 {
+    setAccessibleDescription(ShortcutCombos::spokenText(combos));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QCoreApplication::translate("ShortcutsSettingsView", "Change shortcut"));
@@ -133,14 +134,16 @@ ShortcutsSettingsView::ShortcutsSettingsView(QWidget* parent)
     modifier->addWidget(m_changedRow);
     addContent(modifier);
 
-    // One group per shortcut group.
+    // One group per shortcut group. Each button is built with the keys it shows, so the refresh
+    // below finds nothing to rebuild.
+    const LatSettings& settings = LatSettingsStore::shared().settings();
     for (const QString& name : LatShortcuts::groups()) {
         auto* group = new SettingsGroup(groupTitle(name));
         QList<QWidget*> rows;
         for (const LatShortcutAction& action : LatShortcuts::actions()) {
             if (action.group != name)
                 continue;
-            auto* button = new ShortcutCombosButton(action.title);
+            auto* button = new ShortcutCombosButton(action.title, LatShortcuts::combos(action, settings));
             auto* row = new SettingsRow(action.title, action.caption.value_or(QString()), action.symbol, {}, button);
             tighten(row, action.caption ? 7 : 0);
             const QString id = action.id;

@@ -29,7 +29,9 @@ class ShortcutCombosButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    explicit ShortcutCombosButton(const QString& name, QWidget* parent = nullptr);
+    // Showing `combos` from the start (the page builds each button once, with its keys).
+    explicit ShortcutCombosButton(const QString& name, const QList<LatKeyCombo>& combos = {},
+                                  QWidget* parent = nullptr);
 
     ShortcutCombos* combosView() const { return m_combos; }
     void setCombos(const QList<LatKeyCombo>& combos);

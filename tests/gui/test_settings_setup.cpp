@@ -47,6 +47,8 @@ struct ShownPage
         page->resize(size);
         page->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        // The check that showing starts runs right after the first frame.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return rig.snapshots > 0 && !rig.checker.isChecking(); }, 5000));
     }
     CheckerRig rig;
     std::unique_ptr<SetupSettingsView> page;
@@ -181,16 +183,27 @@ TEST(SetupPage, BeforeTheFirstCheckAndOnEachShow)
     page.resize(640, 800);
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    EXPECT_EQ(rig.snapshots, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 1; }, 5000));
     EXPECT_EQ(page.summaryText()->text(), "Your Mac is ready");
 
-    // Coming back to the page looks again and shows what it finds.
+    // Coming back to the page shows the last check's rows at once, without checking within
+    // the switch; the check follows the first frame and the page shows what it finds.
     page.hide();
     stageManagerOn(rig);
     page.show();
-    EXPECT_EQ(rig.snapshots, 2);
+    EXPECT_EQ(rig.snapshots, 1) << "no check inside the show";
+    EXPECT_EQ(page.summaryText()->text(), "Your Mac is ready");
+    ASSERT_NE(page.fineGroup(), nullptr);
+    EXPECT_TRUE(page.problemRows().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 2; }, 5000));
     EXPECT_EQ(page.summaryText()->text(), "One thing to look at");
     EXPECT_EQ(ids(page.problemRows()), QStringList{"stage"});
+
+    // Shown and hidden again before its check ran: nothing is checked for it.
+    page.hide();
+    page.show();
+    page.hide();
+    EXPECT_FALSE(QTest::qWaitFor([&] { return rig.snapshots > 2; }, 300));
 }
 
 TEST(SetupPage, CheckAgainWaitsAndCountsOnce)

@@ -196,7 +196,7 @@ TEST(EngineEvents, TheStreamIsAppliedLineByLineInOrder)
     EXPECT_EQ(engine.focusedAppName(), "Files");
 }
 
-TEST(EngineEvents, ABurstOfFocusEventsByBundleIdentifierListsTheRunningApplicationsOncePerLifetime)
+TEST(EngineEvents, AFocusFloodListsTheRunningApplicationsOnceAndRemembersWhatTheListingDidNotFind)
 {
     LatScopedFake<LatRunningApplicationsService, FakeRunningApplications> running;
     running->apps = {{101, "org.example.Files", "Files"}, {102, "org.example.Editor", "Editor"}};
@@ -217,26 +217,82 @@ TEST(EngineEvents, ABurstOfFocusEventsByBundleIdentifierListsTheRunningApplicati
     EXPECT_EQ(running->lookups, 1);
     EXPECT_EQ(engine.focusedAppName(), "Editor");
 
-    // An identifier that no running application has is remembered as such...
-    focusBurst({"org.example.Later"}, 1500);
-    EXPECT_EQ(running->lookups, 2);
-    EXPECT_EQ(engine.focusedAppName(), "Editor");
-    // ...for the lifetime, even if the application has started since.
-    running->apps.append({103, "org.example.Later", "Later"});
-    now += lifetimeMs - 1;
-    focusBurst({"org.example.Later"}, 10);
-    EXPECT_EQ(running->lookups, 2);
+    // Thousands of identifiers that no running application has, each new: the recent listing
+    // already says they aren't running.
+    for (int i = 0; i < 3000; ++i)
+        focusBurst({QStringLiteral("org.example.New%1").arg(i)}, 1);
+    EXPECT_EQ(running->lookups, 1);
     EXPECT_EQ(engine.focusedAppName(), "Editor");
 
-    // Once it has passed, the next event lists again and finds it.
+    // Past the listing's lifetime a miss stays a miss while no application has started...
+    now += lifetimeMs;
+    focusBurst({"org.example.Later"}, 10);
+    focusBurst({"org.example.New1"}, 10);
+    EXPECT_EQ(running->lookups, 1);
+    EXPECT_EQ(engine.focusedAppName(), "Editor");
+
+    // ...and once one has, the next lookup lists again and finds it.
+    running->apps.append({103, "org.example.Later", "Later"});
+    focusBurst({"org.example.Later"}, 10);
+    EXPECT_EQ(running->lookups, 2);
+    EXPECT_EQ(engine.focusedAppName(), "Later");
+
+    // A name that was found is trusted for the lifetime only.
+    now += lifetimeMs - 1;
+    focusBurst({"org.example.Files"}, 10);
+    EXPECT_EQ(running->lookups, 2);
     now += 1;
-    focusBurst({"org.example.Later", "org.example.Files"}, 1500);
+    focusBurst({"org.example.Editor"}, 10);
     EXPECT_EQ(running->lookups, 3);
-    EXPECT_EQ(engine.focusedAppName(), "Files");
+    EXPECT_EQ(engine.focusedAppName(), "Editor");
 
     // A clock that goes back trusts nothing it remembers.
     now -= 10;
-    focusBurst({"org.example.Editor"}, 10);
+    focusBurst({"org.example.Files"}, 10);
     EXPECT_EQ(running->lookups, 4);
-    EXPECT_EQ(engine.focusedAppName(), "Editor");
+    EXPECT_EQ(engine.focusedAppName(), "Files");
+}
+
+TEST(EngineEvents, ARunOfFocusEventsReadTogetherPublishesOnlyTheLastNameFound)
+{
+    LatScopedFake<LatRunningApplicationsService, FakeRunningApplications> running;
+    running->apps = {{101, "org.example.Files", "Files"}};
+    EngineController engine;
+    QSignalSpy names(&engine, &EngineController::focusedAppNameChanged);
+    QList<int> workspaces;
+    QObject::connect(&engine, &EngineController::currentWorkspaceChanged,
+                     [&] { workspaces.append(*engine.currentWorkspace()); });
+    auto focused = [](int workspace, const char* name, const char* bundle) {
+        return QByteArray(R"({"event":"window_focused","virtual_workspace_number":)") + QByteArray::number(workspace)
+               + R"(,"app_name":")" + name + R"(","bundle_id":")" + bundle + "\"}\n";
+    };
+
+    struct Case
+    {
+        const char* what;
+        QByteArray read;
+        QString name;     // the name afterwards
+        int publications; // focusedAppNameChanged emitted by this read
+    };
+    const Case cases[] = {
+        {"names given: the last one", focused(1, "Terminal", "") + focused(2, "Mail", "") + focused(3, "Music", ""),
+         "Music", 1},
+        {"the last is found by its identifier",
+         focused(2, "Terminal", "") + focused(3, "", "org.example.Files"), "Files", 1},
+        {"the last can't be found: the one before it stands",
+         focused(1, "Mail", "") + focused(2, "", "org.example.NotRunning"), "Mail", 1},
+        {"none can be found: the name stays", focused(3, "", "org.example.Gone") + focused(4, "", "org.example.Gone2"),
+         "Mail", 0},
+        {"the same name again publishes nothing", focused(4, "Terminal", "") + focused(4, "Mail", ""), "Mail", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        names.clear();
+        engine.subscriberReceived(c.read);
+        EXPECT_EQ(engine.focusedAppName(), c.name);
+        EXPECT_EQ(names.count(), c.publications);
+    }
+    // Every workspace change is still applied, in order.
+    EXPECT_EQ(workspaces, (QList<int>{1, 2, 3, 2, 3, 1, 2, 3, 4}));
+    EXPECT_LE(running->lookups, 1) << "one listing answers the whole run";
 }

@@ -172,3 +172,14 @@ TEST(RunningApplications, NoDisplayEntriesAreNotRegularAndIconValuesComeFromTheI
     for (const auto& c : cases)
         EXPECT_EQ(service->iconName(c.id), QString::fromUtf8(c.icon)) << c.id;
 }
+
+TEST(RunningApplications, TheChangeStampMovesWhenAProcessStarts)
+{
+    const auto service = LatRunningApplicationsService::makeDefault();
+    const std::optional<quint64> before = service->changeStamp();
+    ASSERT_TRUE(before.has_value()) << "this system's /proc tells the newest process";
+    QProcess process;
+    process.start("/bin/true", {});
+    ASSERT_TRUE(process.waitForFinished());
+    EXPECT_NE(service->changeStamp(), before);
+}

@@ -69,8 +69,9 @@ public:
     // The error search reads at most this much of the end of the output log.
     static constexpr qint64 errorSearchWindow = 16384;
     static constexpr int errorLineMaxCharacters = 300;
-    // How long a name found by bundle identifier (or its absence) is trusted before the
-    // running applications are listed again; a listing walks /proc and the desktop entries.
+    // How long a listing of the running applications is trusted before a name is looked up
+    // again; a listing walks /proc and the desktop entries. An identifier the listing did not
+    // find stays unknown past that, until the running applications change.
     static constexpr double appNameLifetime = 1.0;
 
     static EngineController& shared();
@@ -136,10 +137,12 @@ public:
     static std::optional<QString> stringValue(const LatEngineJson::Value& value);
 
     // The subscriber's output, as it is read. Public so that the stream can be fed without a
-    // process (benchmarks, tests).
+    // process (benchmarks, tests). The events of one read are applied in order, except that
+    // the focused name is settled once, for the last event whose name can be found.
     void subscriberReceived(QByteArrayView bytes);
     // Publishes what an update changes, and nothing else. A name found by bundle identifier
-    // comes from a listing at most appNameLifetime old.
+    // comes from a listing at most appNameLifetime old; an identifier a listing did not find
+    // is taken as not running until the running applications change.
     void apply(const StateUpdate& update);
 
     // Milliseconds of a monotonic clock; tests replace it to stand for a long run.
@@ -163,6 +166,10 @@ private:
     void stopSubscriber();
     void subscriberDidExit(QProcess* process);
     std::optional<QString> runningAppName(const QString& bundleId);
+    void applyWorkspace(const StateUpdate& update);
+    // The update's name, given or found by bundle identifier; nothing when neither gives one.
+    std::optional<QString> nameOf(const StateUpdate& update);
+    void publishName(const QString& name);
 
     State m_state;
     std::optional<int> m_currentWorkspace;
@@ -179,14 +186,16 @@ private:
     QTimer m_subscriberWork;
     quint64 m_stderrOffset = 0;
     std::function<qint64()> m_clock;
-    // Bundle identifier -> the running application's name, or none, and the clock time of the
-    // listing that said so.
-    struct KnownAppName
+    // The last listing of the running applications: bundle identifier -> name (none for an
+    // application without one), the clock time it was made and the running applications'
+    // change stamp then.
+    struct AppListing
     {
-        std::optional<QString> name;
+        QHash<QString, std::optional<QString>> names;
         qint64 listedAt = 0;
+        std::optional<quint64> stamp;
     };
-    QHash<QString, KnownAppName> m_appNames;
+    std::optional<AppListing> m_appListing;
 };
 
 Q_DECLARE_METATYPE(EngineController::State)

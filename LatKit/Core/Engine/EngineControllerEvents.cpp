@@ -6,8 +6,6 @@
 #include "Core/Engine/LatEngineProcess.h"
 #include "Platform/RunningApplications.h"
 
-#include <QSet>
-
 #include <cmath>
 #include <limits>
 
@@ -77,22 +75,30 @@ std::optional<EngineController::StateUpdate> EngineController::parseActive(QByte
 
 void EngineController::apply(const StateUpdate& update)
 {
+    applyWorkspace(update);
+    if (const auto name = nameOf(update))
+        publishName(*name);
+}
+
+void EngineController::applyWorkspace(const StateUpdate& update)
+{
     if (update.workspace && m_currentWorkspace != update.workspace) {
         m_currentWorkspace = update.workspace;
         emit currentWorkspaceChanged();
     }
+}
 
-    QString name;
-    if (update.appName) {
-        name = *update.appName;
-    } else if (update.bundleId) {
-        const auto found = runningAppName(*update.bundleId);
-        if (!found)
-            return;
-        name = *found;
-    } else {
-        return;
-    }
+std::optional<QString> EngineController::nameOf(const StateUpdate& update)
+{
+    if (update.appName)
+        return update.appName;
+    if (update.bundleId)
+        return runningAppName(*update.bundleId);
+    return std::nullopt;
+}
+
+void EngineController::publishName(const QString& name)
+{
     if (!name.isEmpty() && m_focusedAppName != name) {
         m_focusedAppName = name;
         emit focusedAppNameChanged();
@@ -101,28 +107,32 @@ void EngineController::apply(const StateUpdate& update)
 
 std::optional<QString> EngineController::runningAppName(const QString& bundleId)
 {
-    // The engine may send a focus event per window change, thousands in a burst, and a
-    // listing costs milliseconds: each identifier is looked up at most once per lifetime.
+    // The engine may send a focus event per window change, thousands in a burst, each naming
+    // another application, and a listing costs milliseconds: one listing answers every
+    // identifier for its lifetime, and one that it did not find for as long as no application
+    // has started since.
     const qint64 now = m_clock();
-    const qint64 lifetime = toMs(appNameLifetime);
-    auto fresh = [&](const KnownAppName& known) { return now >= known.listedAt && now - known.listedAt < lifetime; };
-    if (const auto it = m_appNames.constFind(bundleId); it != m_appNames.cend() && fresh(*it))
-        return it->name;
-
-    m_appNames.removeIf([&](const auto& entry) { return !fresh(entry.value()); });
-    // One listing names every running application; the first with an identifier counts.
-    QSet<QString> listed;
-    for (const auto& app : LatRunningApplicationsService::shared().runningApplications()) {
-        if (listed.contains(app.bundleIdentifier))
-            continue;
-        listed.insert(app.bundleIdentifier);
-        m_appNames.insert(app.bundleIdentifier,
-                          {app.localizedName.isEmpty() ? std::nullopt : std::optional(app.localizedName), now});
+    LatRunningApplicationsService& running = LatRunningApplicationsService::shared();
+    if (m_appListing && now >= m_appListing->listedAt) {
+        const auto it = m_appListing->names.constFind(bundleId);
+        if (now - m_appListing->listedAt < toMs(appNameLifetime))
+            return it == m_appListing->names.cend() ? std::nullopt : *it;
+        if (it == m_appListing->names.cend() && m_appListing->stamp && running.changeStamp() == m_appListing->stamp)
+            return std::nullopt;
     }
-    // Not running (or not yet): a miss, kept as long as a name would be.
-    if (!listed.contains(bundleId))
-        m_appNames.insert(bundleId, {std::nullopt, now});
-    return m_appNames.value(bundleId).name;
+
+    AppListing listing;
+    // Taken before the listing: an application that starts during it changes the stamp.
+    listing.stamp = running.changeStamp();
+    listing.listedAt = now;
+    // One listing names every running application; the first with an identifier counts.
+    for (const auto& app : running.runningApplications()) {
+        if (!listing.names.contains(app.bundleIdentifier))
+            listing.names.insert(app.bundleIdentifier,
+                                 app.localizedName.isEmpty() ? std::nullopt : std::optional(app.localizedName));
+    }
+    m_appListing = std::move(listing);
+    return m_appListing->names.value(bundleId);
 }
 
 // ---- the subscriber process ----
@@ -168,10 +178,22 @@ void EngineController::startSubscriber()
 
 void EngineController::subscriberReceived(QByteArrayView bytes)
 {
-    m_subscriberBuffer.append(bytes, [this](QByteArrayView line) {
-        if (const auto update = parseEvent(line))
-            apply(*update);
+    // A burst arrives as reads of many events. Workspaces are applied in order; of the names,
+    // only the last one that can be found would stay, so only it is looked up and published.
+    QList<StateUpdate> named;
+    m_subscriberBuffer.append(bytes, [this, &named](QByteArrayView line) {
+        if (const auto update = parseEvent(line)) {
+            applyWorkspace(*update);
+            if (update->appName || update->bundleId)
+                named.append(*update);
+        }
     });
+    for (auto it = named.crbegin(); it != named.crend(); ++it) {
+        if (const auto name = nameOf(*it)) {
+            publishName(*name);
+            break;
+        }
+    }
 }
 
 void EngineController::subscriberDidExit(QProcess* process)

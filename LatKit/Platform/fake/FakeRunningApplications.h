@@ -20,6 +20,14 @@ public:
         return apps.removeOne(app);
     }
     QString iconName(const QString& bundleIdentifier) const override { return icons.value(bundleIdentifier); }
+    // Changes with the list of applications, as a process start would.
+    std::optional<quint64> changeStamp() const override
+    {
+        size_t stamp = 0;
+        for (const LatRunningApplication& app : apps)
+            stamp = qHashMulti(stamp, app.processIdentifier, app.bundleIdentifier, app.localizedName);
+        return quint64(stamp);
+    }
     QList<LatRunningApplication> apps;
     // Icon values by bundle identifier, as installed applications' entries would give them.
     QHash<QString, QString> icons;

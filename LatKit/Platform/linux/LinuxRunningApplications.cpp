@@ -476,6 +476,26 @@ QString LinuxRunningApplications::iconName(const QString& bundleIdentifier) cons
     return m_state->index.byId.value(bundleIdentifier).icon;
 }
 
+std::optional<quint64> LinuxRunningApplications::changeStamp() const
+{
+    const int fd = ::open((m_procRoot + "/loadavg").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    char buffer[128];
+    const ssize_t size = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (size <= 0)
+        return std::nullopt;
+    // "0.10 0.20 0.30 1/234 5678\n": the last number is the newest process's id.
+    const QByteArray text = QByteArray(buffer, qsizetype(size)).trimmed();
+    const qsizetype space = text.lastIndexOf(' ');
+    bool ok = false;
+    const quint64 newest = text.mid(space + 1).toULongLong(&ok);
+    if (space < 0 || !ok)
+        return std::nullopt;
+    return newest;
+}
+
 LatRunningApplicationsService& LatRunningApplicationsService::shared()
 {
     return LatService<LatRunningApplicationsService>::get();

@@ -17,6 +17,8 @@ public:
     QList<LatRunningApplication> runningApplications(const QList<LatProcessInfo>& processes) const override;
     bool terminate(const LatRunningApplication& app) override;
     QString iconName(const QString& bundleIdentifier) const override;
+    // The id of the newest process (the last field of loadavg): one small read, no walk.
+    std::optional<quint64> changeStamp() const override;
 
     // How often another process's files were read since this service was made, for tests.
     struct Reads
