@@ -102,7 +102,7 @@
 <context>
     <name>GeneralSettingsView</name>
     <message>
-        <location line="+86"/>
+        <location line="+112"/>
         <source>Startup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -771,12 +771,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+262"/>
+        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+302"/>
         <source>Settings sections</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+311"/>
+        <location line="+325"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1160,7 +1160,7 @@
 <context>
     <name>ShortcutsSettingsView</name>
     <message>
-        <location filename="../LatKit/Settings/ShortcutsPage.cpp" line="+57"/>
+        <location filename="../LatKit/Settings/ShortcutsPage.cpp" line="+58"/>
         <source>Change shortcut</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1196,7 +1196,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+26"/>
         <source>↑ and ↓ move between rows</source>
         <translation type="unfinished"></translation>
     </message>
