@@ -1,5 +1,6 @@
 #include "LattimoApp.h"
 
+#include "Base/LatAtomicFile.h"
 #include "Core/App/LatOnboarding.h"
 #include "Core/App/LatPaths.h"
 #include "Core/App/LatWindowId.h"
@@ -40,6 +41,7 @@ void reportUnwritableSupportFolder()
     qCWarning(lcApp).noquote() << QStringLiteral("The support folder %1 can't be written (%2): Lattimo runs on what "
                                                  "it can read there and saves no settings this session.")
                                       .arg(dir, reason);
+    LatAtomicFile::noteUnwritableFolder(dir);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
 #include <cstdio>
@@ -61,6 +62,7 @@ struct FailureLog
 {
     QMutex mutex;
     QHash<QString, QString> lastReason; // by file
+    QSet<QString> saidFolders;
 };
 
 FailureLog& failureLog()
@@ -109,12 +111,21 @@ void LatAtomicFile::noteFailure(const QString& path, const QString& why)
     FailureLog& log = failureLog();
     {
         QMutexLocker lock(&log.mutex);
+        if (log.saidFolders.contains(QFileInfo(path).absolutePath()))
+            return;
         auto it = log.lastReason.find(path);
         if (it != log.lastReason.end() && *it == why)
             return;
         log.lastReason.insert(path, why);
     }
     qCWarning(lcFiles).noquote() << QStringLiteral("%1 can't be written (%2)").arg(path, why);
+}
+
+void LatAtomicFile::noteUnwritableFolder(const QString& folder)
+{
+    FailureLog& log = failureLog();
+    QMutexLocker lock(&log.mutex);
+    log.saidFolders.insert(QFileInfo(folder).absoluteFilePath());
 }
 
 void LatAtomicFile::noteSuccess(const QString& path)

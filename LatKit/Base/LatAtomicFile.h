@@ -54,6 +54,10 @@ struct LatAtomicFile
     // for the file; a success forgets it. Safe from any thread.
     static void noteFailure(const QString& path, const QString& why);
     static void noteSuccess(const QString& path);
+    // A folder the application has already said it can't write (once, at start, with the
+    // reason): failures of the files directly in it aren't logged again, one by one. Writers
+    // still get their errors.
+    static void noteUnwritableFolder(const QString& folder);
 
     // The temporary name prefix of a target file name: ".settings.json." for "settings.json";
     // temporaries are prefix + random + ".tmp".
