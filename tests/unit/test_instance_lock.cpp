@@ -9,10 +9,31 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+namespace {
+
+// A caller of the hand-over socket, as a second start would connect; -1 when it can't.
+int connectToHolder()
+{
+    const QByteArray path = QFile::encodeName(LatInstanceLock::socketPath());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
 
 TEST(LatInstanceLock, HeldUntilItsOwnerGoesAndNeverStaleByItsFile)
 {
@@ -95,12 +116,8 @@ TEST(LatInstanceLock, WhatIsNotAShowRequestShowsNothingAndAStaleSocketIsReplaced
 
     for (const QByteArray& request : {QByteArray("open /etc/passwd\n"), QByteArray("show"), QByteArray(200, 'x')}) {
         SCOPED_TRACE(request.left(20).toStdString());
-        const QByteArray path = QFile::encodeName(LatInstanceLock::socketPath());
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        ::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const int fd = connectToHolder();
+        ASSERT_GE(fd, 0) << std::strerror(errno);
         ASSERT_EQ(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL), request.size());
         ::shutdown(fd, SHUT_WR);
         // The holder closes the connection without a word.
@@ -129,12 +146,8 @@ TEST(LatInstanceLock, CallersThatNeverAskDontLockOutASecondStart)
     // More silent connections than the holder keeps at once, all left open.
     std::vector<int> silent;
     for (int i = 0; i < 20; ++i) {
-        const QByteArray path = QFile::encodeName(LatInstanceLock::socketPath());
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        ::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const int fd = connectToHolder();
+        ASSERT_GE(fd, 0) << std::strerror(errno);
         silent.push_back(fd);
         QCoreApplication::processEvents();
     }
