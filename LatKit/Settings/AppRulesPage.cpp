@@ -1254,6 +1254,41 @@ private:
     int m_estimate = 0;
 };
 
+namespace {
+
+// A row's Tab stops, in the order of the focus chain.
+QList<QWidget*> controlsOf(QWidget* row)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w = row->nextInFocusChain(); w != row && row->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            controls.append(w);
+    }
+    return controls;
+}
+
+// The last Tab stop of a built block's rows; nullptr for a block not built or without rows.
+QWidget* lastControl(AppRuleBlock* block)
+{
+    if (!block->isBuilt())
+        return nullptr;
+    QLayout* box = block->layout();
+    for (int i = box->count() - 1; i >= 0; --i) {
+        if (QWidget* row = box->itemAt(i)->widget()) {
+            QWidget* last = nullptr;
+            for (QWidget* w = row->nextInFocusChain(); w != row && row->isAncestorOf(w); w = w->nextInFocusChain()) {
+                if (w->focusPolicy() & Qt::TabFocus)
+                    last = w;
+            }
+            if (last)
+                return last;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 AppRuleRow* AppRulesSettingsView::makeRow(qsizetype index)
 {
     const AppRule& rule = m_rules[index];
@@ -1442,7 +1477,19 @@ void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
     const bool shown = !block->isHidden();
     block->hide();
     QVBoxLayout* box = columnLayout(block);
-    QWidget* previous = block;
+    // A widget given a parent joins the end of its window's focus chain: the rows' controls
+    // are put after the last control before the block, as they follow it on screen.
+    QWidget* previous = nullptr;
+    for (qsizetype b = m_blocks.indexOf(block) - 1; b >= 0 && !previous; --b)
+        previous = lastControl(m_blocks[b]);
+    QWidget* list = block->parentWidget();
+    if (!previous && list && !list->isWindow()) {
+        // The first control before the list (the list's own descendants aside).
+        QWidget* w = list->previousInFocusChain();
+        while (w != list && (list->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)))
+            w = w->previousInFocusChain();
+        previous = w == list ? nullptr : w;
+    }
     for (qsizetype i = 0; i < m_rules.size(); ++i) {
         if (m_blockOf[i] != block)
             continue;
@@ -1452,15 +1499,9 @@ void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
         row->setParent(block);
         box->addWidget(row);
         row->show();
-        // A widget given a parent joins the end of its window's focus chain: the row's controls
-        // follow the block (and the row before), as they follow each other on screen.
-        QList<QWidget*> controls;
-        for (QWidget* w = row->nextInFocusChain(); w != row && row->isAncestorOf(w); w = w->nextInFocusChain()) {
-            if (w->focusPolicy() & Qt::TabFocus)
-                controls.append(w);
-        }
-        for (QWidget* control : std::as_const(controls)) {
-            QWidget::setTabOrder(previous, control);
+        for (QWidget* control : controlsOf(row)) {
+            if (previous)
+                QWidget::setTabOrder(previous, control);
             previous = control;
         }
     }
