@@ -1441,6 +1441,9 @@ void AppRulesSettingsView::rebuildList()
         if (i % rowsPerBlock == 0) {
             m_blocks.append(new AppRuleBlock(list));
             layout->addWidget(m_blocks.last());
+            // A block moves when one above it changes height (a row gone, one added): what
+            // comes into the viewport then is built.
+            m_blocks.last()->installEventFilter(this);
         }
         m_blockOf[i] = m_blocks.last();
     }
@@ -1582,9 +1585,9 @@ void AppRulesSettingsView::buildNearViewport()
         int y = 0;
         qsizetype firstShown = -1;
         qsizetype lastShown = -1;
-        for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+        for (qsizetype b = 0; b < m_blocks.size() && y <= bottom; ++b) {
             const int h = m_blocks[b]->heightAt(width);
-            if (y + h >= top && y <= bottom) {
+            if (y + h >= top) {
                 if (firstShown < 0)
                     firstShown = b;
                 lastShown = b;
@@ -1610,10 +1613,12 @@ void AppRulesSettingsView::buildNearViewport()
 
 bool AppRulesSettingsView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        if (event->type() == QEvent::Resize
-            && static_cast<QResizeEvent*>(event)->size().width() != static_cast<QResizeEvent*>(event)->oldSize().width())
-            updateEstimates();
+    if (m_list && watched->parent() == m_list && event->type() == QEvent::Move) {
+        buildNearViewport();
+    } else if (watched == m_list && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        const auto* resize = event->type() == QEvent::Resize ? static_cast<QResizeEvent*>(event) : nullptr;
+        if (resize && resize->size().width() != resize->oldSize().width())
+            updateEstimates(); // the rows' lines wrap anew
         buildNearViewport();
     } else if (watched == scrollArea()->viewport() && event->type() == QEvent::Resize) {
         buildNearViewport();
