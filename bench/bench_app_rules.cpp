@@ -1,6 +1,6 @@
 // What the App Rules page costs with many rules: opening it (built, laid out and painted once)
-// and removing one rule from a shown page, both with 1,000 rules. Aims: an open under 100 ms,
-// a removal under 20 ms (what the click itself costs, and until the page has been laid out and
+// and removing one rule that is on screen, scrolled halfway down, both with 1,000 rules. Aims:
+// an open under 100 ms, a removal under 20 ms (what the click itself costs, and until the page has been laid out and
 // painted again).
 #include "Core/Design/LatFonts.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <memory>
 
 namespace {
@@ -69,8 +71,20 @@ static void BM_AppRulesPageOpen(benchmark::State& state)
 }
 BENCHMARK(BM_AppRulesPageOpen)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One rule from the middle of the list: the click's own work (the store saves, the page
-// follows) and then the next frame. The rule is put back, at the end, between two rounds.
+// The identifier of a row on screen, about the middle of the viewport.
+QString shownRule(AppRulesSettingsView& page)
+{
+    QList<AppRuleRow*> shown;
+    for (AppRuleRow* row : page.rows()) {
+        if (row && row->isEnabled() && !row->visibleRegion().isEmpty())
+            shown.append(row);
+    }
+    return shown.isEmpty() ? QString() : shown[shown.size() / 2]->rule().bundleId;
+}
+
+// One rule from the middle of the list, scrolled to: the click's own work (the store saves,
+// the page follows) and then the next frame. The rule is put back, at the end, between two
+// rounds.
 static void removeRound(benchmark::State& state, bool untilPainted)
 {
     LatFonts::registerFonts();
@@ -80,9 +94,16 @@ static void removeRound(benchmark::State& state, bool untilPainted)
     page->resize(pageWidth, pageHeight);
     page->show();
     paintOnce(*page);
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    paintOnce(*page);
     int next = count;
     for (auto _ : state) {
-        const QString id = page->rows().value(count / 2)->rule().bundleId;
+        const QString id = shownRule(*page);
+        if (id.isEmpty()) {
+            state.SkipWithError("no row on screen");
+            break;
+        }
         page->removeRules(id);
         if (untilPainted)
             paintOnce(*page);

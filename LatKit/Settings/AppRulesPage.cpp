@@ -33,6 +33,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -1116,6 +1119,10 @@ AppRulesSettingsView::AppRulesSettingsView(QWidget* parent)
     addContent(m_group);
 
     connect(&m_store, &LatSettingsStore::settingsDidChange, this, &AppRulesSettingsView::refresh);
+    // The rows are built as they come near the viewport: when it scrolls or changes size.
+    scrollArea()->viewport()->installEventFilter(this);
+    connect(scrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &AppRulesSettingsView::buildNearViewport);
     refresh();
     m_built = true;
 }
@@ -1186,11 +1193,116 @@ public:
     }
 };
 
+QVBoxLayout* columnLayout(QWidget* widget)
+{
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+// What a row shows below its main line: nothing (float), the stacking line, or both lines.
+int rowKind(const AppRule& first)
+{
+    if (RuleChoice::from(first.action) == RuleChoice::float_)
+        return 0;
+    return first.stacks() ? 2 : 1;
+}
+
 } // namespace
+
+// A few dozen rows of the list. Until it comes near the viewport it holds no rows and only
+// stands in for them at their estimated height, so that a long list costs a layout pass and
+// widgets for what shows, not for every rule; a change of its height lays out the list of
+// blocks, not every row.
+class AppRuleBlock : public QWidget
+{
+public:
+    explicit AppRuleBlock(QWidget* parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    bool isBuilt() const { return m_built; }
+    void setBuilt()
+    {
+        m_built = true;
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        updateGeometry();
+    }
+    int estimate() const { return m_estimate; }
+    void setEstimate(int height)
+    {
+        if (height == m_estimate)
+            return;
+        m_estimate = height;
+        if (!m_built)
+            updateGeometry();
+    }
+    QSize sizeHint() const override { return m_built ? QWidget::sizeHint() : QSize(0, m_estimate); }
+    QSize minimumSizeHint() const override { return m_built ? QWidget::minimumSizeHint() : QSize(0, m_estimate); }
+    bool hasHeightForWidth() const override { return m_built && QWidget::hasHeightForWidth(); }
+    // The height it takes at `width`: measured when built, else the estimate.
+    int heightAt(int width) const
+    {
+        if (!m_built)
+            return m_estimate;
+        return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    }
+
+private:
+    bool m_built = false;
+    int m_estimate = 0;
+};
+
+namespace {
+
+// A row's Tab stops, in the order of the focus chain.
+QList<QWidget*> controlsOf(QWidget* row)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w = row->nextInFocusChain(); w != row && row->isAncestorOf(w); w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus)
+            controls.append(w);
+    }
+    return controls;
+}
+
+// The last Tab stop of a built block's rows; nullptr for a block not built or without rows.
+QWidget* lastControl(AppRuleBlock* block)
+{
+    if (!block->isBuilt())
+        return nullptr;
+    QLayout* box = block->layout();
+    for (int i = box->count() - 1; i >= 0; --i) {
+        if (QWidget* row = box->itemAt(i)->widget()) {
+            QWidget* last = nullptr;
+            for (QWidget* w = row->nextInFocusChain(); w != row && row->isAncestorOf(w); w = w->nextInFocusChain()) {
+                if (w->focusPolicy() & Qt::TabFocus)
+                    last = w;
+            }
+            if (last)
+                return last;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AppRuleRow* AppRulesSettingsView::makeRow(qsizetype index)
+{
+    const AppRule& rule = m_rules[index];
+    const QString id = rule.bundleId;
+    auto* row = new AppRuleRow(rule, actionBinding(id), stackBinding(id), heightBinding(id),
+                               [this, id] { removeRules(id); });
+    row->refresh(m_rules[m_first.value(id, index)]);
+    row->setShowsDivider(index > 0);
+    return row;
+}
 
 void AppRulesSettingsView::refresh()
 {
-    const QList<AppRule>& rules = m_store.settings().appRules;
+    const QList<AppRule> rules = m_store.settings().appRules;
     QSet<QString> existing;
     existing.reserve(rules.size());
     // The rule that every row with an identifier shows: the first with it.
@@ -1202,58 +1314,44 @@ void AppRulesSettingsView::refresh()
     }
     m_addMenu->setExisting(existing);
 
-    // Rows are kept for the identifiers that still have a rule (so the focus stays where the
-    // user is), in the stored order; the others go. Rows of one identifier are taken in order.
-    QHash<QString, QList<AppRuleRow*>> old;
-    old.reserve(m_rows.size());
-    for (AppRuleRow* row : std::as_const(m_rows))
-        old[row->rule().bundleId].append(row);
+    // Entries are kept for the identifiers that still have a rule (so the focus stays where
+    // the user is), in the stored order; the others go. Entries of one identifier are taken in
+    // order.
+    QHash<QString, QList<qsizetype>> old;
+    old.reserve(m_rules.size());
+    for (qsizetype i = 0; i < m_rules.size(); ++i)
+        old[m_rules[i].bundleId].append(i);
     QHash<QString, qsizetype> taken;
-    QList<AppRuleRow*> next;
-    next.reserve(rules.size());
-    QList<AppRuleRow*> added;
-    for (const AppRule& rule : rules) {
-        AppRuleRow* row = nullptr;
-        const auto kept = old.find(rule.bundleId);
-        qsizetype& used = taken[rule.bundleId];
-        if (kept != old.end() && used < kept->size()) {
-            row = kept->at(used);
-            (*kept)[used] = nullptr;
-            if (row->rule() != rule)
-                row->setRule(rule);
+    QList<qsizetype> from(rules.size(), -1);
+    QList<bool> keptOld(m_rules.size(), false);
+    qsizetype addedCount = 0;
+    qsizetype addedAt = -1;
+    bool sameOrder = true;
+    qsizetype lastKept = -1;
+    for (qsizetype j = 0; j < rules.size(); ++j) {
+        const auto kept = old.constFind(rules[j].bundleId);
+        qsizetype& used = taken[rules[j].bundleId];
+        if (kept != old.constEnd() && used < kept->size()) {
+            from[j] = kept->at(used);
+            keptOld[from[j]] = true;
+            sameOrder = sameOrder && from[j] > lastKept;
+            lastKept = from[j];
         } else {
-            const QString id = rule.bundleId;
-            row = new AppRuleRow(rule, actionBinding(id), stackBinding(id), heightBinding(id),
-                                 [this, id] { removeRules(id); });
-            added.append(row);
+            ++addedCount;
+            addedAt = j;
         }
         ++used;
-        row->refresh(rules[first.value(rule.bundleId)]);
-        next.append(row);
     }
-    QSet<AppRuleRow*> gone;
-    for (const QList<AppRuleRow*>& rows : std::as_const(old)) {
-        for (AppRuleRow* row : rows) {
-            if (row)
-                gone.insert(row);
-        }
-    }
-
-    // The kept rows in their old order, and whether they still are in it.
-    QList<AppRuleRow*> keptBefore = m_rows;
-    keptBefore.removeIf([&](AppRuleRow* row) { return gone.contains(row); });
-    const QSet<AppRuleRow*> fresh(added.cbegin(), added.cend());
-    QList<AppRuleRow*> keptNow = next;
-    keptNow.removeIf([&](AppRuleRow* row) { return fresh.contains(row); });
-    const bool sameOrder = keptBefore == keptNow;
 
     const bool settled = m_built && m_list && m_list->isVisible();
-    for (AppRuleRow* row : std::as_const(m_rows)) {
-        if (!gone.contains(row))
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        AppRuleRow* row = m_rows[i];
+        if (keptOld[i] || !row)
             continue;
         if (settled && !LatReduceMotionService::shared().isOn()) {
             // The row fades out in its place, taking no input, and the room closes when it
-            // has gone: nothing moves, and nothing is laid out, within the click.
+            // has gone: nothing moves, and nothing is laid out, within the click; then only
+            // its block and the list of blocks are.
             row->setEnabled(false);
             row->setProperty("latLeaving", true);
             auto* effect = new QGraphicsOpacityEffect(row);
@@ -1273,31 +1371,56 @@ void AppRulesSettingsView::refresh()
         row->parentWidget()->layout()->removeWidget(row);
         row->deleteLater();
     }
-    m_rows = next;
 
-    if (!m_list || !sameOrder || added.size() > 1 || (!added.isEmpty() && m_rows.size() == 1)) {
+    QList<AppRuleRow*> rows(rules.size(), nullptr);
+    QList<AppRuleBlock*> blockOf(rules.size(), nullptr);
+    for (qsizetype j = 0; j < rules.size(); ++j) {
+        if (from[j] < 0)
+            continue;
+        rows[j] = m_rows[from[j]];
+        blockOf[j] = m_blockOf[from[j]];
+        if (AppRuleRow* row = rows[j]) {
+            if (row->rule() != rules[j])
+                row->setRule(rules[j]);
+            row->refresh(rules[first.value(rules[j].bundleId)]);
+        }
+    }
+    m_rules = rules;
+    m_rows = rows;
+    m_blockOf = blockOf;
+    m_first = first;
+
+    AppRuleRow* added = nullptr;
+    if (!m_list || !sameOrder || addedCount > 1 || (addedCount == 1 && m_rules.size() == 1)) {
         rebuildList();
-    } else if (!added.isEmpty()) {
-        // One new row goes into its place, in the block of a neighbour; a row shown into a
-        // visible list lays the page out once, which is fine for one.
-        AppRuleRow* row = added.front();
-        const qsizetype at = m_rows.indexOf(row);
-        const bool beforeNext = at + 1 < m_rows.size();
-        AppRuleRow* neighbour = beforeNext ? m_rows[at + 1] : m_rows[at - 1];
-        QWidget* block = neighbour->parentWidget();
-        auto* box = static_cast<QVBoxLayout*>(block->layout());
-        const int index = box->indexOf(neighbour) + (beforeNext ? 0 : 1);
-        row->setParent(block);
-        box->insertWidget(index, row);
-        row->show();
+    } else if (addedCount == 1) {
+        // One new entry goes into its place, in the block of a neighbour; a row shown into a
+        // visible block lays out that block and the list of blocks once.
+        const qsizetype at = addedAt;
+        const bool beforeNext = at + 1 < m_rules.size();
+        const qsizetype neighbour = beforeNext ? at + 1 : at - 1;
+        AppRuleBlock* block = m_blockOf[neighbour];
+        m_blockOf[at] = block;
+        if (block->isBuilt()) {
+            added = makeRow(at);
+            m_rows[at] = added;
+            auto* box = static_cast<QVBoxLayout*>(block->layout());
+            const int index = box->indexOf(m_rows[neighbour]) + (beforeNext ? 0 : 1);
+            added->setParent(block);
+            box->insertWidget(index, added);
+            // In the focus chain after the row before it.
+            if (at > 0 && m_rows[at - 1] && m_rows[at - 1]->parentWidget() == block)
+                QWidget::setTabOrder(m_rows[at - 1], added);
+            added->show();
+        }
     }
     updateDividers();
-    m_empty->setVisible(m_rows.isEmpty());
-    m_list->setVisible(!m_rows.isEmpty());
-    if (settled) {
-        for (AppRuleRow* row : std::as_const(added))
-            fadeIn(row);
-    }
+    updateEstimates();
+    m_empty->setVisible(m_rules.isEmpty());
+    m_list->setVisible(!m_rules.isEmpty());
+    if (settled && added)
+        fadeIn(added);
+    buildNearViewport();
 }
 
 void AppRulesSettingsView::rebuildList()
@@ -1309,26 +1432,24 @@ void AppRulesSettingsView::rebuildList()
         focus = nullptr;
     auto* list = new QWidget;
     list->hide();
-    const auto column = [](QWidget* widget) {
-        auto* layout = new QVBoxLayout(widget);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        return layout;
-    };
-    QVBoxLayout* layout = column(list);
-    // The rows in blocks of a few dozen: a change in one row lays out its block and the list
-    // of blocks, not every row of a long list.
-    QVBoxLayout* blockLayout = nullptr;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+    list->installEventFilter(this);
+    QVBoxLayout* layout = columnLayout(list);
+    // The entries in blocks of a few dozen. A block that already has a row is built at once
+    // (its rows are kept); the others wait until they come near the viewport.
+    m_blocks.clear();
+    for (qsizetype i = 0; i < m_rules.size(); ++i) {
         if (i % rowsPerBlock == 0) {
-            auto* block = new QWidget(list);
-            blockLayout = column(block);
-            layout->addWidget(block);
+            m_blocks.append(new AppRuleBlock(list));
+            layout->addWidget(m_blocks.last());
+            // A block moves when one above it changes height (a row gone, one added): what
+            // comes into the viewport then is built.
+            m_blocks.last()->installEventFilter(this);
         }
-        AppRuleRow* row = m_rows[i];
-        row->setParent(blockLayout->parentWidget());
-        blockLayout->addWidget(row);
-        row->show();
+        m_blockOf[i] = m_blocks.last();
+    }
+    for (qsizetype i = 0; i < m_rules.size(); ++i) {
+        if (m_rows[i] && !m_blockOf[i]->isBuilt())
+            buildBlock(m_blockOf[i]);
     }
     QLayout* card = m_group->card()->layout();
     if (m_list) {
@@ -1339,21 +1460,201 @@ void AppRulesSettingsView::rebuildList()
             }
         }
         // What still fades in the old list goes with it.
+        m_list->removeEventFilter(this);
         m_list->hide();
         m_list->deleteLater();
     }
     m_list = list;
     list->setParent(m_group->card());
     card->addItem(new EdgeToEdgeItem(list));
-    list->setVisible(!m_rows.isEmpty());
+    list->setVisible(!m_rules.isEmpty());
     if (focus && focus->isVisible())
         focus->setFocus(Qt::OtherFocusReason);
 }
 
+void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
+{
+    if (block->isBuilt())
+        return;
+    // Filled while hidden, shown once.
+    const bool shown = !block->isHidden();
+    block->hide();
+    QVBoxLayout* box = columnLayout(block);
+    // A widget given a parent joins the end of its window's focus chain: the rows' controls
+    // are put after the last control before the block, as they follow it on screen.
+    QWidget* previous = nullptr;
+    for (qsizetype b = m_blocks.indexOf(block) - 1; b >= 0 && !previous; --b)
+        previous = lastControl(m_blocks[b]);
+    QWidget* list = block->parentWidget();
+    if (!previous && list && !list->isWindow()) {
+        // The first control before the list (the list's own descendants aside).
+        QWidget* w = list->previousInFocusChain();
+        while (w != list && (list->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)))
+            w = w->previousInFocusChain();
+        previous = w == list ? nullptr : w;
+    }
+    for (qsizetype i = 0; i < m_rules.size(); ++i) {
+        if (m_blockOf[i] != block)
+            continue;
+        AppRuleRow* row = m_rows[i];
+        if (!row)
+            row = m_rows[i] = makeRow(i);
+        row->setParent(block);
+        box->addWidget(row);
+        row->show();
+        for (QWidget* control : controlsOf(row)) {
+            if (previous)
+                QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+    block->setBuilt();
+    if (shown) {
+        block->show();
+        box->activate();
+    }
+}
+
+AppRuleRow* AppRulesSettingsView::rowAt(qsizetype index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return nullptr;
+    if (!m_rows[index])
+        buildBlock(m_blockOf[index]);
+    return m_rows[index];
+}
+
+int AppRulesSettingsView::estimatedRowHeight(qsizetype index)
+{
+    const int kind = rowKind(m_rules[m_first.value(m_rules[index].bundleId, index)]);
+    if (m_sampleHeight[kind] > 0)
+        return m_sampleHeight[kind];
+    return std::max({m_sampleHeight[0], m_sampleHeight[1], m_sampleHeight[2], 49});
+}
+
+void AppRulesSettingsView::updateEstimates()
+{
+    if (!m_list)
+        return;
+    // Measured again at each width: the lines below a row wrap.
+    const int width = m_list->width() > 0 && m_list->testAttribute(Qt::WA_WState_Visible)
+        ? m_list->width()
+        : scrollArea()->viewport()->width();
+    if (width != m_sampleWidth) {
+        m_sampleWidth = width;
+        std::fill(std::begin(m_sampleHeight), std::end(m_sampleHeight), 0);
+    }
+    for (qsizetype i = 1; i < m_rows.size(); ++i) {
+        AppRuleRow* row = m_rows[i];
+        if (!row || !row->isEnabled())
+            continue;
+        int& sample = m_sampleHeight[rowKind(m_rules[m_first.value(m_rules[i].bundleId, i)])];
+        if (sample == 0)
+            sample = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+        if (m_sampleHeight[0] && m_sampleHeight[1] && m_sampleHeight[2])
+            break;
+    }
+    QHash<AppRuleBlock*, int> heights;
+    for (qsizetype i = 0; i < m_rules.size(); ++i) {
+        if (!m_blockOf[i]->isBuilt())
+            heights[m_blockOf[i]] += estimatedRowHeight(i);
+    }
+    for (AppRuleBlock* block : std::as_const(m_blocks)) {
+        if (!block->isBuilt())
+            block->setEstimate(heights.value(block));
+    }
+}
+
+void AppRulesSettingsView::buildNearViewport()
+{
+    if (!m_list || m_building || m_rules.isEmpty())
+        return;
+    m_building = true;
+    QScrollArea* area = scrollArea();
+    const int width = m_list->width() > 0 && m_list->testAttribute(Qt::WA_WState_Visible)
+        ? m_list->width()
+        : area->viewport()->width();
+    // The viewport in the list's terms. Before the list has been placed, its top is taken as
+    // the canvas's, which builds a little more rather than less.
+    const int listTop = m_list->testAttribute(Qt::WA_WState_Visible) ? m_list->mapTo(area->widget(), QPoint()).y() : 0;
+    const int top = area->verticalScrollBar()->value() - listTop;
+    const int bottom = top + area->viewport()->height();
+    // Built blocks change height, which moves the ones below: until nothing more is built.
+    for (bool more = true; more;) {
+        more = false;
+        int y = 0;
+        qsizetype firstShown = -1;
+        qsizetype lastShown = -1;
+        for (qsizetype b = 0; b < m_blocks.size() && y <= bottom; ++b) {
+            const int h = m_blocks[b]->heightAt(width);
+            if (y + h >= top) {
+                if (firstShown < 0)
+                    firstShown = b;
+                lastShown = b;
+            }
+            y += h;
+        }
+        if (firstShown < 0)
+            firstShown = lastShown = m_blocks.size() - 1;
+        // One block more on each side, so that a short scroll finds rows already there.
+        firstShown = std::max<qsizetype>(0, firstShown - 1);
+        lastShown = std::min<qsizetype>(m_blocks.size() - 1, lastShown + 1);
+        for (qsizetype b = firstShown; b <= lastShown; ++b) {
+            if (!m_blocks[b]->isBuilt()) {
+                buildBlock(m_blocks[b]);
+                more = true;
+            }
+        }
+        if (more)
+            updateEstimates();
+    }
+    m_building = false;
+}
+
+bool AppRulesSettingsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_list && watched->parent() == m_list && event->type() == QEvent::Move) {
+        buildNearViewport();
+    } else if (watched == m_list && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        const auto* resize = event->type() == QEvent::Resize ? static_cast<QResizeEvent*>(event) : nullptr;
+        if (resize && resize->size().width() != resize->oldSize().width())
+            updateEstimates(); // the rows' lines wrap anew
+        buildNearViewport();
+    } else if (watched == scrollArea()->viewport() && event->type() == QEvent::Resize) {
+        buildNearViewport();
+    }
+    return SettingsPage::eventFilter(watched, event);
+}
+
+bool AppRulesSettingsView::focusNextPrevChild(bool next)
+{
+    // Tab out of a block into one not built yet builds it first, so that the focus moves on
+    // to its first (or last) row rather than past the list.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && m_list && m_list->isAncestorOf(focus)) {
+        QWidget* block = focus;
+        while (block && block->parentWidget() != m_list)
+            block = block->parentWidget();
+        qsizetype b = m_blocks.indexOf(static_cast<AppRuleBlock*>(block));
+        if (b >= 0) {
+            for (b += next ? 1 : -1; b >= 0 && b < m_blocks.size(); b += next ? 1 : -1) {
+                if (m_blocks[b]->isBuilt() && m_blocks[b]->estimate() == 0 && m_blocks[b]->layout()->count() == 0)
+                    continue; // an empty block: the next one
+                buildBlock(m_blocks[b]);
+                if (m_blocks[b]->layout()->count() > 0)
+                    break;
+            }
+        }
+    }
+    return SettingsPage::focusNextPrevChild(next);
+}
+
 void AppRulesSettingsView::updateDividers()
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows[i]->setShowsDivider(i > 0);
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i])
+            m_rows[i]->setShowsDivider(i > 0);
+    }
 }
 
 QWidget* latAppRulesPage() { return new AppRulesSettingsView; }

@@ -10,6 +10,7 @@
 #include "Kit/LatHoverButton.h"
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+class AppRuleBlock;
 class LatText;
 class QVBoxLayout;
 class QStyleOptionComboBox;
@@ -265,21 +267,51 @@ public:
     LatText* introText() const { return m_intro; }
     SettingsGroup* group() const { return m_group; }
     QWidget* emptyState() const { return m_empty; }
+    // One entry per rule, in the stored order: its row, or nullptr while the row's block has
+    // not been built (it is built when it scrolls near the viewport, or the focus moves into it).
     const QList<AppRuleRow*>& rows() const { return m_rows; }
+    // The row of the rule at `index`, its block built first if need be; nullptr out of range.
+    AppRuleRow* rowAt(qsizetype index);
+    // Whether the row of the rule at `index` has been built.
+    bool isRowBuilt(qsizetype index) const { return m_rows.value(index) != nullptr; }
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
-    // Puts the rows into the list in their order, in one batch while the list is hidden.
+    // Puts the rules into the list in their order, in blocks, in one batch while the list is
+    // hidden; only the blocks near the viewport get rows.
     void rebuildList();
     void updateDividers();
+    AppRuleRow* makeRow(qsizetype index);
+    // Makes the rows of a block that stood in for them with an estimated height.
+    void buildBlock(AppRuleBlock* block);
+    // Builds the blocks that show in the viewport, and one more above and below.
+    void buildNearViewport();
+    // The estimated heights of the blocks not built, from rows of the same kind that are.
+    void updateEstimates();
+    int estimatedRowHeight(qsizetype index);
 
     LatSettingsStore& m_store;
     LatText* m_intro;
     AddAppRuleMenu* m_addMenu;
     SettingsGroup* m_group;
     QWidget* m_empty;
-    // The rows, edge to edge in the card.
+    // The rows, edge to edge in the card, in blocks.
     QWidget* m_list = nullptr;
+    QList<AppRuleBlock*> m_blocks;
+    // Parallel lists: each rule as shown, its row (or nullptr) and its block.
+    QList<AppRule> m_rules;
     QList<AppRuleRow*> m_rows;
+    QList<AppRuleBlock*> m_blockOf;
+    // The first rule of each identifier, whose values its rows show.
+    QHash<QString, qsizetype> m_first;
+    // Measured row heights by kind (float, width, stacked) at m_sampleWidth; 0 when unknown.
+    int m_sampleWidth = -1;
+    int m_sampleHeight[3] = {0, 0, 0};
     bool m_built = false;
+    bool m_building = false;
 };
+

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
@@ -741,6 +742,8 @@ TEST(AppRulesPage, RemovingAnywhereKeepsTheOtherRowsAndTheirDividers)
     PageFixture f(rules);
     f.reduceMotion->setOn(true);
     f.show(560, 600);
+    for (int i = 0; i < rules.size(); ++i)
+        ASSERT_NE(f.page->rowAt(i), nullptr); // every row built, as if scrolled through
     for (const int index : {0, 38, 17, 0}) {
         SCOPED_TRACE(index);
         QList<AppRuleRow*> expected = f.page->rows();
@@ -758,4 +761,93 @@ TEST(AppRulesPage, RemovingAnywhereKeepsTheOtherRowsAndTheirDividers)
     f.page->addRule(AppRule("new", "New", RuleAction::float_()));
     EXPECT_EQ(f.page->rows().last()->rule().bundleId, "new");
     EXPECT_EQ(visibleDividers(*f.page), f.page->rows().size() - 1);
+}
+
+namespace {
+
+QList<AppRule> manyFloatingRules(int count)
+{
+    QList<AppRule> rules;
+    for (int i = 0; i < count; ++i)
+        rules << AppRule(QString("id%1").arg(i), QString("App %1").arg(i), RuleAction::float_());
+    return rules;
+}
+
+// Whether the widget shows, whole or in part, in the page's viewport.
+bool onScreen(const AppRulesSettingsView& page, const QWidget* widget)
+{
+    const QWidget* viewport = page.scrollArea()->viewport();
+    const QRect area(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+    return widget->isVisible() && area.intersects(viewport->rect());
+}
+
+} // namespace
+
+// A long list builds rows only for what shows and a block around it; the rest stand in at
+// their height, so the page scrolls as far as all rows take, and a row is there when scrolled
+// to.
+TEST(AppRulesPage, RowsFarBelowAreBuiltWhenScrolledTo)
+{
+    PageFixture f(manyFloatingRules(300));
+    f.show(560, 600);
+    const qsizetype last = 299;
+    EXPECT_TRUE(f.page->isRowBuilt(0));
+    EXPECT_FALSE(f.page->isRowBuilt(last));
+    EXPECT_EQ(f.page->rows().size(), 300);
+    QScrollBar* bar = f.page->scrollArea()->verticalScrollBar();
+    const int rowHeight = f.row(0)->height();
+    EXPECT_GT(bar->maximum(), 290 * rowHeight) << "the page is as tall as all its rows";
+
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.page->isRowBuilt(last) && onScreen(*f.page, f.row(last)); }));
+    EXPECT_EQ(f.row(last)->rule().bundleId, "id299");
+    EXPECT_FALSE(f.row(last)->divider()->isHidden());
+    EXPECT_FALSE(f.page->isRowBuilt(150)) << "the middle was scrolled past, not shown";
+
+    // A removal down there takes the row away; the others keep their places in the list.
+    f.reduceMotion->setOn(true);
+    f.page->removeRules("id298");
+    EXPECT_EQ(f.page->rows().size(), 299);
+    EXPECT_EQ(f.row(298)->rule().bundleId, "id299");
+    EXPECT_EQ(f.page->rowAt(150)->rule().bundleId, "id150");
+}
+
+// Tab walks on past the rows built so far, building the next as it goes, and the page follows
+// the focus; Shift+Tab walks back.
+TEST(AppRulesPage, TabReachesRowsBeyondTheFirstBlocks)
+{
+    PageFixture f(manyFloatingRules(200));
+    f.show(560, 600);
+    f.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.page.get()));
+    ASSERT_FALSE(f.page->isRowBuilt(150));
+    f.row(0)->widthPicker()->setFocus(Qt::TabFocusReason);
+    // Two stops a row: the width picker and the remove button.
+    for (int i = 0; i < 2 * 150; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(f.page->isRowBuilt(150));
+    EXPECT_EQ(QApplication::focusWidget(), f.row(150)->widthPicker());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onScreen(*f.page, f.row(150)->widthPicker()); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f.row(149)->removeButton());
+
+    // Blocks built out of order (the end first, then two in the middle, the lower one first)
+    // still come in the list's order, and Shift+Tab out of a block whose neighbour isn't built
+    // yet goes on into it.
+    PageFixture g(manyFloatingRules(300));
+    g.show(560, 600);
+    g.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(g.page.get()));
+    QScrollBar* bar = g.page->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.page->isRowBuilt(299); }));
+    bar->setValue(0);
+    const int startOfBlock = 6 * 32; // the first row of a block in the middle
+    ASSERT_FALSE(g.page->isRowBuilt(startOfBlock - 1));
+    g.page->rowAt(startOfBlock)->widthPicker()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(g.page->isRowBuilt(startOfBlock - 1));
+    EXPECT_EQ(QApplication::focusWidget(), g.row(startOfBlock - 1)->removeButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), g.row(startOfBlock)->widthPicker());
 }
