@@ -4,7 +4,7 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+979"/>
+        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+982"/>
         <location line="+55"/>
         <location line="+25"/>
         <source>Add App</source>
