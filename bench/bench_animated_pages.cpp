@@ -13,6 +13,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Settings/GeneralPage.h"
 #include "Settings/SettingsWindow.h"
+#include "bench_main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,22 +22,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 int seconds()
 {
@@ -78,12 +69,12 @@ void runShown(benchmark::State& state, QWidget& window)
         Activity activity;
         QEventLoop loop;
         QTimer::singleShot(seconds() * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = latCpuSeconds();
         QElapsedTimer wall;
         wall.start();
         loop.exec();
         const double elapsed = double(wall.elapsed()) / 1000;
-        const double cpu = cpuSeconds() - cpu0;
+        const double cpu = latCpuSeconds() - cpu0;
         state.SetIterationTime(cpu);
         state.counters["cpu_percent"] = cpu / elapsed * 100;
         state.counters["paints_per_s"] = double(activity.paints) / elapsed;
@@ -244,15 +235,6 @@ BENCHMARK(BM_PlainSlidingStrip)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     const QByteArray platform = qgetenv("LAT_BENCH_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return latBenchmarkMain(argc, argv, platform.isEmpty() ? QByteArray("offscreen") : platform);
 }

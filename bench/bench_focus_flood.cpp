@@ -5,17 +5,8 @@
 #include "Core/Engine/EngineController.h"
 #include "bench_main.h"
 
-#include <sys/resource.h>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 constexpr int floodSize = 30000;
 
@@ -43,10 +34,10 @@ static void BM_FocusFloodOfNewBundleIds(benchmark::State& state)
         const QList<QByteArray> reads = flood(round++);
         EngineController engine;
         state.ResumeTiming();
-        const double start = cpuSeconds();
+        const double start = latCpuSeconds();
         for (const QByteArray& read : reads)
             engine.subscriberReceived(read);
-        state.SetIterationTime(cpuSeconds() - start);
+        state.SetIterationTime(latCpuSeconds() - start);
     }
     state.counters["events"] = floodSize;
 }

@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -34,14 +33,6 @@ std::unique_ptr<QWidget> shownPanel(QWidget** panel)
     window->show();
     QApplication::processEvents();
     return window;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Counts every timer event in the process (the preview's step timer, the animation driver
@@ -74,12 +65,12 @@ void idleFor(benchmark::State& state, QWidget* panel, int ms)
     WakeUps wakeUps(panel);
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = latCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     loop.exec();
     const double seconds = wall.elapsed() / 1000.0;
-    state.counters["cpu_percent"] = (cpuSeconds() - cpu0) / seconds * 100;
+    state.counters["cpu_percent"] = (latCpuSeconds() - cpu0) / seconds * 100;
     // Less the one timer that ends the loop.
     state.counters["timer_events_per_s"] = double(wakeUps.timers - 1) / seconds;
     state.counters["paints_per_s"] = double(wakeUps.paints) / seconds;

@@ -13,6 +13,7 @@
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Onboarding/OnboardingWindow.h"
+#include "bench_main.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,26 +24,16 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int settleMs = 3000;
 constexpr int measureMs = 10000;
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void runFor(int ms)
 {
@@ -113,9 +104,9 @@ void measure(benchmark::State& state, QWidget& window)
         PaintCounter counter(&window);
         QElapsedTimer wall;
         wall.start();
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = latCpuSeconds();
         runFor(measureMs);
-        const double cpu = cpuSeconds() - cpu0;
+        const double cpu = latCpuSeconds() - cpu0;
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         state.counters["cpu_pct"] = 100.0 * cpu / seconds;
@@ -269,19 +260,9 @@ BENCHMARK_CAPTURE(plain, Done, QSize(640, 120), 1400, 700, false)->UseManualTime
 // what is measured.
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "bench_onboarding_pages: no DISPLAY; run it under xvfb-run\n");
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    } else {
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        return latBenchmarkMain(argc, argv);
     }
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return latBenchmarkMain(argc, argv, QByteArrayLiteral("xcb"));
 }

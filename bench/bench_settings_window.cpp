@@ -9,28 +9,19 @@
 #include "Core/App/LatSettingsNavigation.h"
 #include "Core/Design/LatFonts.h"
 #include "Settings/SettingsWindow.h"
+#include "bench_main.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject
@@ -105,19 +96,35 @@ BENCHMARK(BM_SettingsWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 static void BM_PlainWindowOpen(benchmark::State& state) { open(state, makePlainWindow); }
 BENCHMARK(BM_PlainWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A shown settings window, the section a switch goes to (the benchmark's argument, in sidebar
+// order) and the one it comes from.
+struct SwitchBench
+{
+    explicit SwitchBench(benchmark::State& state)
+        : target(SettingsSection::allCases()[state.range(0)]),
+          away(target == SettingsSection::general ? SettingsSection::about : SettingsSection::general)
+    {
+        LatFonts::registerFonts();
+        window.reset(makeSettingsWindow());
+        root = static_cast<SettingsRootView*>(window.get());
+        window->show();
+        firstFrame();
+        state.SetLabel(target.rawValue().toStdString());
+    }
+    SettingsSection target;
+    SettingsSection away;
+    std::unique_ptr<QWidget> window;
+    SettingsRootView* root = nullptr;
+};
+
 // A switch to one section (the benchmark's argument, in sidebar order), from another one:
 // the new page built, laid out and painted once.
 static void BM_SettingsPageSwitch(benchmark::State& state)
 {
-    LatFonts::registerFonts();
-    std::unique_ptr<QWidget> window(makeSettingsWindow());
-    auto* root = static_cast<SettingsRootView*>(window.get());
-    window->show();
-    firstFrame();
-    const auto all = SettingsSection::allCases();
-    const SettingsSection target = all[state.range(0)];
-    const SettingsSection away = target == SettingsSection::general ? SettingsSection::about : SettingsSection::general;
-    state.SetLabel(target.rawValue().toStdString());
+    const SwitchBench bench(state);
+    SettingsRootView* root = bench.root;
+    const SettingsSection target = bench.target;
+    const SettingsSection away = bench.away;
     auto& navigation = LatSettingsNavigation::shared();
     long paints = 0;
     for (auto _ : state) {
@@ -150,21 +157,16 @@ BENCHMARK(BM_SettingsPageSwitch)
 // cost at most twice.
 static void BM_SettingsPageClick(benchmark::State& state)
 {
-    LatFonts::registerFonts();
-    std::unique_ptr<QWidget> window(makeSettingsWindow());
-    auto* root = static_cast<SettingsRootView*>(window.get());
-    window->show();
-    firstFrame();
-    const auto all = SettingsSection::allCases();
-    const SettingsSection target = all[state.range(0)];
-    const SettingsSection away = target == SettingsSection::general ? SettingsSection::about : SettingsSection::general;
-    state.SetLabel(target.rawValue().toStdString());
+    const SwitchBench bench(state);
+    SettingsRootView* root = bench.root;
+    const SettingsSection target = bench.target;
+    const SettingsSection away = bench.away;
     auto& navigation = LatSettingsNavigation::shared();
     for (auto _ : state) {
         navigation.setSelection(away);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
-        const double start = cpuSeconds();
+        const double start = latCpuSeconds();
         emit root->sidebar()->onSelect(target);
         // Waits in the event loop (no busy polling) until the rise has ended.
         QEventLoop loop;
@@ -177,7 +179,7 @@ static void BM_SettingsPageClick(benchmark::State& state)
         QTimer::singleShot(5000, &loop, &QEventLoop::quit);
         loop.exec();
         QApplication::processEvents();
-        state.SetIterationTime(cpuSeconds() - start);
+        state.SetIterationTime(latCpuSeconds() - start);
     }
 }
 BENCHMARK(BM_SettingsPageClick)
@@ -189,15 +191,6 @@ BENCHMARK(BM_SettingsPageClick)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     const QByteArray platform = qgetenv("LAT_BENCH_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? QByteArray("offscreen") : platform);
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return latBenchmarkMain(argc, argv, platform.isEmpty() ? QByteArray("offscreen") : platform);
 }
