@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <memory>
 
 namespace {
@@ -112,6 +113,38 @@ static void BM_LayoutPreviewPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayoutPreviewPaint)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame while the focus moves to the next window and the screen follows: each iteration
+// draws another moment of the springs, so no picture of the row can be reused as it is.
+static void BM_LayoutPreviewStepFrame(benchmark::State& state)
+{
+    LatFonts::registerFonts();
+    QWidget* panel = nullptr;
+    auto window = shownPanel(&panel);
+    auto* preview = qobject_cast<StripPreview*>(panel);
+    if (!preview) {
+        state.SkipWithError("the panel is not the preview");
+        return;
+    }
+    preview->advance();
+    QList<QVariantAnimation*> springs;
+    for (QVariantAnimation* a : preview->findChildren<QVariantAnimation*>())
+        if (a->state() == QAbstractAnimation::Running && a->parent() == preview) {
+            a->pause();
+            springs.append(a);
+        }
+    QImage image(panel->size() * panel->devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(panel->devicePixelRatioF());
+    int ms = 0;
+    for (auto _ : state) {
+        ms = ms % 700 + 16; // 60 frames a second over the spring's moving part
+        for (QVariantAnimation* a : springs)
+            a->setCurrentTime(ms);
+        panel->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_LayoutPreviewStepFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Between steps: the dot pings, the step timer waits. 2 s from the show, before the first step.
 static void BM_LayoutPreviewIdleShown(benchmark::State& state)

@@ -68,10 +68,9 @@ protected:
     {
         if (!m_dot)
             return;
-        const qreal t = m_dot->m_ringProgress;
         const qreal size = m_dot->m_size;
-        const QPointF centre = QRectF(m_dot->geometry()).center() - QPointF(pos());
-        const qreal radius = size * (1 + (m_dot->m_pulse.scale - 1) * t) / 2;
+        const QPointF centre = ringCentre();
+        const qreal radius = m_dot->m_ringShown.radius();
         // The band between two circles, filled even-odd: no path subtraction per frame.
         QPainterPath ring;
         ring.setFillRule(Qt::OddEvenFill);
@@ -79,8 +78,18 @@ protected:
         ring.addEllipse(centre, size / 2, size / 2);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setOpacity(m_dot->m_pulse.opacity * (1 - t));
+        p.setOpacity(m_dot->m_ringShown.opacity());
         p.fillPath(ring, m_dot->m_color.resolve());
+    }
+
+public:
+    QPointF ringCentre() const { return QRectF(m_dot->geometry()).center() - QPointF(pos()); }
+    // What a ring of `radius` covers, with its antialiased edge.
+    QRect ringBounds(qreal radius) const
+    {
+        const QPointF c = ringCentre();
+        return QRectF(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius).toAlignedRect().adjusted(-1, -1, 1, 1)
+               & rect();
     }
 
 private:
@@ -115,8 +124,7 @@ LatStatusDot::LatStatusDot(const Pulse& pulse, const LatColor& color, bool pings
     m_ringAnimation->setLoopCount(-1);
     connect(m_ringAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_ringProgress = v.toReal();
-        if (m_ring)
-            m_ring->update();
+        ringMoved();
     });
     connect(&LatReduceMotionService::shared(), &LatReduceMotionService::changed, this, &LatStatusDot::restartRing);
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, [this] {
@@ -162,10 +170,34 @@ bool LatStatusDot::isRingShown() const
     return m_ring && m_ring->isVisible() && m_ringAnimation->state() == QAbstractAnimation::Running;
 }
 
+LatStatusDot::RingFrame LatStatusDot::ringFrameAt(qreal progress, qreal dpr) const
+{
+    const qreal radius = m_size * (1 + (m_pulse.scale - 1) * progress) / 2;
+    const qreal opacity = std::max(m_pulse.opacity * (1 - progress), 0.0);
+    return {int(std::lround(radius * dpr * RingFrame::radiusSteps)), dpr,
+            int(std::lround(opacity * RingFrame::opacitySteps))};
+}
+
+void LatStatusDot::ringMoved()
+{
+    if (!m_ring)
+        return;
+    // Most of a frame's cost is the repaint of everything under the ring, so a frame is asked
+    // for only when the ring drawn would differ, and only around the ring: within a cycle it
+    // grows, so its bounds hold the frame before; a new cycle also clears the last one.
+    const RingFrame frame = ringFrameAt(m_ringProgress, m_ring->devicePixelRatioF());
+    if (frame == m_ringShown)
+        return;
+    const QRect before = m_ring->ringBounds(m_ringShown.radius());
+    m_ringShown = frame;
+    m_ring->update(before | m_ring->ringBounds(frame.radius()));
+}
+
 void LatStatusDot::stopRing()
 {
     m_ringAnimation->stop();
     m_ringProgress = 0;
+    m_ringShown = ringFrameAt(0, m_ring ? m_ring->devicePixelRatioF() : 1);
     if (m_ring)
         m_ring->hide();
 }

@@ -75,6 +75,22 @@ protected:
 
 private:
     friend class LatStatusDotRing;
+    // The ring as drawn: its radius in steps of 1/64 of a device pixel (the rasterizer's own
+    // precision) and its opacity in the paint engine's 256 steps. Two frames alike draw the
+    // same pixels, so the second is not drawn.
+    struct RingFrame
+    {
+        static constexpr int radiusSteps = 64;
+        static constexpr int opacitySteps = 256;
+        int radiusStep = 0;
+        qreal dpr = 1;
+        int opacityStep = 0;
+        qreal radius() const { return qreal(radiusStep) / radiusSteps / dpr; }
+        qreal opacity() const { return qreal(opacityStep) / opacitySteps; }
+        friend bool operator==(const RingFrame&, const RingFrame&) = default;
+    };
+    RingFrame ringFrameAt(qreal progress, qreal dpr) const;
+    void ringMoved();
     void restartRing();
     void stopRing();
     void placeRing();
@@ -85,6 +101,7 @@ private:
     bool m_pings;
     qreal m_size;
     qreal m_ringProgress = 0;
+    RingFrame m_ringShown;
     QVariantAnimation* m_ringAnimation;
     QPointer<LatStatusDotRing> m_ring;
     QPointer<QWidget> m_watchedParent;

@@ -72,6 +72,24 @@ void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image)
     }
 }
 
+// `from` turned `amount` of the way into `to`, pixel by pixel. While the focus moves, the two
+// windows it moves between are drawn as a cross-fade of their pictures at rest rather than
+// painted afresh every frame: a window's colours, shadows and dimming are each linear in the
+// focus amount, so the fade shows what painting at that amount would.
+QImage crossFade(const QImage& from, const QImage& to, qreal amount)
+{
+    QImage out(from.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(from.devicePixelRatio());
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.setOpacity(1 - amount);
+    drawImageInBands(painter, QPointF(0, 0), from);
+    painter.setOpacity(amount);
+    drawImageInBands(painter, QPointF(0, 0), to);
+    return out;
+}
+
 const QFont& headerFont()
 {
     static const QFont font = LatTheme::mono(10, QFont::Medium);
@@ -614,22 +632,29 @@ void StripPreview::paintStrip(QPainter& painter)
                                LatMockWindow::imageMargin)
                      .intersects(bounds))
                 continue;
+            // The window's picture for a focus amount, kept while frames use it.
+            const auto imageFor = [&](qreal focus) {
+                const LatMockWindow window{focus, i, outline, dim * (1 - focus), true, LatTheme::panelAccent};
+                const QList<int> key{i,
+                                     int(std::lround(rect.width() * dpr)),
+                                     int(std::lround(rect.height() * dpr)),
+                                     int(std::lround(focus * 1000)),
+                                     int(std::lround(window.outlined * 1000)),
+                                     int(std::lround(window.dimmed * 1000)),
+                                     dark,
+                                     int(std::lround(dpr * 100))};
+                QImage image = m_windowImages.value(key);
+                if (image.isNull())
+                    image = window.image(rect.size(), dark, dpr);
+                used.insert(key, image);
+                return image;
+            };
             const qreal f = focusOf(i);
-            const LatMockWindow window{f, i, outline, dim * (1 - f), true, LatTheme::panelAccent};
-            const QList<int> key{i,
-                                 int(std::lround(rect.width() * dpr)),
-                                 int(std::lround(rect.height() * dpr)),
-                                 int(std::lround(f * 1000)),
-                                 int(std::lround(window.outlined * 1000)),
-                                 int(std::lround(window.dimmed * 1000)),
-                                 dark,
-                                 int(std::lround(dpr * 100))};
-            QImage image = m_windowImages.value(key);
-            if (image.isNull())
-                image = window.image(rect.size(), dark, dpr);
-            drawImageInBands(layer, rect.topLeft() - QPointF(LatMockWindow::imageMargin, LatMockWindow::imageMargin),
-                             image);
-            used.insert(key, image);
+            const QPointF at = rect.topLeft() - QPointF(LatMockWindow::imageMargin, LatMockWindow::imageMargin);
+            if (f > 0 && f < 1)
+                drawImageInBands(layer, at, crossFade(imageFor(0), imageFor(1), f));
+            else
+                drawImageInBands(layer, at, imageFor(f));
         }
         // Only what this frame drew is kept: at rest that is one picture per window.
         m_windowImages = std::move(used);

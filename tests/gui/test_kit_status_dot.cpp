@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,6 +122,53 @@ TEST(LatStatusDot, RingGrowsBeyondTheDotsFrameOverLaterNeighbours)
     EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x()), int(centre.y())), success));
     // The dot's own place in the row is unchanged.
     EXPECT_EQ(dot->size(), QSize(10, 10));
+}
+
+namespace {
+
+// Counts the paint events a widget gets and where.
+struct PaintLog : QObject
+{
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects.append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(LatStatusDot, RingFramesThatChangeNoPixelAreNotPainted)
+{
+    kit::Appearance appearance(false);
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    // A faint, slow-growing ring: over its 1.6 s its radius moves 0.1 of a pixel and its
+    // opacity 0.01, a few dozen frames that draw only a handful of different rings.
+    const LatStatusDot::Pulse faint{1.02, 0.01, 1600, QPointF(0, 0), QPointF(0.58, 1), [] { return true; }};
+    QWidget window;
+    window.resize(120, 60);
+    auto* dot = new LatStatusDot(faint, LatTheme::success, true, 10, &window);
+    dot->move(55, 25);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWidget* ring = nullptr;
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (child != dot && child->metaObject()->className() == QByteArray("LatStatusDotRing"))
+            ring = child;
+    ASSERT_NE(ring, nullptr);
+
+    // One whole cycle, from early in one to early in the next.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.05 && dot->ringProgress() < 0.3; }, 10000));
+    PaintLog log(ring);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() > 0.9; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dot->ringProgress() < 0.3; }, 10000));
+    // 0.1 px is under 7 of the radius's 1/64-pixel steps, 0.01 under 3 of the opacity's
+    // 256: a dozen or so different rings, not a paint per animation frame.
+    EXPECT_LE(log.rects.size(), 16);
+    EXPECT_GE(log.rects.size(), 1);
 }
 
 TEST(LatStatusDot, ScreenReaderSkipsItUnlessNamed)
