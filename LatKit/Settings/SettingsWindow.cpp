@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <cmath>
 
 namespace {
 
@@ -212,13 +213,30 @@ public:
     int offset = 0;    // how far below its place the page is drawn
     QPointer<QWidget> page;
 
-    void forgetPicture() { m_picture = QPixmap(); }
+    void forgetPicture()
+    {
+        m_picture = QPixmap();
+        m_drawnOpacity = -1;
+        m_drawnOffset = -1;
+    }
+
+    // The curve covers most of the way in its first third and then creeps: a frame that
+    // would move nothing by a pixel and change the page's strength by less than an eye can
+    // tell between two frames is not drawn. The page itself shows at full strength the
+    // moment the rise ends.
+    bool wouldLookDifferent() const
+    {
+        constexpr qreal visibleStep = 4.0 / 255;
+        return offset != m_drawnOffset || std::abs(opacity - m_drawnOpacity) >= visibleStep;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         if (m_picture.isNull() && page)
             takePicture();
+        m_drawnOpacity = opacity;
+        m_drawnOffset = offset;
         QPainter p(this);
         const QColor background = SettingsColors::windowBackground;
         const QRect area = event->rect();
@@ -249,6 +267,8 @@ private:
     }
 
     QPixmap m_picture;
+    qreal m_drawnOpacity = -1;
+    int m_drawnOffset = -1;
 };
 
 // A row to a screen reader: a list item, selectable, selected while its page shows, focused
@@ -505,13 +525,10 @@ SettingsRootView::SettingsRootView(QWidget* parent)
         const qreal t = v.toReal();
         m_offset = riseDistance * (1 - t);
         auto* cover = static_cast<PageCover*>(m_cover);
-        // The curve spends its second half within a hair of the end: a frame whose picture
-        // would not differ by a single step of colour or a pixel of height is not drawn.
-        const bool same = qRound(m_offset) == cover->offset && qRound((1 - t) * 255) == qRound(cover->opacity * 255);
         cover->opacity = 1 - t;
         cover->offset = qRound(m_offset);
         placePage();
-        if (!same)
+        if (cover->wouldLookDifferent())
             m_cover->update();
     });
     connect(m_rise, &QVariantAnimation::finished, this, [this] {
