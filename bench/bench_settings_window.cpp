@@ -8,11 +8,14 @@
 // Xvfb) measures on X, where the first frame also goes to the server.
 #include "Core/App/LatSettingsNavigation.h"
 #include "Core/Design/LatFonts.h"
+#include "Core/Design/LatTheme.h"
 #include "Settings/SettingsWindow.h"
 #include "bench_main.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGraphicsOpacityEffect>
+#include <QVariantAnimation>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -188,6 +191,64 @@ BENCHMARK(BM_SettingsPageClick)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5)
     ->Repetitions(1);
+
+// The same switch in plain Qt, for scale: a window with a sidebar-wide gap and a page area
+// whose page (a column of labels) is made anew at each switch. With motion (the benchmark's
+// argument 1) the new page rises 10 pixels and fades in over the same 0.5 s curve the way Qt
+// offers, an opacity effect; without (0) it is in place at once. Process CPU time from the
+// switch until the page has settled, as in the click above.
+static void BM_PlainPageSwitch(benchmark::State& state)
+{
+    LatFonts::registerFonts();
+    const bool animated = state.range(0) != 0;
+    QWidget window;
+    window.resize(760, 540);
+    QWidget area(&window);
+    area.setGeometry(SettingsRootView::sidebarWidth + 1, 0, 760 - SettingsRootView::sidebarWidth - 1, 540);
+    window.show();
+    firstFrame();
+    std::unique_ptr<QWidget> page;
+    for (auto _ : state) {
+        page.reset();
+        QApplication::processEvents();
+        const double start = latCpuSeconds();
+        page = std::make_unique<QWidget>(&area);
+        auto* layout = new QVBoxLayout(page.get());
+        for (int i = 0; i < 12; ++i)
+            layout->addWidget(new QLabel(QStringLiteral("A plain label, number %1").arg(i)));
+        page->setGeometry(area.rect());
+        QVariantAnimation rise;
+        if (animated) {
+            auto* effect = new QGraphicsOpacityEffect(page.get());
+            effect->setOpacity(0);
+            page->setGraphicsEffect(effect);
+            LatTheme::ease().applyTo(rise);
+            rise.setStartValue(0.0);
+            rise.setEndValue(1.0);
+            QObject::connect(&rise, &QVariantAnimation::valueChanged, page.get(), [&, effect](const QVariant& v) {
+                const qreal t = v.toReal();
+                effect->setOpacity(t);
+                page->move(0, qRound(SettingsRootView::riseDistance * (1 - t)));
+            });
+            QObject::connect(&rise, &QVariantAnimation::finished, page.get(), [&] { page->setGraphicsEffect(nullptr); });
+            rise.start();
+        }
+        page->show();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (rise.state() != QAbstractAnimation::Running)
+                loop.quit();
+        });
+        poll.start(25);
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QApplication::processEvents();
+        state.SetIterationTime(latCpuSeconds() - start);
+    }
+    state.SetLabel(animated ? "rise" : "at once");
+}
+BENCHMARK(BM_PlainPageSwitch)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(1);
 
 int main(int argc, char** argv)
 {
