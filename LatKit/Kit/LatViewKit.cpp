@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -28,10 +30,10 @@ void repaintOnAppearanceChange(QWidget* widget)
 
 namespace {
 
-// Fills `path` a band of rows at a time. Qt hands a fill of more than about 96 rows to its
-// thread pool in pieces, even when each row is a few pixels (a card's outline): the hand-offs
-// cost far more than the fill, on every card of every page. Clipped to whole device rows, the
-// bands cover exactly the pixels of one fill.
+// Fills `path` a band of rows at a time. Qt hands a fill of more than about 96 runs of pixels
+// to its thread pool in pieces: the hand-offs cost far more than the fill. Clipped to whole
+// device rows, the bands cover exactly the pixels of one fill. (Used where a shape can't be
+// copied from a picture; see paintShape.)
 void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& color)
 {
     const QTransform toDevice = painter.deviceTransform();
@@ -56,14 +58,144 @@ void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& 
     }
 }
 
+// How far from each corner of a continuous rounded rectangle its edge is curved.
+qreal cornerReach(const QRectF& rect, qreal radius)
+{
+    constexpr qreal reach = 1.52866483;
+    return std::min(radius * reach, std::min(rect.width(), rect.height()) / 2) + 1;
+}
+
+enum class ShapeKind : quint8 {
+    fill,
+    ring,
+};
+
+// The continuous rounded rectangle of `rect` and `radius`, or for a ring the band between it
+// and the same shape `width` inside it.
+QPainterPath shapePath(ShapeKind kind, const QRectF& rect, qreal radius, qreal width)
+{
+    QPainterPath path = LatTheme::continuousRect(rect, radius);
+    if (kind == ShapeKind::ring) {
+        const QRectF inner = rect.adjusted(width, width, -width, -width);
+        if (!inner.isEmpty())
+            path.addPath(LatTheme::continuousRect(inner, std::max<qreal>(0, radius - width)));
+        path.setFillRule(Qt::OddEvenFill);
+    }
+    return path;
+}
+
+// A shape as device pixels: its top rows (the upper corners), `middle` rows that are all
+// alike (only the straight sides cross them), and its bottom rows. A tall shape keeps a few of
+// its middle rows, drawn again as often as its height needs.
+struct ShapePicture
+{
+    QImage image;
+    int top = 0;
+    int middle = 0;     // rows of the image that repeat
+    int middleRows = 0; // rows of the whole shape between its top and bottom rows
+    int bottom = 0;
+};
+
+// Fills the shape, copying it from a picture drawn once for its size, colour and place within
+// a device pixel. Qt fills a shape through its thread pool as soon as one fill covers about 96
+// runs of pixels (a 30-row outline has that many), and every page shows a dozen such shapes:
+// handing them off cost more than drawing the whole page. A copy of a picture never goes to
+// the pool, and costs less than filling the shape again.
+void paintShape(QPainter& painter, ShapeKind kind, const QRectF& rect, qreal radius, qreal width,
+                const QColor& color)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    const bool plain = toDevice.type() <= QTransform::TxScale && scale > 0 && toDevice.m22() == scale
+                       && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const QRectF device(rect.left() * scale + toDevice.dx(), rect.top() * scale + toDevice.dy(),
+                        rect.width() * scale, rect.height() * scale);
+    const QPoint origin(int(std::floor(device.left())), int(std::floor(device.top())));
+    const QPointF phase = device.topLeft() - QPointF(origin);
+    const QSize size(int(std::ceil(phase.x() + device.width())), int(std::ceil(phase.y() + device.height())));
+    if (!plain || size.isEmpty() || size.width() > 4096 || size.height() > 4096) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        fillPathInBands(painter, shapePath(kind, rect, radius, width), color);
+        painter.restore();
+        return;
+    }
+
+    struct Key
+    {
+        double width, height, phaseX, phaseY, radius, stroke;
+        quint64 color;
+        quint8 kind;
+    };
+    Key key;
+    std::memset(&key, 0, sizeof key); // the padding too: the key is compared as bytes
+    key.width = device.width();
+    key.height = device.height();
+    key.phaseX = phase.x();
+    key.phaseY = phase.y();
+    key.radius = radius * scale;
+    key.stroke = kind == ShapeKind::ring ? width * scale : 0;
+    key.color = color.rgba64();
+    key.kind = quint8(kind);
+    const QByteArray keyBytes(reinterpret_cast<const char*>(&key), sizeof key);
+
+    // Process-wide: every window shows the same few cards, pills and switches.
+    static QHash<QByteArray, ShapePicture> pictures;
+    static qint64 bytes = 0;
+    auto found = pictures.constFind(keyBytes);
+    if (found == pictures.constEnd()) {
+        ShapePicture picture;
+        const qreal reach = cornerReach(QRectF(QPointF(), device.size()), radius * scale);
+        picture.top = std::min(size.height(), int(std::ceil(phase.y() + reach)) + 1);
+        const int bottomStart = std::max(picture.top, int(std::floor(phase.y() + device.height() - reach)) - 1);
+        picture.bottom = size.height() - bottomStart;
+        picture.middleRows = bottomStart - picture.top;
+        constexpr int keptMiddle = 32;
+        picture.middle = std::min(picture.middleRows, keptMiddle);
+        // Drawn as a shape shorter by the middle rows it leaves out: its corners are the same.
+        const qreal dropped = picture.middleRows - picture.middle;
+        picture.image = QImage(size.width(), size.height() - int(dropped), QImage::Format_ARGB32_Premultiplied);
+        picture.image.fill(Qt::transparent);
+        QPainter p(&picture.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(phase);
+        p.scale(scale, scale);
+        const QRectF local(0, 0, rect.width(), rect.height() - dropped / scale);
+        fillPathInBands(p, shapePath(kind, local, radius, width), color);
+        p.end();
+        if (bytes > 16 << 20) {
+            pictures.clear(); // far more shapes than any window shows
+            bytes = 0;
+        }
+        bytes += picture.image.sizeInBytes();
+        found = pictures.insert(keyBytes, picture);
+    }
+
+    // Copied in device pixels, placed through the painter's own transform.
+    const ShapePicture& picture = *found;
+    const QImage& image = picture.image;
+    const auto copyRows = [&](int toRow, int fromRow, int rows) {
+        const QRectF target((origin.x() - toDevice.dx()) / scale, (origin.y() + toRow - toDevice.dy()) / scale,
+                            image.width() / scale, rows / scale);
+        painter.drawImage(target, image, QRectF(0, fromRow, image.width(), rows));
+    };
+    if (picture.middleRows == picture.middle) {
+        copyRows(0, 0, image.height());
+        return;
+    }
+    copyRows(0, 0, picture.top);
+    for (int row = 0; row < picture.middleRows; row += picture.middle)
+        copyRows(picture.top + row, picture.top, std::min(picture.middle, picture.middleRows - row));
+    copyRows(picture.top + picture.middleRows, picture.top + picture.middle, picture.bottom);
+}
+
 } // namespace
 
 void LatSurface::fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillPathInBands(painter, LatTheme::continuousRect(rect, radius), color);
-    painter.restore();
+    if (rect.isEmpty())
+        return;
+    paintShape(painter, ShapeKind::fill, rect, radius, 0, color);
 }
 
 void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width)
@@ -73,25 +205,32 @@ void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radiu
     // The band between the shape and the same shape `width` inside it, filled: the pixels a
     // pen of that width along the shape inset by half of it would cover, without stroking a
     // path (the stroker cost more than the rest of a small control's paint).
-    QPainterPath band = LatTheme::continuousRect(rect, radius);
-    const QRectF inner = rect.adjusted(width, width, -width, -width);
-    if (!inner.isEmpty())
-        band.addPath(LatTheme::continuousRect(inner, std::max<qreal>(0, radius - width)));
-    band.setFillRule(Qt::OddEvenFill);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillPathInBands(painter, band, color);
-    painter.restore();
+    paintShape(painter, ShapeKind::ring, rect, radius, width, color);
+}
+
+void LatSurface::fillRect(QPainter& painter, const QRectF& rect, const QColor& color)
+{
+    // A translucent fill is one run of pixels per row: more than 96 rows at once would go to
+    // Qt's thread pool.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
+    constexpr int band = 64;
+    if (scale <= 0 || rect.height() * scale <= band) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    // Band edges on whole device rows, so that no row is laid twice.
+    const qreal origin = toDevice.dy();
+    const int first = int(std::floor(rect.top() * scale + origin));
+    const int last = int(std::ceil(rect.bottom() * scale + origin));
+    for (int row = first; row < last; row += band) {
+        const qreal top = std::max(rect.top(), (row - origin) / scale);
+        const qreal bottom = std::min(rect.bottom(), (row + band - origin) / scale);
+        painter.fillRect(QRectF(rect.left(), top, rect.width(), bottom - top), color);
+    }
 }
 
 namespace {
-
-// How far from each corner of a continuous rounded rectangle its edge is curved.
-qreal cornerReach(const QRectF& rect, qreal radius)
-{
-    constexpr qreal reach = 1.52866483;
-    return std::min(radius * reach, std::min(rect.width(), rect.height()) / 2) + 1;
-}
 
 // Whether `area` lies clear of the four curved corners of the shape of `rect` and `radius`.
 bool clearOfCorners(const QRect& area, const QRectF& rect, qreal radius)
@@ -224,7 +363,7 @@ protected:
                     LatSurface::fill(p, r, m_radius, LatTheme::panel);
                 break;
             case SurfaceKind::windowBackground:
-                p.fillRect(static_cast<QPaintEvent*>(event)->rect(), LatTheme::bg);
+                LatSurface::fillRect(p, static_cast<QPaintEvent*>(event)->rect(), LatTheme::bg);
                 break;
             }
             break;
@@ -319,12 +458,26 @@ namespace {
 // Measures of any text, shared by every LatText: many rows show the same title or caption at
 // the same width (a page of a thousand app rules has a thousand of each), and shaping a text
 // is most of what a layout pass costs. A measure depends only on what its key holds.
-QSize sharedMeasure(QChar kind, const QString& text, const QFont& font, int width, qreal spacing,
+struct MeasureKey
+{
+    QChar kind;
+    int width;
+    qreal spacing;
+    QString font;
+    QString text;
+    bool operator==(const MeasureKey&) const = default;
+};
+
+size_t qHash(const MeasureKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.kind, key.width, key.spacing, key.font, key.text);
+}
+
+QSize sharedMeasure(QChar kind, const QString& text, const QString& fontKey, int width, qreal spacing,
                     const std::function<QSize()>& measure)
 {
-    static QHash<QString, QSize> measures;
-    const QString key = kind + QString::number(width) + u'/' + QString::number(spacing) + u'/' + font.key() + u'/'
-                        + text;
+    static QHash<MeasureKey, QSize> measures;
+    const MeasureKey key{kind, width, spacing, fontKey, text};
     if (const auto found = measures.constFind(key); found != measures.constEnd())
         return *found;
     const QSize size = measure();
@@ -334,13 +487,34 @@ QSize sharedMeasure(QChar kind, const QString& text, const QFont& font, int widt
     return size;
 }
 
+// QFont::key() spells out every property of the font, which cost more than the measures it
+// keyed. The few fonts the windows use are compared instead.
+QString fontKey(const QFont& font)
+{
+    static QList<std::pair<QFont, QString>> keys;
+    for (const auto& [known, key] : std::as_const(keys))
+        if (known == font)
+            return key;
+    if (keys.size() >= 64)
+        keys.clear();
+    keys.append({font, font.key()});
+    return keys.last().second;
+}
+
 } // namespace
+
+const QString& LatText::measureFontKey() const
+{
+    if (m_fontKey.isEmpty())
+        m_fontKey = fontKey(font());
+    return m_fontKey;
+}
 
 QSize LatText::sizeHint() const
 {
     if (m_sizeHint.isValid())
         return m_sizeHint;
-    m_sizeHint = sharedMeasure(u's', m_text, font(), 0, 0, [this] {
+    m_sizeHint = sharedMeasure(u's', m_text, measureFontKey(), 0, 0, [this] {
         const QFontMetricsF fm(font());
         // One pixel more than the advance: the last glyph may reach past it.
         return QSize(int(std::ceil(fm.horizontalAdvance(m_text))) + 1, int(std::ceil(fm.height())));
@@ -352,7 +526,7 @@ QSize LatText::minimumSizeHint() const
 {
     if (m_minimumSizeHint.isValid())
         return m_minimumSizeHint;
-    m_minimumSizeHint = sharedMeasure(u'm', m_text, font(), 0, 0, [this] {
+    m_minimumSizeHint = sharedMeasure(u'm', m_text, measureFontKey(), 0, 0, [this] {
         const QFontMetricsF fm(font());
         qreal widest = 0;
         static const QRegularExpression spaces(QStringLiteral("\\s+"));
@@ -403,7 +577,7 @@ qreal layOutSpacedLines(QTextLayout& layout, qreal width, qreal spacing, Qt::Ali
 int LatText::heightForWidth(int width) const
 {
     return rememberedHeight(width, [this](int w) {
-        return sharedMeasure(u'h', m_text, font(), w * 64 + int(m_alignment & Qt::AlignHorizontal_Mask), m_lineSpacing,
+        return sharedMeasure(u'h', m_text, measureFontKey(), w * 64 + int(m_alignment & Qt::AlignHorizontal_Mask), m_lineSpacing,
                              [&] { return QSize(0, measureHeight(w)); })
             .height();
     });
@@ -440,6 +614,7 @@ int LatText::rememberedHeight(int width, const std::function<int(int)>& measure)
 void LatText::forgetMeasures()
 {
     m_heights.fill({0, 0});
+    m_fontKey.clear();
     m_sizeHint = QSize();
     m_minimumSizeHint = QSize();
 }

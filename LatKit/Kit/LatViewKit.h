@@ -20,6 +20,9 @@ namespace LatSurface {
 void fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
 // Strokes the same shape inside its edge: the line never spills out of the shape.
 void strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width = 1);
+// Fills `rect` with `color` (a translucent colour too) as QPainter::fillRect does, in bands
+// small enough that Qt keeps the fill on this thread.
+void fillRect(QPainter& painter, const QRectF& rect, const QColor& color);
 // `raised` with a 1-pixel `line` border.
 void paintCard(QPainter& painter, const QRectF& rect, qreal radius);
 // `panel` with a 1-pixel `panelLine` border; dark in both appearances.
@@ -72,6 +75,8 @@ protected:
 
 private:
     void forgetMeasures();
+    // The font's part of a shared measure's key.
+    const QString& measureFontKey() const;
 
     QString m_text;
     LatColor m_color;
@@ -81,6 +86,7 @@ private:
     mutable int m_nextHeight = 0;
     mutable QSize m_sizeHint;
     mutable QSize m_minimumSizeHint;
+    mutable QString m_fontKey;
 };
 
 // A small accent-coloured label above a title: Geist 13 medium in `accent`.

@@ -188,7 +188,11 @@ public:
     explicit SettingsDividerLine(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(LatTheme::line)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        LatSurface::fillRect(p, rect(), LatTheme::line);
+    }
 };
 
 // Shows the new page rising and fading in: a picture of the page, taken at the first frame,
@@ -617,7 +621,8 @@ bool SettingsRootView::eventFilter(QObject* watched, QEvent* event)
 
 void SettingsRootView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(SettingsColors::windowBackground));
+    QPainter p(this);
+    LatSurface::fillRect(p, rect(), SettingsColors::windowBackground);
 }
 
 LatWindowScene latSettingsWindow()

@@ -185,3 +185,87 @@ TEST(LatViewKit, HairlineIsOnePixelOfLineAsWideAsOffered)
     EXPECT_TRUE(kit::sameColor(image.pixelColor(0, 0), white));
     EXPECT_TRUE(kit::sameColor(image.pixelColor(299, 0), white));
 }
+
+namespace {
+
+// What a surface looks like drawn as a path, filled at once.
+QPainterPath surfacePath(bool ring, const QRectF& rect, qreal radius, qreal width)
+{
+    QPainterPath path = LatTheme::continuousRect(rect, radius);
+    if (ring) {
+        path.addPath(LatTheme::continuousRect(rect.adjusted(width, width, -width, -width), radius - width));
+        path.setFillRule(Qt::OddEvenFill);
+    }
+    return path;
+}
+
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// Surfaces are copied from pictures kept between paints; a copy has to land on the pixels the
+// path itself would cover, whatever the size, the place within a pixel, the painter's scale
+// or opacity, and also the second time (from the kept picture), next to the same shape one
+// fraction of a pixel away.
+TEST(LatViewKit, SurfacesPaintThePixelsOfTheirPath)
+{
+    struct Case
+    {
+        const char* what;
+        bool ring;
+        QRectF rect;
+        qreal radius;
+        qreal scale;
+        QPointF shift; // the painter's own translation
+        QColor color;
+        qreal opacity;
+    };
+    const Case cases[] = {
+        {"tall card outline", true, {10, 10, 560, 230}, 14, 1, {}, QColor(0, 0, 0, 30), 1},
+        {"tall card fill", false, {10, 10, 560, 230}, 14, 1, {}, QColor(252, 251, 250), 1},
+        {"pill off the pixel grid", true, {3.5, 2.25, 80, 26}, 13, 1, {}, QColor(20, 20, 20, 40), 1},
+        {"narrow tall capsule", false, {20, 4, 6, 300}, 3, 1, {}, QColor(90, 90, 90, 115), 1},
+        {"outline at twice the scale", true, {0.5, 0.5, 200, 150}, 10, 2, {}, QColor(0, 0, 0, 30), 1},
+        {"fill at one and a half, shifted", false, {4, 4, 100, 200}, 8, 1.5, {0.3, 0.7}, QColor(200, 30, 30, 200),
+         1},
+        {"half-transparent painter", true, {6, 6, 300, 180}, 12, 1, {}, QColor(0, 0, 0, 60), 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF corner = (c.rect.bottomRight() + c.shift + QPointF(12, 12)) * c.scale;
+        const QSize size(int(corner.x()), int(corner.y()));
+        auto draw = [&](bool throughSurface, QPointF offset) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(245, 244, 242));
+            QPainter p(&image);
+            p.scale(c.scale, c.scale);
+            p.translate(c.shift + offset);
+            p.setOpacity(c.opacity);
+            if (throughSurface) {
+                if (c.ring)
+                    LatSurface::strokeBorder(p, c.rect, c.radius, c.color);
+                else
+                    LatSurface::fill(p, c.rect, c.radius, c.color);
+            } else {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.fillPath(surfacePath(c.ring, c.rect, c.radius, 1), c.color);
+            }
+            return image;
+        };
+        for (const QPointF offset : {QPointF(), QPointF(), QPointF(0, 0.5), QPointF(0.25, 0)}) {
+            EXPECT_LE(largestChannelDifference(draw(true, offset), draw(false, offset)), 1)
+                << "offset " << offset.x() << "," << offset.y();
+        }
+    }
+}
