@@ -42,6 +42,14 @@ QWidget* latWindowBackground(QWidget* view);
 // the appearance.
 void latThinScrollBar(QScrollBar* bar);
 
+// Draws `text` as QPainter::drawText(rect, flags, text) does, in the painter's font and pen,
+// from a picture kept process-wide for the text, font, colour, flags and size: the windows show
+// the same texts each time they open, and shaping them cost more than the rest of a frame.
+void latDrawText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+// QFontMetricsF(font).horizontalAdvance(text), remembered process-wide: size hints ask for it
+// again and again while a window's layouts settle.
+qreal latTextAdvance(const QFont& font, const QString& text);
+
 // A text in one font and token colour that wraps onto further lines when it is given less
 // width than it needs. Texts are shown as written.
 class LatText : public QWidget

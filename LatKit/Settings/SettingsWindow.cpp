@@ -136,7 +136,7 @@ protected:
         p.setPen(QColor(LatTheme::ink));
         const qreal textLeft = symbolRect.right() + kSymbolGap;
         const QRectF textRect(textLeft, bg.top(), std::max(0.0, bg.right() - kRowInnerInset - textLeft), bg.height());
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_section.title());
+        latDrawText(p, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_section.title());
     }
 
 private:

@@ -269,3 +269,55 @@ TEST(LatViewKit, SurfacesPaintThePixelsOfTheirPath)
         }
     }
 }
+
+// Texts are copied from pictures kept between paints: a copy lays the pixels drawText would,
+// also the second time, and a text of another colour, wording or place within a pixel is not
+// taken for one drawn before.
+TEST(LatViewKit, KeptTextPicturesLayTheTextsOwnPixels)
+{
+    LatFonts::registerFonts();
+    struct Case
+    {
+        const char* what;
+        QString text;
+        QRectF rect;
+        int flags;
+        qreal scale;
+        qreal opacity;
+    };
+    const QString wrapping = QStringLiteral("Light or dark look for Settings and onboarding. Other apps aren't changed.");
+    const Case cases[] = {
+        {"one line, centred", QStringLiteral("Restart"), {10, 4, 80, 26}, Qt::AlignCenter, 1, 1},
+        {"wrapped, off the pixel grid", wrapping, {12.5, 3.25, 170, 90}, Qt::AlignLeft | Qt::TextWordWrap, 1, 1},
+        {"clipped to its rectangle", wrapping, {4, 4, 120, 20}, Qt::AlignLeft | Qt::TextWordWrap, 1, 1},
+        {"at twice the scale", QStringLiteral("General"), {6, 6, 90, 24}, Qt::AlignLeft | Qt::AlignVCenter, 2, 1},
+        {"half-transparent painter", QStringLiteral("Stopped"), {6, 6, 90, 24}, Qt::AlignRight, 1, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto draw = [&](bool kept, const QString& text, const QColor& color, QPointF offset) {
+            QImage image(QSize(200, 110) * c.scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.scale);
+            image.fill(QColor(245, 244, 242));
+            QPainter p(&image);
+            p.translate(offset);
+            p.setOpacity(c.opacity);
+            p.setFont(LatTheme::sans(13, QFont::Medium));
+            p.setPen(color);
+            if (kept)
+                latDrawText(p, c.rect, c.flags, text);
+            else
+                p.drawText(c.rect, c.flags, text);
+            return image;
+        };
+        const QColor ink(30, 30, 30), accent(200, 60, 40);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_LE(largestChannelDifference(draw(true, c.text, ink, {}), draw(false, c.text, ink, {})), 1);
+            EXPECT_LE(largestChannelDifference(draw(true, c.text, accent, {}), draw(false, c.text, accent, {})), 1);
+            EXPECT_LE(largestChannelDifference(draw(true, c.text + u'!', ink, {}), draw(false, c.text + u'!', ink, {})),
+                      1);
+            EXPECT_LE(
+                largestChannelDifference(draw(true, c.text, ink, {0, 0.5}), draw(false, c.text, ink, {0, 0.5})), 1);
+        }
+    }
+}
