@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextLayout>
 #include <cmath>
 #include <cstring>
@@ -816,11 +818,71 @@ void LatKeycap::paintEvent(QPaintEvent*)
     p.drawText(r, Qt::AlignCenter, m_label);
 }
 
+namespace {
+
+QColor thinScrollBarHandle()
+{
+    QColor handle = LatTheme::muted;
+    handle.setAlphaF(0.45f);
+    return handle;
+}
+
+// Paints the thin bar's handle in place of the style sheet: Qt fills a handle taller than
+// about 96 rows through its thread pool, which cost more than the rest of the bar. The style
+// sheet still places the handle (and sizes the bar); the track and the add and sub pages are
+// clear, so the handle is all there is to draw, inside its 1-pixel margin.
+class ThinScrollBarPainter : public QObject
+{
+public:
+    static constexpr const char* objectNameTag = "latThinScrollBarPainter";
+
+    explicit ThinScrollBarPainter(QScrollBar* bar) : QObject(bar), m_bar(bar)
+    {
+        setObjectName(QLatin1String(objectNameTag));
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_bar || event->type() != QEvent::Paint)
+            return false;
+        QStyleOptionSlider option;
+        option.initFrom(m_bar);
+        option.subControls = QStyle::SC_None;
+        option.activeSubControls = QStyle::SC_None;
+        option.orientation = m_bar->orientation();
+        option.minimum = m_bar->minimum();
+        option.maximum = m_bar->maximum();
+        option.sliderPosition = m_bar->sliderPosition();
+        option.sliderValue = m_bar->value();
+        option.singleStep = m_bar->singleStep();
+        option.pageStep = m_bar->pageStep();
+        option.upsideDown = m_bar->invertedAppearance();
+        if (m_bar->orientation() == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        const QRect slider
+            = m_bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, m_bar);
+        const QRectF handle = QRectF(slider).adjusted(1, 1, -1, -1);
+        if (!handle.isEmpty()) {
+            QPainter p(m_bar);
+            LatSurface::fill(p, handle, 3, thinScrollBarHandle());
+        }
+        return true;
+    }
+
+private:
+    QScrollBar* m_bar;
+};
+
+} // namespace
+
 void latThinScrollBar(QScrollBar* bar)
 {
+    if (!bar->findChild<QObject*>(QLatin1String(ThinScrollBarPainter::objectNameTag), Qt::FindDirectChildrenOnly))
+        new ThinScrollBarPainter(bar);
     auto apply = [bar] {
-        QColor handle = LatTheme::muted;
-        handle.setAlphaF(0.45f);
+        const QColor handle = thinScrollBarHandle();
         bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
                                           "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
                                           " min-height: 20px; margin: 1px 1px 1px 1px; }"

@@ -6,6 +6,7 @@
 #include "support/LatPixels.h"
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -319,5 +320,39 @@ TEST(LatViewKit, KeptTextPicturesLayTheTextsOwnPixels)
             EXPECT_LE(
                 largestChannelDifference(draw(true, c.text, ink, {0, 0.5}), draw(false, c.text, ink, {0, 0.5})), 1);
         }
+    }
+}
+
+// The thin bar's handle is painted in place of its style sheet; it looks as the style sheet
+// draws it, at the top, in the middle and at the end of a long page.
+TEST(LatViewKit, ThinScrollBarHandleLooksAsItsStyleSheetDrawsIt)
+{
+    QScrollBar bar(Qt::Vertical);
+    latThinScrollBar(&bar);
+    bar.setRange(0, 2000);
+    bar.setPageStep(400);
+    bar.resize(bar.sizeHint().width(), 420);
+    auto grab = [&bar] {
+        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(245, 244, 242));
+        bar.render(&image);
+        return image;
+    };
+    bar.ensurePolished();
+    QImage blank(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    blank.fill(QColor(245, 244, 242));
+    for (const int value : {0, 1000, 2000}) {
+        SCOPED_TRACE(value);
+        bar.setValue(value);
+        const QImage painted = grab();
+        QObject* painter = bar.findChild<QObject*>(QStringLiteral("latThinScrollBarPainter"));
+        ASSERT_NE(painter, nullptr);
+        painter->setParent(nullptr); // the style sheet alone
+        bar.removeEventFilter(painter);
+        const QImage sheet = grab();
+        EXPECT_LE(largestChannelDifference(painted, sheet), 1);
+        EXPECT_GT(largestChannelDifference(painted, blank), 40) << "no handle drawn";
+        bar.installEventFilter(painter);
+        painter->setParent(&bar);
     }
 }
