@@ -36,12 +36,12 @@ namespace {
 // to its thread pool in pieces: the hand-offs cost far more than the fill. Clipped to whole
 // device rows, the bands cover exactly the pixels of one fill. (Used where a shape can't be
 // copied from a picture; see paintShape.)
-void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& color)
+void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& color, int band = 64)
 {
     const QTransform toDevice = painter.deviceTransform();
     const qreal scale = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
     const QRectF bounds = path.boundingRect();
-    if (scale <= 0 || bounds.height() * scale <= 64) {
+    if (scale <= 0 || bounds.height() * scale <= band) {
         painter.fillPath(path, color);
         return;
     }
@@ -50,7 +50,6 @@ void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& 
     const qreal origin = toDevice.dy();
     const int first = int(std::floor(bounds.top() * scale + origin));
     const int last = int(std::ceil(bounds.bottom() * scale + origin));
-    constexpr int band = 64;
     for (int row = first; row < last; row += band) {
         painter.save();
         painter.setClipRect(QRectF(bounds.left() - 1, (row - origin) / scale, bounds.width() + 2, band / scale),
@@ -163,7 +162,8 @@ void paintShape(QPainter& painter, ShapeKind kind, const QRectF& rect, qreal rad
         p.translate(phase);
         p.scale(scale, scale);
         const QRectF local(0, 0, rect.width(), rect.height() - dropped / scale);
-        fillPathInBands(p, shapePath(kind, local, radius, width), color);
+        // In narrow bands: a row across a corner can hold a dozen runs of pixels.
+        fillPathInBands(p, shapePath(kind, local, radius, width), color, 8);
         p.end();
         if (bytes > 16 << 20) {
             pictures.clear(); // far more shapes than any window shows
