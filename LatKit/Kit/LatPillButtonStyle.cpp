@@ -3,6 +3,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
+#include "Kit/LatViewKit.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -92,9 +93,8 @@ QString LatPillButton::shownText() const
 
 QSizeF LatPillButton::labelSize() const
 {
-    const QFontMetricsF fm(font());
-    qreal width = fm.horizontalAdvance(shownText());
-    qreal height = fm.height();
+    qreal width = latTextAdvance(font(), shownText());
+    qreal height = QFontMetricsF(font()).height();
     if (!m_symbol.isEmpty()) {
         const qreal side = LatSymbols::boxSide(m_symbolSize);
         width += side + (text().isEmpty() ? 0 : m_symbolSpacing);
@@ -128,12 +128,11 @@ void LatPillButton::paintEvent(QPaintEvent*)
     const QColor ink = m_style.labelColor();
     p.setPen(ink);
 
-    const QFontMetricsF fm(font());
     const QSizeF label = labelSize();
     qreal x = r.center().x() - label.width() / 2 + (contentsMargins().left() - contentsMargins().right()) / 2.0;
     const qreal cy = r.center().y();
     const QString shown = shownText();
-    const qreal textWidth = fm.horizontalAdvance(shown);
+    const qreal textWidth = latTextAdvance(font(), shown);
     auto drawSymbol = [&](qreal left) {
         const qreal side = LatSymbols::boxSide(m_symbolSize);
         LatSymbols::paint(p, QRectF(left, cy - side / 2, side, side), m_symbol, m_symbolSize, m_symbolWeight, ink);
@@ -144,7 +143,7 @@ void LatPillButton::paintEvent(QPaintEvent*)
         drawSymbol(x);
         x += LatSymbols::boxSide(m_symbolSize) + gap;
     }
-    p.drawText(QRectF(x, r.top(), textWidth + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    latDrawText(p, QRectF(x, r.top(), textWidth + 1, r.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     x += textWidth;
     if (hasSymbol && m_symbolEdge != Qt::LeftEdge)
         drawSymbol(x + gap);

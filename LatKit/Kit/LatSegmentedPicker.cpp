@@ -107,11 +107,16 @@ QString LatSegmentedPicker::spokenName(int index) const
 
 int LatSegmentedPicker::segmentWidth() const
 {
+    // Asked for every segment's place and every size hint: measured once (the labels and
+    // their font are fixed).
+    if (m_segmentWidth >= 0)
+        return m_segmentWidth;
     const QFontMetricsF fm(segmentFont());
     qreal widest = 0;
     for (const QString& s : m_segments)
         widest = std::max(widest, fm.horizontalAdvance(s));
-    return int(std::ceil(widest)) + 2 * kSegmentPadding;
+    m_segmentWidth = int(std::ceil(widest)) + 2 * kSegmentPadding;
+    return m_segmentWidth;
 }
 
 QSize LatSegmentedPicker::sizeHint() const { return {segmentWidth() * count(), kSegmentHeight}; }
@@ -127,7 +132,7 @@ void LatSegmentedPicker::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect());
-    p.fillPath(LatTheme::continuousRect(track, kTrackRadius), QColor(LatTheme::fillStrong));
+    LatSurface::fill(p, track, kTrackRadius, LatTheme::fillStrong);
 
     // The separators between two segments that are both unchosen.
     for (int i = 1; i < count(); ++i) {

@@ -39,6 +39,7 @@ private:
     int segmentWidth() const;
 
     QStringList m_segments;
+    mutable int m_segmentWidth = -1;
     QStringList m_spoken;
     int m_current = 0;
 };

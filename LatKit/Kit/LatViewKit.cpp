@@ -7,13 +7,17 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextLayout>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -28,16 +32,16 @@ void repaintOnAppearanceChange(QWidget* widget)
 
 namespace {
 
-// Fills `path` a band of rows at a time. Qt hands a fill of more than about 96 rows to its
-// thread pool in pieces, even when each row is a few pixels (a card's outline): the hand-offs
-// cost far more than the fill, on every card of every page. Clipped to whole device rows, the
-// bands cover exactly the pixels of one fill.
-void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& color)
+// Fills `path` a band of rows at a time. Qt hands a fill of more than about 96 runs of pixels
+// to its thread pool in pieces: the hand-offs cost far more than the fill. Clipped to whole
+// device rows, the bands cover exactly the pixels of one fill. (Used where a shape can't be
+// copied from a picture; see paintShape.)
+void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& color, int band = 64)
 {
     const QTransform toDevice = painter.deviceTransform();
     const qreal scale = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
     const QRectF bounds = path.boundingRect();
-    if (scale <= 0 || bounds.height() * scale <= 64) {
+    if (scale <= 0 || bounds.height() * scale <= band) {
         painter.fillPath(path, color);
         return;
     }
@@ -46,7 +50,6 @@ void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& 
     const qreal origin = toDevice.dy();
     const int first = int(std::floor(bounds.top() * scale + origin));
     const int last = int(std::ceil(bounds.bottom() * scale + origin));
-    constexpr int band = 64;
     for (int row = first; row < last; row += band) {
         painter.save();
         painter.setClipRect(QRectF(bounds.left() - 1, (row - origin) / scale, bounds.width() + 2, band / scale),
@@ -56,14 +59,145 @@ void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& 
     }
 }
 
+// How far from each corner of a continuous rounded rectangle its edge is curved.
+qreal cornerReach(const QRectF& rect, qreal radius)
+{
+    constexpr qreal reach = 1.52866483;
+    return std::min(radius * reach, std::min(rect.width(), rect.height()) / 2) + 1;
+}
+
+enum class ShapeKind : quint8 {
+    fill,
+    ring,
+};
+
+// The continuous rounded rectangle of `rect` and `radius`, or for a ring the band between it
+// and the same shape `width` inside it.
+QPainterPath shapePath(ShapeKind kind, const QRectF& rect, qreal radius, qreal width)
+{
+    QPainterPath path = LatTheme::continuousRect(rect, radius);
+    if (kind == ShapeKind::ring) {
+        const QRectF inner = rect.adjusted(width, width, -width, -width);
+        if (!inner.isEmpty())
+            path.addPath(LatTheme::continuousRect(inner, std::max<qreal>(0, radius - width)));
+        path.setFillRule(Qt::OddEvenFill);
+    }
+    return path;
+}
+
+// A shape as device pixels: its top rows (the upper corners), `middle` rows that are all
+// alike (only the straight sides cross them), and its bottom rows. A tall shape keeps a few of
+// its middle rows, drawn again as often as its height needs.
+struct ShapePicture
+{
+    QImage image;
+    int top = 0;
+    int middle = 0;     // rows of the image that repeat
+    int middleRows = 0; // rows of the whole shape between its top and bottom rows
+    int bottom = 0;
+};
+
+// Fills the shape, copying it from a picture drawn once for its size, colour and place within
+// a device pixel. Qt fills a shape through its thread pool as soon as one fill covers about 96
+// runs of pixels (a 30-row outline has that many), and every page shows a dozen such shapes:
+// handing them off cost more than drawing the whole page. A copy of a picture never goes to
+// the pool, and costs less than filling the shape again.
+void paintShape(QPainter& painter, ShapeKind kind, const QRectF& rect, qreal radius, qreal width,
+                const QColor& color)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    const bool plain = toDevice.type() <= QTransform::TxScale && scale > 0 && toDevice.m22() == scale
+                       && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const QRectF device(rect.left() * scale + toDevice.dx(), rect.top() * scale + toDevice.dy(),
+                        rect.width() * scale, rect.height() * scale);
+    const QPoint origin(int(std::floor(device.left())), int(std::floor(device.top())));
+    const QPointF phase = device.topLeft() - QPointF(origin);
+    const QSize size(int(std::ceil(phase.x() + device.width())), int(std::ceil(phase.y() + device.height())));
+    if (!plain || size.isEmpty() || size.width() > 4096 || size.height() > 4096) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        fillPathInBands(painter, shapePath(kind, rect, radius, width), color);
+        painter.restore();
+        return;
+    }
+
+    struct Key
+    {
+        double width, height, phaseX, phaseY, radius, stroke;
+        quint64 color;
+        quint8 kind;
+    };
+    Key key;
+    std::memset(&key, 0, sizeof key); // the padding too: the key is compared as bytes
+    key.width = device.width();
+    key.height = device.height();
+    key.phaseX = phase.x();
+    key.phaseY = phase.y();
+    key.radius = radius * scale;
+    key.stroke = kind == ShapeKind::ring ? width * scale : 0;
+    key.color = color.rgba64();
+    key.kind = quint8(kind);
+    const QByteArray keyBytes(reinterpret_cast<const char*>(&key), sizeof key);
+
+    // Process-wide: every window shows the same few cards, pills and switches.
+    static QHash<QByteArray, ShapePicture> pictures;
+    static qint64 bytes = 0;
+    auto found = pictures.constFind(keyBytes);
+    if (found == pictures.constEnd()) {
+        ShapePicture picture;
+        const qreal reach = cornerReach(QRectF(QPointF(), device.size()), radius * scale);
+        picture.top = std::min(size.height(), int(std::ceil(phase.y() + reach)) + 1);
+        const int bottomStart = std::max(picture.top, int(std::floor(phase.y() + device.height() - reach)) - 1);
+        picture.bottom = size.height() - bottomStart;
+        picture.middleRows = bottomStart - picture.top;
+        constexpr int keptMiddle = 32;
+        picture.middle = std::min(picture.middleRows, keptMiddle);
+        // Drawn as a shape shorter by the middle rows it leaves out: its corners are the same.
+        const qreal dropped = picture.middleRows - picture.middle;
+        picture.image = QImage(size.width(), size.height() - int(dropped), QImage::Format_ARGB32_Premultiplied);
+        picture.image.fill(Qt::transparent);
+        QPainter p(&picture.image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(phase);
+        p.scale(scale, scale);
+        const QRectF local(0, 0, rect.width(), rect.height() - dropped / scale);
+        // In narrow bands: a row across a corner can hold a dozen runs of pixels.
+        fillPathInBands(p, shapePath(kind, local, radius, width), color, 8);
+        p.end();
+        if (bytes > 16 << 20) {
+            pictures.clear(); // far more shapes than any window shows
+            bytes = 0;
+        }
+        bytes += picture.image.sizeInBytes();
+        found = pictures.insert(keyBytes, picture);
+    }
+
+    // Copied in device pixels, placed through the painter's own transform.
+    const ShapePicture& picture = *found;
+    const QImage& image = picture.image;
+    const auto copyRows = [&](int toRow, int fromRow, int rows) {
+        const QRectF target((origin.x() - toDevice.dx()) / scale, (origin.y() + toRow - toDevice.dy()) / scale,
+                            image.width() / scale, rows / scale);
+        painter.drawImage(target, image, QRectF(0, fromRow, image.width(), rows));
+    };
+    if (picture.middleRows == picture.middle) {
+        copyRows(0, 0, image.height());
+        return;
+    }
+    copyRows(0, 0, picture.top);
+    for (int row = 0; row < picture.middleRows; row += picture.middle)
+        copyRows(picture.top + row, picture.top, std::min(picture.middle, picture.middleRows - row));
+    copyRows(picture.top + picture.middleRows, picture.top + picture.middle, picture.bottom);
+}
+
 } // namespace
 
 void LatSurface::fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillPathInBands(painter, LatTheme::continuousRect(rect, radius), color);
-    painter.restore();
+    if (rect.isEmpty())
+        return;
+    paintShape(painter, ShapeKind::fill, rect, radius, 0, color);
 }
 
 void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width)
@@ -73,25 +207,32 @@ void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radiu
     // The band between the shape and the same shape `width` inside it, filled: the pixels a
     // pen of that width along the shape inset by half of it would cover, without stroking a
     // path (the stroker cost more than the rest of a small control's paint).
-    QPainterPath band = LatTheme::continuousRect(rect, radius);
-    const QRectF inner = rect.adjusted(width, width, -width, -width);
-    if (!inner.isEmpty())
-        band.addPath(LatTheme::continuousRect(inner, std::max<qreal>(0, radius - width)));
-    band.setFillRule(Qt::OddEvenFill);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    fillPathInBands(painter, band, color);
-    painter.restore();
+    paintShape(painter, ShapeKind::ring, rect, radius, width, color);
+}
+
+void LatSurface::fillRect(QPainter& painter, const QRectF& rect, const QColor& color)
+{
+    // A translucent fill is one run of pixels per row: more than 96 rows at once would go to
+    // Qt's thread pool.
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
+    constexpr int band = 64;
+    if (scale <= 0 || rect.height() * scale <= band) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    // Band edges on whole device rows, so that no row is laid twice.
+    const qreal origin = toDevice.dy();
+    const int first = int(std::floor(rect.top() * scale + origin));
+    const int last = int(std::ceil(rect.bottom() * scale + origin));
+    for (int row = first; row < last; row += band) {
+        const qreal top = std::max(rect.top(), (row - origin) / scale);
+        const qreal bottom = std::min(rect.bottom(), (row + band - origin) / scale);
+        painter.fillRect(QRectF(rect.left(), top, rect.width(), bottom - top), color);
+    }
 }
 
 namespace {
-
-// How far from each corner of a continuous rounded rectangle its edge is curved.
-qreal cornerReach(const QRectF& rect, qreal radius)
-{
-    constexpr qreal reach = 1.52866483;
-    return std::min(radius * reach, std::min(rect.width(), rect.height()) / 2) + 1;
-}
 
 // Whether `area` lies clear of the four curved corners of the shape of `rect` and `radius`.
 bool clearOfCorners(const QRect& area, const QRectF& rect, qreal radius)
@@ -224,7 +365,7 @@ protected:
                     LatSurface::fill(p, r, m_radius, LatTheme::panel);
                 break;
             case SurfaceKind::windowBackground:
-                p.fillRect(static_cast<QPaintEvent*>(event)->rect(), LatTheme::bg);
+                LatSurface::fillRect(p, static_cast<QPaintEvent*>(event)->rect(), LatTheme::bg);
                 break;
             }
             break;
@@ -319,12 +460,26 @@ namespace {
 // Measures of any text, shared by every LatText: many rows show the same title or caption at
 // the same width (a page of a thousand app rules has a thousand of each), and shaping a text
 // is most of what a layout pass costs. A measure depends only on what its key holds.
-QSize sharedMeasure(QChar kind, const QString& text, const QFont& font, int width, qreal spacing,
+struct MeasureKey
+{
+    QChar kind;
+    int width;
+    qreal spacing;
+    QString font;
+    QString text;
+    bool operator==(const MeasureKey&) const = default;
+};
+
+size_t qHash(const MeasureKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.kind, key.width, key.spacing, key.font, key.text);
+}
+
+QSize sharedMeasure(QChar kind, const QString& text, const QString& fontKey, int width, qreal spacing,
                     const std::function<QSize()>& measure)
 {
-    static QHash<QString, QSize> measures;
-    const QString key = kind + QString::number(width) + u'/' + QString::number(spacing) + u'/' + font.key() + u'/'
-                        + text;
+    static QHash<MeasureKey, QSize> measures;
+    const MeasureKey key{kind, width, spacing, fontKey, text};
     if (const auto found = measures.constFind(key); found != measures.constEnd())
         return *found;
     const QSize size = measure();
@@ -334,13 +489,142 @@ QSize sharedMeasure(QChar kind, const QString& text, const QFont& font, int widt
     return size;
 }
 
+// QFont::key() spells out every property of the font, which cost more than the measures it
+// keyed. The few fonts the windows use are compared instead.
+QString fontKey(const QFont& font)
+{
+    static QList<std::pair<QFont, QString>> keys;
+    for (const auto& [known, key] : std::as_const(keys))
+        if (known == font)
+            return key;
+    if (keys.size() >= 64)
+        keys.clear();
+    keys.append({font, font.key()});
+    return keys.last().second;
+}
+
+struct TextPictureKey
+{
+    QString text;
+    QString font;
+    QByteArray rest; // size, place within a pixel, scale, resolution, colour, flags: as bytes
+    bool operator==(const TextPictureKey&) const = default;
+};
+
+size_t qHash(const TextPictureKey& key, size_t seed = 0) { return qHashMulti(seed, key.text, key.font, key.rest); }
+
+// Draws what `paint` draws within `rect` (a text in the painter's font and pen, clipped to the
+// rectangle, as QPainter::drawText clips) from a picture kept for the text, its font, colour,
+// `layout` (flags and the like), size and place within a device pixel. Shaping and laying out
+// the texts was the largest part of a window's first frame, and every window that opens shows
+// the same texts at the same sizes: copying a picture costs a fraction of it, and lays the
+// same pixels. Returns false, drawing nothing, where a picture can't stand in: a painter that
+// scales or rotates beyond the device's own ratio, or that composes other than over.
+bool drawTextPicture(QPainter& painter, const QRectF& rect, const QString& text, const QString& fontKey,
+                     const QByteArray& layout, const std::function<void(QPainter&)>& paint)
+{
+    QPaintDevice* device = painter.device();
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal scale = toDevice.m11();
+    if (!device || rect.isEmpty() || painter.worldTransform().type() > QTransform::TxTranslate
+        || toDevice.type() > QTransform::TxScale || scale <= 0 || toDevice.m22() != scale
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver
+        || painter.pen().brush().style() != Qt::SolidPattern)
+        return false;
+    const QPointF at = toDevice.map(rect.topLeft());
+    const QPoint origin(int(std::floor(at.x())), int(std::floor(at.y())));
+    const QPointF phase = at - QPointF(origin);
+    const QSize size(int(std::ceil(phase.x() + rect.width() * scale)),
+                     int(std::ceil(phase.y() + rect.height() * scale)));
+    if (size.isEmpty() || size.width() > 4096 || size.height() > 4096)
+        return false;
+
+    struct Fields
+    {
+        double width, height, phaseX, phaseY, scale;
+        int dpiX, dpiY;
+        quint64 color;
+        int hints;
+        int direction;
+    };
+    Fields fields;
+    std::memset(&fields, 0, sizeof fields); // the padding too: the key is compared as bytes
+    fields.width = rect.width();
+    fields.height = rect.height();
+    fields.phaseX = phase.x();
+    fields.phaseY = phase.y();
+    fields.scale = scale;
+    fields.dpiX = device->logicalDpiX();
+    fields.dpiY = device->logicalDpiY();
+    fields.color = painter.pen().color().rgba64();
+    fields.hints = int(painter.renderHints());
+    fields.direction = int(painter.layoutDirection());
+    TextPictureKey key{text, fontKey, layout};
+    key.rest.append(reinterpret_cast<const char*>(&fields), sizeof fields);
+
+    static QHash<TextPictureKey, QImage> pictures;
+    static qint64 bytes = 0;
+    auto found = pictures.constFind(key);
+    if (found == pictures.constEnd()) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // The font is sized for the device's resolution, and the glyphs drawn at its ratio.
+        image.setDotsPerMeterX(qRound(fields.dpiX / 0.0254));
+        image.setDotsPerMeterY(qRound(fields.dpiY / 0.0254));
+        image.setDevicePixelRatio(scale);
+        QPainter p(&image);
+        QFont font = painter.font();
+        font.setResolveMask(QFont::AllPropertiesResolved); // as resolved for the device drawn on
+        p.setFont(font);
+        p.setPen(painter.pen());
+        p.setRenderHints(painter.renderHints());
+        p.setLayoutDirection(painter.layoutDirection());
+        p.translate(phase / scale - rect.topLeft());
+        paint(p);
+        p.end();
+        if (bytes > 16 << 20) {
+            pictures.clear(); // far more texts than any window shows
+            bytes = 0;
+        }
+        bytes += image.sizeInBytes();
+        found = pictures.insert(key, image);
+    }
+    painter.drawImage(QPointF((origin.x() - toDevice.dx()) / scale, (origin.y() - toDevice.dy()) / scale), *found);
+    return true;
+}
+
 } // namespace
+
+qreal latTextAdvance(const QFont& font, const QString& text)
+{
+    static QHash<std::pair<QString, QString>, qreal> advances;
+    const std::pair<QString, QString> key{fontKey(font), text};
+    if (const auto found = advances.constFind(key); found != advances.constEnd())
+        return *found;
+    if (advances.size() >= 8192)
+        advances.clear(); // far more texts than any window shows
+    return *advances.insert(key, QFontMetricsF(font).horizontalAdvance(text));
+}
+
+void latDrawText(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    const auto paint = [&](QPainter& p) { p.drawText(rect, flags, text); };
+    if (!drawTextPicture(painter, rect, text, fontKey(painter.font()), QByteArray::number(flags), paint))
+        paint(painter);
+}
+
+const QString& LatText::measureFontKey() const
+{
+    if (m_fontKey.isEmpty())
+        m_fontKey = fontKey(font());
+    return m_fontKey;
+}
 
 QSize LatText::sizeHint() const
 {
     if (m_sizeHint.isValid())
         return m_sizeHint;
-    m_sizeHint = sharedMeasure(u's', m_text, font(), 0, 0, [this] {
+    m_sizeHint = sharedMeasure(u's', m_text, measureFontKey(), 0, 0, [this] {
         const QFontMetricsF fm(font());
         // One pixel more than the advance: the last glyph may reach past it.
         return QSize(int(std::ceil(fm.horizontalAdvance(m_text))) + 1, int(std::ceil(fm.height())));
@@ -352,7 +636,7 @@ QSize LatText::minimumSizeHint() const
 {
     if (m_minimumSizeHint.isValid())
         return m_minimumSizeHint;
-    m_minimumSizeHint = sharedMeasure(u'm', m_text, font(), 0, 0, [this] {
+    m_minimumSizeHint = sharedMeasure(u'm', m_text, measureFontKey(), 0, 0, [this] {
         const QFontMetricsF fm(font());
         qreal widest = 0;
         static const QRegularExpression spaces(QStringLiteral("\\s+"));
@@ -403,7 +687,7 @@ qreal layOutSpacedLines(QTextLayout& layout, qreal width, qreal spacing, Qt::Ali
 int LatText::heightForWidth(int width) const
 {
     return rememberedHeight(width, [this](int w) {
-        return sharedMeasure(u'h', m_text, font(), w * 64 + int(m_alignment & Qt::AlignHorizontal_Mask), m_lineSpacing,
+        return sharedMeasure(u'h', m_text, measureFontKey(), w * 64 + int(m_alignment & Qt::AlignHorizontal_Mask), m_lineSpacing,
                              [&] { return QSize(0, measureHeight(w)); })
             .height();
     });
@@ -440,6 +724,7 @@ int LatText::rememberedHeight(int width, const std::function<int(int)>& measure)
 void LatText::forgetMeasures()
 {
     m_heights.fill({0, 0});
+    m_fontKey.clear();
     m_sizeHint = QSize();
     m_minimumSizeHint = QSize();
 }
@@ -459,13 +744,18 @@ void LatText::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font());
     p.setPen(m_color.resolve());
-    if (m_lineSpacing != 0) {
-        QTextLayout layout(m_text, font());
-        layOutSpacedLines(layout, width(), m_lineSpacing, m_alignment);
-        layout.draw(&p, QPointF(0, 0));
-        return;
-    }
-    p.drawText(QRectF(rect()), int(m_alignment) | Qt::TextWordWrap, m_text);
+    const auto paint = [this](QPainter& painter) {
+        if (m_lineSpacing != 0) {
+            QTextLayout layout(m_text, font());
+            layOutSpacedLines(layout, width(), m_lineSpacing, m_alignment);
+            layout.draw(&painter, QPointF(0, 0));
+            return;
+        }
+        painter.drawText(QRectF(rect()), int(m_alignment) | Qt::TextWordWrap, m_text);
+    };
+    const QByteArray layout = QByteArray::number(int(m_alignment)) + '/' + QByteArray::number(m_lineSpacing);
+    if (!drawTextPicture(p, QRectF(rect()), m_text, measureFontKey(), layout, paint))
+        paint(p);
 }
 
 LatEyebrow::LatEyebrow(const QString& text, QWidget* parent)
@@ -528,11 +818,71 @@ void LatKeycap::paintEvent(QPaintEvent*)
     p.drawText(r, Qt::AlignCenter, m_label);
 }
 
+namespace {
+
+QColor thinScrollBarHandle()
+{
+    QColor handle = LatTheme::muted;
+    handle.setAlphaF(0.45f);
+    return handle;
+}
+
+// Paints the thin bar's handle in place of the style sheet: Qt fills a handle taller than
+// about 96 rows through its thread pool, which cost more than the rest of the bar. The style
+// sheet still places the handle (and sizes the bar); the track and the add and sub pages are
+// clear, so the handle is all there is to draw, inside its 1-pixel margin.
+class ThinScrollBarPainter : public QObject
+{
+public:
+    static constexpr const char* objectNameTag = "latThinScrollBarPainter";
+
+    explicit ThinScrollBarPainter(QScrollBar* bar) : QObject(bar), m_bar(bar)
+    {
+        setObjectName(QLatin1String(objectNameTag));
+        bar->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_bar || event->type() != QEvent::Paint)
+            return false;
+        QStyleOptionSlider option;
+        option.initFrom(m_bar);
+        option.subControls = QStyle::SC_None;
+        option.activeSubControls = QStyle::SC_None;
+        option.orientation = m_bar->orientation();
+        option.minimum = m_bar->minimum();
+        option.maximum = m_bar->maximum();
+        option.sliderPosition = m_bar->sliderPosition();
+        option.sliderValue = m_bar->value();
+        option.singleStep = m_bar->singleStep();
+        option.pageStep = m_bar->pageStep();
+        option.upsideDown = m_bar->invertedAppearance();
+        if (m_bar->orientation() == Qt::Horizontal)
+            option.state |= QStyle::State_Horizontal;
+        const QRect slider
+            = m_bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, m_bar);
+        const QRectF handle = QRectF(slider).adjusted(1, 1, -1, -1);
+        if (!handle.isEmpty()) {
+            QPainter p(m_bar);
+            LatSurface::fill(p, handle, 3, thinScrollBarHandle());
+        }
+        return true;
+    }
+
+private:
+    QScrollBar* m_bar;
+};
+
+} // namespace
+
 void latThinScrollBar(QScrollBar* bar)
 {
+    if (!bar->findChild<QObject*>(QLatin1String(ThinScrollBarPainter::objectNameTag), Qt::FindDirectChildrenOnly))
+        new ThinScrollBarPainter(bar);
     auto apply = [bar] {
-        QColor handle = LatTheme::muted;
-        handle.setAlphaF(0.45f);
+        const QColor handle = thinScrollBarHandle();
         bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
                                           "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
                                           " min-height: 20px; margin: 1px 1px 1px 1px; }"

@@ -20,6 +20,9 @@ namespace LatSurface {
 void fill(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
 // Strokes the same shape inside its edge: the line never spills out of the shape.
 void strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color, qreal width = 1);
+// Fills `rect` with `color` (a translucent colour too) as QPainter::fillRect does, in bands
+// small enough that Qt keeps the fill on this thread.
+void fillRect(QPainter& painter, const QRectF& rect, const QColor& color);
 // `raised` with a 1-pixel `line` border.
 void paintCard(QPainter& painter, const QRectF& rect, qreal radius);
 // `panel` with a 1-pixel `panelLine` border; dark in both appearances.
@@ -38,6 +41,14 @@ QWidget* latWindowBackground(QWidget* view);
 // (Fusion's bar with its arrows overwhelms a text box or a settings page); its handle follows
 // the appearance.
 void latThinScrollBar(QScrollBar* bar);
+
+// Draws `text` as QPainter::drawText(rect, flags, text) does, in the painter's font and pen,
+// from a picture kept process-wide for the text, font, colour, flags and size: the windows show
+// the same texts each time they open, and shaping them cost more than the rest of a frame.
+void latDrawText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
+// QFontMetricsF(font).horizontalAdvance(text), remembered process-wide: size hints ask for it
+// again and again while a window's layouts settle.
+qreal latTextAdvance(const QFont& font, const QString& text);
 
 // A text in one font and token colour that wraps onto further lines when it is given less
 // width than it needs. Texts are shown as written.
@@ -72,6 +83,8 @@ protected:
 
 private:
     void forgetMeasures();
+    // The font's part of a shared measure's key.
+    const QString& measureFontKey() const;
 
     QString m_text;
     LatColor m_color;
@@ -81,6 +94,7 @@ private:
     mutable int m_nextHeight = 0;
     mutable QSize m_sizeHint;
     mutable QSize m_minimumSizeHint;
+    mutable QString m_fontKey;
 };
 
 // A small accent-coloured label above a title: Geist 13 medium in `accent`.

@@ -11,6 +11,7 @@
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatStatusDot.h"
+#include "Kit/LatViewKit.h"
 #include "Platform/SettingsLink.h"
 #include "Platform/Workspace.h"
 #include "Settings/SettingsComponents.h"
@@ -91,13 +92,12 @@ void fitCaptionWidth(SettingsRow* row)
         return;
     constexpr int cap = 160;
     const QString text = caption->text();
-    const QFontMetricsF metrics(caption->font());
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
     qreal widest = 0;
     qsizetype start = 0;
     while (breaks.toNextBoundary() != -1) {
         const qsizetype end = breaks.position();
-        widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
+        widest = std::max(widest, latTextAdvance(caption->font(), text.mid(start, end - start).trimmed()));
         start = end;
     }
     caption->setMinimumWidth(std::min(cap, int(std::ceil(widest)) + 1));
@@ -168,8 +168,7 @@ void EngineStatusPill::setState(const EngineController::State& state)
 
 QSize EngineStatusPill::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    const qreal textWidth = metrics.horizontalAdvance(text());
+    const qreal textWidth = latTextAdvance(font(), text());
     return {int(std::ceil(2 * horizontalPadding + dotSize + spacing + textWidth)), pillHeight};
 }
 

@@ -318,7 +318,6 @@ SettingsGroup::SettingsGroup(const QString& title, const QString& footer, QWidge
     , m_title(new SettingsLabel(title, this))
     , m_card(new QWidget(this))
     , m_cardLayout(new QVBoxLayout(m_card))
-    , m_footer(new SettingsFooterText(footer, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -335,11 +334,11 @@ SettingsGroup::SettingsGroup(const QString& title, const QString& footer, QWidge
     latCard(m_card, cardRadius);
     layout->addWidget(m_card);
 
-    auto* footerBox = new QVBoxLayout;
-    footerBox->setContentsMargins(textInset, 0, textInset, 0);
-    footerBox->addWidget(m_footer);
-    layout->addLayout(footerBox);
-    m_footer->setVisible(!footer.isEmpty());
+    // The footer is made when there is one to show: most groups have none.
+    m_footerBox = new QVBoxLayout;
+    m_footerBox->setContentsMargins(textInset, 0, textInset, 0);
+    layout->addLayout(m_footerBox);
+    setFooter(footer);
 }
 
 void SettingsGroup::addWidget(QWidget* row)
@@ -373,10 +372,16 @@ void SettingsGroup::addRows(const QList<QWidget*>& rows)
 }
 
 QString SettingsGroup::title() const { return m_title->text(); }
-QString SettingsGroup::footer() const { return m_footer->text(); }
+QString SettingsGroup::footer() const { return m_footer ? m_footer->text() : QString(); }
 
 void SettingsGroup::setFooter(const QString& footer)
 {
+    if (!m_footer) {
+        if (footer.isEmpty())
+            return;
+        m_footer = new SettingsFooterText(footer, this);
+        m_footerBox->addWidget(m_footer);
+    }
     m_footer->setText(footer);
     m_footer->setVisible(!footer.isEmpty());
 }
@@ -424,7 +429,6 @@ SettingsRow::SettingsRow(const QString& title, const QString& caption, const QSt
     : QWidget(parent)
     , m_layout(new QHBoxLayout(this))
     , m_title(new LatText(title, LatTheme::sans(13, QFont::Medium), LatTheme::ink))
-    , m_badge(new SettingsBadge(badge))
     , m_caption(new LatText(caption, LatTheme::sans(11.5, QFont::Normal), LatTheme::muted))
 {
     m_layout->setContentsMargins(0, verticalPadding, 0, verticalPadding);
@@ -443,18 +447,17 @@ SettingsRow::SettingsRow(const QString& title, const QString& caption, const QSt
     auto* texts = new QVBoxLayout;
     texts->setSpacing(captionSpacing);
     texts->addStretch(1);
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(titleBadgeSpacing);
+    m_titleLine = new QHBoxLayout;
+    m_titleLine->setSpacing(titleBadgeSpacing);
     // The title takes no more than its text, so the badge sits right beside it.
     m_title->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
-    titleLine->addWidget(m_title);
-    titleLine->addWidget(m_badge, 0, Qt::AlignVCenter);
-    titleLine->addStretch(1);
-    texts->addLayout(titleLine);
+    m_titleLine->addWidget(m_title);
+    m_titleLine->addStretch(1);
+    texts->addLayout(m_titleLine);
     texts->addWidget(m_caption);
     texts->addStretch(1);
     m_layout->addLayout(texts, 1);
-    m_badge->setVisible(!badge.isEmpty());
+    setBadge(badge);
     m_caption->setVisible(!caption.isEmpty());
 
     // The room before the trailing control: at least 12, with the row's spacing on both sides.
@@ -474,10 +477,17 @@ void SettingsRow::setCaption(const QString& caption)
     m_caption->setVisible(!caption.isEmpty());
 }
 
-QString SettingsRow::badge() const { return m_badge->text(); }
+QString SettingsRow::badge() const { return m_badge ? m_badge->text() : QString(); }
 
 void SettingsRow::setBadge(const QString& badge)
 {
+    if (!m_badge) {
+        // Made when there is one to show: most rows have none.
+        if (badge.isEmpty())
+            return;
+        m_badge = new SettingsBadge(badge, this);
+        m_titleLine->insertWidget(1, m_badge, 0, Qt::AlignVCenter);
+    }
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty());
 }

@@ -138,13 +138,15 @@ public:
 
     QWidget* card() const { return m_card; }
     SettingsLabel* titleLabel() const { return m_title; }
+    // Null until the group has had a footer.
     SettingsFooterText* footerText() const { return m_footer; }
 
 private:
     SettingsLabel* m_title;
     QWidget* m_card;
     QVBoxLayout* m_cardLayout;
-    SettingsFooterText* m_footer;
+    QVBoxLayout* m_footerBox = nullptr;
+    SettingsFooterText* m_footer = nullptr;
 };
 
 // The small tag beside a row title: the text in Geist 10 medium, `muted`, 5 in from each side,
@@ -205,6 +207,7 @@ public:
 
     LatText* titleText() const { return m_title; }
     LatText* captionText() const { return m_caption; }
+    // Null until the row has had a badge.
     SettingsBadge* badgeView() const { return m_badge; }
     LatSymbolView* symbolView() const { return m_symbol; }
 
@@ -212,7 +215,8 @@ private:
     QHBoxLayout* m_layout;
     LatSymbolView* m_symbol = nullptr;
     LatText* m_title;
-    SettingsBadge* m_badge;
+    QHBoxLayout* m_titleLine = nullptr;
+    SettingsBadge* m_badge = nullptr;
     LatText* m_caption;
     QWidget* m_trailing = nullptr;
 };

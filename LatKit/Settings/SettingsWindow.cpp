@@ -137,7 +137,7 @@ protected:
         p.setPen(QColor(LatTheme::ink));
         const qreal textLeft = symbolRect.right() + kSymbolGap;
         const QRectF textRect(textLeft, bg.top(), std::max(0.0, bg.right() - kRowInnerInset - textLeft), bg.height());
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_section.title());
+        latDrawText(p, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_section.title());
     }
 
 private:
@@ -189,7 +189,11 @@ public:
     explicit SettingsDividerLine(QWidget* parent) : QWidget(parent) { setFixedWidth(1); }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(LatTheme::line)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        LatSurface::fillRect(p, rect(), LatTheme::line);
+    }
 };
 
 // Shows the new page rising and fading in: a picture of the page, taken at the first frame,
@@ -634,7 +638,8 @@ bool SettingsRootView::eventFilter(QObject* watched, QEvent* event)
 
 void SettingsRootView::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(SettingsColors::windowBackground));
+    QPainter p(this);
+    LatSurface::fillRect(p, rect(), SettingsColors::windowBackground);
 }
 
 LatWindowScene latSettingsWindow()

@@ -6,6 +6,7 @@
 #include "support/LatPixels.h"
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -184,4 +185,174 @@ TEST(LatViewKit, HairlineIsOnePixelOfLineAsWideAsOffered)
     const QImage image = kit::render(hairline);
     EXPECT_TRUE(kit::sameColor(image.pixelColor(0, 0), white));
     EXPECT_TRUE(kit::sameColor(image.pixelColor(299, 0), white));
+}
+
+namespace {
+
+// What a surface looks like drawn as a path, filled at once.
+QPainterPath surfacePath(bool ring, const QRectF& rect, qreal radius, qreal width)
+{
+    QPainterPath path = LatTheme::continuousRect(rect, radius);
+    if (ring) {
+        path.addPath(LatTheme::continuousRect(rect.adjusted(width, width, -width, -width), radius - width));
+        path.setFillRule(Qt::OddEvenFill);
+    }
+    return path;
+}
+
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// Surfaces are copied from pictures kept between paints; a copy has to land on the pixels the
+// path itself would cover, whatever the size, the place within a pixel, the painter's scale
+// or opacity, and also the second time (from the kept picture), next to the same shape one
+// fraction of a pixel away.
+TEST(LatViewKit, SurfacesPaintThePixelsOfTheirPath)
+{
+    struct Case
+    {
+        const char* what;
+        bool ring;
+        QRectF rect;
+        qreal radius;
+        qreal scale;
+        QPointF shift; // the painter's own translation
+        QColor color;
+        qreal opacity;
+    };
+    const Case cases[] = {
+        {"tall card outline", true, {10, 10, 560, 230}, 14, 1, {}, QColor(0, 0, 0, 30), 1},
+        {"tall card fill", false, {10, 10, 560, 230}, 14, 1, {}, QColor(252, 251, 250), 1},
+        {"pill off the pixel grid", true, {3.5, 2.25, 80, 26}, 13, 1, {}, QColor(20, 20, 20, 40), 1},
+        {"narrow tall capsule", false, {20, 4, 6, 300}, 3, 1, {}, QColor(90, 90, 90, 115), 1},
+        {"outline at twice the scale", true, {0.5, 0.5, 200, 150}, 10, 2, {}, QColor(0, 0, 0, 30), 1},
+        {"fill at one and a half, shifted", false, {4, 4, 100, 200}, 8, 1.5, {0.3, 0.7}, QColor(200, 30, 30, 200),
+         1},
+        {"half-transparent painter", true, {6, 6, 300, 180}, 12, 1, {}, QColor(0, 0, 0, 60), 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointF corner = (c.rect.bottomRight() + c.shift + QPointF(12, 12)) * c.scale;
+        const QSize size(int(corner.x()), int(corner.y()));
+        auto draw = [&](bool throughSurface, QPointF offset) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(245, 244, 242));
+            QPainter p(&image);
+            p.scale(c.scale, c.scale);
+            p.translate(c.shift + offset);
+            p.setOpacity(c.opacity);
+            if (throughSurface) {
+                if (c.ring)
+                    LatSurface::strokeBorder(p, c.rect, c.radius, c.color);
+                else
+                    LatSurface::fill(p, c.rect, c.radius, c.color);
+            } else {
+                p.setRenderHint(QPainter::Antialiasing);
+                p.fillPath(surfacePath(c.ring, c.rect, c.radius, 1), c.color);
+            }
+            return image;
+        };
+        for (const QPointF offset : {QPointF(), QPointF(), QPointF(0, 0.5), QPointF(0.25, 0)}) {
+            EXPECT_LE(largestChannelDifference(draw(true, offset), draw(false, offset)), 1)
+                << "offset " << offset.x() << "," << offset.y();
+        }
+    }
+}
+
+// Texts are copied from pictures kept between paints: a copy lays the pixels drawText would,
+// also the second time, and a text of another colour, wording or place within a pixel is not
+// taken for one drawn before.
+TEST(LatViewKit, KeptTextPicturesLayTheTextsOwnPixels)
+{
+    LatFonts::registerFonts();
+    struct Case
+    {
+        const char* what;
+        QString text;
+        QRectF rect;
+        int flags;
+        qreal scale;
+        qreal opacity;
+    };
+    const QString wrapping = QStringLiteral("Light or dark look for Settings and onboarding. Other apps aren't changed.");
+    const Case cases[] = {
+        {"one line, centred", QStringLiteral("Restart"), {10, 4, 80, 26}, Qt::AlignCenter, 1, 1},
+        {"wrapped, off the pixel grid", wrapping, {12.5, 3.25, 170, 90}, Qt::AlignLeft | Qt::TextWordWrap, 1, 1},
+        {"clipped to its rectangle", wrapping, {4, 4, 120, 20}, Qt::AlignLeft | Qt::TextWordWrap, 1, 1},
+        {"at twice the scale", QStringLiteral("General"), {6, 6, 90, 24}, Qt::AlignLeft | Qt::AlignVCenter, 2, 1},
+        {"half-transparent painter", QStringLiteral("Stopped"), {6, 6, 90, 24}, Qt::AlignRight, 1, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto draw = [&](bool kept, const QString& text, const QColor& color, QPointF offset) {
+            QImage image(QSize(200, 110) * c.scale, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.scale);
+            image.fill(QColor(245, 244, 242));
+            QPainter p(&image);
+            p.translate(offset);
+            p.setOpacity(c.opacity);
+            p.setFont(LatTheme::sans(13, QFont::Medium));
+            p.setPen(color);
+            if (kept)
+                latDrawText(p, c.rect, c.flags, text);
+            else
+                p.drawText(c.rect, c.flags, text);
+            return image;
+        };
+        const QColor ink(30, 30, 30), accent(200, 60, 40);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_LE(largestChannelDifference(draw(true, c.text, ink, {}), draw(false, c.text, ink, {})), 1);
+            EXPECT_LE(largestChannelDifference(draw(true, c.text, accent, {}), draw(false, c.text, accent, {})), 1);
+            EXPECT_LE(largestChannelDifference(draw(true, c.text + u'!', ink, {}), draw(false, c.text + u'!', ink, {})),
+                      1);
+            EXPECT_LE(
+                largestChannelDifference(draw(true, c.text, ink, {0, 0.5}), draw(false, c.text, ink, {0, 0.5})), 1);
+        }
+    }
+}
+
+// The thin bar's handle is painted in place of its style sheet; it looks as the style sheet
+// draws it, at the top, in the middle and at the end of a long page.
+TEST(LatViewKit, ThinScrollBarHandleLooksAsItsStyleSheetDrawsIt)
+{
+    QScrollBar bar(Qt::Vertical);
+    latThinScrollBar(&bar);
+    bar.setRange(0, 2000);
+    bar.setPageStep(400);
+    bar.resize(bar.sizeHint().width(), 420);
+    auto grab = [&bar] {
+        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(245, 244, 242));
+        bar.render(&image);
+        return image;
+    };
+    bar.ensurePolished();
+    QImage blank(bar.size(), QImage::Format_ARGB32_Premultiplied);
+    blank.fill(QColor(245, 244, 242));
+    for (const int value : {0, 1000, 2000}) {
+        SCOPED_TRACE(value);
+        bar.setValue(value);
+        const QImage painted = grab();
+        QObject* painter = bar.findChild<QObject*>(QStringLiteral("latThinScrollBarPainter"));
+        ASSERT_NE(painter, nullptr);
+        painter->setParent(nullptr); // the style sheet alone
+        bar.removeEventFilter(painter);
+        const QImage sheet = grab();
+        EXPECT_LE(largestChannelDifference(painted, sheet), 1);
+        EXPECT_GT(largestChannelDifference(painted, blank), 40) << "no handle drawn";
+        bar.installEventFilter(painter);
+        painter->setParent(&bar);
+    }
 }
