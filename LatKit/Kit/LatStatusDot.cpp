@@ -159,7 +159,18 @@ protected:
         ring.addEllipse(centre, size / 2, size / 2);
         p.setRenderHint(QPainter::Antialiasing);
         p.setOpacity(m_dot->m_ringShown.opacity());
-        p.fillPath(ring, m_dot->m_color.resolve());
+        // A few rows at a time: every pixel of an antialiased edge is a span of its own, and
+        // Qt hands a fill of more than about 96 spans to its thread pool, whose hand-offs
+        // cost more than this whole ring.
+        const QColor color = m_dot->m_color.resolve();
+        const QRect area = event->rect() & ringBounds(radius);
+        const int band = std::max(1, int(4 / devicePixelRatioF()));
+        for (int top = area.top(); top <= area.bottom(); top += band) {
+            p.save();
+            p.setClipRect(QRect(area.left(), top, area.width(), std::min(band, area.bottom() - top + 1)));
+            p.fillPath(ring, color);
+            p.restore();
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
