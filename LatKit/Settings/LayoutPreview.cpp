@@ -684,20 +684,7 @@ void StripPreview::paintStrip(QPainter& painter)
             drawImageInBands(masked, strip.topLeft() - screen.topLeft(), m_layer);
             masked.setRenderHint(QPainter::Antialiasing);
             masked.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-            // Square by square: the path covers nothing between them, and one fill of the
-            // screen's full height would go to Qt's thread pool (it splits a fill of more
-            // than about 96 rows), which costs more than the corners.
-            const QSizeF size = screen.size();
-            const qreal reach = std::min(std::ceil(screenRadius * 1.52866483) + 2,
-                                         std::floor(std::min(size.width(), size.height()) / 2));
-            for (const QPointF& at : {QPointF(0, 0), QPointF(size.width() - reach, 0),
-                                      QPointF(0, size.height() - reach),
-                                      QPointF(size.width() - reach, size.height() - reach)}) {
-                masked.save();
-                masked.setClipRect(QRectF(at, QSizeF(reach, reach)));
-                masked.fillPath(m_screenCorners, Qt::black);
-                masked.restore();
-            }
+            masked.fillPath(m_screenCorners, Qt::black);
         }
         drawImageInBands(painter, screen.topLeft(), m_screenLayer);
         painter.setBrush(Qt::NoBrush);
