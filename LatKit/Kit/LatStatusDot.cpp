@@ -145,6 +145,9 @@ protected:
             return;
         QPainter p(this);
         if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            // A grab at a larger scale than the screen's (a 2x picture of the window) scales
+            // the picture up: smoothly, not in blocks.
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
             const qreal dpr = m_backdrop.devicePixelRatio();
             const QRect area = event->rect();
             p.drawImage(QRectF(area), m_backdrop, QRectF(QPointF(area.topLeft()) * dpr, QSizeF(area.size()) * dpr));
