@@ -51,6 +51,19 @@ QRectF lerp(const QRectF& from, const QRectF& to, qreal t)
 
 bool reduceMotion() { return LatReduceMotionService::shared().isOn(); }
 
+// Draws `image` with its top left at `at` in bands of at most 64 of its rows: Qt hands a
+// picture of more than about 96 rows to its thread pool in pieces, and for pictures this size
+// the hand-offs cost more than the copy (most of a frame of a sliding strip, once counted).
+void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image)
+{
+    constexpr int band = 64;
+    const qreal dpr = image.devicePixelRatio();
+    for (int top = 0; top < image.height(); top += band) {
+        const QRect source(0, top, image.width(), std::min(band, image.height() - top));
+        painter.drawImage(QRectF(at + QPointF(0, top / dpr), QSizeF(source.size()) / dpr), image, source);
+    }
+}
+
 qreal tileCorner(QSizeF size) { return std::min({0.12 * size.width(), 0.06 * size.height(), 7.0}); }
 
 // MARK: - Shadows
@@ -641,7 +654,11 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
             const QRect all = QRectF(origin, QSizeF(image.size()) / dpr).toAlignedRect();
             painter.setClipRegion(QRegion(all).subtracted(QRegion(hidden.toRect())));
         }
-        painter.drawImage(origin, image);
+        // A scaled tile is drawn whole: bands would each be filtered on their own, and show.
+        if (tile.scale != 1)
+            painter.drawImage(origin, image);
+        else
+            drawImageInBands(painter, origin, image);
     }
     painter.restore();
 }
@@ -672,7 +689,7 @@ void StripIllustration::paintEvent(QPaintEvent* event)
         paintPicture(picture);
         m_pictureState = state;
     }
-    painter.drawImage(QPointF(0, 0), m_picture);
+    drawImageInBands(painter, QPointF(0, 0), m_picture);
 }
 
 void StripIllustration::paintPicture(QPainter& painter)
@@ -784,7 +801,7 @@ void StripIllustration::paintPicture(QPainter& painter)
                 layer.fillPath(topBarPath(bar, r), white(0.08));
             }
         }
-        painter.drawImage(frame.topLeft(), m_frameLayer);
+        drawImageInBands(painter, frame.topLeft(), m_frameLayer);
     }
 
     // Only what this frame drew is kept: at rest that is one picture per tile and look.

@@ -8,8 +8,10 @@
 #include <QAccessible>
 #include <QHBoxLayout>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,4 +191,145 @@ TEST(LatStatusDot, ScreenReaderSkipsItUnlessNamed)
             EXPECT_TRUE(window->child(i)->state().invisible);
         }
     }
+}
+
+namespace {
+
+QWidget* ringOf(QWidget& window, LatStatusDot* dot)
+{
+    for (QWidget* child : window.findChildren<QWidget*>())
+        if (child != dot && child->metaObject()->className() == QByteArray("LatStatusDotRing"))
+            return child;
+    return nullptr;
+}
+
+void fill(QWidget* widget, const QColor& color)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+}
+
+// A pinging dot of 10 in the middle of a white card that fills the window.
+struct DotOnCard
+{
+    DotOnCard()
+    {
+        window.resize(120, 60);
+        card = new QWidget(&window);
+        card->setGeometry(window.rect());
+        fill(card, Qt::white);
+        dot = new LatStatusDot(LatTheme::success, true, 10, card);
+        dot->move(55, 25);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ring = ringOf(window, dot);
+    }
+    // Over the card, the ring paints alone once it has its picture of the card.
+    bool ringCoversCard() const { return ring && ring->testAttribute(Qt::WA_OpaquePaintEvent); }
+    // A pixel of the ring's square that the ring itself never reaches.
+    QColor cornerPixel()
+    {
+        const QImage image = kit::render(window);
+        return image.pixelColor(ring->geometry().topLeft());
+    }
+    QWidget window;
+    QWidget* card;
+    LatStatusDot* dot;
+    QWidget* ring = nullptr;
+};
+
+} // namespace
+
+TEST(LatStatusDot, OverAnOpaqueSurfaceAFramePaintsTheRingAloneAndLooksTheSame)
+{
+    kit::Appearance appearance(false);
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    DotOnCard row;
+    ASSERT_NE(row.ring, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.ringCoversCard(); }, 5000));
+
+    PaintLog card(row.card);
+    PaintLog ring(row.ring);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring.rects.size() >= 5; }, 10000));
+    EXPECT_TRUE(card.rects.isEmpty()) << card.rects.size() << " paints of the card";
+
+    // As it looked see-through: the ring over the card, the dot whole, the card beyond.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.dot->ringProgress() > 0.4 && row.dot->ringProgress() < 0.8; }, 10000));
+    const qreal t = row.dot->ringProgress();
+    const QImage image = kit::render(row.window);
+    const QPointF centre = QRectF(row.dot->geometry()).center();
+    const qreal radius = 5 * (1 + 1.4 * t);
+    const QColor success = rgb(0x2F, 0x7D, 0x4F);
+    for (const qreal dx : {-(5 + radius) / 2, (5 + radius) / 2}) {
+        SCOPED_TRACE(dx);
+        EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x() + dx), int(centre.y())),
+                                   kit::over(rgb(0x2F, 0x7D, 0x4F, 0.5 * (1 - t)), rgb(255, 255, 255)), 6));
+    }
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x()), int(centre.y())), success));
+    EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x() + radius + 2), int(centre.y())), rgb(255, 255, 255)));
+}
+
+TEST(LatStatusDot, WhatChangesBeneathTheRingShowsThroughIt)
+{
+    kit::Appearance appearance(false);
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    const struct
+    {
+        const char* change;
+        std::function<void(DotOnCard&)> apply;
+        QColor corner;
+    } cases[] = {
+        {"the card's colour", [](DotOnCard& row) { fill(row.card, Qt::black); }, rgb(0, 0, 0)},
+        {"the dot's colour", [](DotOnCard& row) { row.dot->setColor(LatTheme::danger); }, rgb(255, 255, 255)},
+        {"the dot's place",
+         [](DotOnCard& row) {
+             auto* patch = new QWidget(row.card);
+             patch->setGeometry(0, 0, 30, 60);
+             fill(patch, Qt::black);
+             patch->lower();
+             patch->show();
+             row.dot->move(10, 25);
+         },
+         rgb(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        DotOnCard row;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return row.ringCoversCard(); }, 5000));
+        c.apply(row);
+        ASSERT_NE(row.ring, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return kit::sameColor(row.cornerPixel(), c.corner, 2); }, 5000))
+            << qPrintable(row.cornerPixel().name());
+        // The dot itself, in the ring's middle.
+        const QImage image = kit::render(row.window);
+        EXPECT_TRUE(kit::sameColor(image.pixelColor(QRectF(row.dot->geometry()).center().toPoint()),
+                                   row.dot->color().resolve()));
+    }
+}
+
+TEST(LatStatusDot, AWidgetAboveTheRingIsNotPartOfItsPicture)
+{
+    kit::Appearance appearance(false);
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    DotOnCard row;
+    // A translucent veil over the card's face and the ring, stacked above both within the card
+    // (as a card's border is).
+    struct Veil : QWidget
+    {
+        using QWidget::QWidget;
+        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0, 0, 255, 128)); }
+    };
+    auto* veil = new Veil(row.card);
+    veil->setAttribute(Qt::WA_TransparentForMouseEvents);
+    veil->setGeometry(row.card->rect());
+    veil->show();
+    veil->raise();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row.ringCoversCard(); }, 5000));
+    PaintLog ring(row.ring);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring.rects.size() >= 3; }, 10000));
+    // The veil laid once over the card, not once more from the ring's picture.
+    EXPECT_TRUE(kit::sameColor(row.cornerPixel(), kit::over(QColor(0, 0, 255, 128), rgb(255, 255, 255)), 2))
+        << qPrintable(row.cornerPixel().name(QColor::HexArgb));
 }
