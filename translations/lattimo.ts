@@ -102,7 +102,7 @@
 <context>
     <name>GeneralSettingsView</name>
     <message>
-        <location line="+112"/>
+        <location line="+111"/>
         <source>Startup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -771,12 +771,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+302"/>
+        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+326"/>
         <source>Settings sections</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+325"/>
+        <location line="+323"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
