@@ -11,7 +11,9 @@
 #include "Core/App/LatSettingsNavigation.h"
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatStatusDot.h"
 #include "Settings/GeneralPage.h"
+#include "Settings/LayoutPreview.h"
 #include "Settings/SettingsWindow.h"
 #include "bench_main.h"
 
@@ -232,6 +234,39 @@ static void BM_PlainSlidingStrip(benchmark::State& state)
     runShown(state, window);
 }
 BENCHMARK(BM_PlainSlidingStrip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One frame of the strip's motion on the Layout page as the settings window shows it: the
+// strip asked to repaint (as each frame of a step does) until that frame is on screen. Process
+// CPU time per frame; the preview's own timers are stopped so only these frames are counted.
+static void BM_LayoutPageStripFrame(benchmark::State& state)
+{
+    auto window = settingsWindowAt(SettingsSection::layout);
+    window->show();
+    QApplication::processEvents();
+    auto* preview = window->findChild<StripPreview*>();
+    if (!preview) {
+        state.SkipWithError("no preview on the Layout page");
+        return;
+    }
+    preview->setStepInterval(24 * 3600 * 1000);
+    if (preview->dot())
+        preview->dot()->setPings(false);
+    QApplication::processEvents();
+    auto settings = preview->settings();
+    settings.animation = LatSettings::AnimationSpeed::off; // a step is one frame, at once
+    preview->setSettings(settings);
+    QApplication::processEvents();
+    double cpu = 0;
+    for (auto _ : state) {
+        const double start = latCpuSeconds();
+        preview->advance();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+        cpu += latCpuSeconds() - start;
+        state.SetIterationTime(latCpuSeconds() - start);
+    }
+}
+BENCHMARK(BM_LayoutPageStripFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {

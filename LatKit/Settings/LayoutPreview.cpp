@@ -260,6 +260,31 @@ QRectF StripPreview::windowRect(const Column& column, QSizeF screen, qreal gap)
 
 // MARK: - StripPreview: the view
 
+// The strip's part of the panel as a child of its own that paints every pixel it covers
+// (the panel's flat colour, then the strip): a step's frames repaint it alone, where a frame
+// of the see-through panel would repaint every ancestor beneath it too.
+class StripArea : public QWidget
+{
+public:
+    explicit StripArea(StripPreview* preview) : QWidget(preview), m_preview(preview)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        painter.translate(-QPointF(pos()));
+        m_preview->paintStripArea(painter, event->rect().translated(pos()), true);
+    }
+
+private:
+    StripPreview* m_preview;
+};
+
 StripPreview::StripPreview(QWidget* parent) : StripPreview(Settings(), parent) {}
 
 StripPreview::StripPreview(const Settings& settings, QWidget* parent)
@@ -267,6 +292,7 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     , m_settings(settings)
     , m_timer(new QTimer(this))
     , m_dot(new LatStatusDot(SettingsColors::live, settings.animates, dotSize, this))
+    , m_stripArea(new StripArea(this))
     , m_offsetAnimation(new QVariantAnimation(this))
     , m_focusAnimation(new QVariantAnimation(this))
     , m_easeAnimation(new QVariantAnimation(this))
@@ -308,7 +334,7 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
     });
     connect(m_easeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_easeProgress = v.toReal();
-        update(stripContentRect());
+        updateStrip();
     });
 
     connect(&LatReduceMotionService::shared(), &LatReduceMotionService::changed, this, [this] {
@@ -317,7 +343,10 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
         updateTimer();
     });
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
+    // Beneath the dot, whose ping reaches into the strip's top, and beneath the panel's border.
+    m_stripArea->lower();
     placeDot();
+    placeStripArea();
 }
 
 StripPreview::~StripPreview() = default;
@@ -393,7 +422,7 @@ void StripPreview::advance()
         m_focusProgress = 1;
     }
     retargetOffset();
-    update(stripContentRect());
+    updateStrip();
     emit stepped();
 }
 
@@ -480,6 +509,32 @@ void StripPreview::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     placeDot();
+    placeStripArea();
+}
+
+void StripPreview::placeStripArea()
+{
+    // Only the rows where the panel is one flat colour, clear of its rounded corners; the
+    // strip's few rows beside the corners stay this view's to paint.
+    const QRect content = stripContentRect();
+    const int corner = int(std::ceil(panelCornerRadius)) + 1;
+    const QRect flat = content & QRect(0, corner, width(), height() - 2 * corner);
+    if (!flat.isEmpty())
+        m_stripArea->setGeometry(flat);
+    m_stripArea->setVisible(!flat.isEmpty());
+}
+
+void StripPreview::updateStrip()
+{
+    const QRegion content(stripContentRect());
+    if (!m_stripArea->isVisible()) {
+        update(content);
+        return;
+    }
+    m_stripArea->update();
+    const QRegion rest = content - m_stripArea->geometry();
+    if (!rest.isEmpty())
+        update(rest);
 }
 
 void StripPreview::showEvent(QShowEvent* event)
@@ -526,10 +581,18 @@ void StripPreview::paintEvent(QPaintEvent* event)
 
     // The dot's ping reaches into the strip's top: the strip is drawn only where it has
     // something to show, from a picture made once per frame of its own motion.
+    // What the strip's own child doesn't cover (Qt clips the rest away).
+    paintStripArea(painter, event->rect(), false);
+}
+
+void StripPreview::paintStripArea(QPainter& painter, const QRect& requested, bool opaque)
+{
     const QRect content = stripContentRect();
-    const QRect area = event->rect() & content;
+    const QRect area = requested & content;
     if (area.isEmpty())
         return;
+    if (opaque)
+        LatSurface::fillRect(painter, area, LatTheme::panel.resolve());
     // The scale the painter draws at, not the widget's ratio: a grab may render larger.
     const QTransform toDevice = painter.deviceTransform();
     const qreal dpr = toDevice.isScaling() && !toDevice.isRotating() && toDevice.m11() > 0 ? toDevice.m11()
@@ -576,7 +639,7 @@ void StripPreview::updateIfMoved()
     if (shown == m_shownMotion)
         return;
     m_shownMotion = shown;
-    update(stripContentRect());
+    updateStrip();
 }
 
 QRect StripPreview::stripContentRect() const

@@ -178,14 +178,23 @@ private:
     void easeTo(const Settings& settings);
     void settleAll();
     void placeDot();
+    void placeStripArea();
+    // Repaints the strip's part: its own opaque child when it has one, else this area.
+    void updateStrip();
+    // Draws the part `requested` (this view's coordinates) of the strip from its picture,
+    // over the panel's colour when `opaque`.
+    void paintStripArea(QPainter& painter, const QRect& requested, bool opaque);
     qreal focusOf(int index) const;
     qreal stripTop() const;
     void paintStrip(QPainter& painter);
+
+    friend class StripArea;
 
     Settings m_settings;
     StepState m_state;
     QTimer* m_timer;
     LatStatusDot* m_dot;
+    QWidget* m_stripArea; // the strip, drawn opaque over the panel: nothing beneath repaints with it
 
     // Springs: the screen's shift and the focus.
     QVariantAnimation* m_offsetAnimation;
