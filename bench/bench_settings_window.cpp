@@ -99,6 +99,15 @@ BENCHMARK(BM_SettingsWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 static void BM_PlainWindowOpen(benchmark::State& state) { open(state, makePlainWindow); }
 BENCHMARK(BM_PlainWindowOpen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The first open of the process, as the first click on the menu's item is: kept pictures of
+// texts and surfaces, shared measures and Qt's own caches are still empty. Meaningful only
+// run alone, each in a fresh process (--benchmark_filter=...OpenCold/), over several runs.
+static void BM_SettingsWindowOpenCold(benchmark::State& state) { open(state, makeSettingsWindow); }
+BENCHMARK(BM_SettingsWindowOpenCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+static void BM_PlainWindowOpenCold(benchmark::State& state) { open(state, makePlainWindow); }
+BENCHMARK(BM_PlainWindowOpenCold)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A shown settings window, the section a switch goes to (the benchmark's argument, in sidebar
 // order) and the one it comes from.
 struct SwitchBench
