@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -89,6 +90,21 @@ void open(benchmark::State& state, QWidget* (*make)())
         state.ResumeTiming();
     }
     state.counters["paints"] = double(paints) / double(state.iterations());
+}
+
+// Runs the event loop (no busy polling) while `busy` holds, then delivers what is left.
+void waitWhile(const std::function<bool()>& busy)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!busy())
+            loop.quit();
+    });
+    poll.start(25);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -180,17 +196,7 @@ static void BM_SettingsPageClick(benchmark::State& state)
         QApplication::processEvents();
         const double start = latCpuSeconds();
         emit root->sidebar()->onSelect(target);
-        // Waits in the event loop (no busy polling) until the rise has ended.
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (!root->isAnimating())
-                loop.quit();
-        });
-        poll.start(25);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        QApplication::processEvents();
+        waitWhile([root] { return root->isAnimating(); });
         state.SetIterationTime(latCpuSeconds() - start);
     }
 }
@@ -243,16 +249,7 @@ static void BM_PlainPageSwitch(benchmark::State& state)
             rise.start();
         }
         page->show();
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (rise.state() != QAbstractAnimation::Running)
-                loop.quit();
-        });
-        poll.start(25);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        loop.exec();
-        QApplication::processEvents();
+        waitWhile([&rise] { return rise.state() == QAbstractAnimation::Running; });
         state.SetIterationTime(latCpuSeconds() - start);
     }
     state.SetLabel(animated ? "rise" : "at once");

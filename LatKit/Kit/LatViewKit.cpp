@@ -210,6 +210,16 @@ void LatSurface::strokeBorder(QPainter& painter, const QRectF& rect, qreal radiu
     paintShape(painter, ShapeKind::ring, rect, radius, width, color);
 }
 
+void LatSurface::drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image)
+{
+    constexpr int band = 64;
+    const qreal dpr = image.devicePixelRatio();
+    for (int top = 0; top < image.height(); top += band) {
+        const QRect source(0, top, image.width(), std::min(band, image.height() - top));
+        painter.drawImage(QRectF(at + QPointF(0, top / dpr), QSizeF(source.size()) / dpr), image, source);
+    }
+}
+
 void LatSurface::fillRect(QPainter& painter, const QRectF& rect, const QColor& color)
 {
     // A translucent fill is one run of pixels per row: more than 96 rows at once would go to

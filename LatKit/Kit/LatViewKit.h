@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+class QImage;
 class QPainter;
 class QScrollBar;
 
@@ -23,6 +24,9 @@ void strokeBorder(QPainter& painter, const QRectF& rect, qreal radius, const QCo
 // Fills `rect` with `color` (a translucent colour too) as QPainter::fillRect does, in bands
 // small enough that Qt keeps the fill on this thread.
 void fillRect(QPainter& painter, const QRectF& rect, const QColor& color);
+// Draws `image` with its top left at `at` in bands of at most 64 of its rows, for the same
+// reason: the hand-offs of a taller picture cost more than the copy.
+void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image);
 // `raised` with a 1-pixel `line` border.
 void paintCard(QPainter& painter, const QRectF& rect, qreal radius);
 // `panel` with a 1-pixel `panelLine` border; dark in both appearances.

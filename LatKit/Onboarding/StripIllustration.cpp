@@ -51,19 +51,6 @@ QRectF lerp(const QRectF& from, const QRectF& to, qreal t)
 
 bool reduceMotion() { return LatReduceMotionService::shared().isOn(); }
 
-// Draws `image` with its top left at `at` in bands of at most 64 of its rows: Qt hands a
-// picture of more than about 96 rows to its thread pool in pieces, and for pictures this size
-// the hand-offs cost more than the copy (most of a frame of a sliding strip, once counted).
-void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image)
-{
-    constexpr int band = 64;
-    const qreal dpr = image.devicePixelRatio();
-    for (int top = 0; top < image.height(); top += band) {
-        const QRect source(0, top, image.width(), std::min(band, image.height() - top));
-        painter.drawImage(QRectF(at + QPointF(0, top / dpr), QSizeF(source.size()) / dpr), image, source);
-    }
-}
-
 qreal tileCorner(QSizeF size) { return std::min({0.12 * size.width(), 0.06 * size.height(), 7.0}); }
 
 // MARK: - Shadows
@@ -658,7 +645,7 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
         if (tile.scale != 1)
             painter.drawImage(origin, image);
         else
-            drawImageInBands(painter, origin, image);
+            LatSurface::drawImageInBands(painter, origin, image);
     }
     painter.restore();
 }
@@ -689,7 +676,7 @@ void StripIllustration::paintEvent(QPaintEvent* event)
         paintPicture(picture);
         m_pictureState = state;
     }
-    drawImageInBands(painter, QPointF(0, 0), m_picture);
+    LatSurface::drawImageInBands(painter, QPointF(0, 0), m_picture);
 }
 
 void StripIllustration::paintPicture(QPainter& painter)
@@ -801,7 +788,7 @@ void StripIllustration::paintPicture(QPainter& painter)
                 layer.fillPath(topBarPath(bar, r), white(0.08));
             }
         }
-        drawImageInBands(painter, frame.topLeft(), m_frameLayer);
+        LatSurface::drawImageInBands(painter, frame.topLeft(), m_frameLayer);
     }
 
     // Only what this frame drew is kept: at rest that is one picture per tile and look.

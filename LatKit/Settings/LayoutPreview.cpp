@@ -59,19 +59,6 @@ const QColor& white(qreal alpha)
     return *it;
 }
 
-// Draws `image` with its top left at `at` in bands of at most 64 of its rows: Qt splits a
-// blend taller than about 96 rows over its thread pool, and for pictures this size the
-// hand-offs cost more than they save.
-void drawImageInBands(QPainter& painter, const QPointF& at, const QImage& image)
-{
-    constexpr int band = 64;
-    const qreal dpr = image.devicePixelRatio();
-    for (int top = 0; top < image.height(); top += band) {
-        const QRect source(0, top, image.width(), std::min(band, image.height() - top));
-        painter.drawImage(QRectF(at + QPointF(0, top / dpr), QSizeF(source.size()) / dpr), image, source);
-    }
-}
-
 // `from` turned `amount` of the way into `to`, pixel by pixel. While the focus moves, the two
 // windows it moves between are drawn as a cross-fade of their pictures at rest rather than
 // painted afresh every frame: a window's colours, shadows and dimming are each linear in the
@@ -84,9 +71,9 @@ QImage crossFade(const QImage& from, const QImage& to, qreal amount)
     QPainter painter(&out);
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
     painter.setOpacity(1 - amount);
-    drawImageInBands(painter, QPointF(0, 0), from);
+    LatSurface::drawImageInBands(painter, QPointF(0, 0), from);
     painter.setOpacity(amount);
-    drawImageInBands(painter, QPointF(0, 0), to);
+    LatSurface::drawImageInBands(painter, QPointF(0, 0), to);
     return out;
 }
 
@@ -715,9 +702,9 @@ void StripPreview::paintStrip(QPainter& painter)
             const qreal f = focusOf(i);
             const QPointF at = rect.topLeft() - QPointF(LatMockWindow::imageMargin, LatMockWindow::imageMargin);
             if (f > 0 && f < 1)
-                drawImageInBands(layer, at, crossFade(imageFor(0), imageFor(1), f));
+                LatSurface::drawImageInBands(layer, at, crossFade(imageFor(0), imageFor(1), f));
             else
-                drawImageInBands(layer, at, imageFor(f));
+                LatSurface::drawImageInBands(layer, at, imageFor(f));
         }
         // Only what this frame drew is kept: at rest that is one picture per window.
         m_windowImages = std::move(used);
@@ -726,7 +713,7 @@ void StripPreview::paintStrip(QPainter& painter)
     painter.save();
     painter.setClipRect(strip);
     painter.setOpacity(ghostOpacity);
-    drawImageInBands(painter, strip.topLeft(), m_layer);
+    LatSurface::drawImageInBands(painter, strip.topLeft(), m_layer);
     painter.setOpacity(1);
 
     if (!screen.isEmpty()) {
@@ -744,12 +731,12 @@ void StripPreview::paintStrip(QPainter& painter)
         {
             QPainter masked(&m_screenLayer);
             masked.setCompositionMode(QPainter::CompositionMode_Source);
-            drawImageInBands(masked, strip.topLeft() - screen.topLeft(), m_layer);
+            LatSurface::drawImageInBands(masked, strip.topLeft() - screen.topLeft(), m_layer);
             masked.setRenderHint(QPainter::Antialiasing);
             masked.setCompositionMode(QPainter::CompositionMode_DestinationOut);
             masked.fillPath(m_screenCorners, Qt::black);
         }
-        drawImageInBands(painter, screen.topLeft(), m_screenLayer);
+        LatSurface::drawImageInBands(painter, screen.topLeft(), m_screenLayer);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(white(0.28), 1));
         painter.drawPath(LatTheme::continuousRect(screen.adjusted(0.5, 0.5, -0.5, -0.5), screenRadius - 0.5));
