@@ -139,6 +139,13 @@ struct SwitchBench
         firstFrame();
         state.SetLabel(target.rawValue().toStdString());
     }
+    // Shows the other section and lets the page it replaced go.
+    void leave() const
+    {
+        LatSettingsNavigation::shared().setSelection(away);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
     SettingsSection target;
     SettingsSection away;
     std::unique_ptr<QWidget> window;
@@ -152,14 +159,11 @@ static void BM_SettingsPageSwitch(benchmark::State& state)
     const SwitchBench bench(state);
     SettingsRootView* root = bench.root;
     const SettingsSection target = bench.target;
-    const SettingsSection away = bench.away;
     auto& navigation = LatSettingsNavigation::shared();
     long paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        navigation.setSelection(away);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        bench.leave();
         state.ResumeTiming();
         // Set from outside the sidebar, so the page is in place at once (no rise to wait for).
         // Until the first frame: the posted layouts and the update request that paints and
@@ -188,12 +192,8 @@ static void BM_SettingsPageClick(benchmark::State& state)
     const SwitchBench bench(state);
     SettingsRootView* root = bench.root;
     const SettingsSection target = bench.target;
-    const SettingsSection away = bench.away;
-    auto& navigation = LatSettingsNavigation::shared();
     for (auto _ : state) {
-        navigation.setSelection(away);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
+        bench.leave();
         const double start = latCpuSeconds();
         emit root->sidebar()->onSelect(target);
         waitWhile([root] { return root->isAnimating(); });
