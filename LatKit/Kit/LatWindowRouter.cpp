@@ -2,6 +2,7 @@
 #include "Base/LatSharedInstance.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QScreen>
 #include <QStyle>
 
@@ -25,20 +26,44 @@ void LatWindowRouter::registerScene(LatWindowScene scene)
 
 QWidget* LatWindowRouter::window(const QString& id) const { return m_windows.value(id); }
 
+QWidget* LatWindowRouter::made(const QString& id)
+{
+    if (QWidget* w = m_windows.value(id))
+        return w;
+    const auto factory = m_factories.value(id);
+    if (!factory)
+        return nullptr;
+    QWidget* w = factory();
+    if (!w)
+        return nullptr;
+    w->setObjectName(id);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_windows.insert(id, w);
+    return w;
+}
+
+QWidget* LatWindowRouter::prepare(const QString& id)
+{
+    if (QWidget* w = m_windows.value(id))
+        return w;
+    QWidget* w = made(id);
+    if (!w)
+        return nullptr;
+    // Hidden, it gets no show events and nothing in it starts moving; rendering lays it out
+    // and paints every widget in it once.
+    const qreal ratio = w->devicePixelRatioF();
+    QImage picture((QSizeF(w->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    w->render(&picture);
+    return w;
+}
+
 QWidget* LatWindowRouter::open(const QString& id)
 {
-    QWidget* w = m_windows.value(id);
-    if (!w) {
-        const auto factory = m_factories.value(id);
-        if (!factory)
-            return nullptr;
-        w = factory();
-        if (!w)
-            return nullptr;
-        w->setObjectName(id);
-        w->setAttribute(Qt::WA_DeleteOnClose, false);
-        m_windows.insert(id, w);
-    }
+    QWidget* w = made(id);
+    if (!w)
+        return nullptr;
     if (!w->isVisible())
         fitOnScreen(w, m_shown.contains(id));
     m_shown.insert(id);

@@ -38,6 +38,11 @@ public:
     QWidget* open(const QString& id);
     // The window when it has been created, else nullptr.
     QWidget* window(const QString& id) const;
+    // Makes the window when it isn't made yet and draws it once into a picture nobody sees,
+    // without showing it: its first open then finds the fonts loaded and its texts and
+    // surfaces drawn, which were most of that first frame. A window already made is left as it
+    // is. Returns the window; nullptr for an unknown id.
+    QWidget* prepare(const QString& id);
 
     // Where a window goes inside `available` (global, the frame's room included): `geometry`
     // is its content's rectangle now, `frame` the room its decorations take around it, `placed`
@@ -56,6 +61,8 @@ signals:
 
 private:
     LatWindowRouter() = default;
+    // The window, made now if it isn't yet; nullptr for an unknown id.
+    QWidget* made(const QString& id);
     // Sizes and places a window that is about to be shown (see the class comment).
     void fitOnScreen(QWidget* window, bool shownBefore);
 

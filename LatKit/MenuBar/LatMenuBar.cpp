@@ -151,6 +151,7 @@ LatMenuBar::LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup&
     });
 
     m_content->menu()->installEventFilter(this);
+    connect(m_content->menu(), &QMenu::aboutToShow, this, &LatMenuBar::menuWillShow);
 
     // The status item shows as soon as it is made, when there is a tray to show it in. The
     // windows are registered after it; what opens them waits for the event loop.
@@ -192,6 +193,21 @@ void LatMenuBar::placeMenu()
     if (y + size.height() > area.bottom() + 1) // the panel is at the bottom: open upwards
         y = icon.top() - size.height();
     menu->move(x, y);
+}
+
+void LatMenuBar::menuWillShow()
+{
+    // "Settings…" is the likely next click. Making that window and drawing it for the first
+    // time takes tens of milliseconds, most of it loading fonts and drawing texts once; done
+    // while the menu is up, the click only shows it. Not at once: the menu is being drawn, or
+    // asked for by the tray, just now.
+    if (m_preparing || LatWindowRouter::shared().window(LatWindowId::settings))
+        return;
+    m_preparing = true;
+    QTimer::singleShot(prepareDelayMs, this, [this] {
+        m_preparing = false;
+        LatWindowRouter::shared().prepare(LatWindowId::settings);
+    });
 }
 
 void LatMenuBar::launched()

@@ -64,6 +64,8 @@ public:
 
     // How long the launch waits for a late tray before it opens the settings window.
     static constexpr int trayWaitMs = 2000;
+    // How long after the menu opens the settings window is prepared (see menuWillShow).
+    static constexpr int prepareDelayMs = 250;
     LatMenuBarLabel& label() const { return *m_label; }
 
 protected:
@@ -73,6 +75,7 @@ private:
     void launched();
     void trayMayHaveAppeared();
     void placeMenu();
+    void menuWillShow();
 
     LatSystemTrayService& m_trays;
     std::unique_ptr<QSystemTrayIcon> m_tray;
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<LatSystemTrayWatch> m_trayWatch;
     // Alive only during the launch's wait for a tray.
     QTimer* m_trayWait = nullptr;
+    bool m_preparing = false;
 };
 
 // The status item of the application, over the shared engine controller, updater, set-up

@@ -183,6 +183,29 @@ TEST(MenuBar, WithoutATrayTheSettingsWindowOpensAndTheIconAppearsWithTheTray)
     EXPECT_EQ(opened.size(), 1);
 }
 
+TEST(MenuBar, OpeningTheMenuPreparesTheSettingsWindowOnceWithoutShowingIt)
+{
+    registerScenes();
+    LatOnboarding::setCompleted(true);
+    Bar b;
+    auto& router = LatWindowRouter::shared();
+    QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
+    ASSERT_EQ(router.window(LatWindowId::settings), nullptr);
+    emit b.bar.content().menu()->aboutToShow();
+    emit b.bar.content().menu()->aboutToShow();
+    EXPECT_EQ(router.window(LatWindowId::settings), nullptr) << "not while the menu is being drawn";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router.window(LatWindowId::settings) != nullptr; }, 5000));
+    QWidget* prepared = router.window(LatWindowId::settings);
+    EXPECT_FALSE(prepared->isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Made once: the menu opening again leaves it be.
+    emit b.bar.content().menu()->aboutToShow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(&b.bar).isEmpty());
+    EXPECT_EQ(router.window(LatWindowId::settings), prepared);
+}
+
 TEST(MenuBar, ATrayThatComesAsTheWatchStartsIsFoundWithoutAWord)
 {
     registerScenes();

@@ -69,6 +69,29 @@ TEST(WindowRouter, CreatesOnceThenShowsTheSameWindowAgain)
     EXPECT_EQ(router.open("lat-nothing"), nullptr);
 }
 
+// The menu prepares the settings window ahead of the click: made and drawn, not shown, and the
+// open that follows shows that window, looking as one opened without preparing.
+TEST(WindowRouter, APreparedWindowIsMadeHiddenAndOpensAsAFreshOne)
+{
+    registerAll();
+    auto& router = LatWindowRouter::shared();
+    QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
+    QWidget* prepared = router.prepare(LatWindowId::settings);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_FALSE(prepared->isVisible());
+    EXPECT_EQ(router.prepare(LatWindowId::settings), prepared);
+    EXPECT_EQ(router.prepare("lat-nothing"), nullptr);
+    EXPECT_TRUE(opened.isEmpty());
+
+    ASSERT_EQ(router.open(LatWindowId::settings), prepared);
+    EXPECT_TRUE(prepared->isVisible());
+    std::unique_ptr<QWidget> fresh(latSettingsWindow().make());
+    fresh->resize(prepared->size());
+    fresh->show();
+    QApplication::processEvents();
+    EXPECT_EQ(prepared->grab().toImage(), fresh->grab().toImage());
+}
+
 TEST(WindowRouter, FitsAWindowIntoTheArea)
 {
     const QRect area(0, 32, 853, 501); // 1280 × 800 at 1.5, under a 32-high top panel
