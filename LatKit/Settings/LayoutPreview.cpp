@@ -59,24 +59,6 @@ const QColor& white(qreal alpha)
     return *it;
 }
 
-// `from` turned `amount` of the way into `to`, pixel by pixel. While the focus moves, the two
-// windows it moves between are drawn as a cross-fade of their pictures at rest rather than
-// painted afresh every frame: a window's colours, shadows and dimming are each linear in the
-// focus amount, so the fade shows what painting at that amount would.
-QImage crossFade(const QImage& from, const QImage& to, qreal amount)
-{
-    QImage out(from.size(), QImage::Format_ARGB32_Premultiplied);
-    out.setDevicePixelRatio(from.devicePixelRatio());
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setCompositionMode(QPainter::CompositionMode_Plus);
-    painter.setOpacity(1 - amount);
-    LatSurface::drawImageInBands(painter, QPointF(0, 0), from);
-    painter.setOpacity(amount);
-    LatSurface::drawImageInBands(painter, QPointF(0, 0), to);
-    return out;
-}
-
 const QFont& headerFont()
 {
     static const QFont font = LatTheme::mono(10, QFont::Medium);
@@ -435,6 +417,34 @@ void StripPreview::setStepInterval(int ms)
     m_timer->setInterval(ms);
     if (m_timer->isActive())
         m_timer->start();
+}
+
+// While the focus moves, the two windows it moves between are drawn as a cross-fade of their
+// pictures at rest rather than painted afresh every frame: a window's colours, shadows and
+// dimming are each linear in the focus amount, so the fade shows what painting at that amount
+// would. Mixed here, not drawn twice in Qt's Plus mode at two opacities: Plus saturates before
+// it applies the opacity, so where both pictures were opaque the mix lost up to a quarter of
+// its alpha midway and the panel showed through both windows. Two channels are mixed at a
+// time; the weights sum to 256, so no channel carries into the next.
+QImage StripPreview::crossFade(const QImage& from, const QImage& to, qreal amount)
+{
+    const QImage a = from.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = to.convertToFormat(QImage::Format_ARGB32_Premultiplied).scaled(a.size());
+    QImage out(a.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(from.devicePixelRatio());
+    const quint32 wb = quint32(std::lround(std::clamp(amount, 0.0, 1.0) * 256)), wa = 256 - wb;
+    const int width = out.width(), height = out.height();
+    for (int y = 0; y < height; ++y) {
+        const auto* p = reinterpret_cast<const quint32*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const quint32*>(b.constScanLine(y));
+        auto* o = reinterpret_cast<quint32*>(out.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const quint32 rb = (((p[x] & 0x00ff00ffu) * wa + (q[x] & 0x00ff00ffu) * wb) >> 8) & 0x00ff00ffu;
+            const quint32 ag = (((p[x] >> 8) & 0x00ff00ffu) * wa + ((q[x] >> 8) & 0x00ff00ffu) * wb) & 0xff00ff00u;
+            o[x] = rb | ag;
+        }
+    }
+    return out;
 }
 
 double StripPreview::shownOffset() const { return m_offset.at(m_offsetProgress); }

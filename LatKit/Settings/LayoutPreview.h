@@ -127,6 +127,9 @@ public:
     // A window on the screen frame (before the screen's shift): the column inset by the gap,
     // never narrower or lower than 4.
     static QRectF windowRect(const Column& column, QSizeF screen, qreal gap);
+    // `from` turned `amount` (0..1) of the way into `to`, pixel by pixel: both premultiplied,
+    // of one size (a window's pictures at two focus amounts).
+    static QImage crossFade(const QImage& from, const QImage& to, qreal amount);
 
     // MARK: State.
 

@@ -192,6 +192,37 @@ TEST(SettingsPreview, FocusBouncesBetweenTheEndsAndRemembersTheScreenAsShown)
     }
 }
 
+// While the focus moves, a window is the mix of its pictures at rest: opaque stays opaque
+// (the panel never shows through a window midway) and every channel goes in a straight line.
+TEST(SettingsPreview, CrossFadeMixesPremultipliedPixelsLinearly)
+{
+    struct Case
+    {
+        const char* name;
+        QRgb from, to;
+        qreal amount;
+        QRgb expected;
+    };
+    const Case cases[] = {
+        {"opaque to opaque, midway", 0xff202020, 0xff606060, 0.5, 0xff404040},
+        {"the start is the first picture", 0xff102030, 0xffa0b0c0, 0, 0xff102030},
+        {"the end is the second", 0xff102030, 0xffa0b0c0, 1, 0xffa0b0c0},
+        {"a shadow deepens", 0x40000000, 0x80000000, 0.25, 0x50000000},
+        {"from nothing, half", 0x00000000, 0xffff8040, 0.5, 0x7f7f4020},
+    };
+    for (const Case& c : cases) {
+        QImage from(2, 1, QImage::Format_ARGB32_Premultiplied), to(2, 1, QImage::Format_ARGB32_Premultiplied);
+        from.fill(c.from);
+        to.fill(c.to);
+        const QImage mixed = StripPreview::crossFade(from, to, c.amount);
+        ASSERT_EQ(mixed.size(), from.size()) << c.name;
+        EXPECT_EQ(mixed.format(), QImage::Format_ARGB32_Premultiplied) << c.name;
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(reinterpret_cast<const QRgb*>(mixed.constScanLine(0))[x], c.expected)
+                << c.name << ": " << std::hex << reinterpret_cast<const QRgb*>(mixed.constScanLine(0))[x];
+    }
+}
+
 TEST(SettingsPreview, SummaryNamesWidthGapsAndSpeed)
 {
     struct Case
