@@ -148,6 +148,33 @@ static void BM_SettingsWindowOpenPrepared(benchmark::State& state)
 }
 BENCHMARK(BM_SettingsWindowOpenPrepared)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Every later open: the app keeps a closed window and shows it again (the plain window alike).
+void reopen(benchmark::State& state, QWidget* (*make)())
+{
+    LatFonts::registerFonts();
+    std::unique_ptr<QWidget> window(make());
+    window->show();
+    firstFrame();
+    long paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->close();
+        QApplication::processEvents();
+        PaintCounter counter(window.get());
+        state.ResumeTiming();
+        window->show();
+        firstFrame();
+        paints += counter.paints;
+    }
+    state.counters["paints"] = double(paints) / double(state.iterations());
+}
+
+static void BM_SettingsWindowReopen(benchmark::State& state) { reopen(state, makeSettingsWindow); }
+BENCHMARK(BM_SettingsWindowReopen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_PlainWindowReopen(benchmark::State& state) { reopen(state, makePlainWindow); }
+BENCHMARK(BM_PlainWindowReopen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 // A shown settings window, the section a switch goes to (the benchmark's argument, in sidebar
 // order) and the one it comes from.
 struct SwitchBench
