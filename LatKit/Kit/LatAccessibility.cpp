@@ -218,3 +218,61 @@ void LatAccessibleRadioItem::doAction(const QString& action)
     else if (action == setFocusAction())
         m_owner->setFocus(Qt::OtherFocusReason);
 }
+
+// MARK: - Telling a screen reader what changed
+
+void latAccessibleRefocus(QWidget* widget)
+{
+    if (!widget || !widget->hasFocus() || !QAccessible::isActive())
+        return;
+    if (QAccessibleInterface* old = QAccessible::queryAccessibleInterface(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(old));
+    QAccessibleInterface* fresh = QAccessible::queryAccessibleInterface(widget);
+    if (!fresh)
+        return;
+    // A group's focus is on one of its parts: that part is what the reader reads.
+    if (QAccessibleInterface* part = fresh->focusChild(); part && part != fresh) {
+        QAccessibleEvent focus(part, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void latAccessibleAnnounce(QWidget* context, const QString& text)
+{
+    if (!context || text.isEmpty() || !QAccessible::isActive())
+        return;
+    LatAccessibleAnnouncement::of(context->window())->say(text);
+}
+
+LatAccessibleAnnouncement::LatAccessibleAnnouncement(QWidget* window) : QWidget(window)
+{
+    static const LatAccessibleRegistration accessible{
+        {"LatAccessibleAnnouncement", latAccessibleLeaf<QAccessible::Notification>},
+    };
+    setObjectName(QStringLiteral("latAccessibleAnnouncement"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    // One pixel in the corner: a reader ignores what isn't showing, and nothing is painted.
+    setGeometry(0, 0, 1, 1);
+    hide();
+}
+
+LatAccessibleAnnouncement* LatAccessibleAnnouncement::of(QWidget* window)
+{
+    if (auto* found = window->findChild<LatAccessibleAnnouncement*>(QString(), Qt::FindDirectChildrenOnly))
+        return found;
+    return new LatAccessibleAnnouncement(window);
+}
+
+void LatAccessibleAnnouncement::say(const QString& text)
+{
+    // Hidden first, so that a second message, even the same words, is a new appearance.
+    hide();
+    setAccessibleName(text);
+    lower();
+    show();
+}
+

@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
+#include <QWidget>
 #include <initializer_list>
 
 class QAbstractButton;
@@ -212,3 +213,37 @@ private:
     QPointer<QWidget> m_owner;
     int m_index;
 };
+
+// MARK: - Telling a screen reader what changed
+
+// Qt 6.4's AT-SPI bridge sends a name or description change as a reference to the object
+// instead of the new text, so a screen reader has nothing to say, and it ignores a focus
+// event for the object it already has as the focus. What does reach it: the focus moving to
+// an object it hasn't met, and a notification being shown. These two helpers are built on
+// that; use them rather than hoping a changed name is heard.
+
+// The focused `widget` (or the focused part of it) now reads differently (renamed, newly
+// described, a new value): a screen reader reads it again from the start. Its interface is
+// dropped and made anew, so the focus event that follows names an object the reader hasn't
+// met. Does nothing unless the widget has the focus and a screen reader listens.
+void latAccessibleRefocus(QWidget* widget);
+
+// Says `text` once to a screen reader, without moving the focus: `context`'s window keeps one
+// hidden notification that takes the text and is shown again (screen readers speak a
+// notification as it appears). The text stays readable there until the next one. Empty text
+// or no screen reader: nothing.
+void latAccessibleAnnounce(QWidget* context, const QString& text);
+
+// The notification that latAccessibleAnnounce shows; nothing is drawn of it.
+class LatAccessibleAnnouncement : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit LatAccessibleAnnouncement(QWidget* window);
+
+    // The window's notification, made on first use.
+    static LatAccessibleAnnouncement* of(QWidget* window);
+    void say(const QString& text);
+};
+

@@ -509,12 +509,9 @@ void OnboardingView::focusPrimaryAction()
     if (!primary || !primary->isEnabled())
         return;
     if (primary->hasFocus()) {
-        // Already there (Next from page to page): a screen reader hears the focus anew, with
-        // the new page's title as its description.
-        if (QAccessible::isActive()) {
-            QAccessibleEvent focus(primary, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        }
+        // Already there (Next from page to page): a screen reader reads it anew, with the new
+        // page's title as its description.
+        latAccessibleRefocus(primary);
         return;
     }
     // Not a keyboard reason: a ring shows only when the last focus change came by keyboard.

@@ -1,7 +1,13 @@
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatSegmentedPicker.h"
+#include "support/LatAccessibleEvents.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -52,6 +58,75 @@ TEST(LatAccessibleRegistration, ClassesAreReadByNameAndSubclassesAsTheirBase)
         EXPECT_EQ(iface->role(), c.role);
         EXPECT_EQ(iface->object(), c.widget);
     }
+}
+
+
+// A focused control that now reads differently reaches a reader as an object it hasn't met (a
+// fresh focus for the same one is ignored); a picker's focused segment is what is read.
+TEST(LatAccessibleRefocus, TheFocusedControlIsReadAgainAsANewObject)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* button = new QPushButton("Next");
+    auto* other = new QPushButton("Other");
+    auto* picker = new LatSegmentedPicker({"One", "Two"});
+    layout->addWidget(button);
+    layout->addWidget(other);
+    layout->addWidget(picker);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+
+    LatAccessibleEvents events;
+    const QAccessible::Id before = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(button));
+    button->setAccessibleDescription("Scroll, don't squeeze.");
+    latAccessibleRefocus(button);
+    const auto focus = events.of(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_EQ(focus[0].object, button);
+    EXPECT_NE(focus[0].id, before);
+    EXPECT_EQ(focus[0].name, "Next");
+    EXPECT_EQ(focus[0].description, "Scroll, don't squeeze.");
+    EXPECT_TRUE(focus[0].focused);
+
+    // Not focused: nothing to read again.
+    events.clear();
+    latAccessibleRefocus(other);
+    EXPECT_TRUE(events.of(QAccessible::Focus).isEmpty());
+
+    picker->setCurrentIndex(1);
+    picker->setFocus(Qt::TabFocusReason);
+    events.clear();
+    latAccessibleRefocus(picker);
+    const auto segment = events.of(QAccessible::Focus);
+    ASSERT_EQ(segment.size(), 1);
+    EXPECT_EQ(segment[0].role, QAccessible::RadioButton);
+    EXPECT_EQ(segment[0].name, "Two");
+}
+
+// An announcement is a notification shown in the window, named by its words; the same words
+// again are a new appearance; without a reader nothing is made.
+TEST(LatAccessibleAnnounce, ShowsTheWindowsNotificationWithTheText)
+{
+    QWidget window;
+    auto* child = new QWidget(&window);
+    window.show();
+    latAccessibleAnnounce(child, "Not heard");
+    EXPECT_EQ(window.findChild<LatAccessibleAnnouncement*>(), nullptr);
+
+    LatAccessibleEvents events;
+    latAccessibleAnnounce(child, "Couldn't save settings: disk full");
+    latAccessibleAnnounce(child, "Couldn't save settings: disk full");
+    latAccessibleAnnounce(child, QString());
+    EXPECT_EQ(events.announcements(), QStringList({"Couldn't save settings: disk full", "Couldn't save settings: disk full"}));
+    const auto notes = window.findChildren<LatAccessibleAnnouncement*>();
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_FALSE(notes[0]->focusPolicy() & Qt::TabFocus);
+    QAccessibleInterface* note = QAccessible::queryAccessibleInterface(notes[0]);
+    EXPECT_EQ(note->role(), QAccessible::Notification);
+    EXPECT_EQ(note->text(QAccessible::Name), "Couldn't save settings: disk full");
 }
 
 #include "test_kit_accessibility.moc"
