@@ -6,6 +6,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleQuiet.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
@@ -408,6 +409,7 @@ bool SettingsSidebar::isSeparatorShown(int index) const
 void SettingsSidebar::setSelection(SettingsSection selection)
 {
     const bool changed = selection != m_selection;
+    const SettingsSection previous = m_selection;
     m_selection = selection;
     for (QWidget* w : std::as_const(m_rows))
         asRow(w)->setSelected(asRow(w)->section() == selection);
@@ -420,7 +422,8 @@ void SettingsSidebar::setSelection(SettingsSection selection)
         QWidget* current = row(selection);
         QAccessible::State selected;
         selected.selected = true;
-        for (QWidget* w : std::as_const(m_rows)) {
+        // Only the two rows whose selection changed.
+        for (QWidget* w : {row(previous), current}) {
             QAccessibleStateChangeEvent change(w, selected);
             QAccessible::updateAccessibility(&change);
         }
@@ -466,10 +469,18 @@ void SettingsSidebar::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     row(m_selection)->update();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent focus(row(m_selection), QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    // Qt tells a screen reader of the list's focus after this handler returns, and a reader
+    // then reads the list alone ("Settings sections, list with 8 items"): the selected row's
+    // focus follows on the next turn, so entering the sidebar says the section too.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus() && QAccessible::isActive()) {
+                QAccessibleEvent focus(row(m_selection), QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void SettingsSidebar::focusOutEvent(QFocusEvent* event)
@@ -586,13 +597,19 @@ void SettingsRootView::showPage(SettingsSection section)
     m_rise->stop();
     m_cover->hide();
     static_cast<PageCover*>(m_cover)->forgetPicture();
+    // A screen reader hears the section's name from the sidebar and reads the page's controls
+    // as it reaches them: the hundreds of controls going and coming stay quiet, only the
+    // pages themselves are said to go and come.
+    LatAccessibleQuiet quiet;
     if (m_page) {
         // The outgoing page has no transition of its own: it is gone at once.
+        quiet.hush(m_page);
         m_page->hide();
         m_page->deleteLater();
     }
     QWidget* page = detail(section);
     page->setParent(m_pageArea);
+    quiet.hush(page);
     m_page = page;
     if (animated) {
         auto* cover = static_cast<PageCover*>(m_cover);

@@ -1,6 +1,7 @@
 // The settings window: its frame, the sidebar and the page switch.
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
+#include "Core/Services/LatSetupChecker.h"
 #include "Kit/LatViewKit.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakeReduceMotion.h"
@@ -8,6 +9,7 @@
 #include "Settings/SettingsWindow.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
+#include "support/LatAccessibleEvents.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -218,6 +220,69 @@ TEST_F(SettingsWindowTest, ScreenReadersSeeAListOfSections)
     // Pressing an item is a click on its row.
     list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(LatSettingsNavigation::shared().selection(), SettingsSection::layout);
+}
+
+// A reader entering the sidebar hears the selected section after the list (the list's own
+// focus comes from Qt after the widget's handler, so the row's must follow it).
+TEST_F(SettingsWindowTest, EnteringTheSidebarSaysTheSelectedSectionAfterTheList)
+{
+    LatSettingsNavigation::shared().setSelection(SettingsSection::workspaces);
+    QWidget* other = root->page()->findChild<QWidget*>();
+    ASSERT_NE(other, nullptr);
+    root->setFocus();
+    LatAccessibleEvents events;
+    sidebar()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.focusReads().size() >= 2; }, 5000));
+    EXPECT_EQ(events.focusReads().constFirst(), "Settings sections");
+    EXPECT_EQ(events.focusReads().constLast(), "Workspaces");
+    EXPECT_TRUE(events.of(QAccessible::Focus).constLast().focused);
+}
+
+// A section switch tells a reader of the section (the focused row) and of the two pages
+// themselves, not of each control going and coming; the new page's controls are read, as
+// they are, when the reader reaches them.
+TEST_F(SettingsWindowTest, ASectionSwitchIsQuiet)
+{
+    // The set-up page shows the last check's rows; its own check afterwards finds the same.
+    LatSetupChecker::shared().check();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !LatSetupChecker::shared().isChecking(); }, 10000));
+    sidebar()->setFocus(Qt::TabFocusReason);
+    const auto all = SettingsSection::allCases();
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i].title().toStdString());
+        QPointer<QWidget> before = root->page();
+        LatAccessibleEvents events;
+        key(Qt::Key_Down);
+        ASSERT_EQ(LatSettingsNavigation::shared().selection(), all[i]);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !before && !root->isAnimating(); }, 5000));
+        QApplication::processEvents();
+        int shows = 0, hides = 0, names = 0, others = 0;
+        for (const auto& e : events.events()) {
+            switch (e.type) {
+            case QAccessible::ObjectShow: ++shows; break;
+            case QAccessible::ObjectHide: ++hides; break;
+            case QAccessible::NameChanged:
+            case QAccessible::DescriptionChanged: ++names; break;
+            case QAccessible::ObjectCreated:
+            case QAccessible::ObjectDestroyed:
+            case QAccessible::ParentChanged:
+            case QAccessible::TableModelChanged: // a combo box's list, made with the page
+            case QAccessible::Focus: break;
+            default: ++others;
+            }
+        }
+        // The two pages, the cover that fades the new one in, the list's rows.
+        EXPECT_LE(shows, 4);
+        EXPECT_LE(hides, 4);
+        EXPECT_LE(names, 3);
+        EXPECT_LE(others, 10);
+        EXPECT_EQ(events.focusReads().value(0), all[i].title());
+        // The page is still whole to a reader that walks into it.
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(root->page());
+        ASSERT_NE(page, nullptr);
+        EXPECT_GT(page->childCount(), 0);
+        EXPECT_FALSE(page->state().invisible);
+    }
 }
 
 TEST(SettingsRootView, EachSectionGetsItsOwnPage)
