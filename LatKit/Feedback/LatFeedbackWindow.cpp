@@ -126,6 +126,8 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_disclosure->setObjectName(QStringLiteral("whatsIncluded"));
     m_preview = new QPlainTextEdit;
     m_preview->setObjectName(QStringLiteral("diagnosticsPreview"));
+    // Nothing on screen labels the box: "What's included" above it is the button that shows it.
+    m_preview->setAccessibleName(tr("Diagnostics"));
     m_preview->setReadOnly(true);
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_preview->setFont(LatTheme::mono(10, QFont::Normal));
@@ -341,6 +343,8 @@ void LatFeedbackView::send()
     case LatFeedback::ComposeResult::Kind::failed: m_failed = true; break;
     }
     updateStatus();
+    // The line appears below the form while the focus stays on the button: said as it appears.
+    latAccessibleAnnounce(this, m_statusText->text());
 }
 
 void LatFeedbackView::showEvent(QShowEvent* event)

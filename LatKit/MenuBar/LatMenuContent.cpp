@@ -7,6 +7,7 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatMenuTitle.h"
 #include "Kit/LatWindowRouter.h"
+#include "MenuBar/LatMenuAccessibility.h"
 #include "MenuBar/LatMenuShortcuts.h"
 #include "MenuBar/LatMenuSources.h"
 
@@ -28,6 +29,8 @@ LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMe
     menu.setToolTipsVisible(true);
 
     m_setupItem = menu.addAction(tr("⚠ Setup needs attention…"));
+    // The sign is drawn, not read.
+    latSetMenuItemSpokenText(m_setupItem, tr("Setup needs attention…"));
     connect(m_setupItem, &QAction::triggered, this, [] {
         LatSettingsNavigation::shared().setSelection(SettingsSection::setup);
         openWindow(LatWindowId::settings);
@@ -67,6 +70,7 @@ LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMe
     connect(m_feedback, &QAction::triggered, this, [] { openWindow(LatWindowId::feedback); });
 
     m_update = menu.addAction(QString());
+    latSetMenuItemSpokenText(m_update, QString());
     connect(m_update, &QAction::triggered, this, [this] { m_updates.checkForUpdates(); });
     menu.addSeparator();
 
@@ -115,5 +119,7 @@ void LatMenuContent::refresh()
 
     const auto version = m_updates.availableVersion();
     m_update->setText(version ? tr("● Update available: %1…").arg(latPlainMenuTitle(*version)) : tr("Check for Updates…"));
+    // The dot is drawn, not read; the version is read as written ("&" isn't a mnemonic here).
+    latSetMenuItemSpokenText(m_update, version ? tr("Update available: %1…").arg(*version) : QString());
     m_update->setEnabled(m_updates.canCheckForUpdates());
 }

@@ -1,6 +1,8 @@
 #include "MenuBar/LatMenuShortcuts.h"
 
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatKeyCombos.h"
+#include "MenuBar/LatMenuAccessibility.h"
 #include "MenuBar/LatMenuSources.h"
 
 #include <QAction>
@@ -69,6 +71,9 @@ LatShortcutsMenu::LatShortcutsMenu(LatMenuEngine& engine, LatSettingsStore& stor
     m_moveLine = m_menu->addAction(QString());
     m_switchLine->setEnabled(false);
     m_moveLine->setEnabled(false);
+    // Read in words ("Control Option 1 to 9, Switch Workspace"); set before the menu is read.
+    latSetMenuItemSpokenText(m_switchLine, QString());
+    latSetMenuItemSpokenText(m_moveLine, QString());
 
     connect(&engine, &LatMenuEngine::stateChanged, this, &LatShortcutsMenu::refresh);
     connect(&store, &LatSettingsStore::settingsDidChange, this, &LatShortcutsMenu::refresh);
@@ -97,4 +102,9 @@ void LatShortcutsMenu::refresh()
     const QString g = settings.modKey.symbol();
     m_switchLine->setText(g + tr("1–9  Switch Workspace"));
     m_moveLine->setText(g + tr("⇧1–9  Move to Workspace"));
+    const QStringList digits = {QStringLiteral("1"), QStringLiteral("…"), QStringLiteral("9")};
+    latSetMenuItemSpokenText(m_switchLine,
+                             KeyCombo::spokenText(g, false, digits) + QStringLiteral(", ") + tr("Switch Workspace"));
+    latSetMenuItemSpokenText(m_moveLine,
+                             KeyCombo::spokenText(g, true, digits) + QStringLiteral(", ") + tr("Move to Workspace"));
 }

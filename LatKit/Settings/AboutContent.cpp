@@ -27,13 +27,24 @@
 namespace {
 
 
-// The tag line: ink a little lighter than the title's.
-class TagLine : public LatText
+// The product's name at the top: a heading to a screen reader (a plain title is read as an
+// unnamed filler).
+class AboutTitle : public LatTitle
 {
+    Q_OBJECT
+public:
+    using LatTitle::LatTitle;
+};
+
+// The tag line: ink a little lighter than the title's. A text to a screen reader, which reads
+// a dialog's texts with its name when it opens.
+class AboutTagLine : public LatText
+{
+    Q_OBJECT
 public:
     static constexpr qreal opacity = 0.86;
 
-    explicit TagLine(const QString& text) : LatText(text, font(), LatTheme::ink) {}
+    explicit AboutTagLine(const QString& text) : LatText(text, font(), LatTheme::ink) {}
 
     static QFont font()
     {
@@ -310,12 +321,16 @@ void LatMakerLink::setHovering(bool hovering)
 
 LatAboutContent::LatAboutContent(LatUpdater& updates, QWidget* parent) : QWidget(parent), m_updates(updates)
 {
+    static const LatAccessibleRegistration registration{
+        {"AboutTitle", latAccessibleLeaf<QAccessible::Heading>},
+        {"AboutTagLine", latAccessibleLeaf<QAccessible::StaticText>},
+    };
     m_logo = new LatLogoMark(logoHeight, LatTheme::ink);
-    m_title = new LatTitle(LatApp::name(), titleSize);
+    m_title = new AboutTitle(LatApp::name(), titleSize);
     m_version = new LatSelectableText(tr("Version %1").arg(LatApp::version()),
                                       LatTheme::mono(12, QFont::Normal), LatTheme::muted);
     m_version->setObjectName(QStringLiteral("aboutVersion"));
-    m_tagLine = new TagLine(tr("Your windows, neatly in a row."));
+    m_tagLine = new AboutTagLine(tr("Your windows, neatly in a row."));
 
     m_update = new LatPillButton(LatPillButtonStyle::latPrimary, tr("Check for Updates…"));
     m_update->setObjectName(QStringLiteral("checkForUpdates"));
@@ -370,3 +385,5 @@ LatAboutContent::LatAboutContent(LatUpdater& updates, QWidget* parent) : QWidget
     connect(m_website, &QAbstractButton::clicked, this,
             [] { LatWorkspaceService::shared().openUrl(LatApp::websiteUrl()); });
 }
+
+#include "AboutContent.moc"

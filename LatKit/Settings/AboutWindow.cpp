@@ -39,10 +39,10 @@ void LatAboutWindowView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // Each opening starts on the first action, not in the version line, which as the first
-    // Tab stop would otherwise take the focus and show a text cursor.
-    QWidget* first = m_content->updateButton()->isEnabled() ? m_content->updateButton() : m_content->feedbackButton();
-    first->setFocus(Qt::OtherFocusReason);
+    // Each opening starts at the top, on the version line (its text cursor shows the focus),
+    // so that Tab goes down the window as it reads; a screen reader reads the version after
+    // the window's name and texts.
+    m_content->versionLine()->setFocus(Qt::OtherFocusReason);
 }
 
 LatWindowScene latAboutWindow()

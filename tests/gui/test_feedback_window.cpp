@@ -8,6 +8,7 @@
 #include "Kit/LatSegmentedPicker.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeWorkspace.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 
@@ -556,6 +557,9 @@ TEST(FeedbackWindow, AScreenReaderSeesEveryControlsRoleNameAndState)
     disclosure->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_FALSE(w.view.showDetails());
 
+    // The report's preview is named: nothing on screen labels it.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w.view.preview())->text(QAccessible::Name), "Diagnostics");
+
     // The buttons: push buttons named after their texts.
     for (QWidget* pill : {static_cast<QWidget*>(w.view.cancelButton()), static_cast<QWidget*>(w.view.sendButton())}) {
         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(pill);
@@ -595,5 +599,69 @@ TEST(FeedbackWindow, PicturesInLightAndDark)
             EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(w.view, {460, 420}))
                 << (detailed ? "sent" : "new") << (dark ? ", dark" : ", light");
         }
+    }
+}
+
+namespace {
+
+// The visible objects under `iface` with their roles, depth first: what a screen reader can reach.
+QList<std::pair<QAccessible::Role, QString>> visibleTree(QAccessibleInterface* iface)
+{
+    QList<std::pair<QAccessible::Role, QString>> out;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        out.append({child->role(), child->text(QAccessible::Name)});
+        out << visibleTree(child);
+    }
+    return out;
+}
+
+} // namespace
+
+// The line under the form that says how a send went is spoken as it appears, while the focus
+// stays on the button, and can be found again in the window; nothing is said before a send.
+TEST(FeedbackWindow, TheOutcomeOfASendIsSpokenAndStaysInTheWindow)
+{
+    const QString failedText = "Couldn't open an email app. Write to " + LatApp::feedbackEmail() + ".";
+    struct Case
+    {
+        const char* what;
+        QList<Result> answers; // one send each
+        QStringList spoken;
+        QString line;
+    };
+    const Case cases[] = {
+        {"failed", {Result::failed()}, {failedText}, failedText},
+        {"mailto with a log copy",
+         {Result::mailto(kLogCopy)},
+         {"Opened your email app. Attach the log yourself."},
+         "Opened your email app. Attach the log yourself."},
+        // Each send says its outcome, even the same words again.
+        {"failed twice", {Result::failed(), Result::failed()}, {failedText, failedText}, failedText},
+        {"failed, then mailto",
+         {Result::failed(), Result::mailto(std::nullopt)},
+         {failedText, "Opened your email app."},
+         "Opened your email app."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LatAccessibleEvents events;
+        Window w;
+        w.view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.view));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w.view);
+        const std::pair<QAccessible::Role, QString> line{QAccessible::StaticText, c.line};
+        EXPECT_FALSE(visibleTree(window).contains(line));
+
+        w.type("It crashed.");
+        w.answers = c.answers;
+        w.view.sendButton()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < c.answers.size(); ++i)
+            QTest::keyClick(w.view.sendButton(), Qt::Key_Space);
+        EXPECT_EQ(events.announcements(), c.spoken);
+        EXPECT_EQ(QApplication::focusWidget(), w.view.sendButton());
+        EXPECT_TRUE(visibleTree(window).contains(line));
     }
 }

@@ -11,11 +11,14 @@
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "support/FakeMenuSources.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -471,4 +474,107 @@ TEST(ShortcutsMenu, AnOverrideInTheShortcutEditorDoesNotChangeTheKeysShown)
         s.shortcutOverrides = LatSettings::ShortcutOverrides{{QStringLiteral("window_swap_east"), {combo}}};
     });
     EXPECT_EQ(moveRight->shortcut(), QKeySequence(Qt::META | Qt::ALT | Qt::SHIFT | Qt::Key_Right));
+}
+
+namespace {
+
+// What a screen reader reads of each visible item of `menu`, in order, submenus after their
+// item, indented: the accessible tree, not the actions' texts.
+QStringList readAloud(QAccessibleInterface* menu, const QString& indent = QString())
+{
+    QStringList out;
+    for (int i = 0; i < menu->childCount(); ++i) {
+        QAccessibleInterface* item = menu->child(i);
+        const auto* action = item ? qobject_cast<QAction*>(item->object()) : nullptr;
+        if (!action || !action->isVisible() || action->isSeparator())
+            continue;
+        out << indent + item->text(QAccessible::Name);
+        for (int j = 0; j < item->childCount(); ++j)
+            out << readAloud(item->child(j), indent + "  ");
+    }
+    return out;
+}
+
+} // namespace
+
+// The lines drawn with signs (the modifier glyphs, the warning sign, the update dot) are read in
+// words; the menu still draws the signs. Every item keeps its place, role and action.
+TEST(MenuContent, AScreenReaderReadsTheSignsInWords)
+{
+    LatAccessibleEvents events;
+    registerScenes();
+    struct Case
+    {
+        LatSettings::ModKey modKey;
+        const char* switchWords;
+        const char* moveWords;
+    };
+    const Case cases[] = {
+        {LatSettings::ModKey::alt, "Option 1 to 9, Switch Workspace", "Option Shift 1 to 9, Move to Workspace"},
+        {LatSettings::ModKey::ctrlAlt, "Control Option 1 to 9, Switch Workspace",
+         "Control Option Shift 1 to 9, Move to Workspace"},
+        {LatSettings::ModKey::cmdAlt, "Command Option 1 to 9, Switch Workspace",
+         "Command Option Shift 1 to 9, Move to Workspace"},
+    };
+    Menu m;
+    m.setup.setFailure(true);
+    m.findUpdate("2.0 & beta");
+    m.menu().popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m.menu()));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(&m.menu());
+    ASSERT_NE(menu, nullptr);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.switchWords);
+        setLayoutAndModifiers(LatSettings::LayoutMode::columns, c.modKey);
+        const QStringList read = readAloud(menu);
+        // The signs are drawn...
+        EXPECT_EQ(drawn(m.menu()).first(), "⚠ Setup needs attention…");
+        EXPECT_TRUE(drawn(*m.content.shortcuts().menu()).last().contains("⇧1–9"));
+        // ...and never read.
+        for (const QString& name : read) {
+            for (const QChar sign : QStringLiteral("⌃⌥⌘⇧←→↑↓⚠●"))
+                EXPECT_FALSE(name.contains(sign)) << name.toStdString();
+        }
+        EXPECT_EQ(read.first(), "Setup needs attention…");
+        EXPECT_TRUE(read.contains("Update available: 2.0 & beta…"));
+        EXPECT_TRUE(read.contains("Settings…"));
+        EXPECT_EQ(read.mid(read.indexOf("Shortcuts"), 2), QStringList({"Shortcuts", "  Focus Left"}));
+        EXPECT_EQ(read.mid(read.indexOf("Show Onboarding") - 2, 3),
+                  QStringList({"  " + QString(c.switchWords), "  " + QString(c.moveWords), "Show Onboarding"}));
+    }
+
+    // The items read in words are still the menu's children where Qt's items are, and are
+    // focused and pressed as those are.
+    QAccessibleInterface* setup = menu->child(int(m.menu().actions().indexOf(m.content.setupAction())));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->object(), m.content.setupAction());
+    EXPECT_EQ(setup->role(), QAccessible::MenuItem);
+    EXPECT_EQ(setup->parent(), menu);
+    EXPECT_EQ(menu->indexOfChild(setup), m.menu().actions().indexOf(m.content.setupAction()));
+    EXPECT_EQ(setup->rect(),
+              m.menu().actionGeometry(m.content.setupAction()).translated(m.menu().mapToGlobal(QPoint(0, 0))));
+    EXPECT_EQ(menu->childAt(setup->rect().center().x(), setup->rect().center().y()), setup);
+    events.clear();
+    m.menu().setActiveAction(m.content.setupAction());
+    EXPECT_EQ(events.focusReads(), QStringList{"Setup needs attention…"});
+    EXPECT_TRUE(setup->state().focused);
+    m.menu().setActiveAction(m.content.settingsAction());
+    EXPECT_FALSE(setup->state().focused);
+    ASSERT_NE(setup->actionInterface(), nullptr);
+    LatSettingsNavigation::shared().setSelection(SettingsSection::layout);
+    setup->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(LatSettingsNavigation::shared().selection(), SettingsSection::setup);
+
+    // A line that is only shown is read as unavailable; with no version the update item reads
+    // its title.
+    QMenu* sub = m.content.shortcuts().menu();
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(m.content.shortcuts().switchWorkspaceLine());
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->state().disabled);
+    EXPECT_EQ(line->parent(), QAccessible::queryAccessibleInterface(sub));
+    m.framework->delegate->willFinishUpdateSession();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(m.content.updateAction())->text(QAccessible::Name),
+              "Check for Updates…");
+    m.menu().hide();
 }

@@ -15,6 +15,7 @@
 #include "Settings/AboutWindow.h"
 #include "Settings/SettingsColors.h"
 #include "Settings/SettingsFrame.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 
@@ -283,16 +284,21 @@ TEST(AboutContent, TabReachesEveryActionAndAScreenReaderNamesThem)
     all.insert(1, content->updateButton());
     EXPECT_EQ(tabStops(window), all);
 
-    // Opening the window puts the focus on its first action, never in a text (a caret would show).
-    window->close();
-    openAboutWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
-    EXPECT_EQ(QApplication::focusWidget(), content->updateButton());
-    window->close();
-    world.controller().setCanCheck(false);
-    openAboutWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
-    EXPECT_EQ(QApplication::focusWidget(), content->feedbackButton());
+    // Each opening starts at the top, on the version line, whatever the update button can do,
+    // so that Tab goes down from there; a screen reader is told so.
+    for (const bool canCheck : {true, false}) {
+        SCOPED_TRACE(canCheck);
+        window->close();
+        world.controller().setCanCheck(canCheck);
+        LatAccessibleEvents events;
+        openAboutWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), content->versionLine());
+        ASSERT_FALSE(events.focusReads().isEmpty());
+        EXPECT_EQ(events.focusReads().last(), "Version " + LatApp::version());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), canCheck ? content->updateButton() : content->feedbackButton());
+    }
     world.controller().setCanCheck(true);
 
     struct Expect
@@ -308,8 +314,9 @@ TEST(AboutContent, TabReachesEveryActionAndAScreenReaderNamesThem)
         {content->websiteButton(), QAccessible::Button, LatApp::domain()},
         {content->makerLink(), QAccessible::Link, LatApp::madeBy()},
         {content->creditLine(), QAccessible::StaticText, LatApp::engineCredit()},
-        {content->title(), QAccessible::Client, "Lattimo"},
-        {content->tagLine(), QAccessible::Client, "Your windows, neatly in a row."},
+        // Read when the window opens: a screen reader reads a dialog's texts with its name.
+        {content->title(), QAccessible::Heading, "Lattimo"},
+        {content->tagLine(), QAccessible::StaticText, "Your windows, neatly in a row."},
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.name.toStdString());
