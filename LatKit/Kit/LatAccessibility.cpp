@@ -66,24 +66,44 @@ QList<QWidget*> LatAccessibleWindow::popups() const
     return list;
 }
 
-int LatAccessibleWindow::childCount() const { return QAccessibleWidget::childCount() + int(popups().size()); }
+QList<QAccessibleInterface*> LatAccessibleWindow::ownChildren() const
+{
+    // The window's announcement speaks from the application, not from the window: a reader
+    // presents what appears inside a dialog after the dialog's name and all its texts.
+    QList<QAccessibleInterface*> list;
+    const int count = QAccessibleWidget::childCount();
+    for (int i = 0; i < count; ++i) {
+        QAccessibleInterface* child = QAccessibleWidget::child(i);
+        if (child && !qobject_cast<LatAccessibleAnnouncement*>(child->object()))
+            list.append(child);
+    }
+    return list;
+}
+
+int LatAccessibleWindow::childCount() const { return int(ownChildren().size() + popups().size()); }
 
 QAccessibleInterface* LatAccessibleWindow::child(int index) const
 {
-    const int own = QAccessibleWidget::childCount();
-    if (index < own)
-        return QAccessibleWidget::child(index);
+    if (index < 0)
+        return nullptr;
+    const QList<QAccessibleInterface*> own = ownChildren();
+    if (index < own.size())
+        return own[index];
     const QList<QWidget*> list = popups();
-    return index - own < list.size() ? QAccessible::queryAccessibleInterface(list[index - own]) : nullptr;
+    const qsizetype at = index - own.size();
+    return at < list.size() ? QAccessible::queryAccessibleInterface(list[at]) : nullptr;
 }
 
 int LatAccessibleWindow::indexOfChild(const QAccessibleInterface* child) const
 {
-    const int own = QAccessibleWidget::indexOfChild(child);
-    if (own >= 0 || !child || !child->object() || !child->object()->isWidgetType())
-        return own;
+    const QList<QAccessibleInterface*> own = ownChildren();
+    const qsizetype mine = own.indexOf(child);
+    if (mine >= 0)
+        return int(mine);
+    if (!child || !child->object() || !child->object()->isWidgetType())
+        return -1;
     const qsizetype at = popups().indexOf(static_cast<QWidget*>(child->object()));
-    return at >= 0 ? QAccessibleWidget::childCount() + int(at) : -1;
+    return at >= 0 ? int(own.size() + at) : -1;
 }
 
 QAccessibleInterface* LatAccessiblePopup::parent() const
@@ -247,10 +267,24 @@ void latAccessibleAnnounce(QWidget* context, const QString& text)
     LatAccessibleAnnouncement::of(context->window())->say(text);
 }
 
+namespace {
+
+// The announcement to a reader: a notification whose parent is the application, outside any
+// dialog (see LatAccessibleWindow::ownChildren).
+class AnnouncementAccessible : public LatAccessibleLeaf
+{
+public:
+    explicit AnnouncementAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::Notification) {}
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+};
+
+} // namespace
+
 LatAccessibleAnnouncement::LatAccessibleAnnouncement(QWidget* window) : QWidget(window)
 {
     static const LatAccessibleRegistration accessible{
-        {"LatAccessibleAnnouncement", latAccessibleLeaf<QAccessible::Notification>},
+        {"LatAccessibleAnnouncement", latAccessible<AnnouncementAccessible>},
     };
     setObjectName(QStringLiteral("latAccessibleAnnouncement"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -79,6 +79,8 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
 
 private:
+    // Its child widgets' interfaces, less the announcement (which speaks from the application).
+    QList<QAccessibleInterface*> ownChildren() const;
     // The visible popups whose accessible parent is this window, in a stable order.
     QList<QWidget*> popups() const;
 };
@@ -230,8 +232,9 @@ void latAccessibleRefocus(QWidget* widget);
 
 // Says `text` once to a screen reader, without moving the focus: `context`'s window keeps one
 // hidden notification that takes the text and is shown again (screen readers speak a
-// notification as it appears). The text stays readable there until the next one. Empty text
-// or no screen reader: nothing.
+// notification as it appears). To a reader its parent is the application, not the window:
+// Orca presents what appears inside a dialog after the dialog's name and all its texts, so
+// the words would be heard twice. Empty text or no screen reader: nothing.
 void latAccessibleAnnounce(QWidget* context, const QString& text);
 
 // The notification that latAccessibleAnnounce shows; nothing is drawn of it.

@@ -27,6 +27,11 @@ class KitAccessibilityStranger : public QWidget
     Q_OBJECT
 };
 
+class KitAccessibilityDialog : public QWidget
+{
+    Q_OBJECT
+};
+
 TEST(LatAccessibleRegistration, ClassesAreReadByNameAndSubclassesAsTheirBase)
 {
     static const LatAccessibleRegistration registration{
@@ -110,8 +115,11 @@ TEST(LatAccessibleRefocus, TheFocusedControlIsReadAgainAsANewObject)
 // again are a new appearance; without a reader nothing is made.
 TEST(LatAccessibleAnnounce, ShowsTheWindowsNotificationWithTheText)
 {
-    QWidget window;
-    auto* child = new QWidget(&window);
+    static const LatAccessibleRegistration registration{
+        {"KitAccessibilityDialog", latAccessibleWindow<QAccessible::Dialog>},
+    };
+    KitAccessibilityDialog window;
+    auto* child = new QLabel("Some words of the dialog", &window);
     window.show();
     latAccessibleAnnounce(child, "Not heard");
     EXPECT_EQ(window.findChild<LatAccessibleAnnouncement*>(), nullptr);
@@ -127,6 +135,12 @@ TEST(LatAccessibleAnnounce, ShowsTheWindowsNotificationWithTheText)
     QAccessibleInterface* note = QAccessible::queryAccessibleInterface(notes[0]);
     EXPECT_EQ(note->role(), QAccessible::Notification);
     EXPECT_EQ(note->text(QAccessible::Name), "Couldn't save settings: disk full");
+    // Outside the dialog to a reader, which would otherwise say the dialog's texts first.
+    EXPECT_EQ(note->parent(), QAccessible::queryAccessibleInterface(qApp));
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_EQ(dialog->childCount(), 1);
+    EXPECT_EQ(dialog->child(0)->object(), child);
+    EXPECT_EQ(dialog->indexOfChild(note), -1);
 }
 
 #include "test_kit_accessibility.moc"
