@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -31,6 +32,25 @@ int& activeSessions()
     static int count = 0;
     return count;
 }
+
+// The recorder box: one button (the combination, prompt and symbol it draws are said in its
+// description, not reached one by one), pressed as a click.
+class RecorderBoxAccessible : public LatAccessibleLeaf
+{
+public:
+    explicit RecorderBoxAccessible(QWidget* box) : LatAccessibleLeaf(box, QAccessible::Button) {}
+
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+            return;
+        }
+        if (widget()->isEnabled())
+            static_cast<QAbstractButton*>(widget())->click();
+    }
+};
 
 } // namespace
 
@@ -137,6 +157,9 @@ ShortcutRecorderBox::ShortcutRecorderBox(QWidget* parent)
     , m_combos(new ShortcutCombos({}))
     , m_symbol(new LatSymbolView(QStringLiteral("keyboard"), 13, QFont::Normal, LatTheme::muted))
 {
+    static const LatAccessibleRegistration registration{
+        {"ShortcutRecorderBox", latAccessible<RecorderBoxAccessible>},
+    };
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(boxHeight);
@@ -184,13 +207,7 @@ void ShortcutRecorderBox::describe()
 {
     const QString description = (QStringList{m_shown} + m_details).join(QLatin1Char(' '));
     if (description != accessibleDescription())
-        setAccessibleDescription(description); // tells a screen reader
-}
-
-void ShortcutRecorderBox::announce()
-{
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
+        setAccessibleDescription(description);
 }
 
 QSize ShortcutRecorderBox::sizeHint() const { return {layout()->sizeHint().width(), boxHeight}; }
@@ -252,6 +269,9 @@ ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> o
     auto* title = new LatText(m_action.title, LatTheme::sans(14, QFont::Medium), LatTheme::ink);
     layout->addWidget(title);
     m_box->setAccessibleName(m_action.title);
+    // Heard alone (tabbing along the bar), "Turn Off" and "Reset" need the action they act on.
+    m_turnOff->setAccessibleName(tr("Turn Off \u201C%1\u201D").arg(m_action.title));
+    m_reset->setAccessibleName(tr("Reset \u201C%1\u201D").arg(m_action.title));
     layout->addWidget(m_box);
     layout->addWidget(m_hint);
     layout->addWidget(m_problemLine);
@@ -308,9 +328,10 @@ QString ShortcutEditor::needsModifierText()
 QString ShortcutEditor::spokenText(const QString& text)
 {
     QString spoken = text;
-    for (const QString& glyph : {QStringLiteral("\u2303"), QStringLiteral("\u2325"), QStringLiteral("\u2318"),
-                                QStringLiteral("\u21E7")})
-        spoken.replace(glyph, KeyCombo::spokenText(glyph, false, {}));
+    // "Settings › Keyboard › Shortcuts": a reader names the chevron or skips it; a comma pauses.
+    spoken.replace(QStringLiteral(" \u203A "), QStringLiteral(", "));
+    for (const QString& glyph : LatComboKeycap::symbols())
+        spoken.replace(glyph, KeyCombo::spokenText({}, false, {glyph}));
     return spoken;
 }
 
@@ -421,11 +442,12 @@ void ShortcutEditor::handle(const QKeyEvent& event)
     } else {
         m_problem = needsModifierText();
     }
-    const QString told = m_box->accessibleDescription();
+    const QStringList linesBefore = m_lines;
     refresh();
-    // A new description is told by itself; the same problem a second time is told again.
-    if (m_problem && m_box->accessibleDescription() == told)
-        m_box->announce();
+    // A new problem is told by the refresh; the same one a second time is told again here, so
+    // that every refused key is answered.
+    if (m_problem && m_lines == linesBefore)
+        latAccessibleAnnounce(announcer(), spokenText(*m_problem));
 }
 
 void ShortcutEditor::save()
@@ -500,6 +522,8 @@ void ShortcutEditor::keyPressEvent(QKeyEvent* event)
 
 void ShortcutEditor::refresh()
 {
+    const QString shownBefore = m_box->shownText();
+    const QStringList linesBefore = m_lines;
     const LatSettings& s = LatSettingsStore::shared().settings();
     m_hint->setText(m_recording ? tr("Your Lattimo shortcuts are paused while you record. Press Esc to stop.")
                                 : tr("Click the box, then press the keys you want to use."));
@@ -523,13 +547,19 @@ void ShortcutEditor::refresh()
         }
     }
 
-    // The box keeps the focus while lines come and go under it: its description carries them.
-    QStringList details{m_hint->text()};
+    // The box keeps the focus while lines come and go under it: its description carries them,
+    // what went wrong before what to do. The clashes belong to the recorded keys, which the box
+    // doesn't show while it records.
+    m_lines.clear();
     if (m_problem)
-        details << spokenText(*m_problem);
-    for (const LatShortcuts::Conflict& conflict : all)
-        details << spokenText(conflictText(conflict));
-    m_box->setDetails(details);
+        m_lines << spokenText(*m_problem);
+    QStringList details = m_lines;
+    for (const LatShortcuts::Conflict& conflict : all) {
+        m_lines << spokenText(conflictText(conflict));
+        if (!m_recording)
+            details << m_lines.last();
+    }
+    m_box->setDetails(details << m_hint->text());
     if (m_recording)
         m_box->showRecording();
     else if (m_recorded)
@@ -546,6 +576,32 @@ void ShortcutEditor::refresh()
     layout()->activate();
     if (QWidget* window = this->window(); window != this)
         window->adjustSize();
+    tell(shownBefore, linesBefore);
+}
+
+void ShortcutEditor::tell(const QString& shownBefore, const QStringList& linesBefore)
+{
+    // A reader hears neither a new description nor a focus event for the object it is on: the
+    // focused box that shows something else is read again whole (its lines included).
+    if (m_box->shownText() != shownBefore && m_box->hasFocus()) {
+        latAccessibleRefocus(m_box);
+        return;
+    }
+    QStringList fresh;
+    for (const QString& line : m_lines) {
+        if (!linesBefore.contains(line))
+            fresh << line;
+    }
+    latAccessibleAnnounce(announcer(), fresh.join(QLatin1Char(' ')));
+}
+
+QWidget* ShortcutEditor::announcer()
+{
+    // A reader speaks a notification inside a dialog after the dialog's window, the dialog and
+    // all its texts (the line just announced among them); one in the settings window itself,
+    // alone.
+    QWidget* popup = window();
+    return popup != this && popup->parentWidget() ? popup->parentWidget() : this;
 }
 
 // MARK: - Popup
@@ -589,11 +645,18 @@ QRect ShortcutEditorPopup::placement(const QRect& anchor, const QSize& size, con
     return r;
 }
 
+QWindow* ShortcutEditorPopup::ownerWindow() const
+{
+    return parentWidget() ? parentWidget()->window()->windowHandle() : nullptr;
+}
+
 void ShortcutEditorPopup::popUp(const QRect& anchor)
 {
     m_anchor = anchor;
     adjustSize();
     place();
+    if (QWindow* owner = ownerWindow())
+        owner->installEventFilter(this); // again for a swapped editor: Qt keeps one
     show();
     m_editor->recorderBox()->setFocus(Qt::PopupFocusReason);
     // The first read of the desktop's shortcuts in a process is slow (GNOME's loads GIO, 9 to
@@ -637,8 +700,22 @@ void ShortcutEditorPopup::paintEvent(QPaintEvent*)
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
+bool ShortcutEditorPopup::eventFilter(QObject* watched, QEvent* event)
+{
+    // The popup takes the keyboard, and the platform moves the focus window to it: the owner's
+    // window gets a FocusOut, on which Qt tells a screen reader the window's active state. The
+    // owner is still the active window (a popup doesn't take that from it), so the reader hears
+    // "activate" and announces the settings window over the editor that just opened. Nothing
+    // else is done with that event (the widgets' focus is handled by the popup's opening).
+    if (event->type() == QEvent::FocusOut && watched == ownerWindow() && isVisible())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void ShortcutEditorPopup::hideEvent(QHideEvent* event)
 {
+    if (QWindow* owner = ownerWindow())
+        owner->removeEventFilter(this);
     QWidget::hideEvent(event);
     emit hidden();
 }

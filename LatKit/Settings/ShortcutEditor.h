@@ -22,6 +22,7 @@
 class LatSymbolView;
 class QKeyEvent;
 class QVBoxLayout;
+class QWindow;
 class SettingsPillButton;
 class ShortcutCombos;
 
@@ -72,10 +73,11 @@ private:
 // The box the user clicks to record: the current or recorded combination (or "Press the new
 // shortcut…" while recording) with a keyboard or record symbol at the right end, on `fill` in
 // a continuous rectangle of radius 10, outlined in `line` (1) or, while recording, `accent`
-// (1.5). 38 high. Tab reaches it, Space and Return press it; a screen reader sees a button
-// named after the action and described by what it shows (the prompt while recording) followed
-// by the editor's details (setDetails: the hint, a problem, the clashes), so that what appears
-// under the box while the box has the focus is read out.
+// (1.5). 38 high. Tab reaches it, Space and Return press it; a screen reader sees one button
+// (what it draws inside is not read piece by piece) named after the action and described by
+// what it shows in words (the prompt while recording) followed by the editor's details
+// (setDetails: a problem, the clashes, the hint), so that coming back to the box reads what
+// stands under it.
 class ShortcutRecorderBox : public QAbstractButton
 {
     Q_OBJECT
@@ -89,11 +91,11 @@ public:
     void showRecording();
     void showCombos(const QList<LatKeyCombo>& combos);
     // The sentences read after what the box shows, in order; they take effect with the next
-    // showRecording() or showCombos(), so that one change is told once.
+    // showRecording() or showCombos().
     void setDetails(const QStringList& details) { m_details = details; }
-    // Tells a screen reader the description again (a rejected key gives the same problem twice).
-    void announce();
     bool isShowingRecording() const { return m_recordingShown; }
+    // What the box shows, as a screen reader says it.
+    QString shownText() const { return m_shown; }
     ShortcutCombos* combosView() const { return m_combos; }
 
     QSize sizeHint() const override;
@@ -147,7 +149,8 @@ public:
 
     static QString unusableKeyText();
     static QString needsModifierText();
-    // A message as a screen reader should say it: the modifier glyphs in words.
+    // A text as a screen reader should say it: the key glyphs in words ("Control", "Up
+    // Arrow"), a menu path's "›" as a pause.
     static QString spokenText(const QString& text);
 
     const LatShortcutAction& action() const { return m_action; }
@@ -186,6 +189,11 @@ protected:
 
 private:
     void refresh();
+    // Tells a screen reader what the last refresh changed: the focused box read again when it
+    // shows something else, else the problem and clash lines that weren't there before.
+    void tell(const QString& shownBefore, const QStringList& linesBefore);
+    // Where announcements are made: the window that owns the popup, else the editor.
+    QWidget* announcer();
     void close_();
     void turnOff();
     void reset();
@@ -198,6 +206,7 @@ private:
     std::optional<LatKeyCombo> m_recorded;
     std::optional<QString> m_problem;
     std::unique_ptr<ShortcutRecordingSession> m_session;
+    QStringList m_lines; // the problem and clash lines shown now, as spoken
 
     ShortcutRecorderBox* m_box;
     LatText* m_hint;
@@ -214,7 +223,9 @@ private:
 // the anchor, else to its left), kept inside the available area of the anchor's screen, on
 // `raised` with a `line` border. A click outside or Esc (while not recording) closes it, unless
 // the owner takes the click (another action's combinations: its editor opens here at once).
-// Closing hides it; it emits hidden() and the owner deletes it.
+// Closing hides it; it emits hidden() and the owner deletes it. To a screen reader a dialog
+// named after its action; while it is open its owner's window is not told as activated again
+// (see eventFilter).
 class ShortcutEditorPopup : public QWidget
 {
     Q_OBJECT
@@ -243,9 +254,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
+    // The platform window of the window that owns the popup.
+    QWindow* ownerWindow() const;
 
     ShortcutEditor* m_editor;
     QRect m_anchor;

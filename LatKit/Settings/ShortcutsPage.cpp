@@ -160,6 +160,10 @@ ShortcutsSettingsView::ShortcutsSettingsView(QWidget* parent)
                 QStringLiteral("arrow.up.and.down"));
             m_upDownRow->bind(LatSettingsStore::shared().binding(&LatSettings::upDownMovesBetweenRows,
                                                                  &LatSettings::setUpDownMovesBetweenRows));
+            // The arrows stay on screen; a screen reader says them in words.
+            const QString spoken = ShortcutEditor::spokenText(m_upDownRow->title());
+            m_upDownRow->titleText()->setAccessibleName(spoken);
+            m_upDownRow->toggle()->setAccessibleName(spoken);
             group->addDivider();
             group->addWidget(m_upDownRow);
         }
@@ -279,7 +283,10 @@ void ShortcutsSettingsView::refresh()
         dim(row, dimmed);
     }
 
-    m_groups.value(QStringLiteral("Focus"))->setFooter(focusFooter(s));
+    SettingsGroup* focus = m_groups.value(QStringLiteral("Focus"));
+    focus->setFooter(focusFooter(s));
+    // After the footer's own text, which names it as shown.
+    focus->footerText()->setAccessibleName(ShortcutEditor::spokenText(focus->footer()));
     m_upDownRow->setBadge(s.virtualWorkspacesEnabled ? QString() : needsWorkspaces());
     settingsApplyDisabledLook(m_upDownRow, !s.virtualWorkspacesEnabled);
 

@@ -168,21 +168,23 @@ TEST(SettingsAccessibility, ShortcutEditorTellsWhatAppearsUnderTheFocusedBox)
     const QString recording = QString::fromUtf8("Press the new shortcut… Your Lattimo shortcuts are paused while you "
                                                 "record. Press Esc to stop.");
     const QString needsModifier = "Add Control, Option or Command so the shortcut doesn't get in the way of typing.";
+    const QString withProblem = QString::fromUtf8("Press the new shortcut… ") + needsModifier
+        + " Your Lattimo shortcuts are paused while you record. Press Esc to stop.";
     const Qt::KeyboardModifiers ctrlAltShift = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
     const Step steps[] = {
         {"Space starts recording", Qt::Key_Space, {}, recording},
-        {"a key without a modifier", Qt::Key_A, {}, recording + " " + needsModifier},
-        {"the same problem again is told again", Qt::Key_B, {}, recording + " " + needsModifier},
+        {"a key without a modifier", Qt::Key_A, {}, withProblem},
+        {"the same problem again", Qt::Key_B, {}, withProblem},
         {"a combination that clashes", Qt::Key_H, ctrlAltShift,
-         QString::fromUtf8("Control Option Shift H. Click the box, then press the keys you want to use. Already used "
-                           "by “Move left”.")},
+         QString::fromUtf8("Control Option Shift H. Already used by “Move left”. Click the box, then press the keys "
+                           "you want to use.")},
+        {"recording again leaves the clash of the keys it replaces out", Qt::Key_Space, {}, recording},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         QTest::keyClick(box, step.key, step.mods);
-        // A change of the focused element's description is what a screen reader reads out (the
-        // same problem twice is told again by a description-changed event of its own, which
-        // only a platform bridge receives).
+        // What the box is read as when the focus comes back to it (what is told as it happens
+        // is in test_settings_shortcuts_accessibility).
         EXPECT_EQ(description(), step.description);
         EXPECT_EQ(QApplication::focusWidget(), box) << "the focus stays on the box";
     }

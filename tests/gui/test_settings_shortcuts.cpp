@@ -376,7 +376,7 @@ TEST(SettingsShortcuts, ControlsReachableAndNamed)
         {page->combosButton(focusLeft), QAccessible::Button, "Focus left",
          "Control Option H or Control Option Left Arrow"},
         {page->combosButton(cycleWidth), QAccessible::Button, "Cycle width", "Control Option R"},
-        {page->upDownRow()->toggle(), QAccessible::CheckBox, "\u2191 and \u2193 move between rows", {}},
+        {page->upDownRow()->toggle(), QAccessible::CheckBox, "Up Arrow and Down Arrow move between rows", {}},
     };
     for (const Case& c : cases) {
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(c.widget);
