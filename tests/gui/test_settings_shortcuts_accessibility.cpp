@@ -190,11 +190,11 @@ TEST(SettingsShortcutsAccessibility, RecordingIsToldAsItHappens)
             EXPECT_EQ(e.object, box);
             EXPECT_TRUE(e.focused);
         }
-        // Announced from the settings window: a reader would read a notification inside the
-        // dialog after the whole dialog, the announced line among its texts.
+        // Announced from the settings window, which outlives the editor's popup.
         for (const LatAccessibleEvents::Event& e : events.of(QAccessible::ObjectShow)) {
-            if (e.role == QAccessible::Notification)
+            if (e.role == QAccessible::Notification) {
                 EXPECT_EQ(qobject_cast<QWidget*>(e.object)->window(), w.root);
+            }
         }
     }
 
