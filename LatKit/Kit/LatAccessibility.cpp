@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -279,10 +280,34 @@ public:
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
+// Hides the announcement when its window hides: shown again with the window, Qt would show it
+// again too, and a reader would say the last message a second time.
+class AnnouncementWindowWatch : public QObject
+{
+public:
+    AnnouncementWindowWatch(QWidget* announcement, QWidget* window)
+        : QObject(announcement), m_announcement(announcement)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == m_announcement->parent())
+            m_announcement->hide();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_announcement;
+};
+
 } // namespace
 
 LatAccessibleAnnouncement::LatAccessibleAnnouncement(QWidget* window) : QWidget(window)
 {
+    new AnnouncementWindowWatch(this, window);
     static const LatAccessibleRegistration accessible{
         {"LatAccessibleAnnouncement", latAccessible<AnnouncementAccessible>},
     };

@@ -54,11 +54,10 @@ DoneRecapCell::DoneRecapCell(const QString& label, const QString& value, QWidget
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-void DoneRecapCell::setValue(const QString& value, const QString& spoken)
+void DoneRecapCell::setValue(const QString& value)
 {
     m_value->setText(value);
-    if (!spoken.isEmpty())
-        m_value->setAccessibleName(spoken);
+    m_value->setAccessibleName(onboardingSpokenText(value));
 }
 
 DoneRecap::DoneRecap(QWidget* parent) : QWidget(parent)
@@ -80,8 +79,7 @@ void DoneRecap::showSettings(const LatSettings& s)
     m_cells[0]->setValue(DonePage::widthText(LatConfigGenerator::engineColumnWidth(s.defaultColumnWidth)));
     m_cells[1]->setValue(DonePage::gapsText(s.padding));
     m_cells[2]->setValue(DonePage::swipeText(s.swipeEnabled, s.engineSwipeFingers()));
-    const QString keys = DonePage::keysText(s.modKey);
-    m_cells[3]->setValue(keys, onboardingSpokenKeys(keys.split(QString(), Qt::SkipEmptyParts)));
+    m_cells[3]->setValue(DonePage::keysText(s.modKey));
 }
 
 void DoneRecap::paintEvent(QPaintEvent*)
@@ -224,8 +222,7 @@ DonePage::DonePage(std::function<void()> onStart, QWidget* parent) : QWidget(par
 void DonePage::refresh()
 {
     const LatSettings& s = LatSettingsStore::shared().settings();
-    if (LatText* subtitleText = m_header->subtitle())
-        subtitleText->setText(subtitle(s.modKey));
+    m_header->setSubtitle(subtitle(s.modKey));
     m_recap->showSettings(s);
     m_login->setChecked(s.startAtLogin);
 

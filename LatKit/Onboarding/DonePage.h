@@ -29,7 +29,8 @@ public:
 
     LatText* labelText() const { return m_label; }
     LatText* valueText() const { return m_value; }
-    void setValue(const QString& value, const QString& spoken = {});
+    // A screen reader hears the value in words ("Control Option", "half").
+    void setValue(const QString& value);
 
 private:
     LatText* m_label;

@@ -40,8 +40,10 @@ public:
     {
         if (t == QAccessible::Name)
             return tab()->title();
+        // The caption in words (key glyphs by their names); the title alone is the name, so
+        // neither repeats the other.
         if (t == QAccessible::Description)
-            return tab()->isActive() ? tab()->caption()->text() : QString();
+            return tab()->isActive() ? tab()->caption()->accessibleName() : QString();
         return QAccessibleWidget::text(t);
     }
 
@@ -318,7 +320,12 @@ void HowItWorksPage::tick()
 void HowItWorksPage::pick(DemoScene scene)
 {
     m_userPicked = true;
+    const bool changes = scene != m_scene;
     select(scene);
+    // Chosen from the keyboard, the focused tab now shows its caption: a screen reader reads
+    // the tab again, with the caption as its description.
+    if (changes)
+        latAccessibleRefocus(tab(scene));
 }
 
 void HowItWorksPage::showEvent(QShowEvent* event)
@@ -418,7 +425,10 @@ void HowItWorksTab::setActive(bool active)
     update();
     if (active)
         onboardingFadeIn(m_caption);
-    if (QAccessible::isActive()) {
+    // Not for the focused tab: when the user picks it, the page has it read again whole, and
+    // this change would name the interface that the new reading drops (a reader would say a
+    // tab without its name).
+    if (QAccessible::isActive() && !hasFocus()) {
         QAccessible::State changed;
         changed.selected = true;
         changed.checked = true;
@@ -430,6 +440,7 @@ void HowItWorksTab::setActive(bool active)
 void HowItWorksTab::setCaption(const QString& text)
 {
     m_caption->setText(text);
+    m_caption->setAccessibleName(onboardingSpokenText(text));
     updateGeometry();
 }
 

@@ -28,6 +28,14 @@ inline constexpr LatColor success{0x5DBB84, 1, 0x5DBB84, 1};
 // "Option", "←" "Left Arrow") and a range "1–9" as "1 to 9".
 QString onboardingSpokenKeys(const QStringList& legends);
 
+// A text as a screen reader should say it when the eye sees key glyphs and signs in it: each
+// key glyph by its name, set apart by spaces ("Hold ⌃⌥ and press ← or →" is "Hold Control
+// Option and press Left Arrow or Right Arrow", "⌥1–9" "Option 1 to 9"), a range of two
+// digits with "to", "½" and "⅔" as "half" and "two thirds" (capitalised at the start), and a
+// middle dot between two parts as a comma. What is drawn keeps the glyphs; this is only for the
+// accessible name, description or value.
+QString onboardingSpokenText(const QString& text);
+
 // A key cap of side s = `size`: a rounded face (radius 0.25 s) with a 1-pixel edge, standing on
 // a base of the same shape that shows d = max(0.045 s, 1) below it; lit, the face sits pressed
 // down on the base. The legend is centred: the eight modifier and arrow glyphs in the system

@@ -6,6 +6,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatShadow.h"
 #include "Kit/LatViewKit.h"
+#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 
 #include <QAccessibleWidget>
@@ -315,6 +316,7 @@ OnboardingHeader::OnboardingHeader(OnboardingPage page, const QString& title, co
         m_subtitle = new LatText(*subtitle, LatTheme::sans(14, QFont::Normal), LatTheme::muted, this);
         m_subtitle->setLineSpacing(3);
         m_subtitle->setMaximumWidth(540);
+        m_subtitle->setAccessibleName(onboardingSpokenText(*subtitle));
         layout->addSpacing(10);
         layout->addWidget(m_subtitle, 0, Qt::AlignLeft);
         onboardingRise(m_subtitle, 0.35, 12, 1);
@@ -323,3 +325,11 @@ OnboardingHeader::OnboardingHeader(OnboardingPage page, const QString& title, co
 }
 
 void OnboardingHeader::setTitle(const QString& title) { m_title->setText(title); }
+
+void OnboardingHeader::setSubtitle(const QString& subtitle)
+{
+    if (!m_subtitle)
+        return;
+    m_subtitle->setText(subtitle);
+    m_subtitle->setAccessibleName(onboardingSpokenText(subtitle));
+}

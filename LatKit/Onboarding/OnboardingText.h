@@ -117,8 +117,11 @@ public:
     OnboardingBlurTitle* title() const { return m_title; }
     // For a page whose title follows what it shows (a permission, a count).
     void setTitle(const QString& title);
-    // Null without a subtitle.
+    // Null without a subtitle. A screen reader reads it in words (onboardingSpokenText): key
+    // glyphs by their names.
     LatText* subtitle() const { return m_subtitle; }
+    // A new subtitle, for a header made with one.
+    void setSubtitle(const QString& subtitle);
 
 private:
     LatEyebrow* m_eyebrow;

@@ -15,10 +15,12 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingText.h"
+#include "Onboarding/ShortcutsPage.h"
 #include "Platform/Accessibility.h"
 #include "Platform/Haptics.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -133,6 +135,40 @@ protected:
 
 namespace {
 
+// A segment to a screen reader: a button named "<title>, page N of 7"; the one of the page shown
+// is selected and described as the current page. Its tooltip (the title again) is not its
+// description, as Qt would make it, so nothing is read twice.
+class SegmentAccessible : public QAccessibleWidget
+{
+public:
+    explicit SegmentAccessible(OnboardingSegment* segment) : QAccessibleWidget(segment, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Description)
+            return segment()->isCurrent() ? OnboardingSegment::currentDescription() : QString();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = segment()->isCurrent();
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            segment()->click();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    OnboardingSegment* segment() const { return static_cast<OnboardingSegment*>(widget()); }
+};
+
 QColor segmentColor(OnboardingPage page, OnboardingPage current)
 {
     if (page == current)
@@ -150,6 +186,9 @@ QColor segmentColor(OnboardingPage page, OnboardingPage current)
 OnboardingSegment::OnboardingSegment(OnboardingPage page, QWidget* parent)
     : LatHoverButton(parent), m_page(page), m_animation(new QVariantAnimation(this))
 {
+    static const LatAccessibleRegistration accessible{
+        {"OnboardingSegment", latAccessible<SegmentAccessible, OnboardingSegment>},
+    };
     const QString title = OnboardingFlow::progressTitle(page);
     setToolTip(title);
     setAccessibleName(title + QStringLiteral(", page ") + QString::number(int(page) + 1) + QStringLiteral(" of ")
@@ -176,7 +215,16 @@ void OnboardingSegment::setCurrent(OnboardingPage current, bool animated)
 {
     m_fromWidth = m_width;
     m_fromColor = m_color.isValid() ? m_color : QColor(Qt::transparent);
+    const bool wasCurrent = isCurrent();
     m_current = current;
+    if (wasCurrent != isCurrent() && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+        QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&described);
+    }
     m_toWidth = m_page == current ? 26 : 14;
     m_toColor = segmentColor(m_page, current);
     m_animation->stop();
@@ -448,7 +496,13 @@ QWidget* OnboardingView::makePage(OnboardingPage page)
             });
     case OnboardingPage::setupCheck: return latSetupCheckOnboardingPage();
     case OnboardingPage::style: return latStyleOnboardingPage();
-    case OnboardingPage::shortcuts: return latShortcutsOnboardingPage([this] { go(OnboardingPage::done); });
+    case OnboardingPage::shortcuts: {
+        QWidget* page = latShortcutsOnboardingPage([this] { go(OnboardingPage::done); });
+        // Practice over with the focus on "Skip", which goes: the primary action takes it.
+        if (auto* practice = qobject_cast<ShortcutsPage*>(page))
+            connect(practice, &ShortcutsPage::focusLeavingSkip, this, &OnboardingView::focusPrimaryAction);
+        return page;
+    }
     case OnboardingPage::done: return latDoneOnboardingPage([this] { startTiling(); });
     }
     return new QWidget;

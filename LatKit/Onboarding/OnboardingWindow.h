@@ -23,7 +23,8 @@ QString nextLabel(OnboardingPage page);
 
 // One capsule of the progress: wide and in `accent` for the page shown, in `ink` for the pages
 // behind, in `line` for those ahead; width and colour ease to a new page. A click goes to its
-// page. A screen reader hears "<title>, page N of 7".
+// page. A screen reader hears "<title>, page N of 7", and for the page shown, selected, "Current
+// page".
 class OnboardingSegment : public LatHoverButton
 {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     OnboardingPage page() const { return m_page; }
     // Where it stands relative to the page shown.
     void setCurrent(OnboardingPage current, bool animated);
+    // Whether its page is the one shown.
+    bool isCurrent() const { return m_page == m_current; }
+    // What a screen reader hears after the name of the current page's segment.
+    static QString currentDescription() { return QStringLiteral("Current page"); }
     QColor color() const { return m_color; }
     qreal capsuleWidth() const { return m_width; }
 

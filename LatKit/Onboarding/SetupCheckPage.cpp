@@ -16,9 +16,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -348,19 +350,31 @@ bool SetupCheckOnboardingPage::scrolls() const
 void SetupCheckOnboardingPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Each time the page is shown, not when the desktop merely restores its window.
-    if (!event->spontaneous())
+    // Each time the page is shown, not when the desktop merely restores its window. What this
+    // check finds is the page's title, which a screen reader hears as the page arrives: it
+    // isn't said a second time.
+    if (!event->spontaneous()) {
+        const QScopedValueRollback arriving(m_arriving, true);
         m_checker->check();
+    }
 }
+
+QString SetupCheckOnboardingPage::spokenSummary() const { return onboardingSpokenText(summary()); }
 
 void SetupCheckOnboardingPage::refresh()
 {
     const QList<SetupCheckItem> list = items();
     const int warnings = warningCount();
     const bool checking = m_checker->isChecking();
+    const QString summaryBefore = m_summaryText->text();
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
 
     m_header->setTitle(headlineFor(int(list.size()), warnings));
     m_summaryText->setText(summaryFor(int(list.size()), warnings, checking));
+    // In words: "5 checks, 1 to fix". "Check again" carries it too, so the focus coming back
+    // to the button after a check reads the result with it.
+    m_summaryText->setAccessibleName(spokenSummary());
+    m_checkAgain->setAccessibleDescription(checking ? QString() : spokenSummary());
     if (checking || list.isEmpty()) {
         m_summaryDot->setColor(LatTheme::muted);
         m_summaryDot->setLive(true);
@@ -373,14 +387,26 @@ void SetupCheckOnboardingPage::refresh()
     // is off.
     LatSetupRows::holdFocusWhileChecking(m_checkAgain, checking, m_summaryText);
 
-    if (m_shownOnce && list == m_shownItems)
+    if (!m_shownOnce || list != m_shownItems) {
+        // Rows that a "Check again" brings take the row transition; the checker's own checks
+        // just show the new list.
+        const bool animated = m_shownOnce && checking && isVisible();
+        m_shownItems = list;
+        m_shownOnce = true;
+        rebuildRows(animated);
+    }
+
+    // A result that appears while the page is up is said once: by the focus coming back to
+    // "Check again" (its description), by reading the focused button again, or as an
+    // announcement when the focus is elsewhere.
+    if (checking || list.isEmpty() || m_arriving || !isVisible() || m_summaryText->text() == summaryBefore)
         return;
-    // Rows that a "Check again" brings take the row transition; the checker's own checks just
-    // show the new list.
-    const bool animated = m_shownOnce && checking && isVisible();
-    m_shownItems = list;
-    m_shownOnce = true;
-    rebuildRows(animated);
+    if (m_checkAgain->hasFocus() && focusBefore != m_checkAgain)
+        return;
+    if (m_checkAgain->hasFocus())
+        latAccessibleRefocus(m_checkAgain);
+    else
+        latAccessibleAnnounce(this, spokenSummary());
 }
 
 void SetupCheckOnboardingPage::rebuildRows(bool animated)

@@ -72,7 +72,8 @@ private:
 // than the `info` ones, each followed by a hairline. The list scrolls, with its bar showing,
 // only when it is taller than the room left on the page. The page checks each time it is
 // shown and follows every list the checker publishes; rows that a "Check again" brings in
-// drop in by 6 and fade in on LatTheme::spring().
+// drop in by 6 and fade in on LatTheme::spring(). A screen reader hears the summary in words,
+// as the description of "Check again", and once when a new result appears on the page shown.
 class SetupCheckOnboardingPage : public QWidget
 {
     Q_OBJECT
@@ -91,6 +92,8 @@ public:
     int warningCount() const;
     QString headline() const;
     QString summary() const;
+    // The summary as a screen reader says it: "5 checks, 1 to fix".
+    QString spokenSummary() const;
 
     LatSetupChecker& checker() const { return *m_checker; }
     OnboardingHeader* header() const { return m_header; }
@@ -122,4 +125,5 @@ private:
     QList<QWidget*> m_rowWidgets; // the rows and their hairlines
     QList<SetupCheckItem> m_shownItems;
     bool m_shownOnce = false;
+    bool m_arriving = false; // while the check of a showing runs
 };

@@ -69,6 +69,8 @@ public:
     explicit PracticeSkipButton(QWidget* parent) : LatHoverButton(parent)
     {
         setText(QStringLiteral("Skip"));
+        // Heard away from the panel, "Skip" alone doesn't say what it leaves.
+        setAccessibleName(QStringLiteral("Skip practice"));
         setFont(LatTheme::sans(11.5, QFont::Normal));
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -118,7 +120,8 @@ public:
     {
         switch (t) {
         case QAccessible::Name: return row()->shortcut().title();
-        case QAccessible::Description: return ShortcutsChecklistRow::detailText(row()->shortcut());
+        case QAccessible::Description:
+            return onboardingSpokenText(ShortcutsChecklistRow::detailText(row()->shortcut()));
         default: return QAccessibleWidget::text(t);
         }
     }
@@ -401,9 +404,9 @@ QWidget* ShortcutsHero::makeDoneBlock()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     column->addWidget(new OnboardingCheckmark(true, 44, OnboardingPanel::success, block), 0, Qt::AlignHCenter);
-    column->addWidget(new PracticeLine(QStringLiteral("All five, nicely done."), LatTheme::sans(13, QFont::Medium),
-                                       LatTheme::panelInk, block),
-                      0, Qt::AlignHCenter);
+    column->addWidget(
+        new PracticeLine(ShortcutsPage::allDoneText, LatTheme::sans(13, QFont::Medium), LatTheme::panelInk, block), 0,
+        Qt::AlignHCenter);
     return block;
 }
 
@@ -554,6 +557,7 @@ ShortcutsChecklistRow::ShortcutsChecklistRow(const TrainingShortcut& shortcut, Q
 {
     installAccessibleFactory();
     setAccessibleName(shortcut.title());
+    m_detail->setAccessibleName(onboardingSpokenText(m_detail->text()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* layout = hrow(this, 12);
     layout->setContentsMargins(8, 7, 8, 7);
@@ -645,7 +649,9 @@ ShortcutsChecklist::ShortcutsChecklist(LatSettings::ModKey modKey, QWidget* pare
     line->addWidget(new PracticeLine(QStringLiteral("Hold"), lineFont, LatTheme::muted, hold), 0, Qt::AlignVCenter);
     line->addWidget(m_holdCaps, 0, Qt::AlignVCenter);
     hrow(m_holdCaps, 6);
-    line->addWidget(new PracticeLine(QStringLiteral("· then"), lineFont, LatTheme::muted, hold), 0, Qt::AlignVCenter);
+    auto* then = new PracticeLine(QStringLiteral("· then"), lineFont, LatTheme::muted, hold);
+    then->setAccessibleName(QStringLiteral("then"));
+    line->addWidget(then, 0, Qt::AlignVCenter);
     line->addStretch(1);
     // Geist Mono's digits are all one width, so the counter doesn't shift as it counts.
     m_counter = new PracticeLine(QString(), lineFont, LatTheme::muted, hold);
@@ -687,6 +693,12 @@ void ShortcutsChecklist::setProgress(const QSet<Move>& done, std::optional<Move>
         item->setState(done.contains(move), current == move, flash == move, animated);
     }
     m_counter->setText(QStringLiteral("%1 / %2").arg(done.size()).arg(TrainingShortcut::all().size()));
+    m_counter->setAccessibleName(spokenCount(int(done.size())) + QStringLiteral(" done"));
+}
+
+QString ShortcutsChecklist::spokenCount(int done)
+{
+    return QStringLiteral("%1 of %2").arg(done).arg(TrainingShortcut::all().size());
 }
 
 QString ShortcutsChecklist::counterText() const { return m_counter->text(); }
@@ -745,8 +757,34 @@ ShortcutsPage::ShortcutsPage(std::function<void()> onSkip, QWidget* parent)
         if (const std::optional<Move> move = m_trainer->lastPressed())
             react(*move, m_trainer->lastDirection());
     });
-    connect(m_trainer, &ShortcutTrainer::doneChanged, this, &ShortcutsPage::refresh);
+    connect(m_trainer, &ShortcutTrainer::doneChanged, this, [this] {
+        refresh();
+        // "Skip" goes with the last move: a focus left on it would fall to whatever Qt picks.
+        // The window moves it now, and what the focus then reads (the page's new title) is the
+        // news: an announcement as well would cut it short.
+        if (isAllDone() && m_hero->skipButton() && m_hero->skipButton()->hasFocus()) {
+            emit focusLeavingSkip();
+            if (!m_hero->skipButton()->hasFocus())
+                return;
+        }
+        // The tick and the count are drawn where the user isn't looking from the keyboard: a
+        // screen reader says them, and what comes next.
+        if (const std::optional<Move> move = m_trainer->lastPressed())
+            latAccessibleAnnounce(this, learnedAnnouncement(*move, m_trainer->done(), m_trainer->current()));
+    });
     refresh();
+}
+
+QString ShortcutsPage::learnedAnnouncement(Move move, const QSet<Move>& done,
+                                           const std::optional<TrainingShortcut>& next)
+{
+    QString text = shortcutFor(move).title() + QStringLiteral(" done, ")
+                   + ShortcutsChecklist::spokenCount(int(done.size())) + QStringLiteral(".");
+    if (next)
+        text += QStringLiteral(" Next: ") + next->title() + QStringLiteral(".");
+    else
+        text += QStringLiteral(" ") + allDoneText;
+    return text;
 }
 
 ShortcutsPage::~ShortcutsPage() = default;

@@ -220,8 +220,10 @@ public:
     void setProgress(const QSet<TrainingShortcut::Move>& done, std::optional<TrainingShortcut::Move> current,
                      std::optional<TrainingShortcut::Move> flash, bool animated);
 
-    // "n / 5".
+    // "n / 5"; a screen reader hears "n of 5 done".
     QString counterText() const;
+    // "n of 5".
+    static QString spokenCount(int done);
     QList<OnboardingKeycap*> holdCaps() const;
     const QList<ShortcutsChecklistRow*>& rows() const { return m_rows; }
     ShortcutsChecklistRow* row(TrainingShortcut::Move move) const;
@@ -261,6 +263,12 @@ public:
 
     // How long a press keeps its caps lit.
     static constexpr int flashMs = 500;
+    // What the hero says once every move is done.
+    static inline const QString allDoneText = QStringLiteral("All five, nicely done.");
+    // What a screen reader is told when `move` is done for the first time, `done` the moves
+    // done so far and `next` the one to try now: "Move between windows done, 1 of 5. Next: Move
+    // a window.", and after the last "… 5 of 5. All five, nicely done."
+    static QString learnedAnnouncement(Move move, const QSet<Move>& done, const std::optional<TrainingShortcut>& next);
 
     // Applies one recognised press to the strip, on the spring (at once under reduce motion),
     // and lights its caps for half a second.
@@ -282,6 +290,9 @@ public:
 
 signals:
     void flashChanged();
+    // The last move is done while "Skip", which goes with it, has the focus: whoever holds the
+    // page should move the focus somewhere that stays.
+    void focusLeavingSkip();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -102,7 +102,8 @@ StyleWidthCard::StyleWidthCard(const StyleWidthOption& option, QWidget* parent)
 {
     installAccessibleFactory();
     setFont(labelFont());
-    setAccessibleName(option.label + QStringLiteral(" width"));
+    // "Half width": the fraction in words.
+    setAccessibleName(onboardingSpokenText(option.label + QStringLiteral(" width")));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -285,7 +286,7 @@ StyleRowNote::StyleRowNote(const QString& text, const LatColor& color, QWidget* 
     : QWidget(parent), m_text(text), m_color(color)
 {
     setFont(noteFont());
-    setAccessibleName(text);
+    setAccessibleName(onboardingSpokenText(text));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
 }
@@ -299,7 +300,7 @@ void StyleRowNote::setNote(const QString& text, const LatColor& color)
     const bool resized = text != m_text;
     m_text = text;
     m_color = color;
-    setAccessibleName(text);
+    setAccessibleName(onboardingSpokenText(text));
     if (resized)
         updateGeometry();
     update();
@@ -473,8 +474,7 @@ QWidget* StylePage::buildControls()
 
     QList<OnboardingChipPicker::Option> modKeys;
     for (const ModKey key : modKeyOrder())
-        modKeys.append(
-            {raw(key), key.symbol(), onboardingSpokenKeys(key.symbol().split(QString(), Qt::SkipEmptyParts))});
+        modKeys.append({raw(key), key.symbol(), onboardingSpokenText(key.symbol())});
     m_modKey = new OnboardingChipPicker(modKeys, raw(s.modKey));
     m_modKey->setAccessibleName(QStringLiteral("Shortcut key"));
     connect(m_modKey, &OnboardingChipPicker::selectionChanged, this, [](const QVariant& value) {
@@ -553,7 +553,7 @@ void StylePage::refresh()
 
     const QString modKeyNote = shortcutKeyNote(s.modKey);
     m_modKeyNote->setNote(modKeyNote, noteColor(modKeyNote));
-    m_modKey->setAccessibleDescription(modKeyNote);
+    m_modKey->setAccessibleDescription(onboardingSpokenText(modKeyNote));
     const QString swipeNote = trackpadNote(s.swipeEnabled, s.swipeFingers);
     m_trackpadNote->setNote(swipeNote, noteColor(swipeNote));
     m_swipe->setAccessibleDescription(swipeNote);

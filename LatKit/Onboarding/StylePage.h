@@ -35,7 +35,8 @@ struct StyleWidthOption
 // border (radius 10) over everything. Its fill and the selected card's highlight are drawn by
 // the picker behind it, so the highlight can slide between cards. `emphasis` (0..1) is how much
 // of the selected look the glyph and label have: the picker raises it as the highlight arrives.
-// To a screen reader a RadioButton named "<label> width", checked and selected while selected.
+// To a screen reader a RadioButton named "<label> width" in words ("Half width"), checked and
+// selected while selected.
 class StyleWidthCard : public LatHoverButton
 {
     Q_OBJECT
@@ -108,7 +109,8 @@ private:
 };
 
 // A short note under a row's label: Geist 10 medium on one line, in a colour token that the
-// page may change with the text.
+// page may change with the text. A screen reader reads it in words ("Control Option
+// recommended").
 class StyleRowNote : public QWidget
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_onboarding_frame_support.h"
 #include "test_settings_support.h"
 
@@ -306,6 +307,47 @@ TEST(HowItWorksPage, TabsAreKeyboardOperablePageTabs)
     EXPECT_EQ(page.scene(), Scene::swipe);
     EXPECT_TRUE(swipe->state().selected);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(page.tab(Scene::workspaces))->state().selected);
+}
+
+// A tab reads its title, and only while active its caption in words: the two never repeat each
+// other. Picked from the keyboard, the focused tab is read again with its caption, as one
+// object a reader hasn't met, and no state change of the old one goes before it.
+TEST(HowItWorksPage, APickedTabIsReadAgainWithItsCaptionInWords)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
+    LatSettingsStore::shared().update([](LatSettings& s) { s.modKey = LatSettings::ModKey::ctrlAlt; });
+    PageFrame<HowItWorksPage> frame;
+    HowItWorksPage& page = *frame.page;
+    HowItWorksTab* focusTab = page.tab(Scene::focus);
+    focusTab->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(focusTab->hasFocus());
+    QAccessibleInterface* before = QAccessible::queryAccessibleInterface(focusTab);
+    EXPECT_EQ(before->text(QAccessible::Name), "Focus");
+    EXPECT_EQ(before->text(QAccessible::Description), QString()) << "no caption, no tooltip while inactive";
+    const QAccessible::Id oldId = QAccessible::uniqueId(before);
+
+    LatAccessibleEvents events;
+    QTest::keyClick(focusTab, Qt::Key_Space);
+    ASSERT_EQ(page.scene(), Scene::focus);
+    const auto focus = events.of(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_EQ(focus[0].object, focusTab);
+    EXPECT_NE(focus[0].id, oldId);
+    EXPECT_EQ(focus[0].role, QAccessible::PageTab);
+    EXPECT_EQ(focus[0].name, "Focus");
+    EXPECT_EQ(focus[0].description,
+              "Hold Control Option and press Left Arrow or Right Arrow to move focus. The row slides just far enough.");
+    for (const LatAccessibleEvents::Event& e : events.of(QAccessible::StateChanged))
+        EXPECT_NE(e.object, focusTab) << "a state change of the tab read again";
+    // The tab that gave way is told, for a reader that follows selection.
+    const auto changes = events.of(QAccessible::StateChanged);
+    EXPECT_TRUE(std::any_of(changes.cbegin(), changes.cend(),
+                            [&](const auto& e) { return e.object == page.tab(Scene::open); }));
+
+    // Picking the active tab again reads nothing new.
+    events.clear();
+    QTest::keyClick(focusTab, Qt::Key_Space);
+    EXPECT_TRUE(events.of(QAccessible::Focus).isEmpty());
 }
 
 TEST(HowItWorksPage, FitsItsFrameInEveryScene)

@@ -11,8 +11,10 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeAccessibility.h"
+#include "Platform/fake/FakeKeyMonitor.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "support/LatAccessibleEvents.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -224,7 +226,7 @@ TEST_F(Keys, TabFollowsWhatTheEyeSees)
         walked.append(QApplication::focusWidget());
     }
     EXPECT_EQ(walked.first(), controls.first());
-    EXPECT_EQ(heardAt(walked.first()).name, "½ width");
+    EXPECT_EQ(heardAt(walked.first()).name, "Half width");
     EXPECT_EQ(walked.last(), view->nextButton());
     EXPECT_EQ(walked.mid(0, expected.size() - 1), expected.mid(0, expected.size() - 1));
 
@@ -233,6 +235,51 @@ TEST_F(Keys, TabFollowsWhatTheEyeSees)
     controls.first()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), view->nextButton());
+}
+
+// Tab through the progress: each segment reads "<title>, page N of 7" and nothing more (its
+// tooltip, the title again, is no description), except the page shown's, which is selected and
+// says "Current page". A page change moves the selection, and tells a reader so.
+TEST_F(Keys, TheCurrentSegmentSaysItIsTheCurrentPage)
+{
+    ASSERT_TRUE(open(OnboardingPage::style));
+    LatAccessibleEvents events;
+    view->segment(OnboardingPage::welcome)->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < OnboardingPages::all().size(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), view->segment(OnboardingPage::done));
+    EXPECT_EQ(events.focusReads(), (QStringList{
+                                       "Welcome, page 1 of 7",
+                                       "How it works, page 2 of 7",
+                                       "Accessibility, page 3 of 7",
+                                       "Mac setup check, page 4 of 7",
+                                       "Pick your style, page 5 of 7 | Current page",
+                                       "Learn 5 shortcuts, page 6 of 7",
+                                       "Done, page 7 of 7",
+                                   }));
+    for (OnboardingPage page : OnboardingPages::all()) {
+        SCOPED_TRACE(OnboardingFlow::progressTitle(page).toStdString());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view->segment(page));
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_TRUE(a->state().selectable);
+        EXPECT_EQ(bool(a->state().selected), page == OnboardingPage::style);
+        EXPECT_TRUE(a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+
+    // Space on "Learn 5 shortcuts": that page is shown and its segment is now the current one.
+    events.clear();
+    view->segment(OnboardingPage::shortcuts)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitFor(OnboardingPage::shortcuts));
+    QStringList selectionChanges;
+    for (const LatAccessibleEvents::Event& e : events.of(QAccessible::StateChanged)) {
+        if (e.role == QAccessible::Button && e.name.contains(", page "))
+            selectionChanges << e.name + (e.description.isEmpty() ? QString() : " | " + e.description);
+    }
+    EXPECT_EQ(selectionChanges,
+              (QStringList{"Pick your style, page 5 of 7", "Learn 5 shortcuts, page 6 of 7 | Current page"}));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(view->segment(OnboardingPage::shortcuts))->state().selected);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(view->segment(OnboardingPage::style))->state().selected);
 }
 
 TEST_F(Keys, SkipHandsTheFocusToTheNextPage)
@@ -249,6 +296,49 @@ TEST_F(Keys, SkipHandsTheFocusToTheNextPage)
     EXPECT_TRUE(focus->isVisible());
     EXPECT_EQ(focus, qobject_cast<DonePage*>(view->pageWidget())->startButton());
     EXPECT_EQ(heardAt(focus).name, "Start tiling");
+}
+
+// Practising with the focus on "Skip": each new move is announced; the last one takes "Skip"
+// away, so the focus goes to Continue, which reads the page's new title, and no announcement
+// cuts that short. With the focus on Continue all along, the last move is announced too.
+TEST_F(Keys, TheLastMoveOnSkipHandsTheFocusToContinue)
+{
+    LatScopedFake<LatKeyMonitorService, FakeKeyMonitors> monitors;
+    const auto key = [](int qtKey, quint32 modifiers) {
+        LatKeyDown down;
+        down.qtKey = qtKey;
+        down.modifiers = modifiers | LatKeyDown::control | LatKeyDown::option;
+        return down;
+    };
+    const LatKeyDown moves[] = {key(Qt::Key_Right, 0), key(Qt::Key_Right, LatKeyDown::shift), key(Qt::Key_R, 0),
+                                key(Qt::Key_F, 0), key(Qt::Key_C, 0)};
+    for (const bool onSkip : {true, false}) {
+        SCOPED_TRACE(onSkip ? "focus on Skip" : "focus on Continue");
+        ASSERT_TRUE(open(OnboardingPage::shortcuts));
+        auto* practice = qobject_cast<ShortcutsPage*>(view->pageWidget());
+        ASSERT_TRUE(practice && practice->hero()->skipButton());
+        if (onSkip)
+            practice->hero()->skipButton()->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(),
+                  onSkip ? static_cast<QWidget*>(practice->hero()->skipButton()) : view->nextButton());
+        practice->trainer()->start(LatSettings::ModKey::ctrlAlt);
+        LatAccessibleEvents events;
+        for (const LatKeyDown& move : moves) {
+            const int before = practice->trainer()->pressCount();
+            ASSERT_TRUE(monitors->pressLocal(move));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return practice->trainer()->pressCount() == before + 1; }));
+        }
+        ASSERT_TRUE(practice->isAllDone());
+        EXPECT_EQ(events.announcements().size(), onSkip ? 4 : 5);
+        const QString last = onSkip ? "Fill the screen done, 4 of 5. Next: Bring it to the centre."
+                                    : "Bring it to the centre done, 5 of 5. All five, nicely done.";
+        EXPECT_EQ(events.announcements().last(), last);
+        EXPECT_EQ(QApplication::focusWidget(), view->nextButton());
+        EXPECT_EQ(events.focusReads(), onSkip ? QStringList{"Continue | You've got the moves."} : QStringList{});
+        // The hero's all-done message replaces Skip; the focus stays where it is.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return practice->hero()->showsAllDone(); }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), view->nextButton());
+    }
 }
 
 // The window itself: a window to a screen reader, named by its title, and the focus on its

@@ -12,6 +12,7 @@
 #include "Platform/fake/FakeKeyMonitor.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 
 #include <QAbstractButton>
@@ -372,6 +373,37 @@ TEST_F(Practice, FiveMovesFinishThePractice)
     EXPECT_EQ(page->titleText(), "You've got the moves.");
 }
 
+// Each move done for the first time is told to a screen reader with the count and what to try
+// next, without moving the focus; a repeat says nothing; the counter reads in words.
+TEST_F(Practice, EachNewMoveIsAnnouncedWithTheCount)
+{
+    open();
+    ASSERT_TRUE(kit::focusFirstTabStop(*window));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, page->hero()->skipButton());
+    LatAccessibleEvents events;
+    page->trainer()->start(ModKey::ctrlAlt);
+    press(key(Qt::Key_L, C | A));
+    press(key(Qt::Key_H, C | A)); // the same move again
+    press(key(Qt::Key_Right, C | A | S));
+    EXPECT_EQ(events.announcements(), (QStringList{"Move between windows done, 1 of 5. Next: Move a window.",
+                                                   "Move a window done, 2 of 5. Next: Change the width."}));
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    EXPECT_TRUE(events.of(QAccessible::Focus).isEmpty());
+    const QList<PracticeLine*> lines = page->checklist()->findChildren<PracticeLine*>();
+    const auto counter
+        = std::find_if(lines.cbegin(), lines.cend(), [](const PracticeLine* l) { return l->text() == "2 / 5"; });
+    ASSERT_NE(counter, lines.cend());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(*counter)->text(QAccessible::Name), "2 of 5 done");
+
+    events.clear();
+    press(key(Qt::Key_R, C | A));
+    press(key(Qt::Key_F, C | A));
+    press(key(Qt::Key_C, C | A));
+    ASSERT_EQ(events.announcements().size(), 3);
+    EXPECT_EQ(events.announcements().last(), "Bring it to the centre done, 5 of 5. All five, nicely done.");
+}
+
 TEST_F(Practice, AnotherModifierSetRestartsTheTrainerAndKeepsWhatIsDone)
 {
     open();
@@ -431,7 +463,9 @@ TEST_F(Practice, SkipIsAKeyboardButtonAndRowsSpeakTheirState)
     QAccessibleInterface* button = QAccessible::queryAccessibleInterface(skip);
     ASSERT_TRUE(button);
     EXPECT_EQ(button->role(), QAccessible::Button);
-    EXPECT_EQ(button->text(QAccessible::Name), "Skip");
+    // It says what it skips; the eye sees "Skip" beside the practice.
+    EXPECT_EQ(button->text(QAccessible::Name), "Skip practice");
+    EXPECT_EQ(skip->text(), "Skip");
 
     // The hero's caps speak as keys.
     for (OnboardingKeycap* cap : page->hero()->caps()) {
@@ -450,7 +484,7 @@ TEST_F(Practice, SkipIsAKeyboardButtonAndRowsSpeakTheirState)
         bool done;
     };
     const Row rows[] = {
-        {Move::focus, "Move between windows", "Focus left or right · also H / L", true},
+        {Move::focus, "Move between windows", "Focus left or right, also H / L", true},
         {Move::move, "Move a window", "Carry it one place left or right", false},
         {Move::center, "Bring it to the centre", "Slide the window to the middle", false},
     };

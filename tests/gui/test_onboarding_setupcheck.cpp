@@ -11,6 +11,7 @@
 #include "Onboarding/SetupCheckPage.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "unit/test_setup_fixture.h"
 
@@ -483,4 +484,65 @@ TEST(SetupCheckOnboarding, KeyboardAndScreenReader)
         EXPECT_EQ(iface->text(QAccessible::Name), row->item().title);
         EXPECT_EQ(iface->text(QAccessible::Description), SetupCheckRow::statusName(row->item().status));
     }
+}
+
+// The result of "Check again" is said as it appears, once: from the button, the focus waits on
+// the summary ("Checking your Mac") and comes back to the button, which reads the result as its
+// description; with the focus elsewhere, the result is announced and the focus stays. The check
+// a showing runs says nothing of its own (its result is the page's title), and the summary
+// reads in words.
+TEST(SetupCheckOnboarding, TheResultOfCheckAgainIsSaidWhenItAppears)
+{
+    ShownPage shown([](CheckerRig& r) { stageManagerOn(r); });
+    SetupCheckOnboardingPage& page = *shown.page;
+    ASSERT_TRUE(kit::focusFirstTabStop(shown.window));
+    ASSERT_EQ(QApplication::focusWidget(), page.checkAgainButton());
+    const QString result = "5 checks, 1 to fix";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page.summaryText())->text(QAccessible::Name), result);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page.checkAgainButton())->text(QAccessible::Description), result);
+
+    struct Case
+    {
+        const char* what;
+        bool fromTheButton;
+        std::function<void(CheckerRig&)> change;
+        QStringList focusReads;
+        QStringList announcements;
+    };
+    const Case cases[] = {
+        {"from the button, nothing new", true, {}, {"Checking your Mac", "Check again | " + result}, {}},
+        {"from the button, one more problem",
+         true,
+         spacesRearrange,
+         {"Checking your Mac", "Check again | 5 checks, 2 to fix"},
+         {}},
+        {"the focus on a row's button", false, {}, {}, {"5 checks, 2 to fix"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.change)
+            c.change(shown.rig);
+        QWidget* focus = c.fromTheButton ? static_cast<QWidget*>(page.checkAgainButton())
+                                         : static_cast<QWidget*>(shown.row("stage")->linkButton());
+        focus->setFocus(Qt::TabFocusReason);
+        LatAccessibleEvents events;
+        if (c.fromTheButton)
+            QTest::keyClick(focus, Qt::Key_Space);
+        else
+            page.checkAgainButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.checkAgainButton()->isEnabled(); }, 5000));
+        EXPECT_EQ(events.focusReads(), c.focusReads);
+        EXPECT_EQ(events.announcements(), c.announcements);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.fromTheButton ? page.checkAgainButton() : shown.row("stage")->linkButton());
+    }
+
+    // Shown again: the page's own check finds a change and says nothing of it.
+    LatAccessibleEvents events;
+    shown.window.hide();
+    stageManagerOn(shown.rig);
+    shown.rig.reader->table.insert("com.apple.dock/mru-spaces", false);
+    shown.open();
+    EXPECT_EQ(page.summaryText()->text(), QString::fromUtf8("5 checks · 1 to fix"));
+    EXPECT_TRUE(events.announcements().isEmpty()) << events.announcements().join(" / ").toStdString();
 }

@@ -319,7 +319,8 @@ TEST(OnboardingStylePage, KeyboardAndScreenReaderReachEveryControl)
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->role(), QAccessible::Grouping);
     EXPECT_EQ(group->text(QAccessible::Name), "New windows");
-    const char* names[] = {"\u00BD width", "\u2154 width", "Full width"};
+    // The fractions in words: the cards show "½" and "⅔".
+    const char* names[] = {"Half width", "Two thirds width", "Full width"};
     for (int i = 0; i < 3; ++i) {
         QAccessibleInterface* card = QAccessible::queryAccessibleInterface(p.card(i));
         ASSERT_NE(card, nullptr);
