@@ -42,6 +42,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -1474,8 +1475,12 @@ void AppRulesSettingsView::rebuildList()
 
 void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
 {
-    if (block->isBuilt())
+    // A block whose build is under way has its layout already: it isn't built twice.
+    if (block->isBuilt() || block->layout())
         return;
+    // Moving a row that holds the focus into the block hands the focus on, and the page may
+    // scroll to it: the blocks near the viewport are built after this one, not within it.
+    const bool wasBuilding = std::exchange(m_building, true);
     // Filled while hidden, shown once.
     const bool shown = !block->isHidden();
     block->hide();
@@ -1513,6 +1518,7 @@ void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
         block->show();
         box->activate();
     }
+    m_building = wasBuilding;
 }
 
 AppRuleRow* AppRulesSettingsView::rowAt(qsizetype index)

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -850,4 +851,59 @@ TEST(AppRulesPage, TabReachesRowsBeyondTheFirstBlocks)
     EXPECT_EQ(QApplication::focusWidget(), g.row(startOfBlock - 1)->removeButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), g.row(startOfBlock)->widthPicker());
+}
+
+namespace {
+
+QStringList* capturedMessages = nullptr;
+
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (capturedMessages)
+        capturedMessages->append(message);
+}
+
+} // namespace
+
+// A list rebuilt while the focus is in a row further down: moving that row hands the focus on
+// for a moment and the page scrolls to it, which must not build the block under way a second
+// time (Qt refused the second layout with a warning and the block's rows were laid out by the
+// wrong one). Every row stands once in its block, and the focus comes back to where it was.
+TEST(AppRulesPage, AScrollDuringARebuildBuildsEachBlockOnce)
+{
+    PageFixture f(manyFloatingRules(100));
+    f.show(560, 600);
+    f.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.page.get()));
+    f.row(0)->widthPicker()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 2 * 60 + 1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, f.row(60)->removeButton());
+
+    QStringList messages;
+    capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    // Two new rules at once: the list is built anew, the rows kept.
+    f.store.update([](LatSettings& s) {
+        s.appRules.append(AppRule("new1", "New 1", RuleAction::float_()));
+        s.appRules.append(AppRule("new2", "New 2", RuleAction::float_()));
+    });
+    qInstallMessageHandler(previous);
+    capturedMessages = nullptr;
+    for (const QString& message : messages)
+        EXPECT_FALSE(message.contains("already has a layout")) << qPrintable(message);
+
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    QSet<AppRuleRow*> seen;
+    for (qsizetype i = 0; i < f.page->rows().size(); ++i) {
+        AppRuleRow* row = f.page->rows()[i];
+        if (!row)
+            continue;
+        EXPECT_FALSE(seen.contains(row)) << i;
+        seen.insert(row);
+        ASSERT_NE(row->parentWidget()->layout(), nullptr);
+        EXPECT_GE(row->parentWidget()->layout()->indexOf(row), 0) << i;
+    }
+    EXPECT_EQ(f.row(60)->removeButton(), focus);
 }
