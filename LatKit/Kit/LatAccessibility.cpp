@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -238,6 +239,22 @@ void LatAccessibleRadioItem::doAction(const QString& action)
         choose();
     else if (action == setFocusAction())
         m_owner->setFocus(Qt::OtherFocusReason);
+}
+
+QString LatAccessibleValueText::text(int startOffset, int endOffset) const
+{
+    const QString value = valueText();
+    const int size = int(value.size());
+    const int start = std::clamp(startOffset, 0, size);
+    const int end = endOffset < 0 || endOffset > size ? size : endOffset;
+    return end > start ? value.mid(start, end - start) : QString();
+}
+
+QString LatAccessibleValueText::attributes(int, int* startOffset, int* endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
 }
 
 // MARK: - Telling a screen reader what changed

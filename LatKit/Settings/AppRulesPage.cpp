@@ -42,6 +42,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -339,7 +340,7 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && m_picker ? m_picker->itemText(m_index) : QString();
+        return t == QAccessible::Name && m_picker ? m_picker->spokenText(m_index) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     // The items have no place on screen of their own while the menu is closed: the picker's.
@@ -373,9 +374,9 @@ private:
     int m_index;
 };
 
-// A pop-up picker: a combo box named by its row, its value the current item, its children the
-// items.
-class PickerAccessible : public QAccessibleWidget
+// A pop-up picker: a combo box named by its row, its value the current item (also as its text,
+// where Orca looks for it), its children the items.
+class PickerAccessible : public QAccessibleWidget, public LatAccessibleValueText
 {
 public:
     explicit PickerAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::ComboBox) {}
@@ -384,11 +385,18 @@ public:
         for (const QAccessible::Id id : std::as_const(m_options))
             QAccessible::deleteAccessibleInterface(id);
     }
+    QString valueText() const override { return picker()->spokenText(picker()->currentIndex()); }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return picker()->currentText();
+            return valueText();
         return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
     QAccessible::State state() const override
     {
@@ -438,6 +446,127 @@ private:
     mutable QList<QAccessible::Id> m_options;
 };
 
+// A picker's menu: a plain menu whose items a screen reader reads in words, as the picker's.
+class AppRulePickerMenu : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit AppRulePickerMenu(AppRulePicker* picker) : QMenu(picker), m_picker(picker) {}
+    AppRulePicker* picker() const { return m_picker; }
+
+private:
+    AppRulePicker* m_picker;
+};
+
+// One item of a picker's menu: a menu item named by the item's words, focused while active,
+// checked while current; pressing it chooses it. Its index is its action's, which is also the
+// child index of the menu's own focus events.
+class PickerMenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    PickerMenuItemAccessible(AppRulePickerMenu* menu, int index) : m_menu(menu), m_index(index) {}
+
+    bool isValid() const override { return m_menu && m_index < m_menu->actions().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_menu); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_menu->picker()->spokenText(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = m_menu->actionGeometry(action());
+        return {m_menu->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.focusable = true;
+        s.focused = m_menu->activeAction() == action();
+        s.checkable = true;
+        s.checked = action()->isChecked();
+        s.invisible = !m_menu->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction() || !isValid())
+            return;
+        QAction* item = this->action();
+        m_menu->hide();
+        item->trigger();
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QAction* action() const { return m_menu->actions().at(m_index); }
+
+    QPointer<AppRulePickerMenu> m_menu;
+    int m_index;
+};
+
+// A picker's menu to a screen reader: a popup menu whose items are read in words.
+class PickerMenuAccessible : public QAccessibleWidget
+{
+public:
+    explicit PickerMenuAccessible(AppRulePickerMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+    ~PickerMenuAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_items))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return int(menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        while (m_items.size() <= index)
+            m_items.append(QAccessible::registerAccessibleInterface(
+                new PickerMenuItemAccessible(menu(), int(m_items.size()))));
+        return QAccessible::accessibleInterface(m_items[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            if (QAccessible::accessibleInterface(m_items[i]) == child)
+                return int(i);
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+        return action ? child(int(menu()->actions().indexOf(action))) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        QAction* action = menu()->activeAction();
+        return action ? child(int(menu()->actions().indexOf(action))) : nullptr;
+    }
+
+private:
+    AppRulePickerMenu* menu() const { return static_cast<AppRulePickerMenu*>(widget()); }
+    mutable QList<QAccessible::Id> m_items;
+};
+
 // The fading picture of something that has gone is not there for a screen reader.
 class LeavingPictureAccessible : public QAccessibleWidget
 {
@@ -459,6 +588,7 @@ void installAccessibleFactory()
         {"AppRuleIdText", latAccessible<IdTextAccessible>},
         {"AppRuleIconView", latAccessible<IconAccessible>},
         {"AppRuleLeavingPicture", latAccessible<LeavingPictureAccessible>},
+        {"AppRulePickerMenu", latAccessible<PickerMenuAccessible, AppRulePickerMenu>},
     };
 }
 
@@ -579,18 +709,25 @@ void AppRulePicker::setCurrentIndex(int index)
     }
 }
 
+QString AppRulePicker::spokenText(int index) const { return AppRuleRow::spokenText(itemText(index)); }
+
 void AppRulePicker::choose(int index)
 {
     if (index < 0 || index >= count())
         return;
     setCurrentIndex(index);
+    QPointer<AppRulePicker> self(this);
     emit activated(index);
+    // A screen reader doesn't read a focused combo box's new value by itself: the picker is
+    // read again. (After the menu the focus is back here already.)
+    if (self)
+        latAccessibleRefocus(this);
 }
 
 void AppRulePicker::showPopup()
 {
     if (!m_menu) {
-        m_menu = new QMenu(this);
+        m_menu = new AppRulePickerMenu(this);
         m_menu->setFont(font());
         auto* group = new QActionGroup(m_menu);
         for (int i = 0; i < count(); ++i) {
@@ -606,8 +743,11 @@ void AppRulePicker::showPopup()
     if (current)
         current->setChecked(true);
     m_menu->setMinimumWidth(width());
-    // As a pop-up button does: the current item over the picker.
+    // As a pop-up button does: the current item over the picker, and active, so the arrows
+    // start from it and a screen reader reads it first.
     m_menu->popup(mapToGlobal(QPoint(0, 0)), current);
+    if (current)
+        m_menu->setActiveAction(current);
     update();
 }
 
@@ -787,6 +927,20 @@ QString AppRuleRow::heightLabel(std::optional<double> height)
     return QStringLiteral("¾");
 }
 
+QString AppRuleRow::spokenText(const QString& text)
+{
+    static const std::pair<QChar, const char*> words[] = {
+        {u'¼', "one quarter"}, {u'⅓', "one third"}, {u'½', "one half"}, {u'⅔', "two thirds"}, {u'¾', "three quarters"},
+    };
+    QString spoken = text;
+    for (const auto& [glyph, word] : words)
+        spoken.replace(glyph, QLatin1String(word));
+    // A fraction on its own (a height) is a value of its own: "One half".
+    if (spoken != text && !spoken.isEmpty() && spoken.front() != text.front())
+        spoken.front() = spoken.front().toUpper();
+    return spoken;
+}
+
 AppRuleRow::AppRuleRow(const AppRule& rule, LatSettingsBinding<RuleChoice> action, LatSettingsBinding<bool> stack,
                        LatSettingsBinding<std::optional<double>> height, std::function<void()> onDelete,
                        QWidget* parent)
@@ -871,7 +1025,7 @@ void AppRuleRow::makeDetails() const
     for (const auto& option : heightOptions())
         heights << heightLabel(option);
     m_heightPicker = new AppRulePicker(heights);
-    m_heightPicker->setAccessibleName(tr("Height"));
+    m_heightPicker->setAccessibleName(tr("Height for %1").arg(m_rule.appName));
     m_heightRow = new SettingsRow(tr("Height"), tr("How much of the screen height each window takes in the stack"), {},
                                   {}, m_heightPicker);
     m_heightRow->hide();
@@ -914,6 +1068,11 @@ void AppRuleRow::setRule(const AppRule& rule)
     const QString removeName = tr("Remove rule for %1").arg(rule.appName);
     if (m_remove->accessibleName() != removeName)
         m_remove->setAccessibleName(removeName);
+    if (m_heightPicker) {
+        const QString heightName = tr("Height for %1").arg(rule.appName);
+        if (m_heightPicker->accessibleName() != heightName)
+            m_heightPicker->setAccessibleName(heightName);
+    }
 }
 
 void AppRuleRow::setShowsDivider(bool shows)
@@ -1029,6 +1188,13 @@ void AddAppRuleMenu::openMenu()
     }
     fillMenu();
     m_menu->popup(mapToGlobal(QPoint(0, height() + 4)));
+    // The first app is active, so the keyboard and a screen reader start on it. A menu whose
+    // one line says there is nothing to add has nothing to make active: the line is spoken.
+    const QList<QAction*> items = m_menu->actions();
+    if (!items.isEmpty() && items.first()->isEnabled())
+        m_menu->setActiveAction(items.first());
+    else if (!items.isEmpty())
+        latAccessibleAnnounce(this, items.first()->text());
 }
 
 QSize AddAppRuleMenu::sizeHint() const
@@ -1096,7 +1262,7 @@ AppRulesSettingsView::AppRulesSettingsView(QWidget* parent)
         tr("New windows of these apps open floating or at a fixed width, or stack together in one column."),
         LatTheme::sans(12.5, QFont::Normal), LatTheme::muted);
     introLayout->addWidget(m_intro, 1, Qt::AlignVCenter);
-    m_addMenu = new AddAppRuleMenu([this](const AppRule& rule) { addRule(rule); });
+    m_addMenu = new AddAppRuleMenu([this](const AppRule& rule) { addRuleFromMenu(rule); });
     introLayout->addWidget(m_addMenu, 0, Qt::AlignVCenter);
     addContent(intro);
 
@@ -1113,6 +1279,7 @@ AppRulesSettingsView::AppRulesSettingsView(QWidget* parent)
     empty->addWidget(title);
     auto* hint = new LatText(tr("Float a calculator, or always open your editor at ⅔ width."),
                              LatTheme::sans(12, QFont::Normal), LatTheme::muted);
+    hint->setAccessibleName(AppRuleRow::spokenText(hint->text()));
     hint->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     empty->addWidget(hint);
     m_group->addWidget(m_empty);
@@ -1175,6 +1342,49 @@ void AppRulesSettingsView::removeRules(const QString& bundleId)
 void AppRulesSettingsView::addRule(const AppRule& rule)
 {
     m_store.update([&](LatSettings& s) { s.appRules.append(rule); });
+}
+
+void AppRulesSettingsView::removeRulesFromRow(const QString& bundleId)
+{
+    const qsizetype first = m_first.value(bundleId, -1);
+    if (first < 0)
+        return;
+    const QString name = m_rules[first].appName;
+    // The focus moves before the row goes: a focused control that is disabled or hidden would
+    // hand it to whatever comes next in the chain, and a screen reader would read that first.
+    QWidget* focus = QApplication::focusWidget();
+    qsizetype focused = -1;
+    for (qsizetype i = 0; i < m_rules.size() && focus && focused < 0; ++i) {
+        if (m_rules[i].bundleId == bundleId && m_rows[i] && m_rows[i]->isAncestorOf(focus))
+            focused = i;
+    }
+    if (focused >= 0) {
+        // The next rule that stays, else the one before, else the button above the list.
+        qsizetype target = -1;
+        for (qsizetype i = focused + 1; i < m_rules.size() && target < 0; ++i)
+            target = m_rules[i].bundleId != bundleId ? i : -1;
+        for (qsizetype i = focused - 1; i >= 0 && target < 0; --i)
+            target = m_rules[i].bundleId != bundleId ? i : -1;
+        QWidget* next = m_addMenu;
+        if (AppRuleRow* row = target >= 0 ? rowAt(target) : nullptr)
+            next = row->removeButton();
+        next->setFocus(Qt::OtherFocusReason);
+        scrollArea()->ensureWidgetVisible(next);
+    }
+    removeRules(bundleId);
+    latAccessibleAnnounce(this, tr("Removed %1").arg(name));
+}
+
+void AppRulesSettingsView::addRuleFromMenu(const AppRule& rule)
+{
+    addRule(rule);
+    const qsizetype index = m_rules.lastIndexOf(rule);
+    AppRuleRow* row = index >= 0 ? rowAt(index) : nullptr;
+    if (!row)
+        return;
+    row->widthPicker()->setFocus(Qt::OtherFocusReason);
+    scrollArea()->ensureWidgetVisible(row->widthPicker());
+    latAccessibleAnnounce(this, tr("Added %1").arg(rule.appName));
 }
 
 namespace {
@@ -1294,7 +1504,7 @@ AppRuleRow* AppRulesSettingsView::makeRow(qsizetype index)
     const AppRule& rule = m_rules[index];
     const QString id = rule.bundleId;
     auto* row = new AppRuleRow(rule, actionBinding(id), stackBinding(id), heightBinding(id),
-                               [this, id] { removeRules(id); });
+                               [this, id] { removeRulesFromRow(id); });
     row->refresh(m_rules[m_first.value(id, index)]);
     row->setShowsDivider(index > 0);
     return row;
@@ -1474,8 +1684,12 @@ void AppRulesSettingsView::rebuildList()
 
 void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
 {
-    if (block->isBuilt())
+    // A block whose build is under way has its layout already: it isn't built twice.
+    if (block->isBuilt() || block->layout())
         return;
+    // Moving a row that holds the focus into the block hands the focus on, and the page may
+    // scroll to it: the blocks near the viewport are built after this one, not within it.
+    const bool wasBuilding = std::exchange(m_building, true);
     // Filled while hidden, shown once.
     const bool shown = !block->isHidden();
     block->hide();
@@ -1513,6 +1727,7 @@ void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
         block->show();
         box->activate();
     }
+    m_building = wasBuilding;
 }
 
 AppRuleRow* AppRulesSettingsView::rowAt(qsizetype index)

@@ -67,7 +67,9 @@ QIcon genericApplicationIcon();
 // F4 and Alt+Up or Alt+Down open the menu. It keeps its own size and changes its value by the
 // wheel only while it has the focus, so scrolling the page doesn't turn it. A user's choice is
 // `activated`; setCurrentIndex() emits nothing. A screen reader finds the current item as its
-// value and the items as its children. Lighter than a QComboBox, whose model, view and pop-up
+// value (also its accessible text, where Orca reads a combo box's value) and the items as its
+// children, in words: fractions are spoken ("Width two thirds"). A choice made by the keyboard
+// or the menu has the focused picker read again with its new value. Lighter than a QComboBox, whose model, view and pop-up
 // a page of a thousand rules would build a thousand times.
 class AppRulePicker : public QWidget
 {
@@ -80,6 +82,8 @@ public:
     int findText(const QString& text) const { return int(m_items.indexOf(text)); }
     int currentIndex() const { return m_current; }
     QString currentText() const { return itemText(m_current); }
+    // What a screen reader says for an item: its text with fractions in words.
+    QString spokenText(int index) const;
     void setCurrentIndex(int index);
     // What a user's choice does: the item becomes current and `activated` is emitted.
     void choose(int index);
@@ -149,6 +153,9 @@ public:
     // "Even" for absent; "¼" below 0.29, "⅓" below 0.42, "½" below 0.58, "⅔" below 0.7, else
     // "¾".
     static QString heightLabel(std::optional<double> height);
+    // A text as a screen reader should say it: the fractions "¼ ⅓ ½ ⅔ ¾" in words ("Width ⅔" is
+    // "Width two thirds", "½" is "One half").
+    static QString spokenText(const QString& text);
 
     const AppRule& rule() const { return m_rule; }
     // Takes the rule's texts anew (the row stands for the same identifier).
@@ -262,6 +269,13 @@ public:
     void removeRules(const QString& bundleId);
     // Appends the rule.
     void addRule(const AppRule& rule);
+    // What a row's remove button does: removes the rules with the identifier, says so to a
+    // screen reader ("Removed <app>") and, when the focus was in the row, moves it to the next
+    // rule's row, else the one before, else to "Add App".
+    void removeRulesFromRow(const QString& bundleId);
+    // What the Add App menu does: appends the rule, says so ("Added <app>") and puts the focus
+    // on the new row's width picker.
+    void addRuleFromMenu(const AppRule& rule);
 
     AddAppRuleMenu* addMenu() const { return m_addMenu; }
     LatText* introText() const { return m_intro; }

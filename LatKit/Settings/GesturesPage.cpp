@@ -80,6 +80,9 @@ void installAccessibleFactory()
 {
     static const LatAccessibleRegistration registration{
         {"SensitivitySlider", latAccessible<SensitivitySliderAccessible, SensitivitySlider>},
+        // One line to a screen reader, named by its title and described by its explanation;
+        // the triangle beside them is drawn, not read.
+        {"SpacesConflictWarning", latAccessibleLeaf<QAccessible::StaticText>},
     };
 }
 
@@ -110,6 +113,10 @@ SpacesConflictWarning::SpacesConflictWarning(QWidget* parent)
                                       "Settings \u203A Trackpad \u203A More Gestures."),
           LatTheme::sans(11.5, QFont::Normal), LatTheme::muted))
 {
+    installAccessibleFactory();
+    setAccessibleName(m_title->text());
+    // "›" between the steps of a path is read as a pause.
+    setAccessibleDescription(QString(m_detail->text()).replace(QStringLiteral(" \u203A "), QStringLiteral(", ")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(padding, padding, padding, padding);
     layout->setSpacing(10);
@@ -185,17 +192,17 @@ QSize SensitivitySlider::minimumSizeHint() const { return {90, QSlider::minimumS
 QList<GesturesPage::ModifierOption> GesturesPage::modifierOptions(const QString& stored)
 {
     QList<ModifierOption> options{
-        {QStringLiteral("alt"), QStringLiteral("\u2325 Option")},
-        {QStringLiteral("cmd"), QStringLiteral("\u2318 Command")},
-        {QStringLiteral("ctrl"), QStringLiteral("\u2303 Control")},
-        {QStringLiteral("ctrl + alt"), QStringLiteral("\u2303\u2325 Control-Option")},
-        {QStringLiteral("cmd + alt"), QStringLiteral("\u2318\u2325 Command-Option")},
-        {QStringLiteral("rcmd"), QStringLiteral("Right \u2318 Command")},
+        {QStringLiteral("alt"), QStringLiteral("\u2325 Option"), QStringLiteral("Option")},
+        {QStringLiteral("cmd"), QStringLiteral("\u2318 Command"), QStringLiteral("Command")},
+        {QStringLiteral("ctrl"), QStringLiteral("\u2303 Control"), QStringLiteral("Control")},
+        {QStringLiteral("ctrl + alt"), QStringLiteral("\u2303\u2325 Control-Option"), QStringLiteral("Control Option")},
+        {QStringLiteral("cmd + alt"), QStringLiteral("\u2318\u2325 Command-Option"), QStringLiteral("Command Option")},
+        {QStringLiteral("rcmd"), QStringLiteral("Right \u2318 Command"), QStringLiteral("Right Command")},
     };
     const bool known
         = std::any_of(options.cbegin(), options.cend(), [&](const ModifierOption& o) { return o.value == stored; });
     if (!known)
-        options.append({stored, stored});
+        options.append({stored, stored, stored});
     return options;
 }
 
@@ -310,6 +317,9 @@ GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gest
             return;
         const QString value = m_shownOptions[index].value;
         LatSettingsStore::shared().update([&](LatSettings& s) { s.scrollModifier = value; });
+        // Arrows change the value under the focus, which a screen reader doesn't read for a
+        // combo box: it reads the picker again, with its new value.
+        latAccessibleRefocus(m_modifier);
     });
 
     m_blockFade = new SettingsDisabledFade(m_block);
@@ -345,8 +355,11 @@ void GesturesPage::refresh()
     if (options != m_shownOptions) {
         m_shownOptions = options;
         m_modifier->clear();
-        for (const ModifierOption& o : options)
+        for (const ModifierOption& o : options) {
             m_modifier->addItem(o.label);
+            // The value and the list read the words; the glyphs stay on screen.
+            m_modifier->setItemData(m_modifier->count() - 1, o.spoken, Qt::AccessibleTextRole);
+        }
     }
     const auto found = std::find_if(options.cbegin(), options.cend(),
                                     [&](const ModifierOption& o) { return o.value == s.scrollModifier; });
@@ -361,6 +374,15 @@ void GesturesPage::showWarning(bool shown, bool animated)
     // Inside a dimmed block the warning's own fade would stack a second opacity pass on the
     // block's; it is put in place at once there.
     m_warningSlot->setShown(shown, animated && !m_blockFade->dimmed());
+    // A warning that comes while the page is on screen is said: the focus is on the finger
+    // picker, and a line appearing below it isn't read by itself.
+    if (shown && animated)
+        latAccessibleAnnounce(this, spokenWarning());
+}
+
+QString GesturesPage::spokenWarning() const
+{
+    return m_warning->accessibleName() + QStringLiteral(". ") + m_warning->accessibleDescription();
 }
 
 void GesturesPage::dimBlock(bool dimmed, bool animated)

@@ -18,7 +18,8 @@ class SettingsRevealSlot;
 // with the desktop's own gesture for switching full-screen apps. A triangle in `warning`
 // beside a title (Geist 12 medium, `ink`) and an explanation (Geist 11.5, `muted`, wraps),
 // 12 in from every side, on `warning` at 0.08 in a continuous rounded rectangle of radius 10
-// with a 1-pixel border of `warning` at 0.28.
+// with a 1-pixel border of `warning` at 0.28. To a screen reader one static text, named by the
+// title and described by the explanation.
 class SpacesConflictWarning : public QWidget
 {
     Q_OBJECT
@@ -81,12 +82,14 @@ class GesturesPage : public SettingsPage
 public:
     explicit GesturesPage(QWidget* parent = nullptr);
 
-    // The scroll-wheel modifier's choices, as (stored value, label) pairs: the six fixed ones
-    // and, when `stored` is none of them (case-sensitive), a seventh that is `stored` itself.
+    // The scroll-wheel modifier's choices, as (stored value, label, spoken) triples: the six
+    // fixed ones and, when `stored` is none of them (case-sensitive), a seventh that is `stored`
+    // itself. `spoken` is the label in words, what a screen reader says for its glyphs.
     struct ModifierOption
     {
         QString value;
         QString label;
+        QString spoken;
         friend bool operator==(const ModifierOption&, const ModifierOption&) = default;
     };
     static QList<ModifierOption> modifierOptions(const QString& stored);
@@ -107,6 +110,8 @@ public:
     LatText* sensitivityLabel() const { return m_sensitivityLabel; }
     QComboBox* modifierPicker() const { return m_modifier; }
 
+    // What a screen reader is told when the warning appears: its title and its explanation.
+    QString spokenWarning() const;
     // Whether the warning is meant to be shown (it may still be sliding in or out).
     bool warningWanted() const { return m_warningWanted; }
     // 0 hidden .. 1 fully in place, while it slides.

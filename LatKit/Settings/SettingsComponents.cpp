@@ -64,16 +64,29 @@ private:
 };
 
 // The pop-up to a screen reader: see SettingsPopUpButton.
-class PopUpAccessible : public QAccessibleWidget
+class PopUpAccessible : public QAccessibleWidget, public LatAccessibleValueText
 {
 public:
     explicit PopUpAccessible(SettingsPopUpButton* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
+    // An item's words for a screen reader (Qt::AccessibleTextRole) stand for a text drawn
+    // with glyphs; its list reads the same role.
+    QString valueText() const override
+    {
+        const QString spoken = box()->currentData(Qt::AccessibleTextRole).toString();
+        return spoken.isEmpty() ? box()->currentText() : spoken;
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return box()->currentText();
+            return valueText();
         return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
     }
     QAccessible::State state() const override
     {

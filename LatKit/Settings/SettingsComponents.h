@@ -65,6 +65,8 @@ private:
 // its accessible name (give it its row's title) with the chosen item's text as its value and
 // its accessible description as its description; its list of items is its child. (Qt's own
 // reading on Linux names a combo box after its current item and leaves it without a value.)
+// The value is also its accessible text, which is where Orca reads it. An item whose text has
+// glyphs gives its words in Qt::AccessibleTextRole: value and list read those.
 class SettingsPopUpButton : public QComboBox
 {
     Q_OBJECT

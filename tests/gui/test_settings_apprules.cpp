@@ -4,6 +4,7 @@
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Platform/fake/FakeRunningApplications.h"
 #include "Settings/AppRulesPage.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
+#include <QLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
@@ -409,17 +411,21 @@ TEST(AppRulesPage, AddMenuOffersOtherRegularRunningAppsOnceEachSortedByName)
     menu->hide();
 }
 
+// The one line of an empty menu can't be made active, so a screen reader is told it.
 TEST(AppRulesPage, AddMenuWithNothingToOfferSaysSo)
 {
     PageFixture f;
     f.running->apps = {app(QCoreApplication::applicationPid(), "lattimo", "Lattimo"),
                        app(2, "org.example.Daemon", "Daemon", false)};
     f.show();
+    LatAccessibleEvents events;
     f.page->addMenu()->click();
     QMenu* menu = f.page->addMenu()->menu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
     ASSERT_EQ(menuTexts(menu), QStringList{"No other running apps"});
     EXPECT_FALSE(menu->actions()[0]->isEnabled());
+    EXPECT_EQ(menu->activeAction(), nullptr);
+    EXPECT_EQ(events.announcements(), QStringList{"No other running apps"});
     menu->hide();
 }
 
@@ -521,7 +527,7 @@ TEST(AppRulesPage, KeyboardAndScreenReaderReachEveryControl)
         {row->widthPicker(), QAccessible::ComboBox, "Width for Editor"},
         {row->removeButton(), QAccessible::Button, "Remove rule for Editor"},
         {row->stackRow()->toggle(), QAccessible::CheckBox, "Keep this app's windows in one column"},
-        {row->heightPicker(), QAccessible::ComboBox, "Height"},
+        {row->heightPicker(), QAccessible::ComboBox, "Height for Editor"},
         {row->bundleIdText(), QAccessible::StaticText, "org.example.Editor"},
     };
     for (const auto& c : cases) {
@@ -530,7 +536,7 @@ TEST(AppRulesPage, KeyboardAndScreenReaderReachEveryControl)
         EXPECT_EQ(iface->role(), c.role) << c.name;
         EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(row->widthPicker())->text(QAccessible::Value), "Width ⅔");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(row->widthPicker())->text(QAccessible::Value), "Width two thirds");
     QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(row->stackRow()->toggle());
     EXPECT_TRUE(toggle->state().checkable);
     EXPECT_FALSE(toggle->state().checked);
@@ -601,8 +607,9 @@ TEST(AppRulesPage, TheRoundButtonsTakeThePointerOnlyInsideTheirShape)
     EXPECT_EQ(f.rules().size(), 1);
 }
 
-// A screen reader hears each picker's current item as its value and finds the items as its
-// children, and can choose one of them there.
+// A screen reader hears each picker's current item as its value, in words (also as the text
+// where Orca reads a combo box's value), finds the items as its children, and can choose one of
+// them there. The screen keeps the glyphs.
 TEST(AppRulesPage, PickersTellAScreenReaderTheirValueAndTheirOptions)
 {
     PageFixture f({AppRule("org.example.Editor", "Editor", RuleAction::width(0.66), true, 0.33)});
@@ -617,13 +624,13 @@ TEST(AppRulesPage, PickersTellAScreenReaderTheirValueAndTheirOptions)
         std::function<bool()> stored;
     } cases[] = {
         {row->widthPicker(),
-         {"Float", "Width ½", "Width ⅔", "Full width"},
-         "Width ⅔",
+         {"Float", "Width one half", "Width two thirds", "Full width"},
+         "Width two thirds",
          "Full width",
          [&] { return f.rules()[0].action == RuleAction::width(1.0); }},
         {row->heightPicker(),
-         {"Even", "¼", "⅓", "½", "⅔", "¾"},
-         "⅓",
+         {"Even", "One quarter", "One third", "One half", "Two thirds", "Three quarters"},
+         "One third",
          "Even",
          [&] { return f.rules()[0].height == std::nullopt; }},
     };
@@ -633,6 +640,10 @@ TEST(AppRulesPage, PickersTellAScreenReaderTheirValueAndTheirOptions)
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->role(), QAccessible::ComboBox);
         EXPECT_EQ(picker->text(QAccessible::Value), c.value);
+        QAccessibleTextInterface* text = picker->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(0, text->characterCount()), c.value);
+        EXPECT_EQ(text->text(0, -1), c.value);
         EXPECT_TRUE(picker->state().collapsed);
         ASSERT_EQ(picker->childCount(), c.options.size());
         for (int i = 0; i < picker->childCount(); ++i) {
@@ -651,15 +662,40 @@ TEST(AppRulesPage, PickersTellAScreenReaderTheirValueAndTheirOptions)
         chosen->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_TRUE(c.stored());
         EXPECT_EQ(picker->text(QAccessible::Value), c.chosen);
+        EXPECT_EQ(text->text(0, -1), c.chosen);
         EXPECT_TRUE(chosen->state().selected);
 
+        // The menu opens on the current item, and reads its items in words too; the screen
+        // keeps the glyphs.
+        LatAccessibleEvents events;
         c.picker->showPopup();
         EXPECT_TRUE(picker->state().expanded);
-        c.picker->menu()->hide();
+        QMenu* menu = c.picker->menu();
+        EXPECT_EQ(menu->activeAction(), menu->actions().value(c.picker->currentIndex()));
+        EXPECT_EQ(menu->activeAction()->text(), c.picker->currentText());
+        const auto focus = events.of(QAccessible::Focus);
+        ASSERT_FALSE(focus.isEmpty());
+        EXPECT_EQ(focus.last().role, QAccessible::MenuItem);
+        EXPECT_EQ(focus.last().name, c.chosen);
+        QAccessibleInterface* items = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_EQ(items->childCount(), c.options.size());
+        for (int i = 0; i < items->childCount(); ++i) {
+            EXPECT_EQ(items->child(i)->text(QAccessible::Name), c.options[i]);
+            EXPECT_EQ(items->child(i)->state().focused, c.options[i] == c.chosen) << i;
+            EXPECT_EQ(items->child(i)->state().checked, c.options[i] == c.chosen) << i;
+        }
+        // Pressing an item there chooses it and closes the menu, as a click does.
+        QAccessibleInterface* back = items->child(int(c.options.indexOf(c.value)));
+        ASSERT_NE(back->actionInterface(), nullptr);
+        back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(c.picker)->text(QAccessible::Value), c.value);
     }
     // A change made elsewhere shows as the value too.
     f.store.update([](LatSettings& s) { s.appRules[0].action = RuleAction::width(0.5); });
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.row(0)->widthPicker())->text(QAccessible::Value), "Width ½");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(f.row(0)->widthPicker())->text(QAccessible::Value),
+              "Width one half");
+    EXPECT_EQ(f.row(0)->widthPicker()->currentText(), "Width ½");
 }
 
 // Rows and their lines go as they come: a picture of what went fades out in its place with
@@ -850,4 +886,242 @@ TEST(AppRulesPage, TabReachesRowsBeyondTheFirstBlocks)
     EXPECT_EQ(QApplication::focusWidget(), g.row(startOfBlock - 1)->removeButton());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), g.row(startOfBlock)->widthPicker());
+}
+
+namespace {
+
+QStringList focusNames(const LatAccessibleEvents& events)
+{
+    QStringList names;
+    for (const LatAccessibleEvents::Event& e : events.of(QAccessible::Focus))
+        names << e.name;
+    return names;
+}
+
+} // namespace
+
+// A choice on a focused picker, by the arrows or from its menu, has a screen reader read the
+// picker again (a new object, which it doesn't ignore) with its new value in words; the focus
+// stays on the picker.
+TEST(AppRulesPage, AChoiceIsReadAgainWithTheNewValue)
+{
+    PageFixture f({AppRule("org.example.Editor", "Editor", RuleAction::width(0.5), true, 0.5)});
+    f.reduceMotion->setOn(true);
+    f.show();
+    f.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.page.get()));
+    AppRuleRow* row = f.row(0);
+    LatAccessibleEvents events;
+    const struct
+    {
+        AppRulePicker* picker;
+        std::function<void()> choose;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {row->widthPicker(), [&] { QTest::keyClick(row->widthPicker(), Qt::Key_Down); }, "Width for Editor",
+         "Width two thirds"},
+        {row->heightPicker(), [&] { QTest::keyClick(row->heightPicker(), Qt::Key_End); }, "Height for Editor",
+         "Three quarters"},
+        {row->widthPicker(), [&] { pick(row->widthPicker(), "Full width"); }, "Width for Editor", "Full width"},
+        {row->heightPicker(), [&] { pick(row->heightPicker(), "⅓"); }, "Height for Editor", "One third"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        c.picker->setFocus(Qt::TabFocusReason);
+        const QAccessible::Id before = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(c.picker));
+        events.clear();
+        c.choose();
+        const auto focus = events.of(QAccessible::Focus);
+        ASSERT_FALSE(focus.isEmpty());
+        EXPECT_EQ(focus.last().object, c.picker);
+        EXPECT_NE(focus.last().id, before);
+        EXPECT_EQ(focus.last().name, c.name);
+        EXPECT_EQ(focus.last().value, c.value);
+        EXPECT_TRUE(focus.last().focused);
+        EXPECT_EQ(QApplication::focusWidget(), c.picker);
+    }
+    EXPECT_EQ(f.rules()[0], AppRule("org.example.Editor", "Editor", RuleAction::width(1.0), true, 0.33));
+}
+
+// Removing a rule from the keyboard says what went and leaves the focus on the next rule's
+// remove button, else the one before, else on Add App, without a stop on anything between
+// (a focused control that fades out would hand the focus on by itself); with the fade and
+// without it.
+TEST(AppRulesPage, RemovingFromTheKeyboardSaysWhatWentAndMovesTheFocusOn)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "fading");
+        PageFixture f({AppRule("org.example.Calc", "Calculator", RuleAction::float_()),
+                       AppRule("org.example.Editor", "Editor", RuleAction::width(0.66), true),
+                       AppRule("org.example.Term", "Terminal", RuleAction::width(0.5))});
+        f.reduceMotion->setOn(reduce);
+        f.show();
+        f.page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.page.get()));
+        LatAccessibleEvents events;
+        const struct
+        {
+            const char* removed;
+            const char* focus;
+        } steps[] = {
+            {"Editor", "Remove rule for Terminal"},
+            {"Terminal", "Remove rule for Calculator"},
+            {"Calculator", "Add App"},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.removed);
+            AppRuleRemoveButton* button = nullptr;
+            for (AppRuleRow* row : f.page->rows()) {
+                if (row->rule().appName == step.removed)
+                    button = row->removeButton();
+            }
+            ASSERT_NE(button, nullptr);
+            button->setFocus(Qt::TabFocusReason);
+            events.clear();
+            QTest::keyClick(button, Qt::Key_Space);
+            EXPECT_EQ(events.announcements(), QStringList{QString("Removed %1").arg(step.removed)});
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->accessibleName(), step.focus);
+            EXPECT_EQ(focusNames(events), QStringList{step.focus});
+        }
+        EXPECT_TRUE(f.rules().isEmpty());
+    }
+}
+
+// The Add App menu opens on its first app, so the keyboard and a screen reader start there;
+// the app chosen gets a row, which takes the focus, and the addition is said.
+TEST(AppRulesPage, AddingFromTheKeyboardStartsOnTheFirstAppAndEndsOnItsRow)
+{
+    PageFixture f({AppRule("org.example.Calc", "Calculator", RuleAction::float_())});
+    f.running->apps = {app(903, "org.example.Mail", "Mail"), app(904, "org.example.Atlas", "Atlas")};
+    f.show();
+    f.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.page.get()));
+    LatAccessibleEvents events;
+    AddAppRuleMenu* button = f.page->addMenu();
+    button->setFocus(Qt::TabFocusReason);
+    events.clear();
+    QTest::keyClick(button, Qt::Key_Return);
+    QMenu* menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), "Atlas");
+    EXPECT_EQ(focusNames(events).value(0), "Atlas");
+
+    events.clear();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_EQ(f.rules().size(), 2);
+    EXPECT_EQ(f.rules()[1].appName, "Mail");
+    EXPECT_TRUE(events.waitForAnnouncement("Added Mail"));
+    EXPECT_EQ(events.announcements(), QStringList{"Added Mail"});
+    AppRuleRow* added = f.row(1);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), added->widthPicker());
+    const auto focus = events.of(QAccessible::Focus);
+    ASSERT_FALSE(focus.isEmpty());
+    EXPECT_EQ(focus.last().object, added->widthPicker());
+    EXPECT_EQ(focus.last().name, "Width for Mail");
+    EXPECT_EQ(focus.last().value, "Float");
+}
+
+namespace {
+
+// Every name, description and value a screen reader can reach from `root`, as "role: text".
+QStringList accessibleTexts(QAccessibleInterface* root)
+{
+    QStringList texts;
+    if (!root || !root->isValid())
+        return texts;
+    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+        if (const QString text = root->text(t); !text.isEmpty())
+            texts << QString::number(root->role(), 16) + ": " + text;
+    }
+    for (int i = 0; i < root->childCount(); ++i)
+        texts << accessibleTexts(root->child(i));
+    return texts;
+}
+
+} // namespace
+
+// Nothing a screen reader reads on the page, empty or with every kind of row, has a glyph it
+// would read by the symbol's name: the fractions are words.
+TEST(AppRulesPage, NothingAScreenReaderReadsHasGlyphs)
+{
+    const QString glyphs = QStringLiteral("⌃⌥⌘⇧←→↑↓⚠¼⅓½⅔¾");
+    const QList<QList<AppRule>> pages = {
+        {},
+        {AppRule("org.example.Calc", "Calculator", RuleAction::float_()),
+         AppRule("org.example.Editor", "Editor", RuleAction::width(0.66), true, 0.25),
+         AppRule("org.example.Term", "Terminal", RuleAction::width(0.5), true, 0.75),
+         AppRule("org.example.Mail", "Mail", RuleAction::width(1.0), false)},
+    };
+    for (const QList<AppRule>& rules : pages) {
+        SCOPED_TRACE(rules.size());
+        PageFixture f(rules);
+        f.show();
+        const QStringList texts = accessibleTexts(QAccessible::queryAccessibleInterface(f.page.get()));
+        EXPECT_GT(texts.size(), 4);
+        for (const QString& text : texts) {
+            for (const QChar glyph : glyphs)
+                EXPECT_FALSE(text.contains(glyph)) << qPrintable(text);
+        }
+    }
+}
+
+namespace {
+
+QStringList* capturedMessages = nullptr;
+
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (capturedMessages)
+        capturedMessages->append(message);
+}
+
+} // namespace
+
+// A list rebuilt while the focus is in a row further down: moving that row hands the focus on
+// for a moment and the page scrolls to it, which must not build the block under way a second
+// time (Qt refused the second layout with a warning and the block's rows were laid out by the
+// wrong one). Every row stands once in its block, and the focus comes back to where it was.
+TEST(AppRulesPage, AScrollDuringARebuildBuildsEachBlockOnce)
+{
+    PageFixture f(manyFloatingRules(100));
+    f.show(560, 600);
+    f.page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.page.get()));
+    f.row(0)->widthPicker()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 2 * 60 + 1; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, f.row(60)->removeButton());
+
+    QStringList messages;
+    capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    // Two new rules at once: the list is built anew, the rows kept.
+    f.store.update([](LatSettings& s) {
+        s.appRules.append(AppRule("new1", "New 1", RuleAction::float_()));
+        s.appRules.append(AppRule("new2", "New 2", RuleAction::float_()));
+    });
+    qInstallMessageHandler(previous);
+    capturedMessages = nullptr;
+    for (const QString& message : messages)
+        EXPECT_FALSE(message.contains("already has a layout")) << qPrintable(message);
+
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    QSet<AppRuleRow*> seen;
+    for (qsizetype i = 0; i < f.page->rows().size(); ++i) {
+        AppRuleRow* row = f.page->rows()[i];
+        if (!row)
+            continue;
+        EXPECT_FALSE(seen.contains(row)) << i;
+        seen.insert(row);
+        ASSERT_NE(row->parentWidget()->layout(), nullptr);
+        EXPECT_GE(row->parentWidget()->layout()->indexOf(row), 0) << i;
+    }
+    EXPECT_EQ(f.row(60)->removeButton(), focus);
 }

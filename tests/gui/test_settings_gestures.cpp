@@ -3,11 +3,13 @@
 #include "Kit/LatSegmentedPicker.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/GesturesPage.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_settings_support.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -44,15 +46,16 @@ struct ShownPage : settingstest::PageWindow<GesturesPage>
 
 } // namespace
 
+// The labels keep their glyphs on screen; a screen reader gets them in words.
 TEST(SettingsGestures, ModifierOptionsAreTheSixFixedPairsPlusAnUnknownStoredText)
 {
     const QList<GesturesPage::ModifierOption> fixed{
-        {"alt", "\u2325 Option"},
-        {"cmd", "\u2318 Command"},
-        {"ctrl", "\u2303 Control"},
-        {"ctrl + alt", "\u2303\u2325 Control-Option"},
-        {"cmd + alt", "\u2318\u2325 Command-Option"},
-        {"rcmd", "Right \u2318 Command"},
+        {"alt", "\u2325 Option", "Option"},
+        {"cmd", "\u2318 Command", "Command"},
+        {"ctrl", "\u2303 Control", "Control"},
+        {"ctrl + alt", "\u2303\u2325 Control-Option", "Control Option"},
+        {"cmd + alt", "\u2318\u2325 Command-Option", "Command Option"},
+        {"rcmd", "Right \u2318 Command", "Right Command"},
     };
     struct Case
     {
@@ -64,7 +67,7 @@ TEST(SettingsGestures, ModifierOptionsAreTheSixFixedPairsPlusAnUnknownStoredText
         SCOPED_TRACE(c.stored.toStdString());
         QList<GesturesPage::ModifierOption> expected = fixed;
         if (c.extra)
-            expected.append({c.stored, c.stored});
+            expected.append({c.stored, c.stored, c.stored});
         EXPECT_EQ(GesturesPage::modifierOptions(c.stored), expected);
     }
 }
@@ -412,6 +415,7 @@ TEST(SettingsGestures, ScreenReaderSeesEachControlsRoleNameAndState)
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->role(), QAccessible::CheckBox);
     EXPECT_EQ(toggle->text(QAccessible::Name), "Swipe to slide the row");
+    EXPECT_EQ(toggle->text(QAccessible::Name), page->swipeRow()->title()) << "named as its row reads on screen";
     EXPECT_TRUE(toggle->state().checked);
 
     struct Picker
@@ -455,7 +459,7 @@ TEST(SettingsGestures, ScreenReaderSeesEachControlsRoleNameAndState)
     EXPECT_EQ(combo->role(), QAccessible::ComboBox);
     // Named by its row, the chosen modifier its value, the row's caption its description.
     EXPECT_EQ(combo->text(QAccessible::Name), "Scroll wheel modifier");
-    EXPECT_EQ(combo->text(QAccessible::Value), "\u2325 Option");
+    EXPECT_EQ(combo->text(QAccessible::Value), "Option");
     EXPECT_EQ(combo->text(QAccessible::Description), "Without it, the scroll wheel scrolls as usual");
     EXPECT_TRUE(combo->state().focusable);
 
@@ -487,4 +491,136 @@ TEST(SettingsGestures, PagePictures)
         kit::saveArtifact(kit::render(p.window, 2), file);
     };
     settingstest::forEachPicture(appearance, QStringLiteral("settings-gestures"), states, sizes, shoot);
+}
+
+namespace {
+
+// Every name, description and value a screen reader can reach from `root`, as "role: text".
+QStringList accessibleTexts(QAccessibleInterface* root)
+{
+    QStringList texts;
+    if (!root || !root->isValid())
+        return texts;
+    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+        if (const QString text = root->text(t); !text.isEmpty())
+            texts << QString::number(root->role(), 16) + ": " + text;
+    }
+    for (int i = 0; i < root->childCount(); ++i)
+        texts << accessibleTexts(root->child(i));
+    return texts;
+}
+
+// The glyphs a screen reader would read out by their symbol names, or not at all.
+const QString glyphs = QStringLiteral("\u2303\u2325\u2318\u21E7\u2190\u2192\u2191\u2193\u26A0\u203A");
+
+} // namespace
+
+// The modifier picker is read in words, as its value and as its text (where Orca reads a combo
+// box's value), and its list reads the same words; the screen keeps the glyphs. A choice made
+// with the arrows under the focus is read again: a new object to the reader, with the new
+// value, and the focus stays.
+TEST(SettingsGestures, ModifierPickerIsReadInWordsAndReadAgainAfterAChange)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion(true);
+    store().update([](LatSettings& s) { s.scrollModifier = "ctrl"; });
+    ShownPage p;
+    QComboBox* combo = p.page->modifierPicker();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+    EXPECT_EQ(iface->text(QAccessible::Value), "Control");
+    QAccessibleTextInterface* text = iface->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "Control");
+    EXPECT_EQ(combo->currentText(), "\u2303 Control");
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+    ASSERT_NE(list, nullptr);
+    QStringList items;
+    for (int i = 0; i < list->childCount(); ++i)
+        items << list->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(items, (QStringList{"Option", "Command", "Control", "Control Option", "Command Option", "Right Command"}));
+
+    LatAccessibleEvents events;
+    combo->setFocus(Qt::TabFocusReason);
+    const struct
+    {
+        Qt::Key key;
+        const char* value;
+        const char* stored;
+    } steps[] = {{Qt::Key_Down, "Control Option", "ctrl + alt"}, {Qt::Key_Up, "Control", "ctrl"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value);
+        const QAccessible::Id before = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(combo));
+        events.clear();
+        QTest::keyClick(combo, step.key);
+        EXPECT_EQ(store().settings().scrollModifier, step.stored);
+        const auto focus = events.of(QAccessible::Focus);
+        ASSERT_EQ(focus.size(), 1);
+        EXPECT_EQ(focus[0].object, combo);
+        EXPECT_NE(focus[0].id, before);
+        EXPECT_EQ(focus[0].name, "Scroll wheel modifier");
+        EXPECT_EQ(focus[0].value, step.value);
+        EXPECT_TRUE(focus[0].focused);
+        EXPECT_EQ(QApplication::focusWidget(), combo);
+    }
+    // A change made elsewhere moves nothing and is not read out of turn.
+    events.clear();
+    store().update([](LatSettings& s) { s.scrollModifier = "cmd"; });
+    EXPECT_TRUE(events.of(QAccessible::Focus).isEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(combo)->text(QAccessible::Value), "Command");
+}
+
+// The three-finger warning is one line to a screen reader, in words, and is said when it
+// appears under the user's hand while the focus stays on the finger picker; a page that opens
+// with it says nothing, and it is said again each time it comes back.
+TEST(SettingsGestures, TheWarningIsOneLineInTheTreeAndIsSaidWhenItAppears)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion;
+    store().update([](LatSettings& s) { s.swipeFingers = 3; });
+    LatAccessibleEvents events;
+    ShownPage p;
+    GesturesPage* page = p.page;
+    EXPECT_TRUE(events.announcements().isEmpty());
+
+    QAccessibleInterface* warning = QAccessible::queryAccessibleInterface(page->warning());
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->role(), QAccessible::StaticText);
+    EXPECT_EQ(warning->childCount(), 0);
+    EXPECT_EQ(warning->text(QAccessible::Name), "3 fingers conflicts with the macOS Spaces swipe");
+    EXPECT_EQ(warning->text(QAccessible::Description),
+              "Use 4 fingers, or turn off \u201CSwipe between full-screen apps\u201D in System Settings, Trackpad, "
+              "More Gestures.");
+    EXPECT_FALSE(warning->state().invisible);
+    EXPECT_EQ(page->spokenWarning(),
+              "3 fingers conflicts with the macOS Spaces swipe. Use 4 fingers, or turn off \u201CSwipe between "
+              "full-screen apps\u201D in System Settings, Trackpad, More Gestures.");
+
+    page->fingersPicker()->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Right, Qt::Key_Left}) {
+        events.clear();
+        QTest::keyClick(page->fingersPicker(), key);
+        const bool three = key == Qt::Key_Left;
+        EXPECT_EQ(store().settings().swipeFingers, three ? 3 : 4);
+        EXPECT_EQ(events.announcements(), three ? QStringList{page->spokenWarning()} : QStringList{});
+        EXPECT_EQ(QApplication::focusWidget(), page->fingersPicker());
+    }
+}
+
+// Nothing a screen reader reads on the page has a glyph it would read by its symbol's name:
+// the modifiers, arrows and the warning's triangle and path marks are words.
+TEST(SettingsGestures, NothingAScreenReaderReadsHasGlyphs)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion(true);
+    for (const char* modifier : {"alt", "cmd", "ctrl", "ctrl + alt", "cmd + alt", "rcmd"}) {
+        SCOPED_TRACE(modifier);
+        store().update([&](LatSettings& s) {
+            s.swipeFingers = 3;
+            s.scrollModifier = modifier;
+        });
+        ShownPage p;
+        const QStringList texts = accessibleTexts(QAccessible::queryAccessibleInterface(p.page));
+        EXPECT_GT(texts.size(), 10);
+        for (const QString& text : texts) {
+            for (const QChar glyph : glyphs)
+                EXPECT_FALSE(text.contains(glyph)) << qPrintable(text);
+        }
+    }
 }
