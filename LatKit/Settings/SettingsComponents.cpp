@@ -5,6 +5,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatKeyCombos.h"
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,7 +74,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return box()->currentText();
+            return SettingsPopUpButton::spokenText(box()->currentText());
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override
@@ -218,7 +220,57 @@ void SettingsChip::paintEvent(QPaintEvent*)
 
 // MARK: - Pop-up
 
-SettingsPopUpButton::SettingsPopUpButton(QWidget* parent) : QComboBox(parent) { installAccessibleFactory(); }
+SettingsPopUpButton::SettingsPopUpButton(QWidget* parent) : QComboBox(parent)
+{
+    installAccessibleFactory();
+    // The list reads an item by its accessible text where it has one (Qt::AccessibleTextRole):
+    // every item whose label holds key glyphs gets its words there, as it comes or changes.
+    auto speakRows = [this](int first, int last) {
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = model()->index(row, modelColumn(), rootModelIndex());
+            const QString label = index.data(Qt::DisplayRole).toString();
+            const QString spoken = spokenText(label);
+            const QVariant wanted = spoken == label ? QVariant() : QVariant(spoken);
+            if (index.data(Qt::AccessibleTextRole) != wanted)
+                model()->setData(index, wanted, Qt::AccessibleTextRole);
+        }
+    };
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [speakRows](const QModelIndex&, int first, int last) { speakRows(first, last); });
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [speakRows](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    speakRows(topLeft.row(), bottomRight.row());
+            });
+}
+
+QString SettingsPopUpButton::spokenText(const QString& label)
+{
+    const QSet<QString>& glyphs = LatComboKeycap::symbols();
+    const QStringList words = label.split(u' ', Qt::SkipEmptyParts);
+    QStringList spoken;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QStringList graphemes = latGraphemes(words[i]);
+        const bool allGlyphs = std::all_of(graphemes.cbegin(), graphemes.cend(),
+                                           [&](const QString& g) { return glyphs.contains(g); });
+        if (!allGlyphs) {
+            spoken << words[i];
+            continue;
+        }
+        // "⌥ Option": the glyphs stand beside their own words, which say it already.
+        const QString said = KeyCombo::spokenText(words[i], false, {});
+        QStringList rest = words;
+        rest.removeAt(i);
+        const QString others = rest.join(u' ');
+        const QStringList saidWords = said.split(u' ');
+        const bool repeated = std::all_of(saidWords.cbegin(), saidWords.cend(), [&](const QString& w) {
+            return others.contains(w, Qt::CaseInsensitive);
+        });
+        if (!repeated)
+            spoken << said;
+    }
+    return spoken.join(u' ');
+}
 
 // MARK: - Pill
 

@@ -65,11 +65,17 @@ private:
 // its accessible name (give it its row's title) with the chosen item's text as its value and
 // its accessible description as its description; its list of items is its child. (Qt's own
 // reading on Linux names a combo box after its current item and leaves it without a value.)
+// Key glyphs in an item's label are read in words, in the value and in the list, while the
+// menu shows them: "⌥ Option" is read "Option", a lone "⌘" "Command".
 class SettingsPopUpButton : public QComboBox
 {
     Q_OBJECT
 public:
     explicit SettingsPopUpButton(QWidget* parent = nullptr);
+
+    // What a screen reader hears for a label: each word of key glyphs ("⌃⌥") in words, left
+    // out where the label says those words already.
+    static QString spokenText(const QString& label);
 };
 
 // The compact pill of the settings pages: the kit's pill in Geist 12 medium on one line, 12 on

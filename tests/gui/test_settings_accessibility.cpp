@@ -264,7 +264,7 @@ TEST(SettingsAccessibility, ScrollWheelModifierIsNamedByItsLabelWithTheChoiceAsV
     QAccessibleInterface* iface = accessible(popUp);
     EXPECT_EQ(iface->role(), QAccessible::ComboBox);
     EXPECT_EQ(iface->text(QAccessible::Name), "Scroll wheel modifier");
-    EXPECT_EQ(iface->text(QAccessible::Value), QString::fromUtf8("⌘ Command"));
+    EXPECT_EQ(iface->text(QAccessible::Value), "Command");
     EXPECT_EQ(iface->text(QAccessible::Description), "Without it, the scroll wheel scrolls as usual");
     EXPECT_TRUE(iface->state().expandable);
     // Its items are its child, a list with one entry per choice.
@@ -273,7 +273,7 @@ TEST(SettingsAccessibility, ScrollWheelModifierIsNamedByItsLabelWithTheChoiceAsV
     EXPECT_EQ(iface->child(0)->parent(), iface);
 
     LatSettingsStore::shared().update([](LatSettings& s) { s.scrollModifier = "ctrl"; });
-    EXPECT_EQ(iface->text(QAccessible::Value), QString::fromUtf8("⌃ Control"));
+    EXPECT_EQ(iface->text(QAccessible::Value), "Control");
     EXPECT_EQ(iface->text(QAccessible::Name), "Scroll wheel modifier");
 }
 

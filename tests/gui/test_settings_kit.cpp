@@ -263,6 +263,45 @@ TEST(SettingsChip, KeyboardAndScreenReader)
 
 // MARK: - Compact pill
 
+// Key glyphs in a pop-up's choices are read in words, in its value and in its list, while the
+// menu shows them; a glyph its label already says in words isn't said twice.
+TEST(SettingsPopUpButton, GlyphsAreReadInWords)
+{
+    struct Case
+    {
+        QString label;
+        QString spoken;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("⌥ Option"), "Option"},
+        {QString::fromUtf8("⌃⌥ Control-Option"), "Control-Option"},
+        {QString::fromUtf8("Right ⌘ Command"), "Right Command"},
+        {QString::fromUtf8("⌘"), "Command"},
+        {QString::fromUtf8("⇧⌘ Save"), "Shift Command Save"},
+        {"ctrl + alt", "ctrl + alt"},
+    };
+    SettingsPopUpButton popUp;
+    for (const Case& c : cases)
+        popUp.addItem(c.label);
+    popUp.show();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&popUp);
+    ASSERT_EQ(box->childCount(), 1);
+    QAccessibleInterface* list = box->child(0);
+    ASSERT_EQ(list->childCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.spoken.toStdString());
+        EXPECT_EQ(SettingsPopUpButton::spokenText(c.label), c.spoken);
+        popUp.setCurrentIndex(i);
+        EXPECT_EQ(popUp.currentText(), c.label) << "the glyphs on screen";
+        EXPECT_EQ(box->text(QAccessible::Value), c.spoken);
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name), c.spoken);
+    }
+    // A label changed later is read in words too.
+    popUp.setItemText(5, QString::fromUtf8("⌃ Control"));
+    EXPECT_EQ(list->child(5)->text(QAccessible::Name), "Control");
+}
+
 TEST(SettingsPillButton, CompactMetricsOfBothKinds)
 {
     for (const auto kind : {SettingsPillButtonStyle::Kind::primary, SettingsPillButtonStyle::Kind::secondary}) {
