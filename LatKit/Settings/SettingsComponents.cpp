@@ -65,18 +65,49 @@ private:
     SettingsChip* chip() const { return static_cast<SettingsChip*>(widget()); }
 };
 
-// The pop-up to a screen reader: see SettingsPopUpButton.
-class PopUpAccessible : public QAccessibleWidget
+// The pop-up to a screen reader: see SettingsPopUpButton. The chosen item is its value and
+// also its text (read-only, no caret or selection): Orca takes a combo box's value from the
+// item selected in its list, which Qt 6.4's list doesn't offer, and else from its text.
+class PopUpAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit PopUpAccessible(SettingsPopUpButton* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
 
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return SettingsPopUpButton::spokenText(box()->currentText());
+            return spoken();
         return QAccessibleWidget::text(t);
     }
+
+    // The text: the chosen item, in words.
+    QString text(int startOffset, int endOffset) const override
+    {
+        return spoken().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(spoken().size()); }
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
@@ -113,6 +144,7 @@ public:
 
 private:
     SettingsPopUpButton* box() const { return static_cast<SettingsPopUpButton*>(widget()); }
+    QString spoken() const { return SettingsPopUpButton::spokenText(box()->currentText()); }
 };
 
 void installAccessibleFactory()
@@ -242,6 +274,9 @@ SettingsPopUpButton::SettingsPopUpButton(QWidget* parent) : QComboBox(parent)
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
                     speakRows(topLeft.row(), bottomRight.row());
             });
+    // A new choice made while the box has the focus (the arrow keys choose without opening
+    // the menu) is read again: the value's change event reaches a reader without its text.
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { latAccessibleRefocus(this); });
 }
 
 QString SettingsPopUpButton::spokenText(const QString& label)

@@ -66,7 +66,9 @@ private:
 // its accessible description as its description; its list of items is its child. (Qt's own
 // reading on Linux names a combo box after its current item and leaves it without a value.)
 // Key glyphs in an item's label are read in words, in the value and in the list, while the
-// menu shows them: "⌥ Option" is read "Option", a lone "⌘" "Command".
+// menu shows them: "⌥ Option" is read "Option", a lone "⌘" "Command". The chosen item is
+// also the box's text, where Orca finds the value, and a new choice made while the box has the
+// focus is read again (latAccessibleRefocus).
 class SettingsPopUpButton : public QComboBox
 {
     Q_OBJECT

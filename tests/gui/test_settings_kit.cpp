@@ -3,6 +3,7 @@
 #include "Kit/LatViewKit.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/SettingsComponents.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 
@@ -296,10 +297,26 @@ TEST(SettingsPopUpButton, GlyphsAreReadInWords)
         EXPECT_EQ(popUp.currentText(), c.label) << "the glyphs on screen";
         EXPECT_EQ(box->text(QAccessible::Value), c.spoken);
         EXPECT_EQ(list->child(i)->text(QAccessible::Name), c.spoken);
+        // Orca reads the value from the box's text.
+        ASSERT_NE(box->textInterface(), nullptr);
+        EXPECT_EQ(box->textInterface()->text(0, box->textInterface()->characterCount()), c.spoken);
     }
     // A label changed later is read in words too.
     popUp.setItemText(5, QString::fromUtf8("⌃ Control"));
     EXPECT_EQ(list->child(5)->text(QAccessible::Name), "Control");
+
+    // A choice made from the keyboard while the box has the focus is read again, in words.
+    popUp.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popUp));
+    popUp.setFocus(Qt::TabFocusReason);
+    popUp.setCurrentIndex(0);
+    LatAccessibleEvents events;
+    QTest::keyClick(&popUp, Qt::Key_Down);
+    EXPECT_EQ(popUp.currentIndex(), 1);
+    const auto focus = events.of(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_EQ(focus[0].object, &popUp);
+    EXPECT_EQ(focus[0].value, "Control-Option");
 }
 
 TEST(SettingsPillButton, CompactMetricsOfBothKinds)
