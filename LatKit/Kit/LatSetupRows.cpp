@@ -56,8 +56,6 @@ namespace {
 // On the summary text: the summary the reader last read there during this check (the focus's
 // arrival reads it; a change read again replaces it).
 constexpr const char* readSummary = "latSetupRowsReadSummary";
-// On the summary text: the summary read again because it changed during this check.
-constexpr const char* reReadSummary = "latSetupRowsReReadSummary";
 
 QString nameOf(QWidget* widget)
 {
@@ -69,11 +67,8 @@ QString nameOf(QWidget* widget)
 
 void LatSetupRows::holdFocusWhileChecking(QWidget* checkAgain, bool checking, QWidget* summaryText)
 {
-    const bool starts = checking && checkAgain->isEnabled();
-    if (starts) {
+    if (checking && checkAgain->isEnabled())
         summaryText->setProperty(readSummary, QVariant());
-        summaryText->setProperty(reReadSummary, QVariant());
-    }
     LatFocus::setEnabledHoldingFocus(checkAgain, !checking, summaryText);
     if (!summaryText->hasFocus()) {
         summaryText->setProperty(readSummary, QVariant());
@@ -83,10 +78,8 @@ void LatSetupRows::holdFocusWhileChecking(QWidget* checkAgain, bool checking, QW
     // focus event for what it has as the focus: the summary is read again as a new object.
     const QString name = nameOf(summaryText);
     const QVariant read = summaryText->property(readSummary);
-    if (read.isValid() && read.toString() != name) {
+    if (read.isValid() && read.toString() != name)
         latAccessibleRefocus(summaryText);
-        summaryText->setProperty(reReadSummary, name);
-    }
     summaryText->setProperty(readSummary, name);
 }
 
@@ -95,10 +88,9 @@ void LatSetupRows::followCheck(QWidget* checkAgain, bool checking, QWidget* summ
     // "Check again" is off only while a check runs: on again, the check has ended.
     const bool ends = !checking && !checkAgain->isEnabled();
     holdFocusWhileChecking(checkAgain, checking, summaryText);
-    if (!ends || !summaryText->isVisible())
-        return;
-    const QString summary = nameOf(summaryText);
-    if (summaryText->property(reReadSummary).toString() != summary)
-        latAccessibleAnnounce(summaryText, summary);
-    summaryText->setProperty(reReadSummary, QVariant());
+    // Said even when the summary was just read again on the way: the checker ends a check
+    // right after it publishes what it found, and a reader takes the focus's return to "Check
+    // again" in place of that reading.
+    if (ends && summaryText->isVisible())
+        latAccessibleAnnounce(summaryText, nameOf(summaryText));
 }

@@ -25,9 +25,7 @@ void runFix(const SetupCheckItem& item);
 // while it holds the focus is read again (latAccessibleRefocus).
 void holdFocusWhileChecking(QWidget* checkAgain, bool checking, QWidget* summaryText);
 // holdFocusWhileChecking, and a screen reader told what the check found: when a check that
-// "Check again" started ends, the summary is announced, unless the reader has just read that
-// same summary on the focused summary text. The announcement follows the focus's return to
-// "Check again", so that the button's reading doesn't cut it short. Only a shown summary
-// speaks.
+// "Check again" started ends, the summary is announced, after the focus's return to "Check
+// again", so that the button's reading doesn't cut it short. Only a shown summary speaks.
 void followCheck(QWidget* checkAgain, bool checking, QWidget* summaryText);
 } // namespace LatSetupRows

@@ -255,8 +255,8 @@ TEST(SetupPage, CheckAgainWaitsAndCountsOnce)
 
 // What a screen reader hears of "Check again": the summary that holds the focus meanwhile is
 // read as it arrives there and again when the check changes it, then the focus is back on the
-// button and the summary is said, unless the reader has just read that same summary. A check
-// started with the focus elsewhere leaves it there and says what it found.
+// button and the summary is said. A check started with the focus elsewhere leaves it there and
+// says what it found.
 TEST(SetupPage, CheckAgainTellsAScreenReaderWhatItFound)
 {
     struct Case
@@ -269,9 +269,9 @@ TEST(SetupPage, CheckAgainTellsAScreenReaderWhatItFound)
     };
     const QString again = "Check again";
     const Case cases[] = {
-        {"a new finding, read on the summary", stageManagerOn, true,
-         {"Your Mac is ready", "One thing to look at", again}, {}},
-        {"the same finding, said once the check ends", {}, true, {"Your Mac is ready", again}, {"Your Mac is ready"}},
+        {"a new finding", stageManagerOn, true,
+         {"Your Mac is ready", "One thing to look at", again}, {"One thing to look at"}},
+        {"the same finding", {}, true, {"Your Mac is ready", again}, {"Your Mac is ready"}},
         {"clicked, the focus elsewhere", {}, false, {}, {"Your Mac is ready"}},
     };
     for (const Case& c : cases) {
