@@ -1,6 +1,11 @@
 #include "Kit/LatSetupRows.h"
 
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatFocus.h"
+
+#include <QAccessible>
+#include <QVariant>
+#include <QWidget>
 
 using Status = SetupCheckItem::Status;
 
@@ -46,7 +51,46 @@ void LatSetupRows::runFix(const SetupCheckItem& item)
     perform();
 }
 
+namespace {
+
+// On the summary text: the summary the reader last read there during this check (the focus's
+// arrival reads it; a change read again replaces it).
+constexpr const char* readSummary = "latSetupRowsReadSummary";
+
+QString nameOf(QWidget* widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->text(QAccessible::Name) : widget->accessibleName();
+}
+
+} // namespace
+
 void LatSetupRows::holdFocusWhileChecking(QWidget* checkAgain, bool checking, QWidget* summaryText)
 {
+    if (checking && checkAgain->isEnabled())
+        summaryText->setProperty(readSummary, QVariant());
     LatFocus::setEnabledHoldingFocus(checkAgain, !checking, summaryText);
+    if (!summaryText->hasFocus()) {
+        summaryText->setProperty(readSummary, QVariant());
+        return;
+    }
+    // Qt's name-changed event reaches a reader without the new text, and a reader ignores a
+    // focus event for what it has as the focus: the summary is read again as a new object.
+    const QString name = nameOf(summaryText);
+    const QVariant read = summaryText->property(readSummary);
+    if (read.isValid() && read.toString() != name)
+        latAccessibleRefocus(summaryText);
+    summaryText->setProperty(readSummary, name);
+}
+
+void LatSetupRows::followCheck(QWidget* checkAgain, bool checking, QWidget* summaryText)
+{
+    // "Check again" is off only while a check runs: on again, the check has ended.
+    const bool ends = !checking && !checkAgain->isEnabled();
+    holdFocusWhileChecking(checkAgain, checking, summaryText);
+    // Said even when the summary was just read again on the way: the checker ends a check
+    // right after it publishes what it found, and a reader takes the focus's return to "Check
+    // again" in place of that reading.
+    if (ends && summaryText->isVisible())
+        latAccessibleAnnounce(summaryText, nameOf(summaryText));
 }

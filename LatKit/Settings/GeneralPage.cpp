@@ -287,7 +287,10 @@ GeneralSettingsView::GeneralSettingsView(QWidget* parent)
     EngineController& engine = EngineController::shared();
     m_enginePill = new EngineStatusPill(engine.state());
     m_restart = new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr("Restart"));
-    connect(m_restart, &QAbstractButton::clicked, this, [] {
+    // The button's word alone doesn't say what restarts.
+    m_restart->setAccessibleDescription(tr("Restart the engine"));
+    connect(m_restart, &QAbstractButton::clicked, this, [this] {
+        m_restartPending = true;
         // The controller starts again once the old process has exited.
         EngineController& controller = EngineController::shared();
         controller.stop();
@@ -308,6 +311,8 @@ GeneralSettingsView::GeneralSettingsView(QWidget* parent)
     m_customConfigRow->bind(store.binding(&LatSettings::useCustomConfigFile));
     m_reveal = new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr("Reveal"));
     m_openInEditor = new SettingsPillButton(SettingsPillButtonStyle::Kind::secondary, tr("Open in Editor"));
+    m_reveal->setAccessibleDescription(tr("Reveal engine.toml in the file manager"));
+    m_openInEditor->setAccessibleDescription(tr("Open engine.toml in a text editor"));
     connect(m_reveal, &QAbstractButton::clicked, this, &GeneralSettingsView::revealConfig);
     connect(m_openInEditor, &QAbstractButton::clicked, this, &GeneralSettingsView::openConfig);
     const QString configPath = LatPaths::engineConfigFile();
@@ -430,6 +435,18 @@ void GeneralSettingsView::showEngineState()
     case EngineController::StateKind::crashed: m_engineRow->setCaption(state.message); break;
     }
     fitCaptionWidth(m_engineRow);
+    // Where a restart lands is said once; the focus stays on "Restart", so nothing else would
+    // tell a screen reader the row changed. A stop on the way there isn't where it lands.
+    if (m_restartPending && state.kind != EngineController::StateKind::stopped) {
+        m_restartPending = false;
+        if (isVisible())
+            latAccessibleAnnounce(m_engineRow, engineStateLine());
+    }
+}
+
+QString GeneralSettingsView::engineStateLine() const
+{
+    return tr("%1: %2. %3").arg(m_engineRow->title(), m_enginePill->text(), m_engineRow->caption());
 }
 
 void GeneralSettingsView::showEvent(QShowEvent* event)

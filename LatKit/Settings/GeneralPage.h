@@ -98,6 +98,10 @@ public:
     // `path` with the home folder written "~", only where home is a whole leading part of it.
     static QString abbreviatingHome(const QString& path, const QString& home);
 
+    // The engine row as one line, what a screen reader is told once a restart has landed:
+    // "Tiling engine: Running. Windows are being tiled".
+    QString engineStateLine() const;
+
     SettingsImportBanner* importBanner() const { return m_importBanner; }
     SettingsToggleRow* loginRow() const { return m_loginRow; }
     SettingsRow* approvalRow() const { return m_approvalRow; }
@@ -122,6 +126,9 @@ private:
     void showEngineState();
 
     LoginStatus m_loginStatus;
+    // "Restart" was pressed and the engine hasn't come to rest since: the state it comes to
+    // (running or crashed, not the stop on the way) is said to a screen reader.
+    bool m_restartPending = false;
     std::optional<QString> m_loginError;
 
     SettingsImportBanner* m_importBanner;

@@ -316,10 +316,8 @@ GesturesPage::GesturesPage(QWidget* parent) : SettingsPage(SettingsSection::gest
         if (index < 0 || index >= m_shownOptions.size())
             return;
         const QString value = m_shownOptions[index].value;
+        // The pop-up itself has a screen reader read it again with its new value.
         LatSettingsStore::shared().update([&](LatSettings& s) { s.scrollModifier = value; });
-        // Arrows change the value under the focus, which a screen reader doesn't read for a
-        // combo box: it reads the picker again, with its new value.
-        latAccessibleRefocus(m_modifier);
     });
 
     m_blockFade = new SettingsDisabledFade(m_block);

@@ -56,6 +56,10 @@ public:
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
             return m_name(button());
+        // Not the tool tip, Qt's stand-in for a missing description: a swatch's tip is its
+        // name, which a reader would then say twice.
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override

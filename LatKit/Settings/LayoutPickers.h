@@ -97,7 +97,7 @@ private:
 // which a 1.5-wide `ink` ring shows the selection (fading in and out with LatTheme::ease).
 // The accent's dot carries a small white mark, since it follows the desktop. 2 more on every
 // side hold the keyboard focus ring. A screen reader sees a radio button named after the
-// colour, checked while selected; the same name is the tooltip.
+// colour, checked while selected, with no description; the same name is the tooltip.
 class HighlightSwatch : public QAbstractButton
 {
     Q_OBJECT

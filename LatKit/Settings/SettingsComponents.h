@@ -66,12 +66,19 @@ private:
 // its accessible description as its description; its list of items is its child. (Qt's own
 // reading on Linux names a combo box after its current item and leaves it without a value.)
 // The value is also its accessible text, which is where Orca reads it. An item whose text has
-// glyphs gives its words in Qt::AccessibleTextRole: value and list read those.
+// glyphs gives its words in Qt::AccessibleTextRole: value and list read those; otherwise key
+// glyphs in an item's label are read in words, in the value and in the list, while the menu
+// shows them: "⌥ Option" is read "Option", a lone "⌘" "Command". A new choice made while the
+// box has the focus is read again (latAccessibleRefocus).
 class SettingsPopUpButton : public QComboBox
 {
     Q_OBJECT
 public:
     explicit SettingsPopUpButton(QWidget* parent = nullptr);
+
+    // What a screen reader hears for a label: each word of key glyphs ("⌃⌥") in words, left
+    // out where the label says those words already.
+    static QString spokenText(const QString& label);
 };
 
 // The compact pill of the settings pages: the kit's pill in Geist 12 medium on one line, 12 on

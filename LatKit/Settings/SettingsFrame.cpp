@@ -42,11 +42,12 @@ void repaintOnAppearanceChange(QWidget* widget)
 // MARK: Accessibility
 
 // The page header: one heading whose name is the title and whose description the subtitle.
-// Its two texts are not offered as children, so a screen reader reads the pair once.
-class PageHeaderAccessible : public LatAccessibleLeaf
+// Its two texts are not offered as children, so a screen reader reads the pair once; the save
+// notice is, while it shows: it says something the heading doesn't.
+class PageHeaderAccessible : public QAccessibleWidget
 {
 public:
-    explicit PageHeaderAccessible(SettingsPageHeader* header) : LatAccessibleLeaf(header, QAccessible::Heading) {}
+    explicit PageHeaderAccessible(SettingsPageHeader* header) : QAccessibleWidget(header, QAccessible::Heading) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -56,9 +57,29 @@ public:
         default: return QAccessibleWidget::text(t);
         }
     }
+    int childCount() const override { return notice() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && notice() ? QAccessible::queryAccessibleInterface(notice()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && notice() && child->object() == notice() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAccessibleInterface* only = child(0);
+        return only && only->rect().contains(x, y) ? only : nullptr;
+    }
 
 private:
     SettingsPageHeader* header() const { return static_cast<SettingsPageHeader*>(widget()); }
+    // The notice while it shows.
+    QWidget* notice() const
+    {
+        QWidget* n = header()->saveNotice();
+        return n && !n->isHidden() ? n : nullptr;
+    }
 };
 
 // The switch: a check box, named after its row unless it has a name of its own; the row's
@@ -189,6 +210,7 @@ SettingsPageHeader::SettingsPageHeader(SettingsSection section, QWidget* parent)
     , m_section(section)
     , m_title(new LatTitle(section.title(), 26, this))
     , m_subtitle(new LatText(section.subtitle(), LatTheme::sans(13.5, QFont::Normal), LatTheme::muted, this))
+    , m_saveNotice(new SettingsSaveNotice(this))
 {
     installAccessibleFactory();
     auto* layout = new QVBoxLayout(this);
@@ -196,7 +218,7 @@ SettingsPageHeader::SettingsPageHeader(SettingsSection section, QWidget* parent)
     layout->setSpacing(6);
     layout->addWidget(m_title);
     layout->addWidget(m_subtitle);
-    layout->addWidget(new SettingsSaveNotice(this));
+    layout->addWidget(m_saveNotice);
 }
 
 // MARK: - Page

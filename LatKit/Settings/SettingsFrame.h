@@ -23,9 +23,11 @@ class QVariantAnimation;
 // share one rhythm of margins so that all pages line up. Texts given to them are shown as
 // plain text, as written.
 
-// The page's title (LatTitle 26, 12 above it) and subtitle (Geist 13.5, `muted`, 6 above it).
+// The page's title (LatTitle 26, 12 above it) and subtitle (Geist 13.5, `muted`, 6 above it),
+// and below them the save notice while settings can't be saved (SettingsSaveNotice).
 // A screen reader meets it as one heading: the title is its name, the subtitle its
-// description; the two texts inside are not read again on their own.
+// description; the two texts inside are not read again on their own. The save notice, while
+// it shows, is the heading's one child, a static text of its own.
 class SettingsPageHeader : public QWidget
 {
     Q_OBJECT
@@ -35,11 +37,13 @@ public:
     SettingsSection section() const { return m_section; }
     LatTitle* titleText() const { return m_title; }
     LatText* subtitleText() const { return m_subtitle; }
+    LatText* saveNotice() const { return m_saveNotice; }
 
 private:
     SettingsSection m_section;
     LatTitle* m_title;
     LatText* m_subtitle;
+    LatText* m_saveNotice;
 };
 
 // One settings page: the header and then the content in a column (spacing 22; 36 at the

@@ -11,17 +11,20 @@ SettingsSaveNotice::SettingsSaveNotice(QWidget* parent)
         {"SettingsSaveNotice", latAccessibleRole<QAccessible::StaticText>},
     };
     setObjectName(QStringLiteral("settingsSaveNotice"));
-    connect(&LatSettingsStore::shared(), &LatSettingsStore::saveErrorChanged, this, &SettingsSaveNotice::refresh);
-    refresh();
+    connect(&LatSettingsStore::shared(), &LatSettingsStore::saveErrorChanged, this, [this] { refresh(true); });
+    refresh(false);
 }
 
 QString SettingsSaveNotice::message(const QString& reason) { return tr("Couldn't save settings: %1").arg(reason); }
 
-void SettingsSaveNotice::refresh()
+void SettingsSaveNotice::refresh(bool announce)
 {
     const QString reason = LatSettingsStore::shared().saveError();
-    const QString text = reason.isEmpty() ? QString() : message(reason);
-    setText(text);
-    setAccessibleName(text);
+    const QString line = reason.isEmpty() ? QString() : message(reason);
+    const bool changed = line != text();
+    setText(line);
     setVisible(!reason.isEmpty());
+    // Only the shown page speaks: a page on its way out is hidden already.
+    if (announce && changed && isVisible())
+        latAccessibleAnnounce(this, line);
 }

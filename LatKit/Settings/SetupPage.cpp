@@ -21,7 +21,7 @@ namespace {
 
 using Status = SetupCheckItem::Status;
 
-// The row to a screen reader: one group, named after its title, holding its pieces.
+// The row to a screen reader: one group, named after what it says, holding its pieces.
 class SetupRowAccessible : public QAccessibleWidget
 {
 public:
@@ -31,7 +31,7 @@ public:
     {
         const QString own = QAccessibleWidget::text(t);
         if (t == QAccessible::Name && own.isEmpty())
-            return static_cast<SetupSettingsRow*>(widget())->item().title;
+            return static_cast<SetupSettingsRow*>(widget())->spokenName();
         return own;
     }
 };
@@ -85,7 +85,16 @@ SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
                                 LatTheme::muted, this);
         texts->addWidget(m_affects);
     }
-    texts->addWidget(m_fix);
+    // The fix text stands in a box named like it. Orca, as the focus enters a group, reads the
+    // labels inside that aren't named like their parent, the focused fix text among them, and
+    // then reads the fix text again as the focus. The box is a filler, which it passes over.
+    auto* fixBox = new QWidget(this);
+    fixBox->setObjectName(QStringLiteral("setupFixBox"));
+    fixBox->setAccessibleName(item.fix);
+    auto* fixLayout = new QVBoxLayout(fixBox);
+    fixLayout->setContentsMargins(0, 0, 0, 0);
+    fixLayout->addWidget(m_fix);
+    texts->addWidget(fixBox);
     texts->addStretch(1);
     layout->addLayout(texts, 1);
 
@@ -106,8 +115,12 @@ SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
             m_fixButton = new SettingsPillButton(item.needsAttention() ? SettingsPillButtonStyle::Kind::primary
                                                                        : SettingsPillButtonStyle::Kind::secondary,
                                                  QStringLiteral("Fix\u2026"), this);
-            m_fixButton->setToolTip(item.fixLabel);
-            m_fixButton->setAccessibleDescription(item.fixLabel);
+            // The pane it opens, unless that says no more than the button ("Fix…" again; a
+            // reader reads a tool tip as the description too).
+            if (item.fixLabel != m_fixButton->text()) {
+                m_fixButton->setToolTip(item.fixLabel);
+                m_fixButton->setAccessibleDescription(item.fixLabel);
+            }
             connect(m_fixButton, &QAbstractButton::clicked, this, &SetupSettingsRow::openFixURL);
             buttons->addWidget(m_fixButton, 0, Qt::AlignVCenter);
         }
@@ -115,6 +128,13 @@ SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
         buttonColumn->addStretch(1);
         layout->addLayout(buttonColumn);
     }
+}
+
+QString SetupSettingsRow::spokenName() const
+{
+    if (!m_affects)
+        return m_item.title;
+    return m_item.title + QStringLiteral(". ") + statusName(m_item.status) + QStringLiteral(". ") + m_affects->text();
 }
 
 const SetupCheckItem& SetupSettingsRow::current() const { return LatSetupRows::latest(m_checker, m_item); }
@@ -237,8 +257,8 @@ void SetupSettingsView::refresh()
     m_summaryText->setText(summary());
 
     // A second Space must not press a fix: the summary text holds the focus while "Check
-    // again" is off.
-    LatSetupRows::holdFocusWhileChecking(m_checkAgain, m_checker->isChecking(), m_summaryText);
+    // again" is off. A screen reader hears what the check found.
+    LatSetupRows::followCheck(m_checkAgain, m_checker->isChecking(), m_summaryText);
 
     const QList<SetupCheckItem>& items = m_checker->items();
     if (items == m_shownItems && m_shownOnce)

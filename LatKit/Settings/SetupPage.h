@@ -26,8 +26,13 @@ QWidget* latSetupPage();
 // "Fix…" (primary while the item needs attention, else secondary; its tool tip names the
 // pane), which hands the item's address to LatSettingsLinkService.
 //
-// To a screen reader the row is one group named after the title that holds the dot (named
-// after the status), the texts and the buttons.
+// To a screen reader the row is one group that holds the dot (named after the status), the
+// texts and the buttons, named after the title and, while the item needs attention, the
+// status and what it affects ("Stage Manager is on. Warning. Affects: The row of windows"): a
+// reader says the group's name as the focus enters the row, and nothing else on the way
+// reads the status or the "Affects" line. The fix text stands in a box named like it, so
+// that Orca, which reads a group's inner labels as the focus enters it, doesn't read the
+// focused fix text twice.
 class SetupSettingsRow : public QWidget
 {
     Q_OBJECT
@@ -50,6 +55,8 @@ public:
     // The dot's colour and the word a screen reader hears for it.
     static const LatColor& dotColor(SetupCheckItem::Status status);
     static QString statusName(SetupCheckItem::Status status);
+    // The row's name to a screen reader.
+    QString spokenName() const;
 
     LatStatusDot* dot() const { return m_dot; }
     LatText* titleText() const { return m_title; }

@@ -2,9 +2,14 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSymbols.h"
+#include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Settings/GeneralPage.h"
+#include "Settings/LayoutPage.h"
 #include "Settings/SettingsFrame.h"
+#include "Settings/SetupPage.h"
 #include "test_kit_support.h"
+#include "unit/test_setup_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,7 +25,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -525,5 +532,80 @@ TEST(SettingsFrame, SamplePagePictures)
         expectWholeTexts(page);
         kit::saveArtifact(kit::render(window, 2),
                           QStringLiteral("settings-frame-sample-%1.png").arg(dark ? "dark" : "light"));
+    }
+}
+
+// MARK: - What a screen reader reads on the General, Layout and Mac setup pages
+
+namespace {
+
+struct Read
+{
+    QAccessible::Role role;
+    QString name, description, value;
+};
+
+// Every element a screen reader reaches walking down from `widget`, as it reads them.
+void collectReads(QAccessibleInterface* iface, QList<Read>& reads, int depth = 0)
+{
+    if (!iface || depth > 40)
+        return;
+    reads.append({iface->role(), iface->text(QAccessible::Name), iface->text(QAccessible::Description),
+                  iface->text(QAccessible::Value)});
+    for (int i = 0; i < iface->childCount(); ++i)
+        collectReads(iface->child(i), reads, depth + 1);
+}
+
+} // namespace
+
+// Key and warning glyphs stay on screen but are never read out as symbols, and no element says
+// the same words as its name and its description. Each page is shown in a state that shows
+// its most: the approval row, canvas mode's badges and the focus ring's rows, problems with
+// every kind of fix.
+TEST(SettingsFrame, PagesReadWithoutGlyphsOrRepeats)
+{
+    LatScopedFake<LatLoginItemService, FakeLoginItem> login(LatLoginItemService::Status::requiresApproval);
+    LatSettingsStore::shared().update([](LatSettings& s) {
+        s.setLayoutMode(LatSettings::LayoutMode::canvas);
+        s.setActiveHighlight(LatSettings::ActiveHighlight::border);
+    });
+    CheckerRig rig;
+    rig.env.accessibilityTrusted = false;
+    rig.env.swipeEnabled = true;
+    rig.env.swipeFingers = 3;
+    rig.env.screenFrames = {QRectF(0, 0, 1440, 900), QRectF(1440, 0, 1440, 900)};
+    rig.env.windowManagers = {{"wm-tiler", "Tiler", {}}};
+    rig.reader->table.insert("com.apple.WindowManager/GloballyEnabled", true);
+    rig.checker.check();
+
+    struct Page
+    {
+        const char* what;
+        std::function<QWidget*()> make;
+    };
+    const Page pages[] = {
+        {"General", [] { return latGeneralPage(); }},
+        {"Layout", [] { return latLayoutPage(); }},
+        {"Mac setup", [&] { return new SetupSettingsView(rig.checker); }},
+    };
+    const QString glyphs = QString::fromUtf8("⌃⌥⌘⇧←→↑↓⚠");
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.what);
+        std::unique_ptr<QWidget> page(p.make());
+        page->resize(695, 1400);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        QList<Read> reads;
+        collectReads(QAccessible::queryAccessibleInterface(page.get()), reads);
+        EXPECT_GT(reads.size(), 20);
+        for (const Read& r : reads) {
+            SCOPED_TRACE(r.name.toStdString());
+            for (const QString& text : {r.name, r.description, r.value}) {
+                for (const QChar glyph : glyphs)
+                    EXPECT_FALSE(text.contains(glyph)) << text.toStdString();
+            }
+            if (!r.description.isEmpty())
+                EXPECT_NE(r.name, r.description);
+        }
     }
 }

@@ -14,6 +14,7 @@
 #include "Settings/GeneralPage.h"
 #include "Settings/SettingsComponents.h"
 #include "Settings/SettingsImportBanner.h"
+#include "support/LatAccessibleEvents.h"
 #include "support/LatTestEnv.h"
 #include "test_kit_support.h"
 
@@ -456,19 +457,24 @@ TEST(GeneralPage, KeyboardReachesEveryControlAndAScreenReaderKnowsIt)
         QWidget* widget;
         QAccessible::Role role;
         QString name;
+        QString description; // what the name alone leaves out
     };
     const QList<Stop> stops = {
-        {page.loginRow()->toggle(), QAccessible::CheckBox, "Start at login"},
-        {page.openLoginItemsButton(), QAccessible::Button, "Open Login Items"},
-        {page.appearancePicker(), QAccessible::Grouping, "Lattimo windows"},
-        {page.restartButton(), QAccessible::Button, "Restart"},
-        {page.customConfigRow()->toggle(), QAccessible::CheckBox, "Use custom config file"},
-        {page.revealButton(), QAccessible::Button, "Reveal"},
-        {page.openInEditorButton(), QAccessible::Button, "Open in Editor"},
-        {page.focusFollowsMouseRow()->toggle(), QAccessible::CheckBox, "Focus follows mouse"},
-        {page.mouseFollowsFocusRow()->toggle(), QAccessible::CheckBox, "Mouse follows focus"},
+        {page.loginRow()->toggle(), QAccessible::CheckBox, "Start at login", "Waiting for approval in System Settings"},
+        {page.openLoginItemsButton(), QAccessible::Button, "Open Login Items", {}},
+        {page.appearancePicker(), QAccessible::Grouping, "Lattimo windows", {}},
+        {page.restartButton(), QAccessible::Button, "Restart", "Restart the engine"},
+        {page.customConfigRow()->toggle(), QAccessible::CheckBox, "Use custom config file", "Edit engine.toml by hand"},
+        {page.revealButton(), QAccessible::Button, "Reveal", "Reveal engine.toml in the file manager"},
+        {page.openInEditorButton(), QAccessible::Button, "Open in Editor", "Open engine.toml in a text editor"},
+        {page.focusFollowsMouseRow()->toggle(), QAccessible::CheckBox, "Focus follows mouse",
+         "Hovering a window focuses it"},
+        {page.mouseFollowsFocusRow()->toggle(), QAccessible::CheckBox, "Mouse follows focus",
+         "The pointer jumps to the focused window"},
     };
     stops.first().widget->setFocus(Qt::TabFocusReason);
+    // What a screen reader reads at each stop, as the focus arrives there.
+    LatAccessibleEvents events;
     for (qsizetype i = 0; i < stops.size(); ++i) {
         const Stop& stop = stops[i];
         SCOPED_TRACE(stop.name.toStdString());
@@ -477,9 +483,19 @@ TEST(GeneralPage, KeyboardReachesEveryControlAndAScreenReaderKnowsIt)
         ASSERT_NE(iface, nullptr);
         EXPECT_EQ(iface->role(), stop.role);
         EXPECT_EQ(iface->text(QAccessible::Name), stop.name);
+        EXPECT_EQ(iface->text(QAccessible::Description), stop.description);
         EXPECT_TRUE(iface->state().focusable);
-        if (i + 1 < stops.size())
+        if (i + 1 < stops.size()) {
+            events.clear();
             QTest::keyClick(stop.widget, Qt::Key_Tab);
+            const auto focus = events.of(QAccessible::Focus);
+            ASSERT_FALSE(focus.isEmpty());
+            if (stops[i + 1].role != QAccessible::Grouping) {
+                EXPECT_EQ(focus.last().object, stops[i + 1].widget);
+                EXPECT_EQ(focus.last().name, stops[i + 1].name);
+                EXPECT_EQ(focus.last().description, stops[i + 1].description);
+            }
+        }
     }
 
     // The picker's segments and the engine's state.

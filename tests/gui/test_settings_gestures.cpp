@@ -457,7 +457,8 @@ TEST(SettingsGestures, ScreenReaderSeesEachControlsRoleNameAndState)
     QAccessibleInterface* combo = QAccessible::queryAccessibleInterface(page->modifierPicker());
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->role(), QAccessible::ComboBox);
-    // Named by its row, the chosen modifier its value, the row's caption its description.
+    // Named by its row, the chosen modifier its value (in words: the glyph stays on screen),
+    // the row's caption its description.
     EXPECT_EQ(combo->text(QAccessible::Name), "Scroll wheel modifier");
     EXPECT_EQ(combo->text(QAccessible::Value), "Option");
     EXPECT_EQ(combo->text(QAccessible::Description), "Without it, the scroll wheel scrolls as usual");

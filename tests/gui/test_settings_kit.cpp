@@ -3,6 +3,7 @@
 #include "Kit/LatViewKit.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/SettingsComponents.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 
@@ -262,6 +263,61 @@ TEST(SettingsChip, KeyboardAndScreenReader)
 }
 
 // MARK: - Compact pill
+
+// Key glyphs in a pop-up's choices are read in words, in its value and in its list, while the
+// menu shows them; a glyph its label already says in words isn't said twice.
+TEST(SettingsPopUpButton, GlyphsAreReadInWords)
+{
+    struct Case
+    {
+        QString label;
+        QString spoken;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("⌥ Option"), "Option"},
+        {QString::fromUtf8("⌃⌥ Control-Option"), "Control-Option"},
+        {QString::fromUtf8("Right ⌘ Command"), "Right Command"},
+        {QString::fromUtf8("⌘"), "Command"},
+        {QString::fromUtf8("⇧⌘ Save"), "Shift Command Save"},
+        {"ctrl + alt", "ctrl + alt"},
+    };
+    SettingsPopUpButton popUp;
+    for (const Case& c : cases)
+        popUp.addItem(c.label);
+    popUp.show();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&popUp);
+    ASSERT_EQ(box->childCount(), 1);
+    QAccessibleInterface* list = box->child(0);
+    ASSERT_EQ(list->childCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.spoken.toStdString());
+        EXPECT_EQ(SettingsPopUpButton::spokenText(c.label), c.spoken);
+        popUp.setCurrentIndex(i);
+        EXPECT_EQ(popUp.currentText(), c.label) << "the glyphs on screen";
+        EXPECT_EQ(box->text(QAccessible::Value), c.spoken);
+        EXPECT_EQ(list->child(i)->text(QAccessible::Name), c.spoken);
+        // Orca reads the value from the box's text.
+        ASSERT_NE(box->textInterface(), nullptr);
+        EXPECT_EQ(box->textInterface()->text(0, box->textInterface()->characterCount()), c.spoken);
+    }
+    // A label changed later is read in words too.
+    popUp.setItemText(5, QString::fromUtf8("⌃ Control"));
+    EXPECT_EQ(list->child(5)->text(QAccessible::Name), "Control");
+
+    // A choice made from the keyboard while the box has the focus is read again, in words.
+    popUp.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popUp));
+    popUp.setFocus(Qt::TabFocusReason);
+    popUp.setCurrentIndex(0);
+    LatAccessibleEvents events;
+    QTest::keyClick(&popUp, Qt::Key_Down);
+    EXPECT_EQ(popUp.currentIndex(), 1);
+    const auto focus = events.of(QAccessible::Focus);
+    ASSERT_EQ(focus.size(), 1);
+    EXPECT_EQ(focus[0].object, &popUp);
+    EXPECT_EQ(focus[0].value, "Control-Option");
+}
 
 TEST(SettingsPillButton, CompactMetricsOfBothKinds)
 {

@@ -7,6 +7,7 @@
 #include "Settings/LayoutPage.h"
 #include "Settings/LayoutPickers.h"
 #include "Settings/SettingsComponents.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_settings_support.h"
 
@@ -823,6 +824,8 @@ TEST(SettingsLayout, ScreenReaderSeesRolesNamesAndStates)
         EXPECT_EQ(swatch->text(QAccessible::Name), names[i]);
         EXPECT_EQ(swatch->state().checked, i == 2);
         EXPECT_EQ(page->colorPicker()->swatches()[i]->toolTip(), names[i]);
+        // The tip is the name: not read a second time as the description.
+        EXPECT_EQ(swatch->text(QAccessible::Description), "");
     }
 
     struct Named
@@ -859,6 +862,20 @@ TEST(SettingsLayout, ScreenReaderSeesRolesNamesAndStates)
     EXPECT_EQ(store().settings().screenEdges().top, 400);
     EXPECT_EQ(page->edgeRows()[0]->field()->text(), "400");
     EXPECT_EQ(QAccessible::queryAccessibleInterface(page->widthSlider())->valueInterface()->currentValue().toInt(), 3);
+}
+
+// Tab through the colours as a screen reader hears it: each swatch once, by its colour.
+TEST(SettingsLayout, SwatchesAreReadOnceByTheirColour)
+{
+    store().update([](LatSettings& s) { s.highlight = Style::border; });
+    ShownPage p;
+    const QList<HighlightSwatch*>& swatches = p.page->colorPicker()->swatches();
+    swatches.front()->setFocus(Qt::TabFocusReason);
+    LatAccessibleEvents events;
+    for (qsizetype i = 1; i < swatches.size(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), swatches.back());
+    EXPECT_EQ(events.focusReads(), (QStringList{"Blue", "Purple", "Pink", "Orange", "Green", "Graphite"}));
 }
 
 // MARK: - Drawing

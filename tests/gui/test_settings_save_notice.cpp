@@ -4,9 +4,11 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Settings/SettingsFrame.h"
 #include "Settings/SettingsSaveNotice.h"
+#include "support/LatAccessibleEvents.h"
 #include "support/LatTestEnv.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -59,4 +61,75 @@ TEST(SettingsSaveNotice, AFailedSaveShowsUnderTheHeaderUntilASaveSucceeds)
     later.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
     EXPECT_TRUE(later.header()->findChild<SettingsSaveNotice*>()->isVisible());
+}
+
+// The user's focus is on the control whose change failed: the line is said as it appears and
+// again when its reason changes, never for the same reason twice, and a screen reader walking
+// the page finds it under the heading, as a text of its own, while it shows.
+TEST(SettingsSaveNotice, AScreenReaderHearsTheLineAppearAndFindsItUnderTheHeading)
+{
+    LatTestEnv::isolateHome();
+    LatPaths::ensureDirs();
+    LatSettingsStore& store = LatSettingsStore::shared();
+    SettingsPage page(SettingsSection::general);
+    auto* row = new SettingsToggleRow("Dim inactive windows");
+    row->bind(store.binding(&LatSettings::dimInactiveWindows));
+    page.addContent(row);
+    page.resize(640, 480);
+    page.show();
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    SettingsSwitch* toggle = row->toggle();
+    toggle->setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(page.header());
+    auto* notice = page.header()->saveNotice();
+    EXPECT_EQ(heading->childCount(), 0);
+
+    LatAccessibleEvents events;
+    // Each press waits for its save, so what is said is what that save found.
+    auto press = [&] {
+        QTest::keyClick(toggle, Qt::Key_Space);
+        LatFileWriter::shared().flush();
+        QCoreApplication::processEvents();
+    };
+
+    ASSERT_TRUE(QDir().mkpath(LatPaths::settingsFile()));
+    press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 10000));
+    const QString folder = SettingsSaveNotice::message(store.saveError());
+    EXPECT_TRUE(events.waitForAnnouncement(folder));
+    EXPECT_EQ(QApplication::focusWidget(), toggle);
+    EXPECT_TRUE(events.of(QAccessible::Focus).isEmpty()) << "the focus stays where it was";
+    ASSERT_EQ(heading->childCount(), 1);
+    QAccessibleInterface* line = heading->child(0);
+    EXPECT_EQ(line->object(), notice);
+    EXPECT_EQ(line->role(), QAccessible::StaticText);
+    EXPECT_EQ(line->text(QAccessible::Name), folder);
+    EXPECT_EQ(line->parent(), heading);
+    EXPECT_EQ(heading->indexOfChild(line), 0);
+    // The heading still reads as the page's title and subtitle.
+    EXPECT_EQ(heading->text(QAccessible::Name), "General");
+
+    // The same reason again: nothing new to say.
+    press();
+    EXPECT_EQ(events.announcements(), QStringList{folder});
+
+    // Another reason: settings.json a link into a folder that isn't there. It is said.
+    ASSERT_TRUE(QDir(LatPaths::settingsFile()).removeRecursively());
+    const QString missing = LatPaths::appSupportDir() + "/missing/settings.json";
+    ASSERT_TRUE(QFile::link(missing, LatPaths::settingsFile()));
+    press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->text() != folder; }, 10000));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_NE(notice->text(), folder);
+    EXPECT_EQ(events.announcements(), (QStringList{folder, notice->text()}));
+    EXPECT_EQ(heading->child(0)->text(QAccessible::Name), notice->text());
+
+    // Saved at last: the line goes, with nothing to say, and the heading has no child again.
+    ASSERT_TRUE(QFile::remove(LatPaths::settingsFile()));
+    press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }, 10000));
+    EXPECT_EQ(events.announcements().size(), 2);
+    EXPECT_EQ(heading->childCount(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), toggle);
 }

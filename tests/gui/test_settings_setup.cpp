@@ -7,6 +7,7 @@
 #include "Settings/AboutContent.h"
 #include "Settings/SettingsComponents.h"
 #include "Settings/SetupPage.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "unit/test_setup_fixture.h"
 
@@ -252,6 +253,127 @@ TEST(SetupPage, CheckAgainWaitsAndCountsOnce)
     EXPECT_FALSE(QTest::qWaitFor([&] { return shown.rig.snapshots > before + 1; }, 500));
 }
 
+// What a screen reader hears of "Check again": the summary that holds the focus meanwhile is
+// read as it arrives there and again when the check changes it, then the focus is back on the
+// button and the summary is said. A check started with the focus elsewhere leaves it there and
+// says what it found.
+TEST(SetupPage, CheckAgainTellsAScreenReaderWhatItFound)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CheckerRig&)> change; // what the check will find
+        bool fromKeyboard;
+        QStringList focusReads;
+        QStringList announcements;
+    };
+    const QString again = "Check again";
+    const Case cases[] = {
+        {"a new finding", stageManagerOn, true,
+         {"Your Mac is ready", "One thing to look at", again}, {"One thing to look at"}},
+        {"the same finding", {}, true, {"Your Mac is ready", again}, {"Your Mac is ready"}},
+        {"clicked, the focus elsewhere", {}, false, {}, {"Your Mac is ready"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownPage shown;
+        SetupSettingsView& page = *shown.page;
+        SettingsPillButton* button = page.checkAgainButton();
+        page.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.window()));
+        QWidget* elsewhere = shown.rows().first()->fixText();
+        (c.fromKeyboard ? static_cast<QWidget*>(button) : elsewhere)->setFocus(Qt::TabFocusReason);
+        if (c.change)
+            c.change(shown.rig);
+
+        LatAccessibleEvents events;
+        if (c.fromKeyboard)
+            QTest::keyClick(button, Qt::Key_Space);
+        else
+            button->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.checker.isChecking(); }, 5000));
+        EXPECT_EQ(events.focusReads(), c.focusReads);
+        EXPECT_EQ(events.announcements(), c.announcements);
+        EXPECT_EQ(QApplication::focusWidget(), c.fromKeyboard ? static_cast<QWidget*>(button) : elsewhere);
+        // Each read again is a new object, else a reader would skip it as the focus it has.
+        const auto focus = events.of(QAccessible::Focus);
+        for (qsizetype i = 1; i < focus.size(); ++i)
+            EXPECT_NE(focus[i].id, focus[i - 1].id);
+        // The announcement comes after the focus is back, so the button's reading can't cut it.
+        if (!c.announcements.isEmpty() && !focus.isEmpty()) {
+            const auto& all = events.events();
+            const auto last = std::find_if(all.crbegin(), all.crend(),
+                                           [](const LatAccessibleEvents::Event& e) { return e.type == QAccessible::Focus; });
+            const auto said = std::find_if(all.crbegin(), all.crend(), [](const LatAccessibleEvents::Event& e) {
+                return e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification;
+            });
+            EXPECT_LT(said - all.crbegin(), last - all.crbegin());
+        }
+    }
+}
+
+// Tab through the rows as a screen reader hears it: each stop reads something the one before
+// didn't, and nothing reads the same words as its name and its description.
+TEST(SetupPage, EachStopReadsWhatItAdds)
+{
+    ShownPage shown([](CheckerRig& r) {
+        r.env.accessibilityTrusted = false;
+        stageManagerOn(r);
+    });
+    SetupSettingsView& page = *shown.page;
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.window()));
+    page.checkAgainButton()->setFocus(Qt::TabFocusReason);
+    LatAccessibleEvents events;
+    int stops = 1;
+    for (SetupSettingsRow* row : shown.rows())
+        stops += 1 + (row->actionButton() ? 1 : 0) + (row->fixButton() ? 1 : 0);
+    for (int i = 1; i < stops; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+    SetupSettingsRow* a11y = shown.row("accessibility");
+    SetupSettingsRow* stage = shown.row("stage");
+    const QStringList expected{
+        a11y->item().fix,
+        "Add Lattimo to the list",
+        "Fix" + ellipsis + " | Open Accessibility",
+        stage->item().fix,
+        "Fix" + ellipsis + " | Open Desktop & Dock",
+        shown.row("mru-spaces")->item().fix,
+    };
+    const QStringList reads = events.focusReads();
+    ASSERT_GE(reads.size(), expected.size());
+    EXPECT_EQ(reads.mid(0, expected.size()), expected);
+    EXPECT_EQ(accessible(stage)->text(QAccessible::Name), "Stage Manager is on. Warning. Affects: The row of windows");
+
+    // As the focus enters a group, Orca reads the group's name and then every label inside it
+    // that isn't named like its parent: the stop's own text must not be one of them.
+    std::function<void(QAccessibleInterface*, QStringList&)> innerLabels = [&](QAccessibleInterface* node,
+                                                                              QStringList& out) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface* child = node->child(i);
+            const QString name = child->text(QAccessible::Name);
+            if (child->role() == QAccessible::StaticText && name != child->parent()->text(QAccessible::Name))
+                out << name;
+            innerLabels(child, out);
+        }
+    };
+    for (const LatAccessibleEvents::Event& e : events.of(QAccessible::Focus)) {
+        SCOPED_TRACE(e.name.toStdString());
+        EXPECT_NE(e.name, e.description);
+        QWidget* stop = qobject_cast<QWidget*>(e.object.data());
+        ASSERT_NE(stop, nullptr);
+        SetupSettingsRow* row = nullptr;
+        for (QWidget* w = stop->parentWidget(); w && !row; w = w->parentWidget())
+            row = qobject_cast<SetupSettingsRow*>(w);
+        if (!row)
+            continue;
+        QStringList inner;
+        innerLabels(accessible(row), inner);
+        EXPECT_FALSE(inner.contains(e.name)) << "read on the way in and again as the focus";
+    }
+}
+
 TEST(SetupPage, RowPieces)
 {
     auto item = [](Status status, bool url, const QString& action) {
@@ -294,6 +416,17 @@ TEST(SetupPage, RowPieces)
         {"missing with both fixes", item(Status::missing, true, "Add it"), LatTheme::danger, true, true, "Add it",
          Kind::primary},
         {"info with a pane", item(Status::info, true, {}), LatTheme::muted, false, false, {}, Kind::secondary},
+        {"warning with the plain label",
+         [&] {
+             SetupCheckItem it = item(Status::warning, true, {});
+             it.fixLabel = "Fix" + ellipsis;
+             return it;
+         }(),
+         LatTheme::warning,
+         false,
+         true,
+         {},
+         Kind::primary},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -320,8 +453,15 @@ TEST(SetupPage, RowPieces)
         if (row.fixButton()) {
             EXPECT_EQ(row.fixButton()->text(), "Fix" + ellipsis);
             EXPECT_EQ(row.fixButton()->style().kind, *c.fixKind);
-            EXPECT_EQ(row.fixButton()->toolTip(), "Open Pane");
+            // What the button adds to its own word: the pane's name, else nothing.
+            const QString adds = c.item.fixLabel == row.fixButton()->text() ? QString() : c.item.fixLabel;
+            EXPECT_EQ(row.fixButton()->toolTip(), adds);
+            EXPECT_EQ(accessible(row.fixButton())->text(QAccessible::Description), adds);
         }
+        // The row's name carries what only the row shows, while the item needs a look.
+        EXPECT_EQ(accessible(&row)->text(QAccessible::Name),
+                  c.affects ? c.item.title + ". " + SetupSettingsRow::statusName(c.item.status) + ". Affects: Swipes"
+                            : c.item.title);
         // The action comes first, both at the top right, beside the texts without touching them.
         if (row.actionButton() && row.fixButton()) {
             EXPECT_LT(row.actionButton()->geometry().right(), row.fixButton()->geometry().left());
@@ -481,19 +621,24 @@ TEST(SetupPage, KeyboardAndScreenReader)
     EXPECT_EQ(shown.row("accessibility"), a11y);
     EXPECT_TRUE(fix->hasSelectedText());
 
-    // A screen reader: each row a group named by its title, with the status, the texts and the
-    // buttons inside.
+    // A screen reader: each row a group named by its title (and, needing a look, its status and
+    // what it affects), with the status, the texts and the buttons inside.
     QAccessibleInterface* row = accessible(a11y);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->role(), QAccessible::Grouping);
-    EXPECT_EQ(row->text(QAccessible::Name), a11y->item().title);
+    EXPECT_EQ(row->text(QAccessible::Name),
+              a11y->item().title + ". Missing. Affects: Everything: moving windows, shortcuts and swipes");
     QAccessibleInterface* dot = accessible(a11y->dot());
     EXPECT_EQ(dot->role(), QAccessible::Graphic);
     EXPECT_EQ(dot->text(QAccessible::Name), "Missing");
     EXPECT_FALSE(dot->state().invisible);
     EXPECT_EQ(dot->parent()->object(), a11y);
     EXPECT_EQ(accessible(a11y->fixText())->text(QAccessible::Name), a11y->item().fix);
-    EXPECT_EQ(accessible(a11y->fixText())->parent()->object(), a11y);
+    // The fix text's box is named like it, and is in the row.
+    QAccessibleInterface* box = accessible(a11y->fixText())->parent();
+    EXPECT_EQ(box->role(), QAccessible::Client);
+    EXPECT_EQ(box->text(QAccessible::Name), a11y->item().fix);
+    EXPECT_EQ(box->parent()->object(), a11y);
 
     struct Button
     {

@@ -4,9 +4,11 @@
 #include "Kit/LatStatusDot.h"
 #include "Settings/GeneralPage.h"
 #include "Settings/SettingsComponents.h"
+#include "support/LatAccessibleEvents.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatTestEnv.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -68,19 +70,36 @@ TEST_F(GeneralPageEngine, RunningAndRestartGivesANewEngineProcess)
     const auto first = engine.enginePID();
     ASSERT_TRUE(first.has_value());
 
+    // A screen reader is told where the restart lands (not the stop on the way), while the
+    // focus stays on "Restart".
+    const QString running = "Tiling engine: Running. Windows are being tiled";
+    LatAccessibleEvents events;
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     page->restartButton()->click();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return engine.enginePID().has_value() && engine.enginePID() != first && engine.isRunning(); }, 5000));
     EXPECT_FALSE(processAlive(*first));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowSays("Running", "Windows are being tiled"); }, 2000));
+    EXPECT_TRUE(events.waitForAnnouncement(running));
+    EXPECT_EQ(events.announcements(), QStringList{running});
+    EXPECT_EQ(page->engineStateLine(), running);
 
-    // Restart while stopped starts it.
+    // A stop that isn't a restart is left to the row.
     engine.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowSays("Stopped", "Tiling is paused"); }, 10000));
     EXPECT_FALSE(page->enginePill()->dot()->pings());
+    EXPECT_EQ(events.announcements(), QStringList{running});
+
+    // Restart while stopped starts it, from the keyboard.
     page->restartButton()->setFocus(Qt::TabFocusReason);
+    events.clear();
     QTest::keyClick(page->restartButton(), Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowSays("Running", "Windows are being tiled"); }, 10000));
+    EXPECT_TRUE(events.waitForAnnouncement(running));
+    EXPECT_EQ(events.announcements(), QStringList{running});
+    EXPECT_EQ(QApplication::focusWidget(), page->restartButton());
+    EXPECT_TRUE(events.of(QAccessible::Focus).isEmpty()) << "the focus stays on Restart";
     EXPECT_TRUE(QTest::qWaitFor([] { return invocations({"launch"}).size() == 3; }, 5000));
 }
 
@@ -94,10 +113,13 @@ TEST_F(GeneralPageEngine, WithoutAnEngineBinaryTheRowSaysCrashed)
         engine.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return rowSays("Crashed", "Engine binary not found"); }, 5000));
         EXPECT_FALSE(page->enginePill()->dot()->pings());
-        // Restart is there in every state; without an engine it ends where it began.
+        // Restart is there in every state; without an engine it ends where it began, and
+        // says so.
+        LatAccessibleEvents events;
         page->restartButton()->click();
         EXPECT_EQ(engine.state(), EngineController::State::crashed("Engine binary not found"));
         EXPECT_TRUE(rowSays("Crashed", "Engine binary not found"));
+        EXPECT_EQ(events.announcements(), QStringList{"Tiling engine: Crashed. Engine binary not found"});
         return;
     }
 
