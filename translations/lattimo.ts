@@ -4,14 +4,14 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+982"/>
-        <location line="+55"/>
+        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+1141"/>
+        <location line="+62"/>
         <location line="+25"/>
         <source>Add App</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-51"/>
+        <location line="-58"/>
         <source>No other running apps</source>
         <translation type="unfinished"></translation>
     </message>
@@ -19,7 +19,7 @@
 <context>
     <name>AppRuleRemoveButton</name>
     <message>
-        <location line="-279"/>
+        <location line="-298"/>
         <source>Remove rule</source>
         <translation type="unfinished"></translation>
     </message>
@@ -32,7 +32,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+79"/>
+        <location line="+93"/>
         <source>Keep this app&apos;s windows in one column</source>
         <translation type="unfinished"></translation>
     </message>
@@ -43,7 +43,12 @@
     </message>
     <message>
         <location line="+17"/>
-        <location line="+1"/>
+        <location line="+44"/>
+        <source>Height for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-43"/>
         <source>Height</source>
         <translation type="unfinished"></translation>
     </message>
@@ -66,7 +71,7 @@
 <context>
     <name>AppRulesSettingsView</name>
     <message>
-        <location line="+182"/>
+        <location line="+194"/>
         <source>New windows of these apps open floating or at a fixed width, or stack together in one column.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -78,6 +83,16 @@
     <message>
         <location line="+3"/>
         <source>Float a calculator, or always open your editor at ⅔ width.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+95"/>
+        <source>Removed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Added %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -168,7 +183,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+2"/>
+        <source>Restart the engine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
         <source>Tiling engine</source>
         <translation type="unfinished"></translation>
     </message>
@@ -200,6 +220,16 @@
     <message>
         <location line="+1"/>
         <source>Open in Editor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reveal engine.toml in the file manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open engine.toml in a text editor</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -267,11 +297,16 @@
         <source>Tiling is paused</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <location line="+15"/>
+        <source>%1: %2. %3</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GesturesPage</name>
     <message>
-        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+105"/>
+        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+108"/>
         <source>3 fingers conflicts with the macOS Spaces swipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -281,7 +316,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+110"/>
+        <location line="+114"/>
         <source>Trackpad</source>
         <translation type="unfinished"></translation>
     </message>
@@ -364,7 +399,7 @@
 <context>
     <name>LatAboutContent</name>
     <message>
-        <location filename="../LatKit/Settings/AboutContent.cpp" line="+315"/>
+        <location filename="../LatKit/Settings/AboutContent.cpp" line="+330"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -407,7 +442,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+5"/>
+        <source>Diagnostics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+29"/>
         <source>Logs: Reveal in Finder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -440,8 +480,13 @@
 <context>
     <name>LatMenuContent</name>
     <message>
-        <location filename="../LatKit/MenuBar/LatMenuContent.cpp" line="+30"/>
+        <location filename="../LatKit/MenuBar/LatMenuContent.cpp" line="+31"/>
         <source>⚠ Setup needs attention…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Setup needs attention…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -465,7 +510,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+8"/>
         <source>About Lattimo</source>
         <translation type="unfinished"></translation>
     </message>
@@ -497,6 +542,11 @@
     <message>
         <location line="+0"/>
         <source>Check for Updates…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Update available: %1…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -631,12 +681,12 @@
 <context>
     <name>LatShortcutsMenu</name>
     <message>
-        <location filename="../LatKit/MenuBar/LatMenuShortcuts.cpp" line="+52"/>
+        <location filename="../LatKit/MenuBar/LatMenuShortcuts.cpp" line="+54"/>
         <source>Shortcuts</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+40"/>
         <source> (not used in Canvas)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -648,6 +698,16 @@
     <message>
         <location line="+1"/>
         <source>⇧1–9  Move to Workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Switch Workspace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Move to Workspace</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -761,7 +821,7 @@
 <context>
     <name>Lattimo</name>
     <message>
-        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+632"/>
+        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+683"/>
         <source>Welcome to %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -771,12 +831,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+326"/>
+        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+327"/>
         <source>Settings sections</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+323"/>
+        <location line="+339"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -805,7 +865,7 @@
     </message>
     <message>
         <location line="+47"/>
-        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="+239"/>
+        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="+243"/>
         <source>Layout</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1041,12 +1101,12 @@
 <context>
     <name>ShortcutEditor</name>
     <message>
-        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+135"/>
+        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+155"/>
         <source>Press the new shortcut…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+107"/>
+        <location line="+104"/>
         <source>Turn Off</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1062,12 +1122,22 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+97"/>
+        <location line="+101"/>
         <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-42"/>
+        <location line="-90"/>
+        <source>Turn Off “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reset “%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+46"/>
         <source>Lattimo can&apos;t use that key. Try a letter, number, arrow or F-key.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1122,7 +1192,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+17"/>
+        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+18"/>
         <source>Already used by “%1”.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1147,7 +1217,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+159"/>
+        <location line="+162"/>
         <source>Your Lattimo shortcuts are paused while you record. Press Esc to stop.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1206,7 +1276,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+16"/>
         <source>Workspaces</source>
         <translation type="unfinished"></translation>
     </message>

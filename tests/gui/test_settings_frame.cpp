@@ -604,8 +604,9 @@ TEST(SettingsFrame, PagesReadWithoutGlyphsOrRepeats)
                 for (const QChar glyph : glyphs)
                     EXPECT_FALSE(text.contains(glyph)) << text.toStdString();
             }
-            if (!r.description.isEmpty())
+            if (!r.description.isEmpty()) {
                 EXPECT_NE(r.name, r.description);
+            }
         }
     }
 }
