@@ -1027,25 +1027,6 @@ TEST(AppRulesPage, AddingFromTheKeyboardStartsOnTheFirstAppAndEndsOnItsRow)
     EXPECT_EQ(focus.last().value, "Float");
 }
 
-namespace {
-
-// Every name, description and value a screen reader can reach from `root`, as "role: text".
-QStringList accessibleTexts(QAccessibleInterface* root)
-{
-    QStringList texts;
-    if (!root || !root->isValid())
-        return texts;
-    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
-        if (const QString text = root->text(t); !text.isEmpty())
-            texts << QString::number(root->role(), 16) + ": " + text;
-    }
-    for (int i = 0; i < root->childCount(); ++i)
-        texts << accessibleTexts(root->child(i));
-    return texts;
-}
-
-} // namespace
-
 // Nothing a screen reader reads on the page, empty or with every kind of row, has a glyph it
 // would read by the symbol's name: the fractions are words.
 TEST(AppRulesPage, NothingAScreenReaderReadsHasGlyphs)
@@ -1062,7 +1043,7 @@ TEST(AppRulesPage, NothingAScreenReaderReadsHasGlyphs)
         SCOPED_TRACE(rules.size());
         PageFixture f(rules);
         f.show();
-        const QStringList texts = accessibleTexts(QAccessible::queryAccessibleInterface(f.page.get()));
+        const QStringList texts = latAccessibleTexts(QAccessible::queryAccessibleInterface(f.page.get()));
         EXPECT_GT(texts.size(), 4);
         for (const QString& text : texts) {
             for (const QChar glyph : glyphs)

@@ -496,21 +496,6 @@ TEST(SettingsGestures, PagePictures)
 
 namespace {
 
-// Every name, description and value a screen reader can reach from `root`, as "role: text".
-QStringList accessibleTexts(QAccessibleInterface* root)
-{
-    QStringList texts;
-    if (!root || !root->isValid())
-        return texts;
-    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
-        if (const QString text = root->text(t); !text.isEmpty())
-            texts << QString::number(root->role(), 16) + ": " + text;
-    }
-    for (int i = 0; i < root->childCount(); ++i)
-        texts << accessibleTexts(root->child(i));
-    return texts;
-}
-
 // The glyphs a screen reader would read out by their symbol names, or not at all.
 const QString glyphs = QStringLiteral("\u2303\u2325\u2318\u21E7\u2190\u2192\u2191\u2193\u26A0\u203A");
 
@@ -617,7 +602,7 @@ TEST(SettingsGestures, NothingAScreenReaderReadsHasGlyphs)
             s.scrollModifier = modifier;
         });
         ShownPage p;
-        const QStringList texts = accessibleTexts(QAccessible::queryAccessibleInterface(p.page));
+        const QStringList texts = latAccessibleTexts(QAccessible::queryAccessibleInterface(p.page));
         EXPECT_GT(texts.size(), 10);
         for (const QString& text : texts) {
             for (const QChar glyph : glyphs)

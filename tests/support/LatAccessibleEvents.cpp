@@ -84,3 +84,17 @@ bool LatAccessibleEvents::waitForAnnouncement(const QString& text, int ms) const
 {
     return QTest::qWaitFor([&] { return announcements().contains(text); }, ms);
 }
+
+QStringList latAccessibleTexts(QAccessibleInterface* root)
+{
+    QStringList texts;
+    if (!root || !root->isValid())
+        return texts;
+    for (const QAccessible::Text t : {QAccessible::Name, QAccessible::Description, QAccessible::Value}) {
+        if (const QString text = root->text(t); !text.isEmpty())
+            texts << QString::number(root->role(), 16) + ": " + text;
+    }
+    for (int i = 0; i < root->childCount(); ++i)
+        texts << latAccessibleTexts(root->child(i));
+    return texts;
+}

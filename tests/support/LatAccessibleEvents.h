@@ -47,3 +47,7 @@ private:
     QList<Event> m_events;
     QAccessible::UpdateHandler m_previous = nullptr;
 };
+
+// Every name, description and value a screen reader can reach from `root` (its children's,
+// theirs, and so on), each as "role: text", the role in hexadecimal.
+QStringList latAccessibleTexts(QAccessibleInterface* root);
