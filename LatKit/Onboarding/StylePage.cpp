@@ -490,6 +490,9 @@ QWidget* StylePage::buildControls()
     trackpadLayout->setContentsMargins(0, 0, 0, 0);
     trackpadLayout->addStretch(1);
     m_swipe = new OnboardingSwitch(QStringLiteral("Trackpad swipe"), s.swipeEnabled, trackpad);
+    // The switch draws no text: a screen reader says the row's label, as the eye reads it, and
+    // the note beside it ("3-finger swipe") as its description.
+    m_swipe->setAccessibleName(QStringLiteral("Trackpad"));
     trackpadLayout->addWidget(m_swipe);
     connect(m_swipe, &QAbstractButton::clicked, this, [](bool on) {
         LatSettingsStore::shared().update([on](LatSettings& settings) { settings.swipeEnabled = on; });

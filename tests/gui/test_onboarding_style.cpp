@@ -344,7 +344,7 @@ TEST(OnboardingStylePage, KeyboardAndScreenReaderReachEveryControl)
         {page->gapsPicker(), QAccessible::Grouping, "Gaps"},
         {page->animationPicker(), QAccessible::Grouping, "Animation"},
         {page->modKeyPicker(), QAccessible::Grouping, "Shortcut key"},
-        {page->swipeSwitch(), QAccessible::CheckBox, "Trackpad swipe"},
+        {page->swipeSwitch(), QAccessible::CheckBox, "Trackpad"},
     };
     for (const auto& c : controls) {
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.widget);
