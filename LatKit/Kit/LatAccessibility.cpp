@@ -1,5 +1,7 @@
 #include "Kit/LatAccessibility.h"
 
+#include "Kit/LatAccessibleQuiet.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -29,6 +31,8 @@ LatAccessibleRegistration::LatAccessibleRegistration(std::initializer_list<Entry
 {
     static const bool installed = [] {
         QAccessible::installFactory(registeredClassFactory);
+        // What reaches a screen reader goes through the kit's gate (see LatAccessibleQuiet).
+        LatAccessibleQuiet::installGate();
         return true;
     }();
     Q_UNUSED(installed);

@@ -1,6 +1,7 @@
 #include "Kit/LatAccessibleQuiet.h"
 
 #include <QAccessible>
+#include <QApplication>
 
 namespace {
 
@@ -26,42 +27,75 @@ bool isPassedOn(QAccessible::Event type)
     }
 }
 
-void quietHandler(QAccessibleEvent* event)
+// The activation last told of a window, kept on the window itself.
+constexpr char toldActiveProperty[] = "_lat_accessibleToldActive";
+
+// Whether a window's "active" state change tells anything new: Qt sends one whenever the
+// window gains or loses the keyboard, also for a pop-up of its own that leaves it active.
+bool isNewActivation(QAccessibleEvent* event)
 {
-    if (LatAccessibleQuiet::holdsBack(event->type(), event->object()))
+    if (event->type() != QAccessible::StateChanged)
+        return true;
+    const auto* change = static_cast<QAccessibleStateChangeEvent*>(event);
+    QObject* object = event->object();
+    if (!change->changedStates().active || !object || !object->isWidgetType())
+        return true;
+    auto* widget = static_cast<QWidget*>(object);
+    if (!widget->isWindow() || widget->windowType() == Qt::Popup)
+        return true;
+    // A pop-up of this application is up: the window under it is as active as before.
+    if (QApplication::activePopupWidget())
+        return false;
+    const bool active = widget->isActiveWindow();
+    const QVariant told = widget->property(toldActiveProperty);
+    if (told.isValid() && told.toBool() == active)
+        return false;
+    widget->setProperty(toldActiveProperty, active);
+    return true;
+}
+
+void gateHandler(QAccessibleEvent* event)
+{
+    if (!LatAccessibleQuiet::passes(event))
         return;
     if (previousHandler) {
         previousHandler(event);
         return;
     }
     // No handler before ours: the platform's bridge takes the event, as without one.
-    QAccessible::installUpdateHandler(nullptr);
+    const QAccessible::UpdateHandler current = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&quietHandler);
+    QAccessible::installUpdateHandler(current);
 }
 
 } // namespace
 
+void LatAccessibleQuiet::installGate()
+{
+    static const bool installed = [] {
+        previousHandler = QAccessible::installUpdateHandler(&gateHandler);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 LatAccessibleQuiet::LatAccessibleQuiet()
 {
-    if (scopes().isEmpty())
-        previousHandler = QAccessible::installUpdateHandler(&quietHandler);
+    installGate();
     scopes().append(this);
 }
 
-LatAccessibleQuiet::~LatAccessibleQuiet()
-{
-    scopes().removeOne(this);
-    if (scopes().isEmpty()) {
-        QAccessible::installUpdateHandler(previousHandler);
-        previousHandler = nullptr;
-    }
-}
+LatAccessibleQuiet::~LatAccessibleQuiet() { scopes().removeOne(this); }
 
 void LatAccessibleQuiet::hush(QWidget* root)
 {
     if (root)
         m_roots.append(root);
+}
+
+bool LatAccessibleQuiet::passes(QAccessibleEvent* event)
+{
+    return !holdsBack(event->type(), event->object()) && isNewActivation(event);
 }
 
 bool LatAccessibleQuiet::holdsBack(int type, const QObject* object)

@@ -645,18 +645,11 @@ QRect ShortcutEditorPopup::placement(const QRect& anchor, const QSize& size, con
     return r;
 }
 
-QWindow* ShortcutEditorPopup::ownerWindow() const
-{
-    return parentWidget() ? parentWidget()->window()->windowHandle() : nullptr;
-}
-
 void ShortcutEditorPopup::popUp(const QRect& anchor)
 {
     m_anchor = anchor;
     adjustSize();
     place();
-    if (QWindow* owner = ownerWindow())
-        owner->installEventFilter(this); // again for a swapped editor: Qt keeps one
     show();
     m_editor->recorderBox()->setFocus(Qt::PopupFocusReason);
     // The first read of the desktop's shortcuts in a process is slow (GNOME's loads GIO, 9 to
@@ -700,22 +693,8 @@ void ShortcutEditorPopup::paintEvent(QPaintEvent*)
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-bool ShortcutEditorPopup::eventFilter(QObject* watched, QEvent* event)
-{
-    // The popup takes the keyboard, and the platform moves the focus window to it: the owner's
-    // window gets a FocusOut, on which Qt tells a screen reader the window's active state. The
-    // owner is still the active window (a popup doesn't take that from it), so the reader hears
-    // "activate" and announces the settings window over the editor that just opened. Nothing
-    // else is done with that event (the widgets' focus is handled by the popup's opening).
-    if (event->type() == QEvent::FocusOut && watched == ownerWindow() && isVisible())
-        return true;
-    return QWidget::eventFilter(watched, event);
-}
-
 void ShortcutEditorPopup::hideEvent(QHideEvent* event)
 {
-    if (QWindow* owner = ownerWindow())
-        owner->removeEventFilter(this);
     QWidget::hideEvent(event);
     emit hidden();
 }

@@ -224,8 +224,8 @@ private:
 // `raised` with a `line` border. A click outside or Esc (while not recording) closes it, unless
 // the owner takes the click (another action's combinations: its editor opens here at once).
 // Closing hides it; it emits hidden() and the owner deletes it. To a screen reader a dialog
-// named after its action; while it is open its owner's window is not told as activated again
-// (see eventFilter).
+// named after its action (its owner's window, which stays active, is not told as activated
+// again: see LatAccessibleQuiet).
 class ShortcutEditorPopup : public QWidget
 {
     Q_OBJECT
@@ -254,12 +254,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place();
-    // The platform window of the window that owns the popup.
-    QWindow* ownerWindow() const;
 
     ShortcutEditor* m_editor;
     QRect m_anchor;

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -141,6 +142,44 @@ TEST(LatAccessibleAnnounce, ShowsTheWindowsNotificationWithTheText)
     ASSERT_EQ(dialog->childCount(), 1);
     EXPECT_EQ(dialog->child(0)->object(), child);
     EXPECT_EQ(dialog->indexOfChild(note), -1);
+}
+
+
+// A window is told as activated when its activation changed, not each time a pop-up of its
+// own takes the keyboard and gives it back (Orca said "Settings frame" over an opened menu).
+TEST(LatAccessibleQuiet, AWindowIsToldActiveOnlyWhenItChanged)
+{
+    QWidget a, b;
+    a.setWindowTitle("A");
+    b.setWindowTitle("B");
+    a.show();
+    b.show();
+    LatAccessibleEvents events;
+    const auto activations = [&](QWidget* w) {
+        int n = 0;
+        for (const auto& e : events.of(QAccessible::StateChanged))
+            n += e.object == w;
+        return n;
+    };
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    b.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    a.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a));
+    EXPECT_GE(activations(&a), 2) << "activated, deactivated and activated again";
+    EXPECT_GE(activations(&b), 1);
+
+    events.clear();
+    QMenu menu(&a);
+    menu.addAction("One");
+    menu.popup(a.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() == &menu; }, 5000));
+    QApplication::processEvents();
+    menu.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !QApplication::activePopupWidget(); }, 5000));
+    QApplication::processEvents();
+    EXPECT_EQ(activations(&a), 0);
 }
 
 #include "test_kit_accessibility.moc"

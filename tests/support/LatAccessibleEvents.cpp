@@ -1,5 +1,7 @@
 #include "support/LatAccessibleEvents.h"
 
+#include "Kit/LatAccessibleQuiet.h"
+
 #include <QTest>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -23,6 +25,9 @@ LatAccessibleEvents::LatAccessibleEvents()
     current = this;
     if (QPlatformAccessibility* platform = platformAccessibility())
         platform->setActive(true);
+    // In front of the kit's gate, which then isn't called: record asks it instead, so what is
+    // recorded is what a screen reader would be told.
+    LatAccessibleQuiet::installGate();
     m_previous = QAccessible::installUpdateHandler(&LatAccessibleEvents::record);
 }
 
@@ -36,7 +41,7 @@ LatAccessibleEvents::~LatAccessibleEvents()
 
 void LatAccessibleEvents::record(QAccessibleEvent* event)
 {
-    if (!current)
+    if (!current || !LatAccessibleQuiet::passes(event))
         return;
     QAccessibleInterface* iface = event->accessibleInterface();
     Event e{event->type(), event->object(), 0, QAccessible::NoRole, {}, {}, {}, false};

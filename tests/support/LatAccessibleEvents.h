@@ -8,8 +8,9 @@
 
 // What a screen reader is told while one of these lives. The offscreen platform has no
 // accessibility bridge, so Qt would send nothing: this switches accessibility on, takes Qt's
-// events in place of the bridge, and keeps each with what its object said at that moment
-// (what the bridge would read back when it forwards it). One at a time; GUI thread only.
+// events in place of the bridge, and keeps each that the kit's gate lets through
+// (LatAccessibleQuiet) with what its object said at that moment (what the bridge would read
+// back when it forwards it). One at a time; GUI thread only.
 class LatAccessibleEvents
 {
 public:
