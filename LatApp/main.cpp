@@ -1,3 +1,4 @@
+#include "Base/LatAtomicFile.h"
 #include "Core/App/LatInstanceLock.h"
 #include "Core/App/LatTranslations.h"
 #include "LattimoApp.h"
@@ -187,6 +188,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // Before anything is written: a file-size limit fails a write, it doesn't end the app.
+    LatAtomicFile::catchFileSizeLimit();
     QByteArray why;
     if (!displayAvailable(why))
         explainAndExit(why);

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -276,4 +277,18 @@ int LatAtomicFile::removeStaleTemporaries(const QString& folder, const QStringLi
                                          .arg(removed)
                                          .arg(folder);
     return removed;
+}
+
+namespace {
+
+void onFileSizeLimit(int) {}
+
+} // namespace
+
+void LatAtomicFile::catchFileSizeLimit()
+{
+    struct sigaction action = {};
+    action.sa_handler = &onFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }

@@ -59,6 +59,13 @@ struct LatAtomicFile
     // still get their errors.
     static void noteUnwritableFolder(const QString& folder);
 
+    // Makes a write past the process's file-size limit (RLIMIT_FSIZE, `ulimit -f`) fail with
+    // EFBIG through the normal error path, instead of the kernel's SIGXFSZ ending the process
+    // with a partial temporary left behind. A handler that does nothing, not SIG_IGN: an
+    // ignored signal would stay ignored in every program started from here (the engine),
+    // a handler goes back to the default across exec. Once, early in main().
+    static void catchFileSizeLimit();
+
     // The temporary name prefix of a target file name: ".settings.json." for "settings.json";
     // temporaries are prefix + random + ".tmp".
     static QString temporaryPrefix(const QString& fileName);
