@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -122,8 +123,17 @@ TEST_F(SettingsWindowTest, ClicksAndArrowsAnimateTheNewPageOtherChangesReplaceIt
     EXPECT_EQ(page->y(), SettingsRootView::riseDistance) << "it starts 10 lower";
     EXPECT_EQ(root->pageOpacity(), 0);
     EXPECT_TRUE(root->isAnimating());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return root->pageOpacity() > 0.2 && root->pageOpacity() < 0.9; }, 5000))
-        << "it fades in";
+    // Early in the rise, held there: the page is partly up and partly shown, whatever the machine's load
+    // (polling a running fade for a middle value raced it on a loaded machine).
+    auto* rise = root->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(rise, nullptr);
+    rise->pause();
+    rise->setCurrentTime(rise->duration() / 10);
+    EXPECT_GT(root->pageOpacity(), 0.2) << "it fades in";
+    EXPECT_LT(root->pageOpacity(), 1);
+    EXPECT_GT(page->y(), 0) << "and rises";
+    EXPECT_LT(page->y(), SettingsRootView::riseDistance);
+    rise->resume();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !root->isAnimating(); }, 5000));
     EXPECT_EQ(page->y(), 0);
     EXPECT_EQ(root->pageOpacity(), 1);
