@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -563,4 +564,21 @@ TEST_F(EngineControllerTest, AnAnswerThatNeverEndsFailsAtTheOutputLimitNotAtTheT
     ASSERT_EQ(queries.size(), 2);
     for (const auto& q : queries)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(q.pid); }, 10000));
+}
+
+// A file where the engine keeps its state: the state says so at once, without launching an
+// engine that could only fail with a socket error (and four times, through the restarts).
+TEST_F(EngineControllerTest, AStateFolderThatIsAFileIsSaidAsSuch)
+{
+    const QString state = LatPaths::engineStateDir();
+    QDir(state).removeRecursively();
+    QFile file(state);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    engine->start();
+    ASSERT_EQ(engine->state().kind, Kind::crashed);
+    EXPECT_EQ(engine->state().message, state + " is a file, not a folder");
+    EXPECT_EQ(engine->enginePID(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(state).isFile()) << "left as it is";
 }

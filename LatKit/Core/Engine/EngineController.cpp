@@ -152,6 +152,13 @@ void EngineController::spawn()
         return;
     }
     LatPaths::ensureDirs();
+    // The engine keeps its socket in the state folder: with something else under that name it
+    // could only fail, four times over, with a socket error that says nothing of the cause.
+    if (const QFileInfo state(LatPaths::engineStateDir()); state.exists() && !state.isDir()) {
+        const QString what = state.isFile() ? QStringLiteral("a file") : QStringLiteral("something else");
+        setState(State::crashed(QStringLiteral("%1 is %2, not a folder").arg(state.filePath(), what)));
+        return;
+    }
     // The engine reads engine.toml as it starts: the last change is in it.
     LatFileWriter::shared().flush();
 
