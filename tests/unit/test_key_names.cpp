@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
 namespace {
 
@@ -173,5 +174,32 @@ TEST(LatKeyNames, ARecordedKeyEventBecomesACombination)
         const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers);
         const auto combo = LatKeyCombo::fromKeyEvent(event);
         EXPECT_EQ(combo ? combo->engineString().toStdString() : "none", row.engine ? row.engine : "none");
+    }
+}
+
+// The physical keys by the kernel's own names for them (input-event codes, XKB keycode minus
+// 8), an independent reading of which key is which: neighbours swapped in the table ("[" and
+// "]") still reach every name, so only this tells them apart.
+TEST(LatKeyNames, PhysicalKeysAreTheKernelsKeys)
+{
+    const std::pair<int, const char*> keys[] = {
+        {KEY_MINUS, "minus"},       {KEY_EQUAL, "equal"},         {KEY_BACKSPACE, "delete"},
+        {KEY_TAB, "tab"},           {KEY_LEFTBRACE, "leftbracket"}, {KEY_RIGHTBRACE, "rightbracket"},
+        {KEY_ENTER, "return"},      {KEY_SEMICOLON, "semicolon"}, {KEY_APOSTROPHE, "quote"},
+        {KEY_GRAVE, "grave"},       {KEY_BACKSLASH, "backslash"}, {KEY_COMMA, "comma"},
+        {KEY_DOT, "period"},        {KEY_SLASH, "slash"},         {KEY_SPACE, "space"},
+        {KEY_102ND, "section"},     {KEY_HOME, "home"},           {KEY_END, "end"},
+        {KEY_PAGEUP, "pageup"},     {KEY_PAGEDOWN, "pagedown"},   {KEY_DELETE, "forwarddelete"},
+        {KEY_UP, "uparrow"},        {KEY_DOWN, "downarrow"},      {KEY_LEFT, "leftarrow"},
+        {KEY_RIGHT, "rightarrow"},  {KEY_1, "1"},                 {KEY_0, "0"},
+        {KEY_Q, "q"},               {KEY_P, "p"},                 {KEY_A, "a"},
+        {KEY_L, "l"},               {KEY_Z, "z"},                 {KEY_M, "m"},
+        {KEY_F1, "f1"},             {KEY_F10, "f10"},             {KEY_F11, "f11"},
+        {KEY_F12, "f12"},           {KEY_F13, "f13"},             {KEY_F20, "f20"},
+    };
+    for (const auto& [input, name] : keys) {
+        const auto code = LatKeyNames::keyCodeForXkbKeycode(quint32(input) + 8);
+        ASSERT_TRUE(code.has_value()) << name;
+        EXPECT_EQ(LatKeyNames::byCode().value(*code), QString::fromUtf8(name)) << input;
     }
 }
