@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -161,4 +163,34 @@ TEST(LatInstanceLock, CallersThatNeverAskDontLockOutASecondStart)
     EXPECT_EQ(shown, 1);
     for (int fd : silent)
         ::close(fd);
+}
+
+// A request that arrives in pieces (a slow or busy second start) is read whole before it is
+// judged: "sh", then "ow\n" is a show request like one write of "show\n".
+TEST(LatInstanceLock, ARequestInTwoPiecesIsStillAShowRequest)
+{
+    LatTestEnv::isolateHome();
+    LatInstanceLock holder;
+    ASSERT_EQ(holder.acquire(), LatInstanceLock::Result::acquired);
+    int shown = 0;
+    ASSERT_TRUE(holder.listen([&] { ++shown; })) << holder.errorText().toStdString();
+
+    const int fd = connectToHolder();
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::send(fd, "sh", 2, MSG_NOSIGNAL), 2);
+    // The holder has read the first piece when none of it waits in the socket any more.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            int unread = -1;
+            return ::ioctl(fd, SIOCOUTQ, &unread) == 0 && unread == 0;
+        },
+        10000));
+    ASSERT_EQ(shown, 0);
+    ASSERT_EQ(::send(fd, "ow\n", 3, MSG_NOSIGNAL), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 10000));
+    char reply[16];
+    ssize_t n = -1;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (n = ::recv(fd, reply, sizeof reply, MSG_DONTWAIT)) > 0; }, 10000));
+    EXPECT_EQ(QByteArray(reply, int(n)), LatInstanceLock::shownReply);
+    ::close(fd);
 }
