@@ -114,6 +114,18 @@ int EngineServer::run()
         });
     }
 
+    // A helper of the engine's own, as the real engine may start: it stays in the engine's
+    // process group and doesn't end with the engine by itself.
+    if (envFlag("LAT_ENGINE_TEST_HELPER")) {
+        const pid_t helper = ::fork();
+        if (helper == 0) {
+            ::execlp("sleep", "sleep", "600", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (helper > 0)
+            journal({{QStringLiteral("note"), QStringLiteral("helper")}, {QStringLiteral("helper"), double(helper)}});
+    }
+
     say(QStringLiteral("lat-engine: running, workspace %1 of %2").arg(m_workspace).arg(m_workspaceCount));
     const int status = QCoreApplication::exec();
     m_server.close();

@@ -16,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QJsonDocument>
 #include <QSaveFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -581,4 +583,49 @@ TEST_F(EngineControllerTest, AStateFolderThatIsAFileIsSaidAsSuch)
     EXPECT_EQ(engine->state().message, state + " is a file, not a folder");
     EXPECT_EQ(engine->enginePID(), std::nullopt);
     EXPECT_TRUE(QFileInfo(state).isFile()) << "left as it is";
+}
+
+namespace {
+
+// The helpers the engines of this test started (their process ids).
+QList<qint64> engineHelpers()
+{
+    QList<qint64> pids;
+    QFile file(journalPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return pids;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QJsonObject entry = QJsonDocument::fromJson(line).object();
+        if (entry.value("note").toString() == "helper")
+            pids.append(qint64(entry.value("helper").toDouble()));
+    }
+    return pids;
+}
+
+} // namespace
+
+// What the engine starts in its process group goes with it: at a stop, at the quit and when
+// the engine ends by itself (a helper left by a dead engine would run on unowned).
+TEST_F(EngineControllerTest, TheEnginesHelpersEndWithIt)
+{
+    ScopedEnv helper({{"LAT_ENGINE_TEST_HELPER", "1"}});
+    const auto startWithHelper = [&]() -> qint64 {
+        const qsizetype before = engineHelpers().size();
+        engine->start();
+        if (!QTest::qWaitFor([&] { return engineHelpers().size() > before; }, 10000))
+            return 0;
+        return engineHelpers().constLast();
+    };
+
+    const qint64 first = startWithHelper();
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(processAlive(first));
+    engine->stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->state().kind == Kind::stopped; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(first); }, 5000)) << "a stop";
+
+    const qint64 second = startWithHelper();
+    ASSERT_GT(second, 0);
+    engine->stopForTermination();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(second); }, 5000)) << "the quit";
 }

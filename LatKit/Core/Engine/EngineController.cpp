@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <csignal>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcEngine, "lattimo.engine", QtInfoMsg)
@@ -183,6 +184,7 @@ void EngineController::spawn()
         handleCrash(QStringLiteral("Failed to launch engine: ") + why);
         return;
     }
+    LatEngineProcess::noteGroup(*process);
     m_process = process;
     m_launchTime = m_clock();
     setState(State::running());
@@ -194,6 +196,8 @@ void EngineController::engineDidExit(QProcess* process, int exitCode, QProcess::
     if (!m_process || process != m_process)
         return;
     m_process = nullptr;
+    // Whatever the engine started goes with it, however it ended.
+    LatEngineProcess::signalGroup(*process, SIGTERM);
     process->deleteLater();
     stopSubscriber();
 
@@ -259,8 +263,8 @@ void EngineController::runStopSequence(QProcess* engine)
     m_stopSequenceFor = engine;
     const QPointer<QProcess> target(engine);
     // Each step is tied to the engine's process object: once its exit has been handled the
-    // object goes, and with it every step still waiting. Signals go only through it, never to
-    // a saved process id that may since belong to someone else.
+    // object goes, and with it every step still waiting. Its group is signalled only while it
+    // runs, never through an id that may since belong to someone else.
     auto escalate = [target] {
         if (!target)
             return;
@@ -268,12 +272,12 @@ void EngineController::runStopSequence(QProcess* engine)
             if (target->state() == QProcess::NotRunning)
                 return;
             qCInfo(lcEngine) << "engine ignored the quit command; terminating it";
-            target->terminate();
+            LatEngineProcess::signalGroup(*target, SIGTERM);
             QTimer::singleShot(toMs(exitWait), target, [target] {
                 if (target->state() == QProcess::NotRunning)
                     return;
                 qCWarning(lcEngine) << "engine ignored SIGTERM; killing it";
-                target->kill();
+                LatEngineProcess::signalGroup(*target, SIGKILL);
             });
         });
     };
@@ -311,13 +315,15 @@ void EngineController::stopForTermination()
     const QSignalBlocker quiet(engine);
     if (const auto executable = locateEngine())
         runAndWait(*executable, {QStringLiteral("send-cmd"), QStringLiteral("quit")}, quitCommandTimeoutAtQuit);
-    if (waitForExit(engine, exitWait))
+    if (waitForExit(engine, exitWait)) {
+        LatEngineProcess::signalGroup(engine, SIGTERM); // what it started goes with it
         return;
+    }
     qCInfo(lcEngine) << "engine ignored the quit command; terminating it";
-    engine.terminate();
+    LatEngineProcess::signalGroup(engine, SIGTERM);
     if (waitForExit(engine, exitWait))
         return;
     qCWarning(lcEngine) << "engine ignored SIGTERM; killing it";
-    engine.kill();
+    LatEngineProcess::signalGroup(engine, SIGKILL);
     waitForExit(engine, 0.5);
 }

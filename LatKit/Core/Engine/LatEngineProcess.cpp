@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+#include <QVariant>
 
 #include <csignal>
 #include <memory>
@@ -102,6 +103,23 @@ void retire(QProcess* process)
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->terminate();
     QTimer::singleShot(killGraceMs, process, [process] { process->kill(); });
+}
+
+namespace {
+constexpr char groupProperty[] = "latEngineProcessGroup";
+}
+
+void noteGroup(QProcess& process)
+{
+    if (const qint64 pid = process.processId(); pid > 1)
+        process.setProperty(groupProperty, pid);
+}
+
+void signalGroup(const QProcess& process, int signo)
+{
+    const qint64 group = process.property(groupProperty).toLongLong();
+    if (group > 1)
+        ::kill(-pid_t(group), signo);
 }
 
 } // namespace LatEngineProcess

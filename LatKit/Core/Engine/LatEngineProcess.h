@@ -35,4 +35,13 @@ void run(const QString& executable, const QStringList& arguments, int timeoutMs,
 // must already be disconnected.
 void retire(QProcess* process);
 
+// The engine leads its own process group, and what it starts (helpers of its own) is in that
+// group: signalling the group, not the engine alone, ends them with it. `noteGroup` keeps the
+// group's id on the process object once it has started; `signalGroup` sends `signo` to that
+// group. While the process hasn't been reaped its id can't be anyone else's; after, the group
+// lives on only while something of the engine's is in it, so it is signalled right after the
+// exit is handled and never later.
+void noteGroup(QProcess& process);
+void signalGroup(const QProcess& process, int signo);
+
 } // namespace LatEngineProcess
