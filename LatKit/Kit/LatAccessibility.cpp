@@ -301,34 +301,11 @@ public:
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
-// Hides the announcement when its window hides: shown again with the window, Qt would show it
-// again too, and a reader would say the last message a second time.
-class AnnouncementWindowWatch : public QObject
-{
-public:
-    AnnouncementWindowWatch(QWidget* announcement, QWidget* window)
-        : QObject(announcement), m_announcement(announcement)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide && watched == m_announcement->parent())
-            m_announcement->hide();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* m_announcement;
-};
-
 } // namespace
 
 LatAccessibleAnnouncement::LatAccessibleAnnouncement(QWidget* window) : QWidget(window)
 {
-    new AnnouncementWindowWatch(this, window);
+    window->installEventFilter(this);
     static const LatAccessibleRegistration accessible{
         {"LatAccessibleAnnouncement", latAccessible<AnnouncementAccessible>},
     };
@@ -345,6 +322,15 @@ LatAccessibleAnnouncement* LatAccessibleAnnouncement::of(QWidget* window)
     if (auto* found = window->findChild<LatAccessibleAnnouncement*>(QString(), Qt::FindDirectChildrenOnly))
         return found;
     return new LatAccessibleAnnouncement(window);
+}
+
+bool LatAccessibleAnnouncement::eventFilter(QObject* watched, QEvent* event)
+{
+    // Gone with its window: shown again with the window, Qt would show it again too, and a
+    // reader would say the last message a second time.
+    if (event->type() == QEvent::Hide && watched == parent())
+        hide();
+    return QWidget::eventFilter(watched, event);
 }
 
 void LatAccessibleAnnouncement::say(const QString& text)

@@ -272,5 +272,8 @@ public:
     // The window's notification, made on first use.
     static LatAccessibleAnnouncement* of(QWidget* window);
     void say(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QJsonDocument>
 #include <QSaveFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -591,14 +590,8 @@ namespace {
 QList<qint64> engineHelpers()
 {
     QList<qint64> pids;
-    QFile file(journalPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return pids;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QJsonObject entry = QJsonDocument::fromJson(line).object();
-        if (entry.value("note").toString() == "helper")
-            pids.append(qint64(entry.value("helper").toDouble()));
-    }
+    for (const JournalEntry& e : notes(QStringLiteral("helper")))
+        pids.append(qint64(e.fields.value("helper").toDouble()));
     return pids;
 }
 

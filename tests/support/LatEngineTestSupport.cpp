@@ -30,6 +30,7 @@ QList<JournalEntry> readJournal()
             e.args.append(a.toString());
         e.env = o.value("env").toObject();
         e.note = o.value("note").toString();
+        e.fields = o;
         entries.append(e);
     }
     return entries;

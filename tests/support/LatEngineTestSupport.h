@@ -24,6 +24,7 @@ struct JournalEntry
     QStringList args;
     QJsonObject env;
     QString note;
+    QJsonObject fields; // the whole entry, for a note's own fields
 };
 
 // The journal file in the current HOME; LAT_ENGINE_TEST_JOURNAL points there.
