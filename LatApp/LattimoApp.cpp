@@ -3,7 +3,6 @@
 #include "Base/LatAtomicFile.h"
 #include "Core/App/LatOnboarding.h"
 #include "Core/App/LatPaths.h"
-#include "Core/App/LatWindowId.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatConfigGenerator.h"
@@ -73,5 +72,5 @@ void LattimoApp::body()
 
 void LattimoApp::showFromAnotherStart()
 {
-    LatWindowRouter::shared().open(LatOnboarding::isCompleted() ? LatWindowId::settings : LatWindowId::onboarding);
+    LatWindowRouter::shared().open(LatOnboarding::entryWindow());
 }

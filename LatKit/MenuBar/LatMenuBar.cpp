@@ -218,7 +218,7 @@ void LatMenuBar::launched()
         connect(m_trayWait, &QTimer::timeout, this, [this] {
             m_trayWait->deleteLater();
             m_trayWait = nullptr;
-            LatWindowRouter::shared().open(LatWindowId::settings);
+            LatWindowRouter::shared().open(LatOnboarding::entryWindow());
         });
         m_trayWait->start(trayWaitMs);
         m_trayWatch = m_trays.watch();

@@ -44,11 +44,11 @@ private:
 };
 
 // The status item: a tray icon whose menu is the one LatMenuContent, shown as soon as it is
-// made when there is a tray. Without a system tray the settings window opens at launch so the app stays reachable, and
-// the icon appears as soon as a tray host does: the tray service says when one may have come, the bar asks it once
+// made when there is a tray. Without a system tray a window opens at launch so the app stays reachable (the
+// onboarding until it is completed, else the settings window), and the icon appears as soon as a tray host does: the tray service says when one may have come, the bar asks it once
 // then, and stops watching when the tray is there. On X or with a session bus nothing wakes
 // the app while it waits. A tray host often starts with the session, just after the app: the
-// settings window waits trayWaitMs for it and doesn't open when it comes within that time.
+// window waits trayWaitMs for it and doesn't open when it comes within that time.
 class LatMenuBar : public QObject
 {
     Q_OBJECT
@@ -62,7 +62,7 @@ public:
     QSystemTrayIcon& tray() const { return *m_tray; }
     LatMenuContent& content() const { return *m_content; }
 
-    // How long the launch waits for a late tray before it opens the settings window.
+    // How long the launch waits for a late tray before it opens a window.
     static constexpr int trayWaitMs = 2000;
     // How long after the menu opens the settings window is prepared (see menuWillShow).
     static constexpr int prepareDelayMs = 250;

@@ -16,6 +16,7 @@
 #include <QAbstractEventDispatcher>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -142,14 +143,42 @@ TEST(MenuBar, FirstAppearanceOpensTheOnboardingUntilItIsCompleted)
     }
 }
 
-TEST(MenuBar, WithoutATrayTheSettingsWindowOpensAndTheIconAppearsWithTheTray)
+TEST(MenuBar, WithoutATrayTheOnboardingOrTheSettingsWindowOpensAloneAfterTheWait)
+{
+    // A fresh home gets the onboarding at once, and the end of the wait for a tray must not
+    // put the settings window over it; once onboarding is done, the settings window opens.
+    registerScenes();
+    for (const bool completed : {false, true}) {
+        SCOPED_TRACE(completed ? "onboarding done" : "fresh home");
+        LatOnboarding::setCompleted(completed);
+        auto& router = LatWindowRouter::shared();
+        QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
+        Bar b(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return b.trays->watching() == 1; }, 5000)) << "launched";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return b.bar.findChildren<QTimer*>().isEmpty(); }, 10000))
+            << "the wait for a tray ends";
+        QCoreApplication::processEvents();
+        QSet<QString> ids;
+        for (const auto& args : opened)
+            ids.insert(args.at(0).toString());
+        const QString expected = completed ? LatWindowId::settings : LatWindowId::onboarding;
+        EXPECT_EQ(ids, QSet<QString>{expected});
+        EXPECT_EQ(LatOnboarding::entryWindow(), expected) << "the choice another start makes";
+        EXPECT_FALSE(b.bar.tray().isVisible());
+        for (const QString& id : {LatWindowId::settings, LatWindowId::onboarding}) {
+            if (QWidget* w = router.window(id))
+                w->close();
+        }
+    }
+}
+
+TEST(MenuBar, WithoutATrayTheIconAppearsWithTheTray)
 {
     registerScenes();
     LatOnboarding::setCompleted(true);
     QSignalSpy opened(&LatWindowRouter::shared(), &LatWindowRouter::windowOpened);
     Bar b(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000));
-    EXPECT_EQ(opened.at(0).at(0).toString(), LatWindowId::settings);
     EXPECT_FALSE(b.bar.tray().isVisible());
     EXPECT_EQ(b.trays->watching(), 1);
     // It waits on the service's word alone: no timer of its own ticks meanwhile.

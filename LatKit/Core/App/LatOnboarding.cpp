@@ -1,6 +1,7 @@
 #include "Core/App/LatOnboarding.h"
 
 #include "Core/App/LatUserDefaults.h"
+#include "Core/App/LatWindowId.h"
 #include "Platform/SettingsLink.h"
 
 #include <QUrl>
@@ -10,6 +11,8 @@ bool LatOnboarding::isCompleted() { return LatUserDefaults::boolValue(completedK
 void LatOnboarding::setCompleted(bool completed) { LatUserDefaults::setBoolValue(completedKey, completed); }
 
 void LatOnboarding::reset() { LatUserDefaults::remove(completedKey); }
+
+QString LatOnboarding::entryWindow() { return isCompleted() ? LatWindowId::settings : LatWindowId::onboarding; }
 
 std::optional<OnboardingPage> OnboardingPages::fromRaw(int raw)
 {

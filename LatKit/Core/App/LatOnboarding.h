@@ -13,6 +13,10 @@ struct LatOnboarding
     static void setCompleted(bool completed);
     // Forgets the flag, so the next start offers the onboarding again.
     static void reset();
+    // The window that keeps the app reachable when there is no tray icon to click, or when
+    // another start asks for the app: the onboarding until it is completed, else the settings
+    // window. One choice, so the two ways in can't disagree.
+    static QString entryWindow();
 };
 
 // The onboarding's pages in flow order: forward is a larger value, the position shown to the
