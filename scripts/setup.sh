@@ -16,7 +16,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libqt6svg6 libgl-dev
   qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools # lupdate and lrelease, and their CMake package
   qt6-base-private-dev # the tests switch on accessibility on the offscreen platform to record its events
-  libxtst-dev libx11-dev libxfixes-dev
+  libxtst-dev libx11-dev libxfixes-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtomlplusplus-dev rapidjson-dev
   xvfb xauth trayer x11-utils fonts-dejavu-core dbus
   locales # sources from which a test compiles a decimal-comma locale

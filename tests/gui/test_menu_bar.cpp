@@ -1,4 +1,5 @@
-// The status item: its picture and tooltip, its first appearance, and a desktop without a tray.
+// The status item: its picture and tooltip, its ink on the tray's panel and its proportions in a
+// tray slot, its first appearance, and a desktop without a tray.
 #include "Core/App/LatOnboarding.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Design/LatAppearance.h"
@@ -50,6 +51,45 @@ struct Bar
 };
 
 const auto inkOf = latInkOf;
+
+const QColor darkInk(0x141413);
+const QColor lightInk(0xF5F4F2);
+
+// The window an XEmbed tray shows the icon in: the icon is painted into it, as Qt's own tray
+// window does, at whatever size the tray gives it.
+class TraySlot : public QWidget
+{
+public:
+    explicit TraySlot(QSystemTrayIcon& tray) : m_tray(tray) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        m_tray.icon().paint(&p, rect());
+    }
+
+private:
+    QSystemTrayIcon& m_tray;
+};
+
+// The rows and columns within columns [from, to) of `image` that are at least half ink: that
+// differ from the top-left corner, which the picture never reaches, by half the range in a
+// channel or in alpha.
+QRect inkBounds(const QImage& image, int from = 0, int to = -1)
+{
+    const QColor corner = image.pixelColor(0, 0);
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = from; x < (to < 0 ? image.width() : std::min(to, image.width())); ++x) {
+            const QColor here = image.pixelColor(x, y);
+            if (std::max({std::abs(here.alpha() - corner.alpha()), std::abs(here.red() - corner.red()),
+                          std::abs(here.green() - corner.green()), std::abs(here.blue() - corner.blue())})
+                >= 128)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    return bounds;
+}
 
 } // namespace
 
@@ -124,6 +164,125 @@ TEST(MenuBarLabel, ASmallTraySlotGetsTheWholePictureScaledDown)
     // Proportions kept: bars of 13 at this scale, not squashed or stretched to the slot.
     const qreal k = 22.0 / natural.width();
     EXPECT_NEAR(bottom - top + 1, 13 * k, 2);
+}
+
+TEST(MenuBarLabel, TheInkIsTheTraysWordElseTheBetterContrastOnThePanelElseTheDesktops)
+{
+    struct Case
+    {
+        const char* what;
+        LatTrayPanelColors panel;
+        bool desktopDark;
+        QColor ink;
+    };
+    const Case cases[] = {
+        {"nothing known, a light desktop", {}, false, darkInk},
+        {"nothing known, a dark desktop", {}, true, lightInk},
+        {"a light panel on a dark desktop", {std::nullopt, QColor(0xEDEDED)}, true, darkInk},
+        {"trayer's dark tint on a light desktop", {std::nullopt, QColor(0x2A2826)}, false, lightInk},
+        {"a black panel on a light desktop", {std::nullopt, QColor(Qt::black)}, false, lightInk},
+        // Contrast, not lightness: mid-grey is read better in dark ink, a grey a little darker
+        // in light ink.
+        {"mid-grey", {std::nullopt, QColor(0x808080)}, true, darkInk},
+        {"a darker grey", {std::nullopt, QColor(0x707070)}, false, lightInk},
+        {"the tray's colour over a panel seen light", {QColor(Qt::white), QColor(0xEDEDED)}, false, QColor(Qt::white)},
+        {"the tray's colour over the desktop's", {QColor(0x3465A4), std::nullopt}, true, QColor(0x3465A4)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LatMenuBarLabel::ink(c.panel, c.desktopDark), c.ink) << c.what;
+}
+
+TEST(MenuBarLabel, TheIconInAWindowOfTheTraysTakesTheInkOfItsPanelAndFollowsIt)
+{
+    Bar b;
+    b.engine.setWorkspace(3);
+    EXPECT_LT(inkOf(b.icon()).lightness(), 60);
+    // Not painted into a window of the tray's (a status-notifier host draws it itself): the
+    // panel is none of its business.
+    EXPECT_EQ(b.trays->lastPanel(), nullptr);
+
+    TraySlot slot(b.bar.tray());
+    slot.resize(22, 22);
+    slot.show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return b.trays->lastPanel() && b.trays->lastPanel()->iconWindow == slot.windowHandle(); }, 5000));
+    FakeTrayPanel& panel = *b.trays->lastPanel();
+    EXPECT_LT(inkOf(b.icon()).lightness(), 60) << "nothing known yet: the desktop's ink";
+
+    panel.setColors({std::nullopt, QColor(0x2A2826)});
+    EXPECT_EQ(inkOf(b.icon()).rgb(), lightInk.rgb());
+    panel.setColors({QColor(0x3465A4), QColor(0x2A2826)});
+    EXPECT_EQ(inkOf(b.icon()).rgb(), QColor(0x3465A4).rgb());
+    panel.setColors({QColor(0xCC0000), QColor(0x2A2826)});
+    EXPECT_EQ(inkOf(b.icon()).rgb(), QColor(0xCC0000).rgb());
+    panel.setColors({});
+    EXPECT_LT(inkOf(b.icon()).lightness(), 60);
+
+    // A change of the desktop's appearance has the panel looked at again.
+    b.desktop->setDark(true);
+    EXPECT_EQ(panel.lookedAgain, 1);
+}
+
+TEST(MenuBarLabel, TheTraySlotIsAskedForTheWidthThatKeepsThePicturesProportions)
+{
+    Bar b;
+    b.engine.setWorkspace(7);
+    TraySlot slot(b.bar.tray());
+    slot.resize(22, 22);
+    slot.show();
+    const auto widthFor = [&](int height) { return LatMenuBarLabel::slotWidth(b.bar.label().image(), height, 1); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slot.size() == QSize(widthFor(22), 22); }, 5000)) << slot.width();
+    EXPECT_GT(slot.width(), 22);
+    EXPECT_EQ(slot.minimumSize(), slot.size());
+
+    // Two digits take more room; a tray that makes the slot lower has it narrower.
+    b.engine.setWorkspace(12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slot.size() == QSize(widthFor(22), 22); }, 5000)) << slot.width();
+    // The tray sets the size it gives, whatever the window asked for.
+    slot.setMinimumSize(0, 0);
+    slot.resize(slot.width(), 16);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slot.size() == QSize(widthFor(16), 16); }, 5000)) << slot.width();
+    // Drawn in the slot given, the bars take 13 of the 18 points of its height.
+    QImage shown(slot.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter p(&shown);
+    b.bar.tray().icon().paint(&p, shown.rect());
+    p.end();
+    EXPECT_NEAR(inkBounds(shown).height(), 13.0 / 18 * 16, 1);
+}
+
+TEST(MenuBarLabel, InASlotAsWideAsItAsksThePictureKeepsItsProportionsAtEveryHeightAndScale)
+{
+    Bar b;
+    b.engine.setWorkspace(7);
+    const LatMenuBarImage picture = b.bar.label().image();
+    // The digit's height as designed, in points, from a large rendering.
+    const qreal big = 10;
+    const QImage design = picture.render(big);
+    const qreal designDigit = inkBounds(design, int(picture.numberX() * big)).height() / big;
+    ASSERT_GT(designDigit, 6);
+
+    for (const int height : {16, 22, 24, 32}) {
+        for (const qreal dpr : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(testing::Message() << height << " px at " << dpr);
+            const int width = LatMenuBarLabel::slotWidth(picture, height, dpr);
+            QImage slot(int(width * dpr), int(height * dpr), QImage::Format_ARGB32_Premultiplied);
+            slot.setDevicePixelRatio(dpr);
+            slot.fill(Qt::transparent);
+            QPainter p(&slot);
+            b.bar.tray().icon().paint(&p, QRect(0, 0, width, height));
+            p.end();
+            // In device pixels: the bars 13/18 of the slot's height, the digit its designed
+            // share, and the whole picture inside the slot.
+            const qreal k = height * dpr / LatMenuBarIcon::imageHeight;
+            const QRect all = inkBounds(slot);
+            const QRect digit = inkBounds(slot, int(picture.numberX() * k));
+            EXPECT_NEAR(all.height(), 13 * k, 1);
+            EXPECT_NEAR(digit.height(), designDigit * k, 1);
+            EXPECT_LT(all.right(), slot.width() - 1);
+            EXPECT_GT(all.left(), 0);
+        }
+    }
 }
 
 TEST(MenuBar, FirstAppearanceOpensTheOnboardingUntilItIsCompleted)

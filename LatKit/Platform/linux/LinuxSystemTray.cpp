@@ -1,5 +1,7 @@
 #include "Platform/linux/LinuxSystemTray.h"
 
+#include "Platform/linux/LinuxTrayPanel.h"
+
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QSocketNotifier>
@@ -142,6 +144,8 @@ std::unique_ptr<LatSystemTrayWatch> LinuxSystemTray::watch()
 {
     return std::make_unique<LinuxSystemTrayWatch>(m_bus, m_xDisplay);
 }
+
+std::unique_ptr<LatTrayPanel> LinuxSystemTray::panel() { return std::make_unique<LinuxTrayPanel>(m_xDisplay); }
 
 std::optional<QByteArray> LinuxSystemTray::qtXDisplay()
 {

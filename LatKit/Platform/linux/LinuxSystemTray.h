@@ -30,6 +30,8 @@ public:
 
     bool isAvailable() const override;
     std::unique_ptr<LatSystemTrayWatch> watch() override;
+    // The XEmbed tray's panel on the X display (LinuxTrayPanel); nothing to follow off X.
+    std::unique_ptr<LatTrayPanel> panel() override;
 
     // The X display Qt runs on; none unless the platform is xcb.
     static std::optional<QByteArray> qtXDisplay();
