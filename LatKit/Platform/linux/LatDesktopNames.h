@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The names a desktop's own settings give its keyboard shortcuts, for the sources that keep only
+// an id or a command: what the user finds in those settings, in the user's language where the
+// desktop's translations are installed.
+struct LatDesktopNames
+{
+    // An id in words, when nothing better is known: "switch-to-workspace-left" → "Switch to
+    // workspace left", "show_desktop" → "Show desktop".
+    static QString fromId(const QString& id);
+
+    // `text` translated through a gettext domain of the desktop (with a message context such as
+    // GNOME's "keybinding" where given); the text itself where the domain has no translation.
+    static QString translated(const QByteArray& domain, const QByteArray& text, const QByteArray& context = {});
+
+    // An Xfce window manager action ("left_workspace_key") as the window manager's keyboard
+    // settings show it ("Left workspace"), translated through libxfce4ui, which holds that list;
+    // an action the list doesn't have in words, without "_key" ("move_window_left_key" → "Move
+    // window left").
+    static QString xfwm4Action(const QString& action);
+
+    // An Xfce application shortcut's command by the application it starts: for
+    // "exo-open --launch TerminalEmulator" (and WebBrowser, MailReader, FileManager) the
+    // preferred application of Xfce's helpers.rc by its helper's name, else the kind in words
+    // ("Terminal Emulator", translated as Xfce's settings do); for a program with a desktop
+    // entry of its own name ("xfce4-terminal", "thunar --daemon") that entry's Name; else the
+    // command as written.
+    static QString xfceCommand(const QString& command);
+
+    // The localised Name of the desktop entry `desktopId` in the applications folders
+    // (XDG_DATA_HOME, then XDG_DATA_DIRS); empty when there is none.
+    static QString applicationName(const QString& desktopId);
+
+    // XDG_DATA_HOME (default ~/.local/share), then each of XDG_DATA_DIRS (default
+    // /usr/local/share:/usr/share); only absolute paths.
+    static QStringList dataFolders();
+    // XDG_DATA_DIRS alone, as GLib's system data folders.
+    static QStringList systemDataFolders();
+};
