@@ -489,6 +489,41 @@ TEST(DesktopShortcuts, FilesThatCantBeReadArePassedOver)
 
 // MARK: - Names as the desktop's settings show them
 
+namespace {
+
+// A list's entries as lines, "schema key: name", sorted; "(hidden)" for one the settings don't
+// show; "no list" for none.
+QStringList describe(const std::optional<LatKeybindingList::Entries>& entries)
+{
+    if (!entries)
+        return {QStringLiteral("no list")};
+    QStringList lines;
+    for (auto it = entries->constBegin(); it != entries->constEnd(); ++it)
+        lines << QString(it.key()).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QStringLiteral(": ") + it->name
+                     + (it->shown ? QString() : QStringLiteral(" (hidden)"));
+    lines.sort();
+    return lines;
+}
+
+// Sets a file's or folder's modification time an hour back, past the time in which a change
+// could go unseen.
+void age(const QString& path)
+{
+    struct timeval times[2];
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0) << path.toStdString();
+}
+
+struct DataFolders
+{
+    explicit DataFolders(const QString& folders) { qputenv("XDG_DATA_DIRS", folders.toUtf8()); }
+    ~DataFolders() { qunsetenv("XDG_DATA_DIRS"); }
+};
+
+} // namespace
+
 // What the shortcut editor says for each kind of Xfce shortcut: a window manager action by its
 // label on the settings' Keyboard tab (in words where the list has none), a command by the
 // application it starts where that can be found, else as written.
@@ -563,42 +598,30 @@ TEST(DesktopShortcutNames, XfceShortcutsAsItsSettingsShowThem)
                   "Xfce uses this for \u201C" + QString::fromUtf8(c.name) + "\u201D" + c.sentence)
             << c.keys;
     }
+
+    // The entries found and those missing are remembered while their folder stays as it was; an
+    // entry that comes, or changes, shows at the next read.
+    const auto nameOf = [](const char* keys) {
+        const auto parsed = LatDesktopHotkeys::parse(QString::fromUtf8(keys), Syntax::gtk).value();
+        for (const SystemHotkey& hotkey : LatDesktopHotkeys::hotkeys(readNow())) {
+            if (hotkey.keyCode == parsed.keyCode && hotkey.modifiers == parsed.modifiers)
+                return hotkey.name;
+        }
+        return QString();
+    };
+    const QString applications = home + QStringLiteral("/usr-share/applications");
+    age(applications + QStringLiteral("/thunar.desktop"));
+    age(applications);
+    EXPECT_EQ(nameOf("<Primary><Alt>l"), QStringLiteral("xflock4"));
+    writeFile(applications + QStringLiteral("/xflock4.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Lock Screen\n");
+    EXPECT_EQ(nameOf("<Primary><Alt>l"), QStringLiteral("Lock Screen"));
+    for (const char* file : {"", "/thunar.desktop", "/xflock4.desktop"})
+        age(applications + QLatin1String(file));
+    EXPECT_EQ(nameOf("<Primary><Alt>f"), QStringLiteral("Thunar File Manager"));
+    writeFile(applications + QStringLiteral("/thunar.desktop"), "[Desktop Entry]\nType=Application\nName=Thunar\n");
+    EXPECT_EQ(nameOf("<Primary><Alt>f"), QStringLiteral("Thunar"));
 }
-
-namespace {
-
-// A list's entries as lines, "schema key: name", sorted; "(hidden)" for one the settings don't
-// show; "no list" for none.
-QStringList describe(const std::optional<LatKeybindingList::Entries>& entries)
-{
-    if (!entries)
-        return {QStringLiteral("no list")};
-    QStringList lines;
-    for (auto it = entries->constBegin(); it != entries->constEnd(); ++it)
-        lines << QString(it.key()).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QStringLiteral(": ") + it->name
-                     + (it->shown ? QString() : QStringLiteral(" (hidden)"));
-    lines.sort();
-    return lines;
-}
-
-// Sets a file's or folder's modification time an hour back, past the time in which a change
-// could go unseen.
-void age(const QString& path)
-{
-    struct timeval times[2];
-    ::gettimeofday(&times[0], nullptr);
-    times[0].tv_sec -= 3600;
-    times[1] = times[0];
-    ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0) << path.toStdString();
-}
-
-struct DataFolders
-{
-    explicit DataFolders(const QString& folders) { qputenv("XDG_DATA_DIRS", folders.toUtf8()); }
-    ~DataFolders() { qunsetenv("XDG_DATA_DIRS"); }
-};
-
-} // namespace
 
 // GNOME's and MATE's keyboard settings read their lists from the data folders: each file a
 // section, passed over when it isn't XML, names no section, or is another window manager's; a
@@ -705,7 +728,10 @@ TEST(DesktopShortcutNames, InTheUsersLanguageWhereTheDesktopTranslatesThem)
         ::bindtextdomain(c.domain, QFile::encodeName(locale.path()).constData());
     }
     const QByteArray messages = ::setlocale(LC_MESSAGES, nullptr);
+    const QByteArray characters = ::setlocale(LC_CTYPE, nullptr);
     ASSERT_NE(::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
+    // A character set other than UTF-8: the translations must still come as UTF-8.
+    ::setlocale(LC_CTYPE, "C");
     qputenv("LANGUAGE", "de");
     DataFolders data(kFixtures + QStringLiteral("/keybindings/first"));
 
@@ -715,6 +741,7 @@ TEST(DesktopShortcutNames, InTheUsersLanguageWhereTheDesktopTranslatesThem)
 
     qunsetenv("LANGUAGE");
     ::setlocale(LC_MESSAGES, messages.constData());
+    ::setlocale(LC_CTYPE, characters.constData());
     for (const auto& [domain, folder] : bound)
         ::bindtextdomain(domain.constData(), folder.constData());
 

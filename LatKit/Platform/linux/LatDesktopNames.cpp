@@ -5,12 +5,15 @@
 #include "Platform/linux/LinuxDesktopShortcuts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QSet>
 
 #include <libintl.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -130,16 +133,96 @@ bool isPlainName(const QString& name)
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'));
 }
 
+// The small files looked up by name in a folder (desktop entries, helpers, helpers.rc), as last
+// found. Most names asked for are missing (a command's program rarely has an entry of its name
+// in every data folder); that stays known, without a look at the file, while the folder keeps
+// its stamp.
+struct CachedFile
+{
+    LatDesktopNames::Stamp stamp;
+    std::optional<QByteArray> bytes; // nothing: missing, or not a small regular file
+    std::optional<QString> name;     // the entry's localised Name, once asked for
+};
+struct CachedFolder
+{
+    LatDesktopNames::Stamp stamp;
+    quint64 batch = 0; // the Batch that last looked at the folder
+    QHash<QString, CachedFile> files;
+};
+struct FileCache
+{
+    QMutex mutex;
+    QHash<QString, CachedFolder> folders;
+    quint64 batches = 0;
+};
+FileCache& fileCache()
+{
+    static FileCache cache;
+    return cache;
+}
+thread_local int batchDepth = 0;
+thread_local quint64 currentBatch = 0;
+
+// The file `name` in `folder`, or null when it isn't there. The cache's lock is held.
+CachedFile* lookUp(const QString& folderPath, const QString& name)
+{
+    CachedFolder& folder = fileCache().folders[folderPath];
+    if (batchDepth == 0 || folder.batch != currentBatch) {
+        const LatDesktopNames::Stamp stamp = LatDesktopNames::stampOf(folderPath);
+        if (!stamp.same(folder.stamp))
+            folder.files.clear();
+        folder.stamp = stamp;
+        folder.batch = batchDepth > 0 ? currentBatch : 0;
+    }
+    if (!folder.stamp.exists || !folder.stamp.folder)
+        return nullptr;
+    const QString path = folderPath + QLatin1Char('/') + name;
+    auto found = folder.files.find(name);
+    if (found != folder.files.end()) {
+        if (!found->bytes)
+            return nullptr; // the folder is as it was when the file was missing
+        if (LatDesktopNames::stampOf(path).same(found->stamp))
+            return &*found;
+    }
+    CachedFile file;
+    file.stamp = LatDesktopNames::stampOf(path);
+    if (file.stamp.exists) {
+        if (auto contents = LatRegularFile::read(path, kMaxSmallFile))
+            file.bytes = std::move(contents->bytes);
+    }
+    found = folder.files.insert(name, file);
+    return found->bytes ? &*found : nullptr;
+}
+
+// The localised Name of the desktop entry `name` in `folder` (empty when it has none); nothing
+// when there is no such file.
+std::optional<QString> entryName(const QString& folder, const QString& name)
+{
+    const QMutexLocker lock(&fileCache().mutex);
+    CachedFile* file = lookUp(folder, name);
+    if (!file)
+        return std::nullopt;
+    if (!file->name)
+        file->name
+            = LatDesktopEntry::parse(*file->bytes).localeString(QStringLiteral("Name"), QLocale().name()).simplified();
+    return file->name;
+}
+
 // The helper Xfce starts for a kind: the first helpers.rc of the config folders (the user's
 // first) that sets it.
 QString preferredHelper(const QString& kind)
 {
     const QByteArray wanted = kind.toUtf8() + '=';
     for (const QString& folder : LinuxDesktopShortcuts::configFolders()) {
-        const auto contents = LatRegularFile::read(folder + QStringLiteral("/xfce4/helpers.rc"), kMaxSmallFile);
-        if (!contents)
-            continue;
-        for (const QByteArray& line : contents->bytes.split('\n')) {
+        QByteArray bytes;
+        {
+            const QMutexLocker lock(&fileCache().mutex);
+            const CachedFile* file = lookUp(folder + QStringLiteral("/xfce4"), QStringLiteral("helpers.rc"));
+            if (!file)
+                continue;
+            bytes = *file->bytes;
+        }
+        for (const QByteArray& line : bytes.split('\n')) {
             const QByteArray trimmed = line.trimmed();
             if (trimmed.startsWith(wanted))
                 return QString::fromUtf8(trimmed.mid(wanted.size())).trimmed();
@@ -148,12 +231,42 @@ QString preferredHelper(const QString& kind)
     return {};
 }
 
-QString localisedName(const LatDesktopEntry& entry)
+} // namespace
+
+bool LatDesktopNames::Stamp::same(const Stamp& other) const
 {
-    return entry.localeString(QStringLiteral("Name"), QLocale().name()).simplified();
+    if (!exists || !other.exists)
+        return !exists && !other.exists;
+    return settled && other.settled && folder == other.folder && modified == other.modified && size == other.size
+           && inode == other.inode;
 }
 
-} // namespace
+LatDesktopNames::Stamp LatDesktopNames::stampOf(const QString& path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    Stamp stamp;
+    stamp.exists = true;
+    stamp.folder = S_ISDIR(info.st_mode);
+    stamp.modified = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    stamp.size = qint64(info.st_size);
+    stamp.inode = quint64(info.st_ino);
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    stamp.settled = qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec - stamp.modified >= 2'000'000'000;
+    return stamp;
+}
+
+LatDesktopNames::Batch::Batch()
+{
+    if (batchDepth++ == 0) {
+        const QMutexLocker lock(&fileCache().mutex);
+        currentBatch = ++fileCache().batches;
+    }
+}
+
+LatDesktopNames::Batch::~Batch() { --batchDepth; }
 
 QString LatDesktopNames::fromId(const QString& id)
 {
@@ -209,13 +322,10 @@ QString LatDesktopNames::xfceCommand(const QString& command)
             const QString helper = preferredHelper(words[2]);
             if (isPlainName(helper)) {
                 for (const QString& folder : dataFolders()) {
-                    const auto entry = LatDesktopEntry::read(folder + QStringLiteral("/xfce4/helpers/") + helper
-                                                                 + QStringLiteral(".desktop"),
-                                                             kMaxSmallFile);
-                    if (entry) {
-                        const QString name = localisedName(*entry);
-                        if (!name.isEmpty())
-                            return name;
+                    if (const auto name
+                        = entryName(folder + QStringLiteral("/xfce4/helpers"), helper + QStringLiteral(".desktop"))) {
+                        if (!name->isEmpty())
+                            return *name;
                         break;
                     }
                 }
@@ -236,9 +346,8 @@ QString LatDesktopNames::applicationName(const QString& desktopId)
     if (!isPlainName(desktopId))
         return {};
     for (const QString& folder : dataFolders()) {
-        if (const auto entry
-            = LatDesktopEntry::read(folder + QStringLiteral("/applications/") + desktopId, kMaxSmallFile))
-            return localisedName(*entry);
+        if (const auto name = entryName(folder + QStringLiteral("/applications"), desktopId))
+            return *name;
     }
     return {};
 }

@@ -40,4 +40,35 @@ struct LatDesktopNames
     static QStringList dataFolders();
     // XDG_DATA_DIRS alone, as GLib's system data folders.
     static QStringList systemDataFolders();
+
+    // What tells that a file or folder changed: its modification time, size and inode. A time
+    // within the last two seconds doesn't tell (time stamps move in steps of a few
+    // milliseconds, so a second change may keep the time of the first): such a stamp is the
+    // same as no other. Two stamps of a missing file are the same.
+    struct Stamp
+    {
+        bool exists = false;
+        bool folder = false;
+        bool settled = false;
+        qint64 modified = 0; // nanoseconds since the epoch
+        qint64 size = 0;
+        quint64 inode = 0;
+
+        bool same(const Stamp& other) const;
+    };
+    static Stamp stampOf(const QString& path);
+
+    // The lookups of one read (xfceCommand, applicationName): while a Batch lives on this
+    // thread, each folder is looked at once. The desktop entries and helper files found, and the
+    // names found missing, are kept for the process and taken again while their folder (and,
+    // for a file found, the file) keeps its stamp; a file a folder gains or loses shows at the
+    // next Batch. Without a Batch each lookup looks at the folder.
+    class Batch
+    {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 };

@@ -4,14 +4,10 @@
 #include "Platform/linux/LatDesktopNames.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSet>
 #include <QXmlStreamReader>
 
 #include <algorithm>
-
-#include <sys/stat.h>
-#include <time.h>
 
 namespace {
 
@@ -20,27 +16,6 @@ using Format = LatKeybindingList::Format;
 
 // The files are a few KiB (GNOME's largest, with its translations inline, about 5).
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
-
-// A file system time stamp moves in steps of a few milliseconds: a file changed again within the
-// same step keeps its time. A time this close to now is not trusted to tell a change, and the
-// file or folder is looked at again at the next read.
-constexpr qint64 kSettleNanoseconds = 2'000'000'000;
-
-qint64 nanoseconds(const struct timespec& time) { return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
-
-qint64 now()
-{
-    struct timespec time;
-    ::clock_gettime(CLOCK_REALTIME, &time);
-    return nanoseconds(time);
-}
-
-// The time to keep for a file or folder: -2 (never matches) while it may still change unseen.
-qint64 settledTime(const struct stat& info)
-{
-    const qint64 modified = nanoseconds(info.st_mtim);
-    return now() - modified < kSettleNanoseconds ? -2 : modified;
-}
 
 QString attribute(const QXmlStreamAttributes& attributes, const char* name)
 {
@@ -149,47 +124,37 @@ QString LatKeybindingList::entryKey(const QString& schema, const QString& key)
 
 bool LatKeybindingList::refresh(const QString& path, Folder& folder, const Format& format)
 {
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        const bool changed = folder.modified != -1 || !folder.files.isEmpty();
+    const LatDesktopNames::Stamp stamp = LatDesktopNames::stampOf(path);
+    if (!stamp.exists || !stamp.folder) {
+        const bool changed = !folder.files.isEmpty();
         folder = {};
         return changed;
     }
     bool changed = false;
-    if (settledTime(info) != folder.modified || quint64(info.st_ino) != folder.inode || folder.modified == -2) {
+    if (!stamp.same(folder.stamp)) {
         const QStringList names = QDir(path).entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Hidden,
                                                        QDir::Name | QDir::IgnoreCase);
         QList<File> files;
         for (const QString& name : names) {
             const auto old = std::find_if(folder.files.begin(), folder.files.end(),
                                           [&](const File& file) { return file.name == name; });
-            files.append(old != folder.files.end() ? *old : File{name, path + QLatin1Char('/') + name, -1, -1, 0, {}});
+            files.append(old != folder.files.end() ? *old : File{name, path + QLatin1Char('/') + name, {}, {}});
         }
         changed = names.size() != folder.files.size();
         for (qsizetype i = 0; !changed && i < names.size(); ++i)
             changed = folder.files[i].name != names[i];
         folder.files = files;
-        folder.modified = settledTime(info);
-        folder.inode = quint64(info.st_ino);
+        folder.stamp = stamp;
     }
     for (File& file : folder.files) {
-        struct stat fileInfo;
-        if (::stat(QFile::encodeName(file.path).constData(), &fileInfo) != 0) {
-            changed = changed || file.modified != -1 || file.entries;
-            file.modified = -1;
-            file.size = -1;
-            file.entries.reset();
+        const LatDesktopNames::Stamp fileStamp = LatDesktopNames::stampOf(file.path);
+        if (fileStamp.same(file.stamp))
             continue;
-        }
-        if (file.modified >= 0 && nanoseconds(fileInfo.st_mtim) == file.modified
-            && qint64(fileInfo.st_size) == file.size && quint64(fileInfo.st_ino) == file.inode)
-            continue;
-        file.modified = settledTime(fileInfo);
-        file.size = qint64(fileInfo.st_size);
-        file.inode = quint64(fileInfo.st_ino);
-        const auto contents = LatRegularFile::read(file.path, kMaxFileBytes);
+        if (file.stamp.exists || fileStamp.exists)
+            changed = true;
+        file.stamp = fileStamp;
+        const auto contents = fileStamp.exists ? LatRegularFile::read(file.path, kMaxFileBytes) : std::nullopt;
         file.entries = contents ? parseFile(contents->bytes, format) : std::nullopt;
-        changed = true;
     }
     return changed;
 }

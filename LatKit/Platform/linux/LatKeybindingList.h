@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/linux/LatDesktopNames.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -58,16 +60,13 @@ private:
     {
         QString name;
         QString path;
-        qint64 modified = -1; // nanoseconds; -1: not read, -2: changed too recently to trust
-        qint64 size = -1;
-        quint64 inode = 0;
+        LatDesktopNames::Stamp stamp;                            // as last read
         std::optional<QList<std::pair<QString, Entry>>> entries; // nothing: passed over
     };
     struct Folder
     {
-        qint64 modified = -1; // as a file's; -1 also when missing
-        quint64 inode = 0;
-        QList<File> files; // by name
+        LatDesktopNames::Stamp stamp; // as last listed
+        QList<File> files;            // by name
     };
     struct State
     {

@@ -413,6 +413,8 @@ QList<LatDesktopShortcut> LinuxDesktopShortcuts::parseXfce(const QList<QByteArra
     for (const QByteArray& channel : channels)
         files << xfceSets(channel);
     QList<LatDesktopShortcut> result;
+    // The commands' desktop entries are looked up in each folder once.
+    const LatDesktopNames::Batch batch;
     for (const char* section : {"commands", "xfwm4"}) {
         const QString custom = QLatin1String(section) + QStringLiteral("/custom");
         const QString defaults = QLatin1String(section) + QStringLiteral("/default");
