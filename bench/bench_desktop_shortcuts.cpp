@@ -3,7 +3,8 @@
 // shortcuts afresh (GSettings through GIO, or the desktop's files) and turns them into key
 // codes. GNOME reads the schemas installed on this machine on the memory backend unless
 // GSETTINGS_BACKEND says otherwise (run under dbus-run-session with GSETTINGS_BACKEND=dconf to
-// measure dconf). The files of the other desktops are made here, as large as a desktop's own.
+// measure dconf). The files of the other desktops are made here, as large as a desktop's own,
+// and so are the lists of GNOME's Settings that name GNOME's keys (BM_GnomeWithSettingsList).
 #include "Core/Settings/LatSystemHotkeys.h"
 #include "Platform/DesktopShortcuts.h"
 #include "Platform/LatService.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/time.h>
 
 namespace {
 
@@ -20,6 +23,17 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(bytes);
+}
+
+// A file's time an hour back, as an installed file's: a list file changed within the last
+// moments is parsed again at every read.
+void age(const QString& path)
+{
+    struct timeval times[2];
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ::utimes(QFile::encodeName(path).constData(), times);
 }
 
 // A session of one desktop with its files in the config folder.
@@ -48,6 +62,16 @@ void useDesktop(const char* desktop)
             openbox += "<keybind key=\"" + QByteArray(obMods[i % 4]) + key + "\"><action name=\"GoToDesktop\"><to>" + n
                        + "</to><wrap>no</wrap></action></keybind>\n";
     }
+    xfce += "<property name=\"override\" type=\"bool\" value=\"true\"/></property></property>\n";
+    // The window manager's keys, named by the settings' labels.
+    const char* actions[] = {"left_workspace_key", "right_workspace_key", "up_workspace_key",     "down_workspace_key",
+                             "close_window_key",   "maximize_window_key", "move_window_left_key", "tile_left_key"};
+    xfce += "<property name=\"xfwm4\" type=\"empty\"><property name=\"custom\" type=\"empty\">\n";
+    const char* wmMods[] = {"&lt;Primary&gt;&lt;Alt&gt;&lt;Shift&gt;", "&lt;Super&gt;&lt;Alt&gt;",
+                            "&lt;Super&gt;&lt;Shift&gt;", "&lt;Primary&gt;&lt;Super&gt;"};
+    for (int i = 0; i < 48; ++i)
+        xfce += "<property name=\"" + QByteArray(wmMods[i / 12]) + keys[i % 12] + "\" type=\"string\" value=\""
+                + actions[i % 8] + "\"/>\n";
     xfce += "<property name=\"override\" type=\"bool\" value=\"true\"/></property></property>\n</channel>\n";
     openbox += "</keyboard></openbox_config>\n";
     writeFile(config + "/kglobalshortcutsrc", kde);
@@ -84,6 +108,61 @@ void BM_Gnome(benchmark::State& state)
     checkOnce(state);
 }
 BENCHMARK(BM_Gnome)->Unit(benchmark::kMicrosecond);
+
+// With the lists GNOME's Settings read, as many entries as mutter's, gnome-shell's and
+// gnome-control-center's together, in a data folder before the machine's.
+void BM_GnomeWithSettingsList(benchmark::State& state)
+{
+    useDesktop("GNOME");
+    SystemHotkeys::current();
+    const QString data = qEnvironmentVariable("HOME") + QStringLiteral("/data");
+    const struct
+    {
+        const char* file;
+        const char* schema;
+        const char* keys[8];
+    } lists[] = {
+        {"50-mutter-navigation.xml",
+         "org.gnome.desktop.wm.keybindings",
+         {"switch-to-workspace-left", "switch-to-workspace-right", "switch-to-workspace-up", "switch-to-workspace-down",
+          "move-to-workspace-left", "move-to-workspace-right", "switch-windows", "switch-windows-backward"}},
+        {"50-mutter-windows.xml",
+         "org.gnome.desktop.wm.keybindings",
+         {"close", "maximize", "unmaximize", "minimize", "begin-move", "begin-resize", "toggle-fullscreen",
+          "toggle-maximized"}},
+        {"50-gnome-shell-system.xml",
+         "org.gnome.shell.keybindings",
+         {"toggle-message-tray", "focus-active-notification", "toggle-overview", "toggle-application-view",
+          "open-application-menu", "screenshot", "screenshot-window", "show-screenshot-ui"}},
+        {"01-launchers.xml",
+         "org.gnome.settings-daemon.plugins.media-keys",
+         {"help", "control-center", "calculator", "email", "www", "home", "search", "screensaver"}},
+    };
+    for (const auto& list : lists) {
+        QByteArray xml = QByteArray("<?xml version=\"1.0\"?>\n<KeyListEntries schema=\"") + list.schema
+                         + "\" name=\"Section\" package=\"mutter\">\n";
+        // Each key four times, the copies under other names, as the files hold about 30 entries.
+        for (int round = 0; round < 4; ++round) {
+            for (const char* key : list.keys)
+                xml += "  <KeyListEntry name=\"" + QByteArray(key) + (round ? "-" + QByteArray::number(round) : "")
+                       + "\" description=\"A description of " + key + "\"/>\n";
+        }
+        xml += "</KeyListEntries>\n";
+        const QString path = data + QStringLiteral("/gnome-control-center/keybindings/") + QLatin1String(list.file);
+        writeFile(path, xml);
+        age(path);
+    }
+    age(data + QStringLiteral("/gnome-control-center/keybindings"));
+    const QByteArray before = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", data.toUtf8() + ":" + (before.isEmpty() ? "/usr/local/share:/usr/share" : before));
+    SystemHotkeys::current(); // the lists' first parse
+    checkOnce(state);
+    if (before.isEmpty())
+        qunsetenv("XDG_DATA_DIRS");
+    else
+        qputenv("XDG_DATA_DIRS", before);
+}
+BENCHMARK(BM_GnomeWithSettingsList)->Unit(benchmark::kMicrosecond);
 
 void BM_KdePlasma(benchmark::State& state)
 {

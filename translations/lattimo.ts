@@ -1157,7 +1157,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+6"/>
+        <source>GNOME uses this for “%1”. One of them may stop working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>KDE Plasma uses this for “%1”. One of them may stop working; you can change it in System Settings › Keyboard › Shortcuts.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1187,7 +1192,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+5"/>
+        <source>MATE uses this for “%1”. One of them may stop working.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
         <source>The desktop uses this for “%1”. One of them may stop working; you can change it in the desktop&apos;s keyboard settings.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1349,12 +1359,12 @@
 <context>
     <name>SystemHotkeys</name>
     <message>
-        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="-128"/>
+        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="-137"/>
         <source>a macOS keyboard shortcut</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Core/Settings/LatDesktopHotkeys.cpp" line="+235"/>
+        <location filename="../LatKit/Core/Settings/LatDesktopHotkeys.cpp" line="+237"/>
         <source>a desktop keyboard shortcut</source>
         <translation type="unfinished"></translation>
     </message>

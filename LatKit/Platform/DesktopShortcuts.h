@@ -21,8 +21,9 @@ struct LatDesktopShortcut
         openbox, // Openbox: "C-A-Left", "W-d", "S-A-Right"
     };
     // Where the desktop's settings change it: Xfce keeps its window manager's keys on a page of
-    // their own, apart from the application shortcuts.
-    enum class Page { shortcuts, windowManager };
+    // their own, apart from the application shortcuts. `unlisted`: a key that the desktop's
+    // keyboard settings, which show a list of their own (GNOME, MATE), don't show.
+    enum class Page { shortcuts, windowManager, unlisted };
 
     QString keys;
     QString name; // the desktop's own name for it; empty when it gives none

@@ -6,16 +6,25 @@
 #include "Platform/fake/FakeDesktopShortcuts.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakePreferenceDomains.h"
+#include "Platform/linux/LatDesktopNames.h"
+#include "Platform/linux/LatKeybindingList.h"
 #include "Platform/linux/LinuxDesktopShortcuts.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <clocale>
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <libintl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using Syntax = LatDesktopShortcut::Syntax;
@@ -329,16 +338,15 @@ TEST(DesktopShortcuts, XfceCustomSetsOverTheDefaults)
 
     LatDesktopShortcutList list = readNow();
     EXPECT_EQ(list.desktop, LatDesktop::xfce);
-    EXPECT_EQ(named(list.shortcuts, "exo-open --launch TerminalEmulator"),
-              (QList<LatDesktopShortcut>{
-                  {"<Primary><Alt>t", "exo-open --launch TerminalEmulator", Syntax::gtk, Page::shortcuts}}));
-    EXPECT_EQ(
-        named(list.shortcuts, "left_workspace_key"),
-        (QList<LatDesktopShortcut>{{"<Primary><Alt>Left", "left_workspace_key", Syntax::gtk, Page::windowManager}}));
+    EXPECT_EQ(named(list.shortcuts, "Terminal Emulator"),
+              (QList<LatDesktopShortcut>{{"<Primary><Alt>t", "Terminal Emulator", Syntax::gtk, Page::shortcuts}}));
+    EXPECT_EQ(named(list.shortcuts, "Left workspace"),
+              (QList<LatDesktopShortcut>{{"<Primary><Alt>Left", "Left workspace", Syntax::gtk, Page::windowManager}}));
     // The custom set alone counts (the fixture's custom sets repeat the defaults), and the keys
-    // that only act inside a move or a window cycle are none.
+    // that only act inside a move or a window cycle ("Left", "Cancel", "Up" in the settings) are
+    // none.
     EXPECT_EQ(named(list.shortcuts, "xflock4").size(), 1);
-    for (const char* inside : {"left_key", "cancel_key", "up_key"})
+    for (const char* inside : {"Left", "Cancel", "Up", "left_key", "cancel_key", "up_key"})
         EXPECT_TRUE(named(list.shortcuts, inside).isEmpty()) << inside;
     EXPECT_TRUE(named(list.shortcuts, "true").isEmpty()); // a property's own setting
 
@@ -362,9 +370,9 @@ TEST(DesktopShortcuts, XfceCustomSetsOverTheDefaults)
     list = readNow();
     EXPECT_EQ(named(list.shortcuts, "xfce4-terminal"),
               (QList<LatDesktopShortcut>{{"<Super>t", "xfce4-terminal", Syntax::gtk, Page::shortcuts}}));
-    EXPECT_TRUE(named(list.shortcuts, "exo-open --launch TerminalEmulator").isEmpty());
+    EXPECT_TRUE(named(list.shortcuts, "Terminal Emulator").isEmpty());
     EXPECT_TRUE(named(list.shortcuts, "no-keys").isEmpty());
-    EXPECT_EQ(named(list.shortcuts, "left_workspace_key").size(), 1);
+    EXPECT_EQ(named(list.shortcuts, "Left workspace").size(), 1);
     int applicationShortcuts = 0;
     for (const LatDesktopShortcut& s : list.shortcuts)
         applicationShortcuts += s.page == Page::shortcuts;
@@ -479,6 +487,278 @@ TEST(DesktopShortcuts, FilesThatCantBeReadArePassedOver)
     }
 }
 
+// MARK: - Names as the desktop's settings show them
+
+namespace {
+
+// A list's entries as lines, "schema key: name", sorted; "(hidden)" for one the settings don't
+// show; "no list" for none.
+QStringList describe(const std::optional<LatKeybindingList::Entries>& entries)
+{
+    if (!entries)
+        return {QStringLiteral("no list")};
+    QStringList lines;
+    for (auto it = entries->constBegin(); it != entries->constEnd(); ++it)
+        lines << QString(it.key()).replace(QLatin1Char('\n'), QLatin1Char(' ')) + QStringLiteral(": ") + it->name
+                     + (it->shown ? QString() : QStringLiteral(" (hidden)"));
+    lines.sort();
+    return lines;
+}
+
+// Sets a file's or folder's modification time an hour back, past the time in which a change
+// could go unseen.
+void age(const QString& path)
+{
+    struct timeval times[2];
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0) << path.toStdString();
+}
+
+struct DataFolders
+{
+    explicit DataFolders(const QString& folders) { qputenv("XDG_DATA_DIRS", folders.toUtf8()); }
+    ~DataFolders() { qunsetenv("XDG_DATA_DIRS"); }
+};
+
+} // namespace
+
+// What the shortcut editor says for each kind of Xfce shortcut: a window manager action by its
+// label on the settings' Keyboard tab (in words where the list has none), a command by the
+// application it starts where that can be found, else as written.
+TEST(DesktopShortcutNames, XfceShortcutsAsItsSettingsShowThem)
+{
+    ConfigFolders folders("XFCE");
+    const QString home = LatTestEnv::home();
+    writeFile(folders.user + QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml"),
+              R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-keyboard-shortcuts" version="1.0">
+  <property name="commands" type="empty">
+    <property name="custom" type="empty">
+      <property name="&lt;Primary&gt;&lt;Alt&gt;t" type="string" value="exo-open --launch TerminalEmulator"/>
+      <property name="&lt;Super&gt;w" type="string" value="exo-open --launch WebBrowser"/>
+      <property name="&lt;Primary&gt;&lt;Alt&gt;f" type="string" value="thunar"/>
+      <property name="&lt;Super&gt;r" type="string" value="/usr/bin/xfce4-appfinder --collapsed"/>
+      <property name="&lt;Primary&gt;&lt;Alt&gt;l" type="string" value="xflock4"/>
+      <property name="override" type="bool" value="true"/>
+    </property>
+  </property>
+  <property name="xfwm4" type="empty">
+    <property name="custom" type="empty">
+      <property name="&lt;Primary&gt;&lt;Alt&gt;Left" type="string" value="left_workspace_key"/>
+      <property name="&lt;Primary&gt;&lt;Shift&gt;&lt;Alt&gt;Left" type="string" value="move_window_left_workspace_key"/>
+      <property name="&lt;Primary&gt;&lt;Shift&gt;&lt;Alt&gt;Right" type="string" value="move_window_right_key"/>
+    </property>
+  </property>
+</channel>
+)");
+    // Desktop entries in the system's and the user's data folders, one helper, and the preferred
+    // applications: the user's terminal over the system's; the system's browser has no helper.
+    writeFile(home + QStringLiteral("/usr-share/applications/thunar.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Thunar File Manager\nExec=thunar %F\n");
+    writeFile(home + QStringLiteral("/.local/share/applications/xfce4-appfinder.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Application Finder\nExec=xfce4-appfinder\n");
+    writeFile(home + QStringLiteral("/usr-share/xfce4/helpers/xfce4-terminal.desktop"),
+              "[Desktop Entry]\nType=X-XFCE-Helper\nName=Xfce Terminal\nX-XFCE-Category=TerminalEmulator\n");
+    writeFile(folders.system + QStringLiteral("/xfce4/helpers.rc"),
+              "WebBrowser=firefox\nTerminalEmulator=debian-x-terminal-emulator\n");
+    writeFile(folders.user + QStringLiteral("/xfce4/helpers.rc"),
+              "# Preferred applications\nTerminalEmulator=xfce4-terminal\n");
+
+    const QString commands = QStringLiteral(". One of them may stop working; you can change it in Settings \u203A "
+                                            "Keyboard \u203A Application Shortcuts.");
+    const QString windowManager = QStringLiteral(". One of them may stop working; you can change it in Settings "
+                                                 "\u203A Window Manager \u203A Keyboard.");
+    const struct
+    {
+        const char* keys;
+        const char* name;
+        QString sentence;
+    } cases[] = {
+        {"<Primary><Alt>t", "Xfce Terminal", commands},          // the preferred terminal's helper
+        {"<Super>w", "Web Browser", commands},                   // a preferred browser without a helper
+        {"<Primary><Alt>f", "Thunar File Manager", commands},    // the program's desktop entry
+        {"<Super>r", "Application Finder", commands},            // by path, with arguments
+        {"<Primary><Alt>l", "xflock4", commands},                // no desktop entry: the command
+        {"<Primary><Alt>Left", "Left workspace", windowManager}, // the Keyboard tab's label
+        {"<Primary><Shift><Alt>Left", "Move window to left workspace", windowManager},
+        {"<Primary><Shift><Alt>Right", "Move window right", windowManager}, // not on the tab: in words
+    };
+    const QList<SystemHotkey> hotkeys = LatDesktopHotkeys::hotkeys(readNow());
+    EXPECT_EQ(hotkeys.size(), qsizetype(std::size(cases)));
+    for (const auto& c : cases) {
+        const auto keys = LatDesktopHotkeys::parse(QString::fromUtf8(c.keys), Syntax::gtk).value();
+        const auto hotkey = std::find_if(hotkeys.begin(), hotkeys.end(), [&](const SystemHotkey& h) {
+            return h.keyCode == keys.keyCode && h.modifiers == keys.modifiers;
+        });
+        ASSERT_NE(hotkey, hotkeys.end()) << c.keys;
+        EXPECT_EQ(hotkey->name, QString::fromUtf8(c.name)) << c.keys;
+        EXPECT_EQ(SystemHotkeys::conflictText(hotkey->name, hotkey->place),
+                  "Xfce uses this for \u201C" + QString::fromUtf8(c.name) + "\u201D" + c.sentence)
+            << c.keys;
+    }
+
+    // The entries found and those missing are remembered while their folder stays as it was; an
+    // entry that comes, or changes, shows at the next read.
+    const auto nameOf = [](const char* keys) {
+        const auto parsed = LatDesktopHotkeys::parse(QString::fromUtf8(keys), Syntax::gtk).value();
+        for (const SystemHotkey& hotkey : LatDesktopHotkeys::hotkeys(readNow())) {
+            if (hotkey.keyCode == parsed.keyCode && hotkey.modifiers == parsed.modifiers)
+                return hotkey.name;
+        }
+        return QString();
+    };
+    const QString applications = home + QStringLiteral("/usr-share/applications");
+    age(applications + QStringLiteral("/thunar.desktop"));
+    age(applications);
+    EXPECT_EQ(nameOf("<Primary><Alt>l"), QStringLiteral("xflock4"));
+    writeFile(applications + QStringLiteral("/xflock4.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Lock Screen\n");
+    EXPECT_EQ(nameOf("<Primary><Alt>l"), QStringLiteral("Lock Screen"));
+    for (const char* file : {"", "/thunar.desktop", "/xflock4.desktop"})
+        age(applications + QLatin1String(file));
+    EXPECT_EQ(nameOf("<Primary><Alt>f"), QStringLiteral("Thunar File Manager"));
+    writeFile(applications + QStringLiteral("/thunar.desktop"), "[Desktop Entry]\nType=Application\nName=Thunar\n");
+    EXPECT_EQ(nameOf("<Primary><Alt>f"), QStringLiteral("Thunar"));
+}
+
+// GNOME's and MATE's keyboard settings read their lists from the data folders: each file a
+// section, passed over when it isn't XML, names no section, or is another window manager's; a
+// file name taken from the first folder that has it; a key keeping its first entry.
+TEST(DesktopShortcutNames, TheListsTheKeyboardSettingsRead)
+{
+    DataFolders data(kFixtures + QStringLiteral("/keybindings/first:relative/ignored:") + kFixtures
+                     + QStringLiteral("/keybindings/second:/nonexistent"));
+    LatKeybindingList list;
+    const QStringList gnome{
+        "org.gnome.desktop.wm.keybindings begin-move: ", // listed, without a description
+        "org.gnome.desktop.wm.keybindings switch-to-workspace-left: Move to workspace on the left",
+        "org.gnome.desktop.wm.keybindings switch-to-workspace-up: Move to workspace above (hidden)",
+        "org.gnome.desktop.wm.keybindings switch-windows-backward: Switch to previous window", // with its pair
+        "org.gnome.desktop.wm.keybindings switch-windows: Switch windows",
+        "org.gnome.mutter.keybindings toggle-tiled-left: View split on left",
+        "org.gnome.settings-daemon.plugins.media-keys home: Home folder",
+        "org.gnome.settings-daemon.plugins.media-keys search: Search",
+        "org.gnome.shell.keybindings toggle-overview: Show the overview",
+    };
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), gnome);
+    // Read again with nothing changed: the same.
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), gnome);
+    // MATE's entries name a condition's schema, not the key's.
+    EXPECT_EQ(describe(list.read(LatKeybindingList::mate())),
+              (QStringList{"org.mate.Marco.global-keybindings show-desktop: Hide all normal windows and set focus to "
+                           "the desktop",
+                           "org.mate.Marco.global-keybindings switch-to-workspace-left: Switch to workspace on the "
+                           "left of the current workspace"}));
+}
+
+// A file that changes, comes or goes shows at the next read, also once its folder and files have
+// long been the same; no file that can be taken is no list at all.
+TEST(DesktopShortcutNames, AListFileThatChangesIsReadAgain)
+{
+    QTemporaryDir data;
+    DataFolders folders(data.path());
+    const QString folder = data.path() + QStringLiteral("/gnome-control-center/keybindings");
+    const auto section = [](const char* entries) {
+        return QByteArray(R"(<KeyListEntries name="System" schema="org.gnome.settings-daemon.plugins.media-keys">)")
+               + entries + "</KeyListEntries>";
+    };
+    const QString media = QStringLiteral("org.gnome.settings-daemon.plugins.media-keys ");
+    LatKeybindingList list;
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), QStringList{"no list"});
+
+    writeFile(folder + QStringLiteral("/01-system.xml"),
+              section(R"(<KeyListEntry name="logout" description="Log out"/>)"));
+    age(folder + QStringLiteral("/01-system.xml"));
+    age(folder);
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), QStringList{media + "logout: Log out"});
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), QStringList{media + "logout: Log out"});
+
+    writeFile(folder + QStringLiteral("/01-system.xml"),
+              section(R"(<KeyListEntry name="logout" description="Log out of the session"/>)"));
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), QStringList{media + "logout: Log out of the session"});
+
+    age(folder + QStringLiteral("/01-system.xml"));
+    age(folder);
+    writeFile(folder + QStringLiteral("/02-more.xml"),
+              section(R"(<KeyListEntry name="screensaver" description="Lock screen"/>)"));
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())),
+              (QStringList{media + "logout: Log out of the session", media + "screensaver: Lock screen"}));
+
+    // Broken, then gone: what remains; nothing at all is no list.
+    writeFile(folder + QStringLiteral("/02-more.xml"), section("<KeyListEntry"));
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), QStringList{media + "logout: Log out of the session"});
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/01-system.xml")));
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), QStringList{"no list"});
+    writeFile(folder + QStringLiteral("/02-more.xml"), QByteArray("\0\xff<<", 4));
+    EXPECT_EQ(describe(list.read(LatKeybindingList::gnome())), QStringList{"no list"});
+}
+
+// The names come through the desktop's own translations: a list's package (or the settings'
+// own domain, with a message context where given), libxfce4ui for the window manager's labels,
+// xfce4-settings for the kinds of preferred application.
+TEST(DesktopShortcutNames, InTheUsersLanguageWhereTheDesktopTranslatesThem)
+{
+    const QString msgfmt = QStandardPaths::findExecutable(QStringLiteral("msgfmt"));
+    if (msgfmt.isEmpty())
+        GTEST_SKIP() << "msgfmt (gettext) is not installed";
+    QTemporaryDir locale;
+    const struct
+    {
+        const char* domain;
+        const char* messages;
+    } catalogues[] = {
+        {"mutter", "msgid \"Move to workspace on the left\"\nmsgstr \"Auf Arbeitsfläche links wechseln\"\n"},
+        {"gnome-control-center-2.0", "msgctxt \"keybinding\"\nmsgid \"Search\"\nmsgstr \"Suchen\"\n\n"
+                                     "msgid \"Home folder\"\nmsgstr \"Persönlicher Ordner\"\n"},
+        {"libxfce4ui", "msgid \"Left workspace\"\nmsgstr \"Linke Arbeitsfläche\"\n"},
+        {"xfce4-settings", "msgid \"Terminal Emulator\"\nmsgstr \"Terminalemulator\"\n"},
+    };
+    // Each domain bound to the test's catalogues for the test's length, the process's locale
+    // for messages one that takes LANGUAGE.
+    QList<std::pair<QByteArray, QByteArray>> bound;
+    for (const auto& c : catalogues) {
+        const QString po = locale.filePath(QLatin1String(c.domain) + QStringLiteral(".po"));
+        writeFile(po, QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n") + c.messages);
+        const QString mo = locale.filePath(QStringLiteral("de/LC_MESSAGES/") + QLatin1String(c.domain) + ".mo");
+        QDir().mkpath(mo.section(QLatin1Char('/'), 0, -2));
+        ASSERT_EQ(QProcess::execute(msgfmt, {QStringLiteral("-o"), mo, po}), 0) << c.domain;
+        bound.append({c.domain, ::bindtextdomain(c.domain, nullptr)});
+        ::bindtextdomain(c.domain, QFile::encodeName(locale.path()).constData());
+    }
+    const QByteArray messages = ::setlocale(LC_MESSAGES, nullptr);
+    const QByteArray characters = ::setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(::setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
+    // A character set other than UTF-8: the translations must still come as UTF-8.
+    ::setlocale(LC_CTYPE, "C");
+    qputenv("LANGUAGE", "de");
+    DataFolders data(kFixtures + QStringLiteral("/keybindings/first"));
+
+    const QStringList names = describe(LatKeybindingList().read(LatKeybindingList::gnome()));
+    const QString xfwm4 = LatDesktopNames::xfwm4Action(QStringLiteral("left_workspace_key"));
+    const QString terminal = LatDesktopNames::xfceCommand(QStringLiteral("exo-open --launch TerminalEmulator"));
+
+    qunsetenv("LANGUAGE");
+    ::setlocale(LC_MESSAGES, messages.constData());
+    ::setlocale(LC_CTYPE, characters.constData());
+    for (const auto& [domain, folder] : bound)
+        ::bindtextdomain(domain.constData(), folder.constData());
+
+    for (const char* line :
+         {"org.gnome.desktop.wm.keybindings switch-to-workspace-left: Auf Arbeitsfläche links wechseln",
+          "org.gnome.settings-daemon.plugins.media-keys search: Suchen",
+          "org.gnome.settings-daemon.plugins.media-keys home: Persönlicher Ordner",
+          "org.gnome.desktop.wm.keybindings switch-windows: Switch windows"}) {
+        EXPECT_TRUE(names.contains(QString::fromUtf8(line))) << line;
+    }
+    EXPECT_EQ(xfwm4, QStringLiteral("Linke Arbeitsfläche"));
+    EXPECT_EQ(terminal, QStringLiteral("Terminalemulator"));
+    // Ids in words, for keys no list or summary names.
+    EXPECT_EQ(LatDesktopNames::fromId(QStringLiteral("switch-to-workspace-left")), "Switch to workspace left");
+    EXPECT_EQ(LatDesktopNames::fromId(QStringLiteral("__show_desktop")), "Show desktop");
+}
+
 // MARK: - As system hotkeys
 
 TEST(DesktopHotkeys, ShortcutsBecomeNumberedHotkeysWithTheirPlace)
@@ -508,12 +788,15 @@ TEST(DesktopHotkeys, ShortcutsBecomeNumberedHotkeysWithTheirPlace)
         Place place;
     } places[] = {
         {LatDesktop::gnome, Page::shortcuts, Place::gnome},
+        {LatDesktop::gnome, Page::unlisted, Place::gnomeUnlisted},
         {LatDesktop::kdePlasma, Page::shortcuts, Place::kdePlasma},
         {LatDesktop::xfce, Page::shortcuts, Place::xfceCommands},
         {LatDesktop::xfce, Page::windowManager, Place::xfceWindowManager},
         {LatDesktop::openbox, Page::shortcuts, Place::openbox},
         {LatDesktop::cinnamon, Page::shortcuts, Place::cinnamon},
         {LatDesktop::mate, Page::windowManager, Place::mate},
+        {LatDesktop::mate, Page::unlisted, Place::mateUnlisted},
+        {LatDesktop::none, Page::unlisted, Place::desktop},
         {LatDesktop::none, Page::shortcuts, Place::desktop},
     };
     for (const auto& p : places)
@@ -567,6 +850,8 @@ TEST(ShortcutConflicts, ADesktopsHotkeySaysWhoHasItAndWhereToChangeIt)
          "macOS uses this for \u201CX\u201D" + tail + "System Settings \u203A Keyboard \u203A Keyboard Shortcuts."},
         {Place::gnome,
          "GNOME uses this for \u201CX\u201D" + tail + "Settings \u203A Keyboard \u203A Keyboard Shortcuts."},
+        // A key that GNOME's or MATE's keyboard settings don't list: no place to send the user.
+        {Place::gnomeUnlisted, "GNOME uses this for \u201CX\u201D. One of them may stop working."},
         {Place::kdePlasma,
          "KDE Plasma uses this for \u201CX\u201D" + tail + "System Settings \u203A Keyboard \u203A Shortcuts."},
         {Place::xfceCommands,
@@ -577,6 +862,7 @@ TEST(ShortcutConflicts, ADesktopsHotkeySaysWhoHasItAndWhereToChangeIt)
         {Place::cinnamon,
          "Cinnamon uses this for \u201CX\u201D" + tail + "System Settings \u203A Keyboard \u203A Shortcuts."},
         {Place::mate, "MATE uses this for \u201CX\u201D" + tail + "Keyboard Shortcuts."},
+        {Place::mateUnlisted, "MATE uses this for \u201CX\u201D. One of them may stop working."},
         {Place::desktop, "The desktop uses this for \u201CX\u201D" + tail + "the desktop's keyboard settings."},
     };
     for (const auto& t : texts)

@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -134,6 +135,14 @@ QList<LatDesktopShortcut> withName(const QList<LatDesktopShortcut>& all, const Q
 
 LatDesktopShortcut gtk(const QString& keys, const QString& name) { return {keys, name, Syntax::gtk, Page::shortcuts}; }
 
+void writeFileUnder(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
 } // namespace
 
 TEST(GnomeShortcuts, TheInstalledDefaultsUntilAKeyIsEmptied)
@@ -147,6 +156,9 @@ TEST(GnomeShortcuts, TheInstalledDefaultsUntilAKeyIsEmptied)
     const QString left = summaryOf(schema, "switch-to-workspace-left");
     const QStringList leftKeys = defaultOf(schema, "switch-to-workspace-left");
     ASSERT_FALSE(left.isEmpty());
+    // No list of GNOME's Settings (GIO has found its schemas by now): keys by their summaries.
+    QTemporaryDir noList;
+    qputenv("XDG_DATA_DIRS", noList.path().toUtf8());
     ASSERT_TRUE(leftKeys.contains(QStringLiteral("<Control><Alt>Left")));
 
     LinuxDesktopShortcuts reader;
@@ -176,8 +188,10 @@ TEST(GnomeShortcuts, TheInstalledDefaultsUntilAKeyIsEmptied)
     EXPECT_TRUE(gsettings
                     .read({{QStringLiteral("org.example.not.installed")},
                            {{QStringLiteral("org.example.none"), QStringLiteral("list"),
-                             QStringLiteral("org.example.none.item"), QString()}}})
+                             QStringLiteral("org.example.none.item"), QString()}},
+                           std::nullopt})
                     .isEmpty());
+    qunsetenv("XDG_DATA_DIRS");
 }
 
 TEST(GnomeShortcuts, CtrlAltLeftClashesWithTheWorkspaceSwitch)
@@ -191,6 +205,10 @@ TEST(GnomeShortcuts, CtrlAltLeftClashesWithTheWorkspaceSwitch)
         GTEST_SKIP() << "gsettings-desktop-schemas is not installed";
     const QString left = summaryOf(schema, "switch-to-workspace-left");
     g_settings_schema_unref(schema);
+    // No list of GNOME's Settings in the data folders (GIO has found its schemas by now): the
+    // key is named by its summary, and changed in Settings.
+    QTemporaryDir noList;
+    qputenv("XDG_DATA_DIRS", noList.path().toUtf8());
 
     using Conflict = LatShortcuts::Conflict;
     const auto combo = LatKeyCombo::fromEngine(QStringLiteral("ctrl + alt - leftarrow")).value();
@@ -203,6 +221,7 @@ TEST(GnomeShortcuts, CtrlAltLeftClashesWithTheWorkspaceSwitch)
               "GNOME uses this for \u201C" + left
                   + "\u201D. One of them may stop working; you can change it in Settings \u203A Keyboard \u203A "
                     "Keyboard Shortcuts.");
+    qunsetenv("XDG_DATA_DIRS");
 }
 
 // String keys, keys that are off, a number key, and custom shortcuts at paths, through a schema
@@ -226,6 +245,9 @@ TEST(GnomeShortcuts, StringKeysAndCustomShortcuts)
         compiled.path().toUtf8().constData(), g_settings_schema_source_get_default(), FALSE, &error);
     ASSERT_NE(source, nullptr) << (error ? error->message : "");
 
+    // No list of GNOME's Settings: every key is named by its summary.
+    QTemporaryDir noList;
+    qputenv("XDG_DATA_DIRS", noList.path().toUtf8());
     LatGSettingsShortcuts reader(source, {schemas});
     const auto sources = LatGSettingsShortcuts::gnome();
     QList<LatDesktopShortcut> read = reader.read(sources);
@@ -275,6 +297,97 @@ TEST(GnomeShortcuts, StringKeysAndCustomShortcuts)
         EXPECT_TRUE(LatGSettingsShortcuts::isValidPath(QString::fromLatin1(valid))) << valid;
     for (const char* invalid : {"", "a/", "/a", "/a//b/", "//"})
         EXPECT_FALSE(LatGSettingsShortcuts::isValidPath(QString::fromLatin1(invalid))) << invalid;
+    qunsetenv("XDG_DATA_DIRS");
+}
+
+// What the shortcut editor says for each kind of GNOME key, with the lists of GNOME's Settings
+// in the data folders (the test's, in the shape of mutter's and gnome-control-center's): a key
+// they list by their name for it, and changed there; one they don't list, or list as hidden, by
+// its own name, without sending the user to Settings; a key without a summary by its id in
+// words; a custom shortcut without a name by its command. A list that is missing or broken
+// leaves the summaries, and Settings.
+TEST(GnomeShortcuts, NamedAsGnomesSettingsListThem)
+{
+    useMemoryBackend();
+    LatTestEnv::isolateHome();
+    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
+    if (compiler.isEmpty())
+        GTEST_SKIP() << "glib-compile-schemas is not installed";
+    QTemporaryDir compiled;
+    const QString schemas = QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop/schemas");
+    ASSERT_EQ(QProcess::execute(
+                  compiler, {QStringLiteral("--strict"), QStringLiteral("--targetdir=") + compiled.path(), schemas}),
+              0);
+    GError* error = nullptr;
+    GSettingsSchemaSource* source = g_settings_schema_source_new_from_directory(
+        compiled.path().toUtf8().constData(), g_settings_schema_source_get_default(), FALSE, &error);
+    ASSERT_NE(source, nullptr) << (error ? error->message : "");
+    const QString lists = QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop/keybindings");
+    qputenv("XDG_DATA_DIRS", (lists + "/first:" + lists + "/second").toUtf8());
+
+    Writes writes;
+    GSettingsSchema* media = g_settings_schema_source_lookup(source, kMediaKeys, TRUE);
+    GSettingsSchema* custom = g_settings_schema_source_lookup(source, kCustom, TRUE);
+    ASSERT_TRUE(media && custom);
+    const QString path = QLatin1String(kCustomPath) + "custom0/";
+    GSettings* notes = writes.open(custom, path.toUtf8().constData());
+    writes.set(notes, "binding", QStringLiteral("<Super>n"));
+    writes.set(notes, "command", QStringLiteral("gnote --new-note"));
+    writes.set(writes.open(media), "custom-keybindings", QStringList{path});
+    g_settings_schema_unref(media);
+    g_settings_schema_unref(custom);
+
+    const QString listed = QStringLiteral("\u201D. One of them may stop working; you can change it in Settings \u203A "
+                                          "Keyboard \u203A Keyboard Shortcuts.");
+    const QString unlisted = QStringLiteral("\u201D. One of them may stop working.");
+    struct Case
+    {
+        const char* keys;
+        const char* name;
+        QString sentence;
+    };
+    const auto check = [&](const QList<Case>& cases) {
+        LatGSettingsShortcuts reader(source, {schemas});
+        const QList<SystemHotkey> hotkeys
+            = LatDesktopHotkeys::hotkeys({LatDesktop::gnome, reader.read(LatGSettingsShortcuts::gnome())});
+        for (const Case& c : cases) {
+            const auto keys = LatDesktopHotkeys::parse(QString::fromUtf8(c.keys), Syntax::gtk).value();
+            const auto hotkey = std::find_if(hotkeys.begin(), hotkeys.end(), [&](const SystemHotkey& h) {
+                return h.keyCode == keys.keyCode && h.modifiers == keys.modifiers;
+            });
+            ASSERT_NE(hotkey, hotkeys.end()) << c.keys;
+            EXPECT_EQ(hotkey->name, QString::fromUtf8(c.name)) << c.keys;
+            EXPECT_EQ(SystemHotkeys::conflictText(hotkey->name, hotkey->place),
+                      "GNOME uses this for \u201C" + QString::fromUtf8(c.name) + c.sentence)
+                << c.keys;
+        }
+    };
+    check({
+        {"<Control><Alt>Left", "Move to workspace on the left", listed},
+        {"<Shift><Alt>Tab", "Switch to previous window", listed}, // hidden, changed with its pair
+        {"<Alt>F7", "Move window", listed},                       // listed without a description
+        {"<Super>e", "Home folder", listed},
+        {"<Super>n", "gnote --new-note", listed},                  // a custom shortcut, named by its command
+        {"<Control><Alt>Up", "Move to workspace above", unlisted}, // listed as hidden
+        {"<Primary><Alt>t", "Launch terminal", unlisted},          // not listed
+        {"<Super>c", "Move to center", unlisted},                  // no summary, not listed
+    });
+
+    // Only a broken list, or none: the summaries, and Settings.
+    QTemporaryDir broken;
+    writeFileUnder(broken.path() + "/gnome-control-center/keybindings/50-mutter-navigation.xml",
+                   "<KeyListEntries name=\"Navigation\"><KeyListEntry name=");
+    for (const QString& folders : {broken.path(), broken.path() + "/missing"}) {
+        qputenv("XDG_DATA_DIRS", folders.toUtf8());
+        check({
+            {"<Control><Alt>Left", "Switch to workspace left", listed},
+            {"<Control><Alt>Up", "Switch to workspace above", listed},
+            {"<Primary><Alt>t", "Launch terminal", listed},
+            {"<Super>c", "Move to center", listed},
+        });
+    }
+    qunsetenv("XDG_DATA_DIRS");
+    g_settings_schema_source_unref(source);
 }
 
 // Which of Lattimo's default shortcuts each desktop's own defaults already take: GNOME from the
@@ -295,11 +408,10 @@ TEST(DesktopCollisions, LattimoDefaultsAgainstEachDesktop)
         {"XFCE",
          "xfce/xfce4-keyboard-shortcuts.xml",
          "xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml",
-         {"⌃⌥← Focus left: “left_workspace_key”", "⌃⌥L Focus right: “xflock4”",
-          "⌃⌥→ Focus right: “right_workspace_key”", "⌃⌥↑ Focus up: “up_workspace_key”",
-          "⌃⌥↓ Focus down: “down_workspace_key”", "⌃⌥⇧← Move left: “move_window_left_key”",
-          "⌃⌥⇧→ Move right: “move_window_right_key”", "⌃⌥⇧↑ Move up: “move_window_up_key”", "⌃⌥F Full width: “thunar”",
-          "⌃⌥T Float / tile: “exo-open --launch TerminalEmulator”"}},
+         {"⌃⌥← Focus left: “Left workspace”", "⌃⌥L Focus right: “xflock4”", "⌃⌥→ Focus right: “Right workspace”",
+          "⌃⌥↑ Focus up: “Upper workspace”", "⌃⌥↓ Focus down: “Bottom workspace”", "⌃⌥⇧← Move left: “Move window left”",
+          "⌃⌥⇧→ Move right: “Move window right”", "⌃⌥⇧↑ Move up: “Move window up”", "⌃⌥F Full width: “thunar”",
+          "⌃⌥T Float / tile: “Terminal Emulator”"}},
         {"openbox",
          "openbox/rc.xml",
          "openbox/rc.xml",

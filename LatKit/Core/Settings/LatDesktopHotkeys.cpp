@@ -208,14 +208,16 @@ std::optional<LatDesktopHotkeys::Keys> LatDesktopHotkeys::parse(const QString& k
 SystemHotkeyPlace LatDesktopHotkeys::place(LatDesktop desktop, LatDesktopShortcut::Page page)
 {
     switch (desktop) {
-    case LatDesktop::gnome: return SystemHotkeyPlace::gnome;
+    case LatDesktop::gnome:
+        return page == LatDesktopShortcut::Page::unlisted ? SystemHotkeyPlace::gnomeUnlisted : SystemHotkeyPlace::gnome;
     case LatDesktop::kdePlasma: return SystemHotkeyPlace::kdePlasma;
     case LatDesktop::xfce:
         return page == LatDesktopShortcut::Page::windowManager ? SystemHotkeyPlace::xfceWindowManager
                                                                : SystemHotkeyPlace::xfceCommands;
     case LatDesktop::openbox: return SystemHotkeyPlace::openbox;
     case LatDesktop::cinnamon: return SystemHotkeyPlace::cinnamon;
-    case LatDesktop::mate: return SystemHotkeyPlace::mate;
+    case LatDesktop::mate:
+        return page == LatDesktopShortcut::Page::unlisted ? SystemHotkeyPlace::mateUnlisted : SystemHotkeyPlace::mate;
     case LatDesktop::none: break;
     }
     return SystemHotkeyPlace::desktop;

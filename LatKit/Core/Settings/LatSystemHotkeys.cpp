@@ -163,6 +163,11 @@ QString SystemHotkeys::conflictText(const QString& name, SystemHotkeyPlace place
                                            "GNOME uses this for \u201C%1\u201D. One of them may stop working; you can "
                                            "change it in Settings \u203A Keyboard \u203A Keyboard Shortcuts.")
             .arg(name);
+    case SystemHotkeyPlace::gnomeUnlisted:
+        // GNOME's Settings don't list the key: no place to send the user to.
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "GNOME uses this for \u201C%1\u201D. One of them may stop working.")
+            .arg(name);
     case SystemHotkeyPlace::kdePlasma:
         return QCoreApplication::translate("ShortcutEditor",
                                            "KDE Plasma uses this for \u201C%1\u201D. One of them may stop working; you "
@@ -192,6 +197,10 @@ QString SystemHotkeys::conflictText(const QString& name, SystemHotkeyPlace place
         return QCoreApplication::translate("ShortcutEditor",
                                            "MATE uses this for \u201C%1\u201D. One of them may stop working; you can "
                                            "change it in Keyboard Shortcuts.")
+            .arg(name);
+    case SystemHotkeyPlace::mateUnlisted:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "MATE uses this for \u201C%1\u201D. One of them may stop working.")
             .arg(name);
     case SystemHotkeyPlace::desktop: break;
     }

@@ -10,16 +10,19 @@
 
 // Who has a system hotkey, which says where the user changes it: macOS's preference domain,
 // or one of the Linux desktops (Xfce's window manager keys apart from its application
-// shortcuts; `desktop` for one that can't be named).
+// shortcuts; GNOME's and MATE's keys that their keyboard settings don't list apart from those
+// they do; `desktop` for one that can't be named).
 enum class SystemHotkeyPlace {
     macOS,
     gnome,
+    gnomeUnlisted,
     kdePlasma,
     xfceCommands,
     xfceWindowManager,
     openbox,
     cinnamon,
     mate,
+    mateUnlisted,
     desktop,
 };
 
@@ -59,7 +62,7 @@ struct SystemHotkeys
     static QList<SystemHotkey> parse(const std::optional<QJsonObject>& dictionary);
 
     // What the shortcut editor says of a clash with the system hotkey `name`: who uses it and
-    // where the user can change it.
+    // where the user can change it (nowhere, for a key the desktop's settings don't list).
     static QString conflictText(const QString& name, SystemHotkeyPlace place);
 };
 

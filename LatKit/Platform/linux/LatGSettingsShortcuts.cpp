@@ -8,6 +8,7 @@
 #include "Platform/linux/LatGSettingsShortcuts.h"
 
 #include "Base/LatRegularFile.h"
+#include "Platform/linux/LatDesktopNames.h"
 
 #include <QDir>
 #include <QXmlStreamReader>
@@ -221,7 +222,8 @@ LatGSettingsShortcuts::Sources LatGSettingsShortcuts::gnome()
              QStringLiteral("org.gnome.mutter.keybindings"), QStringLiteral("org.gnome.mutter.wayland.keybindings"),
              QStringLiteral("org.gnome.settings-daemon.plugins.media-keys")},
             {{QStringLiteral("org.gnome.settings-daemon.plugins.media-keys"), QStringLiteral("custom-keybindings"),
-              QStringLiteral("org.gnome.settings-daemon.plugins.media-keys.custom-keybinding"), QString()}}};
+              QStringLiteral("org.gnome.settings-daemon.plugins.media-keys.custom-keybinding"), QString()}},
+            LatKeybindingList::gnome()};
 }
 
 LatGSettingsShortcuts::Sources LatGSettingsShortcuts::cinnamon()
@@ -230,14 +232,17 @@ LatGSettingsShortcuts::Sources LatGSettingsShortcuts::cinnamon()
              QStringLiteral("org.cinnamon.desktop.keybindings.media-keys")},
             {{QStringLiteral("org.cinnamon.desktop.keybindings"), QStringLiteral("custom-list"),
               QStringLiteral("org.cinnamon.desktop.keybindings.custom-keybinding"),
-              QStringLiteral("/org/cinnamon/desktop/keybindings/custom-keybindings/")}}};
+              QStringLiteral("/org/cinnamon/desktop/keybindings/custom-keybindings/")}},
+            // Cinnamon's settings keep their list in their own code.
+            std::nullopt};
 }
 
 LatGSettingsShortcuts::Sources LatGSettingsShortcuts::mate()
 {
     return {{QStringLiteral("org.mate.Marco.global-keybindings"), QStringLiteral("org.mate.Marco.window-keybindings"),
              QStringLiteral("org.mate.SettingsDaemon.plugins.media-keys")},
-            {}};
+            {},
+            LatKeybindingList::mate()};
 }
 
 LatGSettingsShortcuts::LatGSettingsShortcuts(GSettingsSchemaSource* source, const QStringList& schemaFolders)
@@ -289,7 +294,9 @@ const LatGSettingsShortcuts::Schema& LatGSettingsShortcuts::schema(const QString
                 // milliseconds on a desktop: only for a schema whose file wasn't found.
                 const QString summary = summaries ? summaries->value(QString::fromUtf8(*name))
                                                   : fromUtf8(m_gio->settings_schema_key_get_summary(key));
-                entry.keys.append({QByteArray(*name), summary.simplified()});
+                entry.keys.append({QByteArray(*name), summary.trimmed().isEmpty()
+                                                          ? LatDesktopNames::fromId(QString::fromUtf8(*name))
+                                                          : summary.simplified()});
             }
             m_gio->settings_schema_key_unref(key);
         }
@@ -322,6 +329,8 @@ GSettings* LatGSettingsShortcuts::settings(const Schema& schema, const QString& 
 QList<LatDesktopShortcut> LatGSettingsShortcuts::read(const Sources& sources)
 {
     QList<LatDesktopShortcut> result;
+    const std::optional<LatKeybindingList::Entries> listed
+        = sources.list ? m_list.read(*sources.list) : std::optional<LatKeybindingList::Entries>();
     for (const QString& id : sources.schemas) {
         const Schema& entry = schema(id);
         GSettings* object = settings(entry, id, QString());
@@ -335,9 +344,17 @@ QList<LatDesktopShortcut> LatGSettingsShortcuts::read(const Sources& sources)
                   });
             if (isCustomList)
                 continue;
+            QString name = key.summary;
+            auto page = LatDesktopShortcut::Page::shortcuts;
+            if (listed) {
+                const auto found = listed->constFind(LatKeybindingList::entryKey(id, QString::fromUtf8(key.name)));
+                if (found == listed->constEnd() || !found->shown)
+                    page = LatDesktopShortcut::Page::unlisted;
+                if (found != listed->constEnd() && !found->name.isEmpty())
+                    name = found->name;
+            }
             for (const QString& keys : accelerators(m_gio, object, key.name.constData()))
-                result.append(
-                    {keys, key.summary, LatDesktopShortcut::Syntax::gtk, LatDesktopShortcut::Page::shortcuts});
+                result.append({keys, name, LatDesktopShortcut::Syntax::gtk, page});
         }
     }
     for (const CustomList& list : sources.custom)
@@ -366,6 +383,7 @@ void LatGSettingsShortcuts::readCustom(const CustomList& list, QList<LatDesktopS
     if (!item.schema || !has("binding"))
         return;
     const bool named = has("name");
+    const bool hasCommand = has("command");
     // A list of thousands is no list of shortcuts someone made; only the first hundred count.
     const QStringList entries = accelerators(m_gio, listObject, list.listKey.toUtf8().constData()).mid(0, 100);
     for (const QString& entry : entries) {
@@ -373,7 +391,9 @@ void LatGSettingsShortcuts::readCustom(const CustomList& list, QList<LatDesktopS
         GSettings* object = settings(item, list.itemSchema, path);
         if (!object)
             continue;
-        const QString name = named ? text(m_gio, object, "name").trimmed() : QString();
+        QString name = named ? text(m_gio, object, "name").simplified() : QString();
+        if (name.isEmpty() && hasCommand)
+            name = text(m_gio, object, "command").simplified();
         for (const QString& keys : accelerators(m_gio, object, "binding"))
             into.append({keys, name, LatDesktopShortcut::Syntax::gtk, LatDesktopShortcut::Page::shortcuts});
     }

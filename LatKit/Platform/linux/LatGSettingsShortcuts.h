@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Platform/DesktopShortcuts.h"
+#include "Platform/linux/LatKeybindingList.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // GIO's types, declared here so that no GLib header reaches a file that includes Qt's
 // (GLib's `signals` member names clash with Qt's keyword).
@@ -18,15 +20,19 @@ struct LatGioApi;
 // GIO, which is opened at the first read rather than linked (missing, it gives nothing). Only
 // schemas that are installed are touched: GIO aborts the process when asked for a schema it
 // doesn't have, or for an object at an invalid path. Every key of a listed schema that holds a
-// string or a list of strings is a shortcut, named by the key's summary; "" and [] switch it
-// off. The settings objects are kept between reads (making one subscribes to the backend's
+// string or a list of strings is a shortcut; "" and [] switch it off. Where the desktop's
+// keyboard settings read a list of their own (LatKeybindingList: GNOME, MATE), a key is named
+// as that list names it, and a key the list doesn't show is `Page::unlisted`; without such a
+// list, or for a key it has no description of, a key is named by its summary, else by its id in
+// words. The settings objects are kept between reads (making one subscribes to the backend's
 // change notices); every read asks the backend for the values again.
 class LatGSettingsShortcuts
 {
 public:
     // Custom shortcuts: a list key naming relocatable objects of `itemSchema`, each with a
     // "name" and a "binding" (a string or a list of strings). The list holds the objects'
-    // paths, or, with a `pathPrefix`, names to put between the prefix and a final "/".
+    // paths, or, with a `pathPrefix`, names to put between the prefix and a final "/". One
+    // without a name is named by its "command". The desktop's settings list them all.
     struct CustomList
     {
         QString listSchema;
@@ -38,6 +44,8 @@ public:
     {
         QStringList schemas;
         QList<CustomList> custom;
+        // The list the desktop's keyboard settings show, where the desktop has one.
+        std::optional<LatKeybindingList::Format> list;
     };
 
     static Sources gnome();
@@ -82,4 +90,5 @@ private:
     // By schema id and path; the objects a read didn't use are let go after it.
     QHash<QString, _GSettings*> m_settings;
     QHash<QString, _GSettings*> m_used;
+    LatKeybindingList m_list;
 };

@@ -2,6 +2,7 @@
 
 #include "Base/LatRegularFile.h"
 #include "Platform/linux/LatDesktopEntry.h"
+#include "Platform/linux/LatDesktopNames.h"
 #include "Platform/linux/LatGSettingsShortcuts.h"
 
 #include <QDir>
@@ -348,7 +349,8 @@ QList<LatDesktopShortcut> LinuxDesktopShortcuts::parseKde(const QList<QByteArray
 namespace {
 
 // One xfconf channel file's keyboard shortcuts by set ("commands/default", "xfwm4/custom", …):
-// the properties three levels down are "accelerator" → command or action.
+// the properties three levels down are "accelerator" → command or action, kept as the
+// shortcut's name until parseXfce names the set it takes.
 struct XfceSet
 {
     bool present = false;
@@ -411,20 +413,36 @@ QList<LatDesktopShortcut> LinuxDesktopShortcuts::parseXfce(const QList<QByteArra
     for (const QByteArray& channel : channels)
         files << xfceSets(channel);
     QList<LatDesktopShortcut> result;
+    // The commands' desktop entries are looked up in each folder once.
+    const LatDesktopNames::Batch batch;
     for (const char* section : {"commands", "xfwm4"}) {
         const QString custom = QLatin1String(section) + QStringLiteral("/custom");
         const QString defaults = QLatin1String(section) + QStringLiteral("/default");
+        QList<LatDesktopShortcut> chosen;
         for (const auto& sets : std::as_const(files)) {
             // A custom set, once there, replaces the defaults (xfconf marks it "override").
             if (sets.value(custom).present) {
-                result += sets.value(custom).shortcuts;
+                chosen = sets.value(custom).shortcuts;
                 break;
             }
             if (sets.value(defaults).present) {
-                result += sets.value(defaults).shortcuts;
+                chosen = sets.value(defaults).shortcuts;
                 break;
             }
         }
+        // The channel keeps the action or the command; the settings show the action's label,
+        // and the user knows a command by the application it starts. Only the chosen set is
+        // named, each action or command once.
+        QHash<QString, QString> names;
+        for (LatDesktopShortcut& shortcut : chosen) {
+            auto found = names.constFind(shortcut.name);
+            if (found == names.constEnd())
+                found = names.insert(shortcut.name, shortcut.page == LatDesktopShortcut::Page::windowManager
+                                                        ? LatDesktopNames::xfwm4Action(shortcut.name)
+                                                        : LatDesktopNames::xfceCommand(shortcut.name));
+            shortcut.name = *found;
+        }
+        result += chosen;
     }
     return result;
 }

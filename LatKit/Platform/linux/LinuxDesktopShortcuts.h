@@ -56,7 +56,9 @@ public:
     static QList<LatDesktopShortcut> parseKde(const QList<QByteArray>& files);
     // The xfconf channel: the files from the highest priority to the lowest. Each of the
     // sections "commands" and "xfwm4" comes from the first file that has it, and from its
-    // "custom" set where there is one, else its "default" set.
+    // "custom" set where there is one, else its "default" set. A window manager action is named
+    // by its label in Xfce's settings, a command by the application it starts
+    // (LatDesktopNames).
     static QList<LatDesktopShortcut> parseXfce(const QList<QByteArray>& channels);
     // Nothing for a document that isn't well-formed XML, which Openbox passes over too.
     static std::optional<QList<LatDesktopShortcut>> parseOpenbox(const QByteArray& rc);
