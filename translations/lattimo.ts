@@ -1187,6 +1187,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <location line="+5"/>
+        <source>LXQt uses this for “%1”. One of them may stop working; you can change it in LXQt Configuration Center › Shortcut Keys.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <location line="+6"/>
         <source>The desktop uses this for “%1”. One of them may stop working; you can change it in the desktop&apos;s keyboard settings.</source>
         <translation type="unfinished"></translation>
@@ -1349,12 +1354,12 @@
 <context>
     <name>SystemHotkeys</name>
     <message>
-        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="-128"/>
+        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="-133"/>
         <source>a macOS keyboard shortcut</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Core/Settings/LatDesktopHotkeys.cpp" line="+235"/>
+        <location filename="../LatKit/Core/Settings/LatDesktopHotkeys.cpp" line="+238"/>
         <source>a desktop keyboard shortcut</source>
         <translation type="unfinished"></translation>
     </message>

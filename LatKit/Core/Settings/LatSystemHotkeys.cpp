@@ -193,6 +193,11 @@ QString SystemHotkeys::conflictText(const QString& name, SystemHotkeyPlace place
                                            "MATE uses this for \u201C%1\u201D. One of them may stop working; you can "
                                            "change it in Keyboard Shortcuts.")
             .arg(name);
+    case SystemHotkeyPlace::lxqt:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "LXQt uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                           "change it in LXQt Configuration Center \u203A Shortcut Keys.")
+            .arg(name);
     case SystemHotkeyPlace::desktop: break;
     }
     return QCoreApplication::translate(

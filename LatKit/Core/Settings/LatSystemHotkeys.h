@@ -20,6 +20,7 @@ enum class SystemHotkeyPlace {
     openbox,
     cinnamon,
     mate,
+    lxqt,
     desktop,
 };
 
