@@ -4,7 +4,8 @@
 // codes. GNOME reads the schemas installed on this machine on the memory backend unless
 // GSETTINGS_BACKEND says otherwise (run under dbus-run-session with GSETTINGS_BACKEND=dconf to
 // measure dconf). The files of the other desktops are made here, as large as a desktop's own,
-// and so are the lists of GNOME's Settings that name GNOME's keys (BM_GnomeWithSettingsList).
+// and so are the lists of GNOME's Settings that name GNOME's keys (BM_GnomeWithSettingsList), and
+// a data folder of 300 application entries (a few declaring KDE shortcuts) in XDG_DATA_DIRS.
 #include "Core/Settings/LatSystemHotkeys.h"
 #include "Platform/DesktopShortcuts.h"
 #include "Platform/LatService.h"
@@ -25,15 +26,53 @@ void writeFile(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
-// A file's time an hour back, as an installed file's: a list file changed within the last
-// moments is parsed again at every read.
-void age(const QString& path)
+// A file's time an hour back, as an installed file's: a file or folder changed within the last
+// moments is read again at every read.
+void dateBack(const QString& path)
 {
-    struct timeval times[2];
+    timeval times[2]{};
     ::gettimeofday(&times[0], nullptr);
     times[0].tv_sec -= 3600;
     times[1] = times[0];
     ::utimes(QFile::encodeName(path).constData(), times);
+}
+
+// The applications of a desktop machine: entries with forty translations of their name and
+// comment; six declare KDE shortcuts (one with actions), as Konsole and Spectacle do; and
+// KRunner's in the kglobalaccel folder.
+void writeDataFolder()
+{
+    const QString data = QDir::homePath() + QStringLiteral("/usr-share");
+    qputenv("XDG_DATA_DIRS", data.toUtf8());
+    if (QDir(data).exists())
+        return;
+    const QString applications = data + QStringLiteral("/applications");
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        QByteArray entry = "[Desktop Entry]\nType=Application\nName=Application " + n + "\nExec=app" + n
+                           + " %U\nIcon=app" + n + "\nCategories=Utility;\n";
+        for (const char* lang :
+             {"ar", "bg", "ca", "cs", "da", "de", "el", "es", "et", "eu",    "fi",    "fr", "gl",    "he",
+              "hu", "id", "it", "ja", "ko", "lt", "lv", "nb", "nl", "nn",    "pl",    "pt", "pt_BR", "ro",
+              "ru", "sk", "sl", "sr", "sv", "ta", "tr", "uk", "vi", "zh_CN", "zh_TW", "ka"}) {
+            entry += "Name[" + QByteArray(lang) + "]=Application " + n + " (" + lang + ")\n";
+            entry += "Comment[" + QByteArray(lang) + "]=Does the thing number " + n + " in " + lang + "\n";
+        }
+        if (i % 50 == 7) {
+            entry += "X-KDE-Shortcuts=Meta+Ctrl+" + QByteArray(1, char('A' + i / 50)) + "\nActions=One;Two;\n";
+            entry += "[Desktop Action One]\nName=One\nExec=app" + n + " --one\nX-KDE-Shortcuts=Meta+Alt+"
+                     + QByteArray(1, char('A' + i / 50)) + "\n";
+            entry += "[Desktop Action Two]\nName=Two\nExec=app" + n + " --two\n";
+        }
+        writeFile(applications + QStringLiteral("/org.example.app%1.desktop").arg(i), entry);
+        dateBack(applications + QStringLiteral("/org.example.app%1.desktop").arg(i));
+    }
+    writeFile(data + QStringLiteral("/kglobalaccel/org.kde.krunner.desktop"),
+              "[Desktop Entry]\nType=Application\nName=KRunner\nExec=krunner\nOnlyShowIn=KDE;\n"
+              "X-KDE-Shortcuts=Alt+Space,Alt+F2,Search\n");
+    dateBack(data + QStringLiteral("/kglobalaccel/org.kde.krunner.desktop"));
+    for (const char* folder : {"/applications", "/kglobalaccel", ""})
+        dateBack(data + QLatin1String(folder));
 }
 
 // A session of one desktop with its files in the config folder.
@@ -41,11 +80,13 @@ void useDesktop(const char* desktop)
 {
     qputenv("XDG_CURRENT_DESKTOP", desktop);
     LatService<LatDesktopShortcutsService>::reset();
+    writeDataFolder();
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
     QByteArray kde = "[kwin]\n_k_friendly_name=KWin\n";
     QByteArray xfce = "<?xml version=\"1.0\"?>\n<channel name=\"xfce4-keyboard-shortcuts\" version=\"1.0\">\n"
                       "<property name=\"commands\" type=\"empty\"><property name=\"custom\" type=\"empty\">\n";
     QByteArray openbox = "<?xml version=\"1.0\"?>\n<openbox_config><keyboard>\n";
+    QByteArray lxqt = "[General]\nMultipleActionsBehaviour=first\n";
     const char* keys[] = {"Left", "Right", "Up", "Down", "F1", "F2", "F3", "F4", "a", "d", "e", "t"};
     const char* kdeMods[] = {"Meta+", "Meta+Ctrl+", "Ctrl+Alt+", "Meta+Shift+", "Alt+", "Ctrl+"};
     const char* gtkMods[]
@@ -58,6 +99,9 @@ void useDesktop(const char* desktop)
         if (i < 60)
             xfce += "<property name=\"" + QByteArray(gtkMods[i % 5]) + key + "\" type=\"string\" value=\"command-" + n
                     + " --option\"/>\n";
+        if (i < 20)
+            lxqt += "\n[" + QByteArray(kdeMods[i % 6]).replace("Ctrl", "Control").replace("+", "%2B") + key + "." + n
+                    + "]\nComment=Action " + n + "\nEnabled=true\nExec=command-" + n + ", --option\n";
         if (i < 30)
             openbox += "<keybind key=\"" + QByteArray(obMods[i % 4]) + key + "\"><action name=\"GoToDesktop\"><to>" + n
                        + "</to><wrap>no</wrap></action></keybind>\n";
@@ -77,6 +121,7 @@ void useDesktop(const char* desktop)
     writeFile(config + "/kglobalshortcutsrc", kde);
     writeFile(config + "/xfce4/xfconf/xfce-perchannel-xml/xfce4-keyboard-shortcuts.xml", xfce);
     writeFile(config + "/openbox/rc.xml", openbox);
+    writeFile(config + "/lxqt/globalkeyshortcuts.conf", lxqt);
 }
 
 void checkOnce(benchmark::State& state)
@@ -150,9 +195,9 @@ void BM_GnomeWithSettingsList(benchmark::State& state)
         xml += "</KeyListEntries>\n";
         const QString path = data + QStringLiteral("/gnome-control-center/keybindings/") + QLatin1String(list.file);
         writeFile(path, xml);
-        age(path);
+        dateBack(path);
     }
-    age(data + QStringLiteral("/gnome-control-center/keybindings"));
+    dateBack(data + QStringLiteral("/gnome-control-center/keybindings"));
     const QByteArray before = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_DIRS", data.toUtf8() + ":" + (before.isEmpty() ? "/usr/local/share:/usr/share" : before));
     SystemHotkeys::current(); // the lists' first parse
@@ -171,6 +216,19 @@ void BM_KdePlasma(benchmark::State& state)
 }
 BENCHMARK(BM_KdePlasma)->Unit(benchmark::kMicrosecond);
 
+// A process's first KDE read, which reads every application entry once.
+void BM_KdePlasmaFirstRead(benchmark::State& state)
+{
+    useDesktop("KDE");
+    qsizetype count = 0;
+    for (auto _ : state) {
+        LatService<LatDesktopShortcutsService>::reset();
+        count = SystemHotkeys::current().size();
+    }
+    state.counters["hotkeys"] = double(count);
+}
+BENCHMARK(BM_KdePlasmaFirstRead)->Unit(benchmark::kMicrosecond);
+
 void BM_Xfce(benchmark::State& state)
 {
     useDesktop("XFCE");
@@ -184,6 +242,14 @@ void BM_Openbox(benchmark::State& state)
     checkOnce(state);
 }
 BENCHMARK(BM_Openbox)->Unit(benchmark::kMicrosecond);
+
+// LXQt's keys and its Openbox's.
+void BM_Lxqt(benchmark::State& state)
+{
+    useDesktop("LXQt");
+    checkOnce(state);
+}
+BENCHMARK(BM_Lxqt)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1197,7 +1197,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+4"/>
+        <source>LXQt uses this for “%1”. One of them may stop working; you can change it in LXQt Configuration Center › Shortcut Keys.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>The desktop uses this for “%1”. One of them may stop working; you can change it in the desktop&apos;s keyboard settings.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1359,12 +1364,12 @@
 <context>
     <name>SystemHotkeys</name>
     <message>
-        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="-137"/>
+        <location filename="../LatKit/Core/Settings/LatSystemHotkeys.cpp" line="-142"/>
         <source>a macOS keyboard shortcut</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Core/Settings/LatDesktopHotkeys.cpp" line="+237"/>
+        <location filename="../LatKit/Core/Settings/LatDesktopHotkeys.cpp" line="+240"/>
         <source>a desktop keyboard shortcut</source>
         <translation type="unfinished"></translation>
     </message>

@@ -16,6 +16,7 @@ QString LatDesktopShortcutsService::displayName(LatDesktop desktop)
     case LatDesktop::openbox: return QStringLiteral("Openbox");
     case LatDesktop::cinnamon: return QStringLiteral("Cinnamon");
     case LatDesktop::mate: return QStringLiteral("MATE");
+    case LatDesktop::lxqt: return QStringLiteral("LXQt");
     case LatDesktop::none: break;
     }
     return {};

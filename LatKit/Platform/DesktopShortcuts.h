@@ -7,7 +7,7 @@
 // The desktops whose global keyboard shortcuts can be read. `none` stands for a desktop that
 // can't be named (one of GNOME's family other than GNOME itself, read through GNOME's
 // settings) and for no known desktop at all.
-enum class LatDesktop { none, gnome, kdePlasma, xfce, openbox, cinnamon, mate };
+enum class LatDesktop { none, gnome, kdePlasma, xfce, openbox, cinnamon, mate, lxqt };
 
 // One global keyboard shortcut that the desktop has switched on, as the desktop keeps it. The
 // keys stay text: turning them into key codes needs the application's key table, which lives
@@ -17,12 +17,13 @@ struct LatDesktopShortcut
     // How the keys are written.
     enum class Syntax {
         gtk,     // GSettings and Xfce: "<Control><Alt>Left", "<Primary>F1", "<Super>d"
-        kde,     // KDE Plasma: "Ctrl+Alt+Left", "Meta+Up"
+        kde,     // KDE Plasma and LXQt: "Ctrl+Alt+Left", "Meta+Up", "Control+Alt+T"
         openbox, // Openbox: "C-A-Left", "W-d", "S-A-Right"
     };
     // Where the desktop's settings change it: Xfce keeps its window manager's keys on a page of
-    // their own, apart from the application shortcuts. `unlisted`: a key that the desktop's
-    // keyboard settings, which show a list of their own (GNOME, MATE), don't show.
+    // their own, apart from the application shortcuts; LXQt leaves them to its window manager,
+    // Openbox, whose own file holds them. `unlisted`: a key that the desktop's keyboard
+    // settings, which show a list of their own (GNOME, MATE), don't show.
     enum class Page { shortcuts, windowManager, unlisted };
 
     QString keys;
@@ -53,7 +54,7 @@ public:
 
     virtual LatDesktopShortcutList current() const = 0;
 
-    // "GNOME", "KDE Plasma", "Xfce", "Openbox", "Cinnamon", "MATE"; empty for none.
+    // "GNOME", "KDE Plasma", "Xfce", "Openbox", "Cinnamon", "MATE", "LXQt"; empty for none.
     static QString displayName(LatDesktop desktop);
 
     static LatDesktopShortcutsService& shared();

@@ -653,7 +653,8 @@ void ShortcutEditorPopup::popUp(const QRect& anchor)
     show();
     m_editor->recorderBox()->setFocus(Qt::PopupFocusReason);
     // The first read of the desktop's shortcuts in a process is slow (GNOME's loads GIO, 9 to
-    // 17 ms): done once the popup is up, so that the first recorded combination's check isn't.
+    // 17 ms; KDE Plasma's reads every application entry, a few ms): done once the popup is up,
+    // so that the first recorded combination's check isn't.
     QTimer::singleShot(0, this, [] { LatDesktopShortcutsService::shared().current(); });
 }
 

@@ -93,6 +93,17 @@ TEST(ConfigRendering, NumberTextHasFourDecimalsAtMostAndOneAtLeast)
 // the configuration ("0,5" would break it).
 TEST(ConfigRendering, NumberTextIgnoresADecimalCommaLocale)
 {
+    // The locales go back as they were, however the test ends: later tests in this process
+    // read localised names.
+    struct Restore
+    {
+        QLocale qt;
+        ~Restore()
+        {
+            QLocale::setDefault(qt);
+            std::setlocale(LC_ALL, "C");
+        }
+    } restore;
     QTemporaryDir localeDir;
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) {
         // Build the locale where the system has its sources but not the compiled locale.
@@ -119,7 +130,6 @@ TEST(ConfigRendering, NumberTextIgnoresADecimalCommaLocale)
     EXPECT_TRUE(text.contains(QLatin1String("sensitivity = 0.35\n")));
     EXPECT_TRUE(text.contains(QLatin1String("top = 404\n")));
     EXPECT_FALSE(text.contains(QLatin1Char(',') + QLatin1String("5")));
-    std::setlocale(LC_ALL, "C");
 }
 
 TEST(ConfigRendering, QuotingEscapesWhatTomlRequires)

@@ -3,6 +3,7 @@
 // against on a machine without macOS's preference domain.
 #include "Core/Settings/LatDesktopHotkeys.h"
 #include "Core/Settings/LatKeyNames.h"
+#include "Platform/LatService.h"
 #include "Platform/fake/FakeDesktopShortcuts.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakePreferenceDomains.h"
@@ -14,14 +15,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <clocale>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include <fcntl.h>
 #include <libintl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -66,22 +70,26 @@ QByteArray fixture(const QString& name)
     return file.readAll();
 }
 
-// A private home whose config folders are empty: XDG_CONFIG_HOME and one system folder.
+// A private home whose config folders are empty: XDG_CONFIG_HOME and one system folder; and
+// whose data folders hold no application: XDG_DATA_HOME and one system folder.
 struct ConfigFolders
 {
     QString user;
     QString system;
+    QString userData;
+    QString systemData;
 
     explicit ConfigFolders(const char* desktop)
     {
         const QString home = LatTestEnv::isolateHome();
         user = home + QStringLiteral("/.config");
         system = home + QStringLiteral("/etc-xdg");
+        userData = home + QStringLiteral("/.local/share");
+        systemData = home + QStringLiteral("/usr-share");
         QDir().mkpath(user);
         QDir().mkpath(system);
         qputenv("XDG_CONFIG_DIRS", (system + QStringLiteral(":relative/ignored")).toUtf8());
-        // No application of the machine names a launcher.
-        qputenv("XDG_DATA_DIRS", (home + QStringLiteral("/usr-share")).toUtf8());
+        qputenv("XDG_DATA_DIRS", systemData.toUtf8());
         qputenv("XDG_CURRENT_DESKTOP", desktop);
     }
     ~ConfigFolders()
@@ -106,6 +114,34 @@ QList<LatDesktopShortcut> named(const QList<LatDesktopShortcut>& all, const QStr
             found << s;
     }
     return found;
+}
+
+// The keys of the shortcuts with this name, in the list's order.
+QStringList keysNamed(const QList<LatDesktopShortcut>& all, const QString& name)
+{
+    QStringList keys;
+    for (const LatDesktopShortcut& s : named(all, name))
+        keys << s.keys;
+    return keys;
+}
+
+// Dates a file or folder an hour back, as an installed one is.
+void dateBack(const QString& path)
+{
+    timeval times[2]{};
+    ::gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), times), 0) << path.toStdString();
+}
+
+// KDE Plasma's own entries from Debian's packages, abridged: Konsole's and Spectacle's
+// applications, and KRunner's component in the kglobalaccel folder.
+void installKdeEntries(const QString& data)
+{
+    for (const char* name : {"applications/org.kde.konsole.desktop", "applications/org.kde.spectacle.desktop",
+                             "kglobalaccel/org.kde.krunner.desktop"})
+        writeFile(data + QLatin1Char('/') + QLatin1String(name), fixture(QStringLiteral("kde/") + QLatin1String(name)));
 }
 
 } // namespace
@@ -244,7 +280,7 @@ TEST(DesktopShortcuts, TheSessionNamesTheDesktop)
         {"MATE", nullptr, {LatDesktop::mate, Source::mate, {}}},
         {"openbox", nullptr, {LatDesktop::openbox, Source::openbox, "rc.xml"}},
         {"LXDE", nullptr, {LatDesktop::openbox, Source::openbox, "lxde-rc.xml"}},
-        {"LXQt", nullptr, {LatDesktop::openbox, Source::openbox, "lxqt-rc.xml"}},
+        {"LXQt", nullptr, {LatDesktop::lxqt, Source::lxqt, "rc.xml"}},
         {"sway:wlroots:KDE", nullptr, kde}, // the first entry that names a known desktop
         {"sway", "gnome", none},            // a set XDG_CURRENT_DESKTOP is the answer
         {"Hyprland", nullptr, none},
@@ -252,6 +288,7 @@ TEST(DesktopShortcuts, TheSessionNamesTheDesktop)
         {nullptr, "plasmawayland", kde},
         {nullptr, "/usr/share/xsessions/cinnamon2d", {LatDesktop::cinnamon, Source::cinnamon, {}}},
         {nullptr, "gnome-xorg", gnome},
+        {nullptr, "lxqt", {LatDesktop::lxqt, Source::lxqt, "rc.xml"}},
         {nullptr, "i3", none},
         {nullptr, nullptr, none},
     };
@@ -431,6 +468,324 @@ TEST(DesktopShortcuts, OpenboxFilesByTheSession)
     EXPECT_EQ(readNow().shortcuts.value(0).name, "One");
     qputenv("XDG_CURRENT_DESKTOP", "openbox");
     EXPECT_EQ(readNow().shortcuts.value(0).name, "Two");
+}
+
+// Plasma 6 keeps an application's default keys in its desktop entry and writes
+// kglobalshortcutsrc only for the keys the user changed; Plasma 5 writes the component whole.
+TEST(DesktopShortcuts, KdeApplicationsDeclareTheirKeysTheUsersFileChangesThem)
+{
+    using Keys = QStringList;
+    const QList<std::pair<const char*, Keys>> declared{
+        {"Konsole", {"Ctrl+Alt+T"}},
+        {"Open a New Window", {}},
+        {"Spectacle", {"Print"}},
+        {"Capture Entire Desktop", {"Shift+Print"}},
+        {"Capture Current Monitor", {}},
+        {"Capture Rectangular Region", {"Meta+Shift+Print"}},
+        {"KRunner", {"Alt+Space", "Alt+F2", "Search"}},
+        {"Run command on clipboard contents", {"Alt+Shift+F2"}},
+    };
+    struct Case
+    {
+        const char* what;
+        const char* userFile;                              // the user's kglobalshortcutsrc; null: none
+        std::function<void(const ConfigFolders&)> entries; // more entries, or null
+        QList<std::pair<const char*, Keys>> changed;       // the names whose keys differ from `declared`
+        const char* locale = nullptr;
+    };
+    const auto entry = [](const char* folder, const char* name, QByteArray text) {
+        return [=](const ConfigFolders& f) {
+            writeFile((QLatin1String(folder) == QLatin1String("user") ? f.userData : f.systemData) + QLatin1Char('/')
+                          + QLatin1String(name),
+                      text);
+        };
+    };
+    const Case cases[] = {
+        {"no file: the keys the entries declare", nullptr, nullptr, {}},
+        {"Plasma 6: a key changed",
+         "[services][org.kde.konsole.desktop]\n_launch=Meta+Return\n",
+         nullptr,
+         {{"Konsole", {"Meta+Return"}}}},
+        {"Plasma 6: \"none\" takes the declared key away, a tab-separated list replaces them all",
+         "[services][org.kde.konsole.desktop]\n_launch=none\n\n[services][org.kde.krunner.desktop]\n"
+         "_launch=Alt+F2\\tSearch\n",
+         nullptr,
+         {{"Konsole", {}}, {"KRunner", {"Alt+F2", "Search"}}}},
+        {"Plasma 6: an action's key given and taken; one for an action the entry lacks is none",
+         "[services][org.kde.spectacle.desktop]\nCurrentMonitorScreenShot=Meta+Alt+Print\n"
+         "RectangularRegionScreenShot=none\nNoSuchAction=Meta+U\n",
+         nullptr,
+         {{"Capture Current Monitor", {"Meta+Alt+Print"}}, {"Capture Rectangular Region", {}}, {"NoSuchAction", {}}}},
+        {"Plasma 5: the component's own group, written out whole",
+         "[org.kde.konsole.desktop]\n_k_friendly_name=Konsole\n_launch=Ctrl+Alt+K,Ctrl+Alt+T,Konsole\n",
+         nullptr,
+         {{"Konsole", {"Ctrl+Alt+K"}}}},
+        {"the names as the entries give them in the user's language",
+         nullptr,
+         nullptr,
+         {{"Einen rechteckigen Bereich aufnehmen", {"Meta+Shift+Print"}},
+          {"Befehl mit dem Inhalt der Zwischenablage ausf\u00FChren", {"Alt+Shift+F2"}},
+          {"Capture Rectangular Region", {}},
+          {"Run command on clipboard contents", {}},
+          {"Capture Entire Desktop", {}},
+          {"Die gesamte Arbeitsfl\u00E4che aufnehmen", {"Shift+Print"}}},
+         "de_DE"},
+        {"the user's own entry that declares nothing hides the system's",
+         nullptr,
+         entry("user", "applications/org.kde.konsole.desktop", "[Desktop Entry]\nType=Application\nName=Konsole\n"),
+         {{"Konsole", {}}}},
+        {"a hidden entry hides the system's",
+         nullptr,
+         entry("user", "applications/org.kde.konsole.desktop",
+               "[Desktop Entry]\nType=Application\nName=Konsole\nHidden=true\nX-KDE-Shortcuts=Meta+K\n"),
+         {{"Konsole", {}}}},
+        {"an application only another desktop shows",
+         nullptr,
+         [](const ConfigFolders& f) {
+             writeFile(f.systemData + QStringLiteral("/applications/gnome-only.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Gnome Only\nOnlyShowIn=GNOME;\n"
+                       "X-KDE-Shortcuts=Meta+G\n");
+             writeFile(f.systemData + QStringLiteral("/applications/not-kde.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Not KDE\nNotShowIn=XFCE;KDE;\n"
+                       "X-KDE-Shortcuts=Meta+N\n");
+             writeFile(f.systemData + QStringLiteral("/applications/kde-too.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=KDE Too\nOnlyShowIn=GNOME;KDE;\n"
+                       "X-KDE-Shortcuts=Meta+J\n");
+         },
+         {{"Gnome Only", {}}, {"Not KDE", {}}, {"KDE Too", {"Meta+J"}}}},
+        {"a kglobalaccel entry marked NoDisplay",
+         nullptr,
+         entry("user", "kglobalaccel/org.kde.krunner.desktop",
+               "[Desktop Entry]\nType=Application\nName=KRunner\nNoDisplay=true\nX-KDE-Shortcuts=Alt+Space\n"),
+         {{"KRunner", {}}, {"Run command on clipboard contents", {}}}},
+        {"a subfolder's entry has its id with a dash",
+         "[services][kde-org.example.tool.desktop]\n_launch=Meta+Z\n",
+         entry("system", "applications/kde/org.example.tool.desktop",
+               "[Desktop Entry]\nType=Application\nName=Tool\nX-KDE-Shortcuts=Meta+Y\n"),
+         {{"Tool", {"Meta+Z"}}}},
+        {"entries in the way: garbage, over the size cap, a FIFO, a folder",
+         nullptr,
+         [](const ConfigFolders& f) {
+             const QString applications = f.systemData + QStringLiteral("/applications/");
+             writeFile(applications + QStringLiteral("garbage.desktop"),
+                       QByteArray("\0\xff[Desktop Entry\nX-KDE-Shortcuts=\n[[[==,,\t", 40));
+             writeFile(applications + QStringLiteral("huge.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Huge\nX-KDE-Shortcuts=Meta+H\n#"
+                           + QByteArray(LatKdeServiceShortcuts::maxEntryBytes, 'x'));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(applications + QStringLiteral("fifo.desktop")).constData(), 0600), 0);
+             QDir().mkpath(applications + QStringLiteral("folder.desktop"));
+         },
+         {{"Huge", {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigFolders folders("KDE");
+        installKdeEntries(folders.systemData);
+        if (c.userFile)
+            writeFile(folders.user + QStringLiteral("/kglobalshortcutsrc"), c.userFile);
+        if (c.entries)
+            c.entries(folders);
+        const QLocale before;
+        if (c.locale)
+            QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        QElapsedTimer timer;
+        timer.start();
+        const LatDesktopShortcutList list = readNow();
+        EXPECT_LT(timer.elapsed(), 2000);
+        QLocale::setDefault(before);
+        EXPECT_EQ(list.desktop, LatDesktop::kdePlasma);
+        QList<std::pair<const char*, Keys>> expected = c.changed;
+        for (const auto& [name, keys] : declared) {
+            const bool changed = std::any_of(c.changed.cbegin(), c.changed.cend(),
+                                             [&](const auto& row) { return qstrcmp(row.first, name) == 0; });
+            if (!changed)
+                expected.append({name, keys});
+        }
+        for (const auto& [name, keys] : expected)
+            EXPECT_EQ(keysNamed(list.shortcuts, QString::fromUtf8(name)), keys) << name;
+        for (const LatDesktopShortcut& s : list.shortcuts) {
+            EXPECT_EQ(s.syntax, Syntax::kde) << s.keys.toStdString();
+            EXPECT_EQ(s.page, Page::shortcuts) << s.keys.toStdString();
+        }
+    }
+}
+
+// The entries are kept between reads; each change to them shows at the next read all the same.
+TEST(DesktopShortcuts, KdeEntriesAreReadAgainWhenTheyChange)
+{
+    ConfigFolders folders("KDE");
+    installKdeEntries(folders.systemData);
+    const QString applications = folders.systemData + QStringLiteral("/applications");
+    const QString konsole = applications + QStringLiteral("/org.kde.konsole.desktop");
+    // Installed long ago, as the read trusts a time only once it is past.
+    for (const QString& path : {konsole, applications + QStringLiteral("/org.kde.spectacle.desktop"), applications,
+                                folders.systemData + QStringLiteral("/kglobalaccel/org.kde.krunner.desktop"),
+                                folders.systemData + QStringLiteral("/kglobalaccel")})
+        dateBack(path);
+    LinuxDesktopShortcuts reader;
+    EXPECT_EQ(keysNamed(reader.current().shortcuts, "Konsole"), QStringList{"Ctrl+Alt+T"});
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        const char* name;
+        QStringList keys;
+    } steps[] = {
+        {"an entry edited in place",
+         [&] {
+             QFile file(konsole);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             QByteArray text = file.readAll();
+             text.replace("X-KDE-Shortcuts=Ctrl+Alt+T", "X-KDE-Shortcuts=Meta+Return");
+             ASSERT_TRUE(file.seek(0));
+             file.write(text);
+             file.resize(text.size());
+         },
+         "Konsole",
+         {"Meta+Return"}},
+        {"again, at once",
+         [&] { writeFile(konsole, fixture("kde/applications/org.kde.konsole.desktop")); },
+         "Konsole",
+         {"Ctrl+Alt+T"}},
+        {"again within the same tick of the file system's clock: same size, same time",
+         [&] {
+             struct stat before
+             {};
+             ASSERT_EQ(::stat(QFile::encodeName(konsole).constData(), &before), 0);
+             QByteArray text = fixture("kde/applications/org.kde.konsole.desktop");
+             text.replace("X-KDE-Shortcuts=Ctrl+Alt+T", "X-KDE-Shortcuts=Ctrl+Alt+Y");
+             writeFile(konsole, text);
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(konsole).constData(), times, 0), 0);
+         },
+         "Konsole",
+         {"Ctrl+Alt+Y"}},
+        {"an entry added",
+         [&] {
+             writeFile(applications + QStringLiteral("/org.example.new.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=New\nX-KDE-Shortcuts=Meta+N\n");
+         },
+         "New",
+         {"Meta+N"}},
+        {"an entry removed", [&] { ASSERT_TRUE(QFile::remove(konsole)); }, "Konsole", {}},
+        {"a folder removed",
+         [&] { ASSERT_TRUE(QDir(folders.systemData + QStringLiteral("/kglobalaccel")).removeRecursively()); },
+         "KRunner",
+         {}},
+        {"an entry that didn't declare keys now does",
+         [&] {
+             writeFile(applications + QStringLiteral("/org.example.plain.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Plain\n");
+             reader.current();
+             writeFile(applications + QStringLiteral("/org.example.plain.desktop"),
+                       "[Desktop Entry]\nType=Application\nName=Plain\nX-KDE-Shortcuts=Meta+P\n");
+         },
+         "Plain",
+         {"Meta+P"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(keysNamed(reader.current().shortcuts, step.name), step.keys);
+    }
+    // What no step changed still comes from the first read.
+    EXPECT_EQ(keysNamed(reader.current().shortcuts, "Capture Rectangular Region"), QStringList{"Meta+Shift+Print"});
+}
+
+// LXQt's global keys daemon, and the Openbox that the session runs, each with its own settings.
+TEST(DesktopShortcuts, LxqtGlobalKeysAndItsOpenbox)
+{
+    const auto lx = [](const char* keys, const char* name) {
+        return LatDesktopShortcut{QString::fromUtf8(keys), QString::fromUtf8(name), Syntax::kde, Page::shortcuts};
+    };
+    const auto ob = [](const char* keys, const char* name) {
+        return LatDesktopShortcut{QString::fromUtf8(keys), QString::fromUtf8(name), Syntax::openbox,
+                                  Page::windowManager};
+    };
+    const QList<LatDesktopShortcut> systemKeys{
+        lx("Control+Alt+T", "QTerminal"),
+        lx("Shift+Control+F6", "\u2600 \u2193"),
+        lx("XF86MonBrightnessDown", "\u2600 \u2193"),
+        lx("Control+Alt+E", "Pcmanfm"),
+        lx("Control+Alt+I", "Web browser"),
+        lx("Print", "screen shot"),
+        lx("Control+Alt+L", "lockscreen"),
+    };
+    const QList<LatDesktopShortcut> userKeys{
+        lx("Alt+F1", "Show/hide main menu"),
+        lx("Meta+T", "Terminal, the drop-down one"),
+        lx("Control+Alt+F", "pcmanfm-qt --new-window"),
+        lx("Control+Alt+X", "Volume up"),
+    };
+    const QList<LatDesktopShortcut> openboxKeys{ob("C-A-Left", "GoToDesktop left")};
+    const QByteArray rc = R"(<openbox_config><keyboard><keybind key="C-A-Left"><action name="GoToDesktop">)"
+                          R"(<to>left</to></action></keybind></keyboard></openbox_config>)";
+    const QString daemonFile = QStringLiteral("/lxqt/globalkeyshortcuts.conf");
+    const QString sessionFile = QStringLiteral("/lxqt/session.conf");
+
+    const struct
+    {
+        const char* what;
+        std::function<void(const ConfigFolders&)> setup;
+        QList<LatDesktopShortcut> expected;
+    } cases[] = {
+        {"the system's keys, and Openbox's", [](const ConfigFolders&) {}, systemKeys + openboxKeys},
+        {"the user's file alone once there is one",
+         [&](const ConfigFolders& f) { writeFile(f.user + daemonFile, fixture("lxqt/user-globalkeyshortcuts.conf")); },
+         userKeys + openboxKeys},
+        {"an empty user's file hides the system's too",
+         [&](const ConfigFolders& f) { writeFile(f.user + daemonFile, ""); }, openboxKeys},
+        {"a garbage user's file",
+         [&](const ConfigFolders& f) {
+             writeFile(f.user + daemonFile, QByteArray("\0\xff[[[==,,\t\n<<<\n[Meta%2BQ\nExec=x\n", 32));
+         },
+         openboxKeys},
+        {"a system file that is a folder, as Debian 12 installs it",
+         [&](const ConfigFolders& f) {
+             QFile::remove(f.system + daemonFile);
+             writeFile(f.system + daemonFile + QStringLiteral("/globalkeyshortcuts.conf"),
+                       fixture("lxqt/globalkeyshortcuts.conf"));
+         },
+         openboxKeys},
+        {"another window manager: no Openbox keys",
+         [&](const ConfigFolders& f) { writeFile(f.user + sessionFile, "[General]\nwindow_manager=xfwm4\n"); },
+         systemKeys},
+        {"Openbox by its path",
+         [&](const ConfigFolders& f) {
+             writeFile(f.user + sessionFile, "[General]\nleave_confirmation=true\nwindow_manager=/usr/bin/openbox\n");
+         },
+         systemKeys + openboxKeys},
+        {"the user's session over the system's",
+         [&](const ConfigFolders& f) {
+             writeFile(f.system + sessionFile, "[General]\nwindow_manager=openbox\n");
+             writeFile(f.user + sessionFile, "[General]\nwindow_manager=kwin_x11\n");
+         },
+         systemKeys},
+        {"the system's session where the user's names none",
+         [&](const ConfigFolders& f) {
+             writeFile(f.system + sessionFile, "[General]\nwindow_manager=xfwm4\n");
+             writeFile(f.user + sessionFile, "[Environment]\nwindow_manager=openbox\n");
+         },
+         systemKeys},
+        {"Openbox reads its own rc.xml here, not an lxqt-rc.xml",
+         [&](const ConfigFolders& f) {
+             writeFile(f.user + QStringLiteral("/openbox/lxqt-rc.xml"),
+                       R"(<openbox_config><keyboard><keybind key="W-x"><action name="Exit"/></keybind></keyboard>)"
+                       R"(</openbox_config>)");
+         },
+         systemKeys + openboxKeys},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigFolders folders("LXQt");
+        writeFile(folders.system + daemonFile, fixture("lxqt/globalkeyshortcuts.conf"));
+        writeFile(folders.system + QStringLiteral("/openbox/rc.xml"), rc);
+        c.setup(folders);
+        const LatDesktopShortcutList list = readNow();
+        EXPECT_EQ(list.desktop, LatDesktop::lxqt);
+        EXPECT_EQ(list.shortcuts, c.expected);
+    }
 }
 
 // A file in the way: missing, a folder, a FIFO (which must not block the read), a dangling
@@ -797,6 +1152,8 @@ TEST(DesktopHotkeys, ShortcutsBecomeNumberedHotkeysWithTheirPlace)
         {LatDesktop::mate, Page::windowManager, Place::mate},
         {LatDesktop::mate, Page::unlisted, Place::mateUnlisted},
         {LatDesktop::none, Page::unlisted, Place::desktop},
+        {LatDesktop::lxqt, Page::shortcuts, Place::lxqt},
+        {LatDesktop::lxqt, Page::windowManager, Place::openbox}, // its Openbox's keys
         {LatDesktop::none, Page::shortcuts, Place::desktop},
     };
     for (const auto& p : places)
@@ -863,8 +1220,65 @@ TEST(ShortcutConflicts, ADesktopsHotkeySaysWhoHasItAndWhereToChangeIt)
          "Cinnamon uses this for \u201CX\u201D" + tail + "System Settings \u203A Keyboard \u203A Shortcuts."},
         {Place::mate, "MATE uses this for \u201CX\u201D" + tail + "Keyboard Shortcuts."},
         {Place::mateUnlisted, "MATE uses this for \u201CX\u201D. One of them may stop working."},
+        {Place::lxqt, "LXQt uses this for \u201CX\u201D" + tail + "LXQt Configuration Center \u203A Shortcut Keys."},
         {Place::desktop, "The desktop uses this for \u201CX\u201D" + tail + "the desktop's keyboard settings."},
     };
     for (const auto& t : texts)
         EXPECT_EQ(SystemHotkeys::conflictText(QStringLiteral("X"), t.place), t.text) << int(t.place);
+}
+
+// From each desktop's own files to what the shortcut editor says: the clash, the name the
+// desktop's settings show, and where to change it.
+TEST(ShortcutConflicts, EachDesktopsClashIsNamedWithItsPlace)
+{
+    LatScopedFake<LatPreferenceDomainsService, FakePreferenceDomains> domains;
+    const QString tail = QStringLiteral(". One of them may stop working; you can change it in ");
+    const QString kdePlace = tail + QStringLiteral("System Settings \u203A Keyboard \u203A Shortcuts.");
+    const QString lxqtPlace = tail + QStringLiteral("LXQt Configuration Center \u203A Shortcut Keys.");
+    const QString openboxPlace = tail + QStringLiteral("Openbox's rc.xml.");
+    const auto kde = [](const ConfigFolders& f) { installKdeEntries(f.systemData); };
+    const auto lxqt = [](const ConfigFolders& f) {
+        writeFile(f.system + QStringLiteral("/lxqt/globalkeyshortcuts.conf"), fixture("lxqt/globalkeyshortcuts.conf"));
+        writeFile(f.system + QStringLiteral("/openbox/rc.xml"), fixture("openbox/rc.xml"));
+    };
+    const struct
+    {
+        const char* desktop;
+        std::function<void(const ConfigFolders&)> setup;
+        const char* combo;
+        QString name;
+        Place place;
+        QString sentence;
+    } cases[] = {
+        {"KDE", kde, "ctrl + alt - t", "Konsole", Place::kdePlasma,
+         "KDE Plasma uses this for \u201CKonsole\u201D" + kdePlace},
+        {"KDE", kde, "alt - space", "KRunner", Place::kdePlasma,
+         "KDE Plasma uses this for \u201CKRunner\u201D" + kdePlace},
+        {"KDE", kde, "alt + shift - f2", "Run command on clipboard contents", Place::kdePlasma,
+         "KDE Plasma uses this for \u201CRun command on clipboard contents\u201D" + kdePlace},
+        {"LXQt", lxqt, "ctrl + alt - t", "QTerminal", Place::lxqt,
+         "LXQt uses this for \u201CQTerminal\u201D" + lxqtPlace},
+        {"LXQt", lxqt, "ctrl + alt - e", "Pcmanfm", Place::lxqt, "LXQt uses this for \u201CPcmanfm\u201D" + lxqtPlace},
+        {"LXQt", lxqt, "ctrl + alt - l", "lockscreen", Place::lxqt,
+         "LXQt uses this for \u201Clockscreen\u201D" + lxqtPlace},
+        {"LXQt", lxqt, "ctrl + alt - leftarrow", "GoToDesktop left", Place::openbox,
+         "Openbox uses this for \u201CGoToDesktop left\u201D" + openboxPlace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.desktop) + " " + c.combo);
+        ConfigFolders folders(c.desktop);
+        c.setup(folders);
+        LatService<LatDesktopShortcutsService>::reset();
+        const auto combo = LatKeyCombo::fromEngine(QString::fromLatin1(c.combo));
+        ASSERT_TRUE(combo);
+        QList<LatShortcuts::Conflict> system;
+        for (const LatShortcuts::Conflict& conflict : LatShortcuts::conflicts(
+                 *combo, QStringLiteral("window_center"), LatSettings(), SystemHotkeys::current())) {
+            if (conflict.kind() == LatShortcuts::Conflict::Kind::system)
+                system << conflict;
+        }
+        ASSERT_EQ(system, QList<LatShortcuts::Conflict>{LatShortcuts::Conflict::system(c.name, c.place)});
+        EXPECT_EQ(SystemHotkeys::conflictText(system[0].name(), system[0].place()), c.sentence);
+    }
+    LatService<LatDesktopShortcutsService>::reset();
 }

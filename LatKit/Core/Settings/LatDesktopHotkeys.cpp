@@ -218,6 +218,9 @@ SystemHotkeyPlace LatDesktopHotkeys::place(LatDesktop desktop, LatDesktopShortcu
     case LatDesktop::cinnamon: return SystemHotkeyPlace::cinnamon;
     case LatDesktop::mate:
         return page == LatDesktopShortcut::Page::unlisted ? SystemHotkeyPlace::mateUnlisted : SystemHotkeyPlace::mate;
+    case LatDesktop::lxqt:
+        // LXQt's own keys, or those of Openbox, the window manager it runs.
+        return page == LatDesktopShortcut::Page::windowManager ? SystemHotkeyPlace::openbox : SystemHotkeyPlace::lxqt;
     case LatDesktop::none: break;
     }
     return SystemHotkeyPlace::desktop;

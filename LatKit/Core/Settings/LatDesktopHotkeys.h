@@ -21,11 +21,11 @@ struct LatDesktopHotkeys
     };
 
     // Keys as a desktop writes them: "<Control><Alt>Left" (GSettings, Xfce), "Ctrl+Alt+Left"
-    // (KDE), "C-A-Left" (Openbox). Super, Meta, Win and W are command; Alt, Mod1 and A option;
-    // Control, Ctrl, Primary and C control; Shift and S shift. Key names are X keysym names or
-    // KDE's, whatever their case; a shifted sign ("exclam", "!") is its key with shift on a US
-    // layout. Nothing for a key without a code (Escape, Print, the keypad, media keys), another
-    // modifier (Hyper, Mod3, KDE's keypad "Num"), or text that isn't keys.
+    // (KDE; LXQt's "Control+Alt+T"), "C-A-Left" (Openbox). Super, Meta, Win and W are command;
+    // Alt, Mod1 and A option; Control, Ctrl, Primary and C control; Shift and S shift. Key names
+    // are X keysym names or KDE's, whatever their case; a shifted sign ("exclam", "!") is its key
+    // with shift on a US layout. Nothing for a key without a code (Escape, Print, the keypad,
+    // media keys), another modifier (Hyper, Mod3, KDE's keypad "Num"), or text that isn't keys.
     static std::optional<Keys> parse(const QString& keys, LatDesktopShortcut::Syntax syntax);
 
     static SystemHotkeyPlace place(LatDesktop desktop, LatDesktopShortcut::Page page);

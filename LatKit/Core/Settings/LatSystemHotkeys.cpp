@@ -202,6 +202,11 @@ QString SystemHotkeys::conflictText(const QString& name, SystemHotkeyPlace place
         return QCoreApplication::translate("ShortcutEditor",
                                            "MATE uses this for \u201C%1\u201D. One of them may stop working.")
             .arg(name);
+    case SystemHotkeyPlace::lxqt:
+        return QCoreApplication::translate("ShortcutEditor",
+                                           "LXQt uses this for \u201C%1\u201D. One of them may stop working; you can "
+                                           "change it in LXQt Configuration Center \u203A Shortcut Keys.")
+            .arg(name);
     case SystemHotkeyPlace::desktop: break;
     }
     return QCoreApplication::translate(

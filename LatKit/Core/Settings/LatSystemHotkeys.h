@@ -23,6 +23,7 @@ enum class SystemHotkeyPlace {
     cinnamon,
     mate,
     mateUnlisted,
+    lxqt,
     desktop,
 };
 

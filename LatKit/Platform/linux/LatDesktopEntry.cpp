@@ -10,7 +10,7 @@ std::optional<LatDesktopEntry> LatDesktopEntry::read(const QString& path, qint64
     return parse(contents->bytes);
 }
 
-LatDesktopEntry LatDesktopEntry::parse(QByteArrayView bytes)
+LatDesktopEntry LatDesktopEntry::parse(QByteArrayView bytes, QByteArrayView group)
 {
     LatDesktopEntry entry;
     bool inEntry = false;
@@ -22,7 +22,7 @@ LatDesktopEntry LatDesktopEntry::parse(QByteArrayView bytes)
         const QByteArrayView line = bytes.sliced(at, end - at).trimmed();
         at = end + 1;
         if (line.startsWith('[')) {
-            inEntry = line == QByteArrayView("[Desktop Entry]");
+            inEntry = line.size() == group.size() + 2 && line.endsWith(']') && line.sliced(1, group.size()) == group;
             continue;
         }
         const qsizetype eq = line.indexOf('=');

@@ -15,7 +15,8 @@ class LatDesktopEntry
 public:
     // The entry of a regular file of at most `maxBytes`; nothing for anything else.
     static std::optional<LatDesktopEntry> read(const QString& path, qint64 maxBytes = 1024 * 1024);
-    static LatDesktopEntry parse(QByteArrayView bytes);
+    // `group` reads another group of the file the same way, such as "Desktop Action NewWindow".
+    static LatDesktopEntry parse(QByteArrayView bytes, QByteArrayView group = "Desktop Entry");
 
     bool contains(const QString& key) const { return m_keys.contains(key); }
     // A string value with its escapes (\s \n \t \r \\) turned into characters; empty when absent.

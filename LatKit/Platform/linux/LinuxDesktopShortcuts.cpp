@@ -6,6 +6,7 @@
 #include "Platform/linux/LatGSettingsShortcuts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -37,8 +38,10 @@ std::optional<Session> sessionForEntry(const QString& entry)
         return Session{LatDesktop::openbox, Source::openbox, QStringLiteral("rc.xml")};
     if (entry == QLatin1String("lxde"))
         return Session{LatDesktop::openbox, Source::openbox, QStringLiteral("lxde-rc.xml")};
+    // LXQt starts its window manager by the program's name alone, so an Openbox there reads
+    // Openbox's own rc.xml.
     if (entry == QLatin1String("lxqt"))
-        return Session{LatDesktop::openbox, Source::openbox, QStringLiteral("lxqt-rc.xml")};
+        return Session{LatDesktop::lxqt, Source::lxqt, QStringLiteral("rc.xml")};
     return std::nullopt;
 }
 
@@ -67,6 +70,21 @@ std::optional<QByteArray> readFile(const QString& path)
     if (!contents)
         return std::nullopt;
     return std::move(contents->bytes);
+}
+
+// Openbox's keys: the user's file under the session's name, else the system's rc.xml; like
+// Openbox, the first file that reads as XML.
+QList<LatDesktopShortcut> readOpenbox(const QStringList& folders, const QString& userFile)
+{
+    QStringList candidates{folders.value(0) + QStringLiteral("/openbox/") + userFile};
+    for (const QString& folder : folders.mid(1))
+        candidates << folder + QStringLiteral("/openbox/rc.xml");
+    for (const QString& path : candidates) {
+        const auto bytes = readFile(path);
+        if (const auto shortcuts = bytes ? LinuxDesktopShortcuts::parseOpenbox(*bytes) : std::nullopt)
+            return *shortcuts;
+    }
+    return {};
 }
 
 // KConfig's escapes in a value, except the list separator's (`\,`), which the list split reads.
@@ -229,7 +247,9 @@ LatDesktopShortcutList LinuxDesktopShortcuts::current() const
             if (auto bytes = readFile(*it + QStringLiteral("/kglobalshortcutsrc")))
                 files << *bytes;
         }
-        list.shortcuts = parseKde(files);
+        if (!m_kdeServices)
+            m_kdeServices = std::make_unique<LatKdeServiceShortcuts>();
+        list.shortcuts = parseKde(files, m_kdeServices->current(QLocale().name()));
         break;
     }
     case Source::xfce: {
@@ -243,16 +263,27 @@ LatDesktopShortcutList LinuxDesktopShortcuts::current() const
         list.shortcuts = parseXfce(channels);
         break;
     }
-    case Source::openbox: {
-        QStringList candidates{folders.value(0) + QStringLiteral("/openbox/") + session.openboxFile};
-        for (const QString& folder : folders.mid(1))
-            candidates << folder + QStringLiteral("/openbox/rc.xml");
-        // Like Openbox: the first file that reads as XML.
-        for (const QString& path : candidates) {
-            const auto bytes = readFile(path);
-            if (const auto shortcuts = bytes ? parseOpenbox(*bytes) : std::nullopt) {
-                list.shortcuts = *shortcuts;
-                break;
+    case Source::openbox: list.shortcuts = readOpenbox(folders, session.openboxFile); break;
+    case Source::lxqt: {
+        // The daemon takes the user's file alone once there is one (whatever it holds: the user
+        // may have taken defaults away), else every system file, the most important first.
+        const QString name = QStringLiteral("/lxqt/globalkeyshortcuts.conf");
+        QList<QByteArray> files;
+        const QStringList daemonFolders = QFile::exists(folders.value(0) + name) ? folders.mid(0, 1) : folders.mid(1);
+        for (const QString& folder : daemonFolders) {
+            if (auto bytes = readFile(folder + name))
+                files << *bytes;
+        }
+        list.shortcuts = parseLxqt(files);
+        QList<QByteArray> sessionFiles;
+        for (const QString& folder : folders) {
+            if (auto bytes = readFile(folder + QStringLiteral("/lxqt/session.conf")))
+                sessionFiles << *bytes;
+        }
+        if (lxqtRunsOpenbox(sessionFiles)) {
+            for (LatDesktopShortcut shortcut : readOpenbox(folders, session.openboxFile)) {
+                shortcut.page = LatDesktopShortcut::Page::windowManager;
+                list.shortcuts << shortcut;
             }
         }
         break;
@@ -261,7 +292,33 @@ LatDesktopShortcutList LinuxDesktopShortcuts::current() const
     return list;
 }
 
-QList<LatDesktopShortcut> LinuxDesktopShortcuts::parseKde(const QList<QByteArray>& files)
+namespace {
+
+// An application's declared keys, each changed by `changes` (a Plasma 6 "[services]" group's
+// entries) where it names the action.
+void appendService(QList<LatDesktopShortcut>& result, const LatKdeServiceShortcuts::Service& service,
+                   const QHash<QString, QString>& changes)
+{
+    for (const LatKdeServiceShortcuts::Action& action : service.actions) {
+        QStringList keys = action.keys;
+        if (const auto changed = changes.constFind(action.id); changed != changes.constEnd())
+            keys = splitKConfigList(*changed).value(0).split(QLatin1Char('\t'));
+        QString name = action.name;
+        if (name.isEmpty())
+            name = action.id == QLatin1String("_launch") ? service.id.chopped(8) : action.id;
+        for (const QString& key : std::as_const(keys)) {
+            const QString trimmed = key.trimmed();
+            if (trimmed.isEmpty() || trimmed.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+                continue;
+            result.append({trimmed, name, LatDesktopShortcut::Syntax::kde, LatDesktopShortcut::Page::shortcuts});
+        }
+    }
+}
+
+} // namespace
+
+QList<LatDesktopShortcut> LinuxDesktopShortcuts::parseKde(const QList<QByteArray>& files,
+                                                          const QList<LatKdeServiceShortcuts::Service>& services)
 {
     // Group → key → value, in the order the entries first appear; a later file's entry
     // replaces an earlier one.
@@ -311,8 +368,31 @@ QList<LatDesktopShortcut> LinuxDesktopShortcuts::parseKde(const QList<QByteArray
         }
     }
 
+    QHash<QString, qsizetype> serviceIndex;
+    for (qsizetype i = 0; i < services.size(); ++i)
+        serviceIndex.insert(services[i].id, i);
+    QList<bool> serviceDone(services.size(), false);
+    // Plasma 5 writes an application's component out whole, in a group named after its entry.
+    for (const Group& group : std::as_const(groups)) {
+        if (!group.name.startsWith(QLatin1String("[services]"))) {
+            if (const auto found = serviceIndex.constFind(group.name.mid(1).chopped(1));
+                found != serviceIndex.constEnd())
+                serviceDone[*found] = true;
+        }
+    }
+
     QList<LatDesktopShortcut> result;
     for (const Group& group : std::as_const(groups)) {
+        if (group.name.startsWith(QLatin1String("[services]["))) {
+            // Plasma 6: the keys the user changed, over the defaults the entry declares; keys
+            // for actions the entry doesn't have are none.
+            const auto found = serviceIndex.constFind(group.name.mid(11).chopped(1));
+            if (found != serviceIndex.constEnd() && !serviceDone[*found]) {
+                serviceDone[*found] = true;
+                appendService(result, services[*found], group.values);
+                continue;
+            }
+        }
         // The component's own name, for entries that give none; else its name in the file
         // ("[services][org.kde.dolphin.desktop]" → "org.kde.dolphin").
         QString component = splitKConfigList(group.values.value(QStringLiteral("_k_friendly_name"))).value(0).trimmed();
@@ -342,6 +422,11 @@ QList<LatDesktopShortcut> LinuxDesktopShortcuts::parseKde(const QList<QByteArray
                 result.append({trimmed, name, LatDesktopShortcut::Syntax::kde, LatDesktopShortcut::Page::shortcuts});
             }
         }
+    }
+    // The applications the file doesn't mention have the keys they declare.
+    for (qsizetype i = 0; i < services.size(); ++i) {
+        if (!serviceDone[i])
+            appendService(result, services[i], {});
     }
     return result;
 }
@@ -510,4 +595,203 @@ std::optional<QList<LatDesktopShortcut>> LinuxDesktopShortcuts::parseOpenbox(con
     if (xml.hasError())
         return std::nullopt;
     return result;
+}
+
+namespace {
+
+// A section of a file in QSettings' INI format: its name and its keys' values, each a list (a
+// value apart at unquoted commas, as QSettings reads it).
+struct IniSection
+{
+    QString name;
+    QHash<QString, QStringList> values;
+};
+
+// "%2B" → "+", "%U2600" → "☀": how QSettings escapes a section's or a key's name.
+QString iniName(QByteArrayView raw)
+{
+    const QString text = QString::fromUtf8(raw).trimmed();
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        bool ok = false;
+        if (text[i] == u'%' && i + 5 < text.size() && text[i + 1] == u'U') {
+            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(code));
+                i += 5;
+                continue;
+            }
+        } else if (text[i] == u'%' && i + 2 < text.size()) {
+            const uint byte = text.mid(i + 1, 2).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(char16_t(byte));
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+int hexValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// A value as QSettings reads it: parts apart at unquoted commas; quotes keep blanks and commas;
+// the escapes \" \\ \n \t … and \x2600 (a character by its hex code); blanks around an unquoted
+// part dropped.
+QStringList iniValue(QByteArrayView raw)
+{
+    const QString text = QString::fromUtf8(raw);
+    QStringList parts;
+    QString part;
+    qsizetype kept = 0; // part's length up to its last character that isn't an unquoted blank
+    bool quoted = false;
+    const auto keep = [&](QChar c) {
+        part += c;
+        kept = part.size();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            quoted = !quoted;
+            kept = part.size();
+        } else if (c == u'\\' && i + 1 < text.size()) {
+            const QChar next = text[++i];
+            switch (next.unicode()) {
+            case u'a': keep(u'\a'); break;
+            case u'b': keep(u'\b'); break;
+            case u'f': keep(u'\f'); break;
+            case u'n': keep(u'\n'); break;
+            case u'r': keep(u'\r'); break;
+            case u't': keep(u'\t'); break;
+            case u'v': keep(u'\v'); break;
+            case u'x': {
+                // As many hex digits as follow: the writer escapes a digit after such a code too.
+                char16_t code = 0;
+                int digit = 0;
+                while (i + 1 < text.size() && (digit = hexValue(text[i + 1].unicode())) >= 0) {
+                    code = char16_t(code << 4 | digit);
+                    ++i;
+                }
+                keep(QChar(code));
+                break;
+            }
+            default: keep(next); break;
+            }
+        } else if (c == u',' && !quoted) {
+            part.truncate(kept);
+            parts << part;
+            part.clear();
+            kept = 0;
+        } else if (!quoted && (c == u' ' || c == u'\t')) {
+            if (!part.isEmpty())
+                part += c; // dropped again unless something follows
+        } else {
+            keep(c);
+        }
+    }
+    part.truncate(kept);
+    parts << part;
+    return parts;
+}
+
+// The sections of a file, each once, in the order they first appear; keys before any section
+// belong to "General", as in QSettings.
+QList<IniSection> parseIni(const QByteArray& bytes)
+{
+    QList<IniSection> sections;
+    QHash<QString, qsizetype> index;
+    qsizetype current = -1;
+    const auto section = [&](const QString& name) {
+        auto found = index.constFind(name);
+        if (found == index.constEnd()) {
+            found = index.insert(name, sections.size());
+            sections.append({name, {}});
+        }
+        return *found;
+    };
+    for (const QByteArray& rawLine : bytes.split('\n')) {
+        const QByteArray line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            const qsizetype close = line.lastIndexOf(']');
+            current = close > 0 ? section(iniName(QByteArrayView(line).sliced(1, close - 1))) : -1;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (equals <= 0)
+            continue;
+        if (current < 0)
+            current = section(QStringLiteral("General"));
+        sections[current].values.insert(iniName(QByteArrayView(line).first(equals)),
+                                        iniValue(QByteArrayView(line).sliced(equals + 1)));
+    }
+    return sections;
+}
+
+// QVariant's reading of a text as a boolean.
+bool iniBool(const QStringList& value)
+{
+    const QString text = value.join(u',').trimmed();
+    return !text.isEmpty() && text != QLatin1String("0")
+           && text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+} // namespace
+
+QList<LatDesktopShortcut> LinuxDesktopShortcuts::parseLxqt(const QList<QByteArray>& files)
+{
+    QList<LatDesktopShortcut> result;
+    for (const QByteArray& file : files) {
+        for (const IniSection& section : parseIni(file)) {
+            // "[Control%2BAlt%2BT.1]": the keys, then the action's number.
+            if (section.name == QLatin1String("General"))
+                continue;
+            const QString keys = section.name.section(u'.', 0, 0).trimmed();
+            if (keys.isEmpty())
+                continue;
+            if (section.values.contains(QStringLiteral("Enabled"))
+                && !iniBool(section.values.value(QStringLiteral("Enabled"))))
+                continue;
+            // A command, a D-Bus method, or a client's action (lxqt-panel's menu, …); the
+            // settings show its Comment, and the command or the path beside it.
+            QString what;
+            if (section.values.contains(QStringLiteral("Exec")))
+                what = section.values.value(QStringLiteral("Exec")).join(u' ').trimmed();
+            else
+                what = section.values.value(QStringLiteral("path")).join(u',').trimmed();
+            if (what.isEmpty())
+                continue; // neither: the daemon registers nothing
+            QString name = section.values.value(QStringLiteral("Comment")).join(QStringLiteral(", ")).trimmed();
+            if (name.isEmpty())
+                name = what;
+            result.append({keys, name, LatDesktopShortcut::Syntax::kde, LatDesktopShortcut::Page::shortcuts});
+        }
+    }
+    return result;
+}
+
+bool LinuxDesktopShortcuts::lxqtRunsOpenbox(const QList<QByteArray>& sessionFiles)
+{
+    for (const QByteArray& file : sessionFiles) {
+        for (const IniSection& section : parseIni(file)) {
+            const auto found = section.values.constFind(QStringLiteral("window_manager"));
+            if (section.name != QLatin1String("General") || found == section.values.constEnd())
+                continue;
+            // lxqt-session starts the program by its name or path, without arguments.
+            const QString program = found->join(u',').trimmed().section(u' ', 0, 0).section(u'/', -1);
+            return program.isEmpty() || program.startsWith(QLatin1String("openbox"));
+        }
+    }
+    return true; // none named (lxqt-session found one running): Openbox, LXQt's usual one
 }
