@@ -202,7 +202,12 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     LatInstanceLock lock;
-    switch (lock.acquire()) {
+    const LatInstanceLock::Result locked = lock.acquire();
+    // Said whatever comes next: a folder passed over may be why this copy doesn't run, or why
+    // a copy started elsewhere isn't found.
+    for (const QString& untrusted : lock.untrusted())
+        std::fprintf(stderr, "Lattimo: %s.\n", qPrintable(untrusted));
+    switch (locked) {
     case LatInstanceLock::Result::acquired: break;
     case LatInstanceLock::Result::heldByOther:
         // Hands over: the running copy shows its window, which may be the only way to reach it

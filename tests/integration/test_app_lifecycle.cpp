@@ -55,13 +55,20 @@ TEST(AppInstance, ASecondInstanceExitsAtOnceAndSaysWhy)
     QProcess first;
     startAndWaitForLock(first);
 
-    QProcess second;
-    LatProcess::startApp(second);
-    ASSERT_TRUE(second.waitForFinished(15000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError()).contains("already running"));
-    EXPECT_EQ(first.state(), QProcess::Running);
+    // In the first's surroundings, and in an ssh session's without a runtime folder: either
+    // finds the running copy by its settings and hands over to it.
+    for (const QStringList& env : {QStringList(), QStringList{QStringLiteral("XDG_RUNTIME_DIR")}}) {
+        SCOPED_TRACE(env.join(' ').toStdString());
+        QProcess second;
+        LatProcess::startApp(second, env);
+        ASSERT_TRUE(second.waitForFinished(15000));
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(said.contains("already running")) << said.toStdString();
+        EXPECT_TRUE(said.contains("its window is shown")) << said.toStdString();
+        EXPECT_EQ(first.state(), QProcess::Running);
+    }
 
     LatProcess::sendSignal(first, SIGTERM);
     ASSERT_TRUE(first.waitForFinished(10000));

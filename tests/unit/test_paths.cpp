@@ -57,22 +57,26 @@ TEST(LatPaths, AFolderThatCannotBeMadeDoesNotStopTheOthers)
 
 TEST(LatPaths, TheRuntimeFolderIsTheUsersOwnOrTheNextThatIs)
 {
-    enum class Runtime { usable, unset, relative, linkInPlace, fileInPlace, looseModes };
+    enum class Runtime { usable, unset, relative, linkInPlace, fileInPlace, looseModes, writableByOthers };
     struct Case
     {
         Runtime runtime;
         bool cacheBlocked;
-        const char* expect; // "runtime", "cache" or "tmp"
+        const char* expect;         // "runtime", "cache" or "tmp"
+        const char* says = nullptr; // why the runtime folder isn't trusted, said after its path
     };
     const Case cases[] = {
         {Runtime::usable, false, "runtime"},
+        // Others may look in, but nothing of theirs can be in it: narrowed and used.
         {Runtime::looseModes, false, "runtime"},
         {Runtime::unset, false, "cache"},
         {Runtime::relative, false, "cache"},
         // Someone else's folder behind a link, or a file in the name: not ours to use.
-        {Runtime::linkInPlace, false, "cache"},
+        {Runtime::linkInPlace, false, "cache", "is a link"},
         {Runtime::fileInPlace, false, "cache"},
         {Runtime::unset, true, "tmp"},
+        // What others put in it while it stood open would stay: passed over, as it is.
+        {Runtime::writableByOthers, false, "cache", "can be written by other users (mode 0777)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.runtime));
@@ -98,6 +102,13 @@ TEST(LatPaths, TheRuntimeFolderIsTheUsersOwnOrTheNextThatIs)
                                                                         | QFile::ExeOwner | QFile::ReadOther
                                                                         | QFile::ExeOther));
             break;
+        case Runtime::writableByOthers:
+            ASSERT_TRUE(QDir().mkpath(runtime + "/Lattimo"));
+            ASSERT_TRUE(QFile::setPermissions(runtime + "/Lattimo",
+                                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                                  | QFile::WriteOther | QFile::ExeOther));
+            break;
         }
         if (c.cacheBlocked) {
             QFile file(home + "/.cache");
@@ -107,8 +118,16 @@ TEST(LatPaths, TheRuntimeFolderIsTheUsersOwnOrTheNextThatIs)
                                  : QString(c.expect) == "cache"
                                      ? home + "/.cache/Lattimo"
                                      : QDir::tempPath() + QString("/Lattimo-%1").arg(::geteuid());
-        const QString dir = LatPaths::runtimeDir();
+        QStringList untrusted;
+        const QString dir = LatPaths::runtimeDir(&untrusted);
         EXPECT_EQ(dir, expected);
+        if (c.says) {
+            ASSERT_EQ(untrusted.size(), 1) << untrusted.join('\n').toStdString();
+            EXPECT_TRUE(untrusted.first().startsWith(runtime + "/Lattimo " + c.says))
+                << untrusted.first().toStdString();
+        } else {
+            EXPECT_EQ(untrusted, QStringList());
+        }
         const QFileInfo info(dir);
         EXPECT_TRUE(info.isDir() && !info.isSymLink());
         EXPECT_EQ(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
