@@ -75,6 +75,7 @@ int EngineServer::run()
             counter.write(QByteArray::number(launches));
         counter.close();
         if (launches <= failLaunches) {
+            floodOnRequest();
             const QString lines = qEnvironmentVariable("LAT_ENGINE_TEST_ERROR_LINES");
             if (!lines.isEmpty())
                 sayError(lines);
@@ -93,6 +94,7 @@ int EngineServer::run()
     if (!listen())
         return 1;
 
+    floodOnRequest();
     const QString errorLines = qEnvironmentVariable("LAT_ENGINE_TEST_ERROR_LINES");
     if (!errorLines.isEmpty())
         sayError(errorLines);

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -65,6 +66,24 @@ bool envFlag(const char* name)
 {
     const QByteArray value = qgetenv(name);
     return !value.isEmpty() && value != "0";
+}
+
+void floodOnRequest()
+{
+    bool ok = false;
+    const qint64 bytes = qEnvironmentVariable("LAT_ENGINE_TEST_FLOOD").toLongLong(&ok);
+    if (!ok || bytes <= 0)
+        return;
+    // Lines of 100 bytes, handed over 64 KiB at a time.
+    QByteArray block;
+    for (int line = 0; block.size() < 64 * 1024; ++line) {
+        const QByteArray text = "lat-engine: flood line " + QByteArray::number(line).rightJustified(6, '0') + ' ';
+        block += text + QByteArray(100 - 1 - text.size(), 'x') + '\n';
+    }
+    // Whole lines: the count is rounded up to the next line's end.
+    for (qint64 left = (bytes + 99) / 100 * 100; left > 0; left -= block.size())
+        std::fwrite(block.constData(), 1, size_t(std::min<qint64>(left, block.size())), stdout);
+    std::fflush(stdout);
 }
 
 void journal(QJsonObject entry)

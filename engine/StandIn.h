@@ -27,6 +27,10 @@ double envSeconds(const char* name, double fallback);
 int envInt(const char* name, int fallback);
 bool envFlag(const char* name);
 
+// LAT_ENGINE_TEST_FLOOD=BYTES: prints that many bytes of numbered lines on stdout, as fast
+// as the output takes them, as a chatty engine would.
+void floodOnRequest();
+
 // Appends one JSON line to the file named by LAT_ENGINE_TEST_JOURNAL, when set. Every entry
 // carries the time in milliseconds since the epoch ("t") and the process id ("pid").
 void journal(QJsonObject entry);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,24 +22,41 @@ bool LatRegularFile::isReadable(const QString& path, qint64 maxBytes)
            && ::access(name.constData(), R_OK) == 0;
 }
 
-std::optional<LatRegularFile::Contents> LatRegularFile::read(const QString& path, qint64 maxBytes)
+namespace {
+
+struct Closer
 {
-    // Checked before opening, because opening some devices already has an effect; checked
-    // again on the open descriptor, because the name may have changed in between. The open
-    // doesn't block: a FIFO without a writer would otherwise wait for one.
-    if (!isRegularFile(path))
-        return std::nullopt;
+    int fd;
+    ~Closer() { ::close(fd); }
+};
+
+// Checked before opening, because opening some devices already has an effect; checked again
+// on the open descriptor, because the name may have changed in between. The open doesn't
+// block: a FIFO without a writer would otherwise wait for one. -1 when it isn't a regular file.
+int openRegular(const QString& path, struct stat& info)
+{
+    if (!LatRegularFile::isRegularFile(path))
+        return -1;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return std::nullopt;
-    struct Closer
-    {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
+} // namespace
+
+std::optional<LatRegularFile::Contents> LatRegularFile::read(const QString& path, qint64 maxBytes)
+{
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
+    const int fd = openRegular(path, info);
+    if (fd < 0)
+        return std::nullopt;
+    const Closer closer{fd};
+    if (info.st_size > maxBytes)
         return std::nullopt;
 
     // Read to the end rather than trusting the size: the file may grow while it is read.
@@ -66,4 +84,30 @@ std::optional<LatRegularFile::Contents> LatRegularFile::read(const QString& path
         return std::nullopt;
     contents.bytes.truncate(total);
     return contents;
+}
+
+std::optional<QByteArray> LatRegularFile::tail(const QString& path, qint64 maxBytes)
+{
+    struct stat info;
+    const int fd = openRegular(path, info);
+    if (fd < 0)
+        return std::nullopt;
+    const Closer closer{fd};
+    const qint64 start = std::max<qint64>(0, qint64(info.st_size) - std::max<qint64>(0, maxBytes));
+    QByteArray bytes(qsizetype(info.st_size - start), Qt::Uninitialized);
+    qsizetype total = 0;
+    // A file that shrinks meanwhile gives what is there.
+    while (total < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + total, size_t(bytes.size() - total), off_t(start + total));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    bytes.truncate(total);
+    return bytes;
 }

@@ -24,4 +24,7 @@ struct LatRegularFile
     // The whole file, when it is a regular file of at most `maxBytes`; nothing otherwise or on
     // any error.
     static std::optional<Contents> read(const QString& path, qint64 maxBytes);
+    // The last `maxBytes` of a regular file (the whole file when it is shorter), read without
+    // touching the rest however large it is; nothing when it isn't one or on any error.
+    static std::optional<QByteArray> tail(const QString& path, qint64 maxBytes);
 };

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,4 +133,44 @@ TEST(SettingsSaveNotice, AScreenReaderHearsTheLineAppearAndFindsItUnderTheHeadin
     EXPECT_EQ(events.announcements().size(), 2);
     EXPECT_EQ(heading->childCount(), 0);
     EXPECT_EQ(QApplication::focusWidget(), toggle);
+}
+
+// settings.json links to a dotfile repository's copy that doesn't decode: the page says from
+// the start that the settings aren't saved and why, a change holds in memory, and the copy
+// stays byte for byte as the user left it.
+TEST(SettingsSaveNotice, ALinkedFileThatDoesNotDecodeIsSaidAndLeftAlone)
+{
+    const QString home = LatTestEnv::isolateHome();
+    LatPaths::ensureDirs();
+    const QString dotfile = home + "/dotfiles/settings.json";
+    const QByteArray merged = "<<<<<<< HEAD\n{\"autoCenter\": true}\n=======\n{}\n>>>>>>> laptop\n";
+    ASSERT_TRUE(QDir().mkpath(home + "/dotfiles"));
+    {
+        QFile file(dotfile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(merged);
+    }
+    ASSERT_TRUE(QFile::link(dotfile, LatPaths::settingsFile()));
+
+    LatSettingsStore& store = LatSettingsStore::shared();
+    SettingsPage page(SettingsSection::general);
+    page.resize(640, 480);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    auto* notice = page.header()->saveNotice();
+    const QString reason
+        = LatPaths::settingsFile() + " links to " + dotfile + ", which doesn't decode as settings; left alone";
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), SettingsSaveNotice::message(reason));
+
+    store.update([](LatSettings& s) { s.dimInactiveWindows = true; });
+    LatSettingsStore::flushWrites();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(store.settings().dimInactiveWindows);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), SettingsSaveNotice::message(reason));
+    QFile file(dotfile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), merged);
+    EXPECT_TRUE(QFileInfo(LatPaths::settingsFile()).isSymLink());
 }

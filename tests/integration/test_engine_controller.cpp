@@ -3,6 +3,7 @@
 // commands.
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/EngineController.h"
+#include "Core/Engine/LatEngineOutputLog.h"
 #include "Core/Engine/LatEngineProcess.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeRunningApplications.h"
@@ -347,6 +348,41 @@ TEST_F(EngineControllerTest, AConfigurationNestedTooDeepIsTheExitsReason)
         },
         15000))
         << messages.join('\n').toStdString();
+}
+
+// A chatty engine (one wrote 7 GB in 15 s): its output log and the previous one stay within
+// the limit, and the line that explains its exit, said after megabytes of output and two
+// moves of the log, is still the exit's reason.
+TEST_F(EngineControllerTest, AFloodingEnginesLogStaysWithinItsLimitAndItsExitIsStillExplained)
+{
+    const qint64 limit = LatEngineOutputLog::defaultLimit;
+    ScopedEnv env({{"LAT_ENGINE_TEST_FLOOD", QString::number(limit * 5 / 2)},
+                   {"LAT_ENGINE_TEST_ERROR_LINES", "Error: said after the flood"},
+                   {"LAT_ENGINE_TEST_FAIL_LAUNCHES", "1"}});
+    static QStringList messages;
+    messages.clear();
+    struct Capture
+    {
+        QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+        ~Capture() { qInstallMessageHandler(previous); }
+    } capture;
+
+    engine->start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(messages.cbegin(), messages.cend(), [](const QString& m) {
+                return m.startsWith("Engine exited with status 1: Error: said after the flood; restarting");
+            });
+        },
+        15000))
+        << messages.join('\n').toStdString();
+    const QFileInfo log(EngineController::logFile());
+    const QFileInfo previous(LatEngineOutputLog::previousFile(log.filePath()));
+    EXPECT_LE(log.size(), limit);
+    EXPECT_TRUE(previous.exists());
+    EXPECT_LE(previous.size(), limit);
+    EXPECT_GE(log.size() + previous.size(), limit);
 }
 
 TEST_F(EngineControllerTest, FourFailedLaunchesLeaveItCrashedAndAStopOrStartClearsThat)

@@ -9,9 +9,17 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,7 +64,73 @@ QStringList leftovers(const QString& folder)
     return QDir(folder).entryList(QStringList{QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
 }
 
+// A folder whose file system takes the bytes but can't bring them to the disk: a USB stick
+// pulled out, a full thin pool or an NFS quota shows only when the writer asks for the flush.
+// While one lives, fsync and fdatasync of a file in its folder fail with its error; every
+// other call goes to the kernel as it would. The two functions below stand in for the C
+// library's in this test program (the writer is linked in statically), so the writer runs
+// unchanged.
+class FailingSync
+{
+public:
+    FailingSync(const QString& folder, int error)
+    {
+        std::lock_guard lock(mutex());
+        state() = {QFile::encodeName(folder).toStdString() + '/', error, 0};
+    }
+    ~FailingSync()
+    {
+        std::lock_guard lock(mutex());
+        state() = {};
+    }
+    // How many flushes were refused.
+    static int refused()
+    {
+        std::lock_guard lock(mutex());
+        return state().refused;
+    }
+
+    static int sync(int fd, long call)
+    {
+        char link[64];
+        char name[PATH_MAX];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t length = ::readlink(link, name, sizeof name - 1);
+        {
+            std::lock_guard lock(mutex());
+            State& s = state();
+            if (s.error != 0 && length > 0 && std::string(name, size_t(length)).starts_with(s.folder)) {
+                ++s.refused;
+                errno = s.error;
+                return -1;
+            }
+        }
+        return int(::syscall(call, fd));
+    }
+
+private:
+    struct State
+    {
+        std::string folder;
+        int error = 0;
+        int refused = 0;
+    };
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static State& state()
+    {
+        static State s;
+        return s;
+    }
+};
+
 } // namespace
+
+extern "C" int fsync(int fd) { return FailingSync::sync(fd, SYS_fsync); }
+extern "C" int fdatasync(int fd) { return FailingSync::sync(fd, SYS_fdatasync); }
 
 TEST(LatAtomicFile, AFullDiskLeavesTheOldFileWhole)
 {
@@ -186,4 +260,52 @@ TEST(LatAtomicFile, KeepExistingOnlyCreates)
     EXPECT_FALSE(LatAtomicFile::write(folder + "/adir", "x", keep));
     EXPECT_TRUE(QFileInfo(folder + "/adir").isDir());
     EXPECT_EQ(leftovers(folder), QStringList());
+}
+
+// The bytes may all be written and still never reach the disk: a failed flush is a failed
+// write like any other. The old file stays whole, nothing is left at a new name, no
+// temporary stays behind, and the reason says so.
+TEST(LatAtomicFile, AFlushThatFailsFailsTheWrite)
+{
+    const QString folder = LatTestEnv::isolateHome();
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        QByteArray before; // empty: nothing at the name
+        bool keepExisting;
+        int error;
+    };
+    const Case cases[] = {
+        {"replacing a file, the device gone", "existing.txt", "the good contents", false, EIO},
+        {"replacing a file, the disk full", "full.txt", "the good contents", false, ENOSPC},
+        {"a new file, over quota", "new.txt", {}, false, EDQUOT},
+        {"only creating", "created.txt", {}, true, EIO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder + "/" + c.name;
+        if (!c.before.isEmpty())
+            put(path, c.before);
+        LatAtomicFile::Options options;
+        options.keepExisting = c.keepExisting;
+        QString error;
+        {
+            FailingSync failing(folder, c.error);
+            EXPECT_FALSE(LatAtomicFile::write(path, QByteArray(8192, 'n'), options, &error));
+            EXPECT_EQ(FailingSync::refused(), 1);
+        }
+        EXPECT_TRUE(error.contains("sync")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(c.error)))) << error.toStdString();
+        if (c.before.isEmpty()) {
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            EXPECT_EQ(readAll(path), c.before);
+        }
+        EXPECT_EQ(leftovers(folder), QStringList());
+
+        // The same write where the flush works lands.
+        EXPECT_TRUE(LatAtomicFile::write(path, "after", options));
+        EXPECT_EQ(readAll(path), "after");
+    }
 }

@@ -1,12 +1,17 @@
-// The engine's output log: appended, never truncated, and searched for the line that
-// explains an exit.
+// The engine's output log: appended, kept to its limit by moving it aside, and searched for
+// the line that explains an exit.
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/EngineController.h"
+#include "Core/Engine/LatEngineOutputLog.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +24,34 @@ void writeLog(const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::Wri
 }
 
 std::string show(const std::optional<QString>& line) { return line ? line->toStdString() : "nothing"; }
+
+QByteArray readLog(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whole numbered lines of 20 to 119 bytes, at least `bytes` of them in all.
+QByteArray lines(qsizetype bytes, int first = 0)
+{
+    QByteArray out;
+    for (int i = first; out.size() < bytes; ++i) {
+        const QByteArray head = "line " + QByteArray::number(i) + ' ';
+        out += head + QByteArray(20 + (i * 37) % 100 - head.size() - 1, 'x') + '\n';
+    }
+    return out;
+}
+
+// Writes everything into the run's pipe a few kilobytes at a time, as a program would.
+void feed(int pipe, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t wrote
+            = ::write(pipe, bytes.constData() + done, size_t(std::min<qsizetype>(4000, bytes.size() - done)));
+        ASSERT_GT(wrote, 0);
+        done += wrote;
+    }
+}
 
 } // namespace
 
@@ -65,7 +98,6 @@ TEST(EngineLog, LastEngineErrorSearchesWhatTheRunWroteWithinTheLast16384Bytes)
 {
     LatTestEnv::isolateHome();
     const QByteArray earlier = QByteArray(79990, 'x') + "\nError: from the run before\n";
-    const quint64 launchOffset = quint64(earlier.size());
 
     struct Case
     {
@@ -83,7 +115,7 @@ TEST(EngineLog, LastEngineErrorSearchesWhatTheRunWroteWithinTheLast16384Bytes)
     };
     for (const auto& c : cases) {
         writeLog(earlier + c.sinceLaunch);
-        EXPECT_EQ(show(EngineController::lastEngineError(launchOffset)), show(c.expected)) << c.what;
+        EXPECT_EQ(show(EngineController::lastEngineError(quint64(c.sinceLaunch.size()))), show(c.expected)) << c.what;
     }
 
     // A window that begins inside a multi-byte character decodes with a replacement, no harm.
@@ -91,16 +123,17 @@ TEST(EngineLog, LastEngineErrorSearchesWhatTheRunWroteWithinTheLast16384Bytes)
     while (accents.size() < 20000)
         accents += "\xC3\xA9";      // é
     writeLog("x" + accents + "\n"); // characters begin at odd offsets; the window at an even one
-    const auto line = EngineController::lastEngineError(0);
+    const auto line = EngineController::lastEngineError(quint64(accents.size() + 2));
     ASSERT_TRUE(line.has_value());
     EXPECT_TRUE(line->startsWith(QChar(0xFFFD)));
     EXPECT_EQ(line->size(), 301);
 
-    // An offset past the end (the file was replaced) and a missing file give nothing.
+    // A log holding less than the run wrote (the file was replaced) and a missing file give
+    // nothing.
     writeLog("short\n");
     EXPECT_EQ(show(EngineController::lastEngineError(1000)), "nothing");
     QFile::remove(EngineController::logFile());
-    EXPECT_EQ(show(EngineController::lastEngineError(0)), "nothing");
+    EXPECT_EQ(show(EngineController::lastEngineError(6)), "nothing");
 }
 
 TEST(EngineLog, OpenLogAppendsAndNeverTruncates)
@@ -124,4 +157,84 @@ TEST(EngineLog, OpenLogAppendsAndNeverTruncates)
     EXPECT_TRUE(QFile::exists(EngineController::logFile()));
     QDir(LatPaths::logsDir()).removeRecursively();
     EXPECT_FALSE(EngineController::openLog());
+}
+
+// Whatever a run writes, the log and its previous file each stay within the limit, together
+// they are the end of the stream with nothing lost or repeated, each begins with a whole line,
+// and the line that explains the exit is found though the log was moved aside on its way.
+TEST(EngineLog, TheLogStaysWithinItsLimitAndTheExitsReasonSurvivesTheMove)
+{
+    constexpr qint64 limit = 10000;
+    struct Case
+    {
+        const char* what;
+        QByteArray before; // in the log before the run
+        QByteArray run;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the reason in a fresh log, after two moves", {}, lines(25000) + "Error: late\n", "Error: late"},
+        {"the reason in the previous file, a little more in the fresh log", lines(3000),
+         lines(6000, 100) + "Error: before the move\n" + lines(3000, 200), "Error: before the move"},
+        {"a line longer than the whole limit is cut",
+         {},
+         QByteArray(25000, 'y') + "\nError: after a long line\n",
+         "Error: after a long line"},
+        // An older version kept no limit: only the end of its log stays.
+        {"a log far past the limit left from before", lines(50000), "Error: first words\n", "Error: first words"},
+        {"a run that fits", lines(200), lines(500) + "Error: small\n", "Error: small"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LatTestEnv::isolateHome();
+        LatPaths::ensureDirs();
+        const QString log = EngineController::logFile();
+        const QString previous = LatEngineOutputLog::previousFile(log);
+        writeLog(c.before);
+
+        LatEngineOutputLog output(limit);
+        const int pipe = output.beginRun(EngineController::openLog());
+        ASSERT_GE(pipe, 0);
+        feed(pipe, c.run);
+        const quint64 written = output.settle();
+        ::close(pipe);
+
+        EXPECT_EQ(written, quint64(c.run.size()));
+        EXPECT_EQ(show(EngineController::lastEngineError(written)), c.reason);
+        const QByteArray current = readLog(log);
+        const QByteArray moved = readLog(previous);
+        EXPECT_LE(current.size(), limit);
+        EXPECT_LE(moved.size(), limit);
+        const QByteArray stream = c.before + c.run;
+        EXPECT_TRUE(stream.endsWith(moved + current)) << moved.size() << " + " << current.size();
+        EXPECT_GE(moved.size() + current.size(), std::min<qsizetype>(c.run.size(), limit));
+        for (const QByteArray& file : {moved, current}) {
+            if (!file.isEmpty() && file.size() < c.run.size()) {
+                EXPECT_TRUE(file.startsWith("line ") || file.startsWith("Error:") || file.startsWith('y'))
+                    << file.left(40).toStdString();
+            }
+        }
+        if (c.before.size() + c.run.size() <= limit) {
+            EXPECT_FALSE(QFileInfo::exists(previous));
+        }
+    }
+}
+
+// A log linked to /dev/null is switched off: never moved, however much the engine says.
+TEST(EngineLog, ALogLinkedToADeviceIsNeverMoved)
+{
+    LatTestEnv::isolateHome();
+    LatPaths::ensureDirs();
+    const QString log = EngineController::logFile();
+    ASSERT_TRUE(QFile::link("/dev/null", log));
+    LatEngineOutputLog output(1000);
+    const int pipe = output.beginRun(EngineController::openLog());
+    ASSERT_GE(pipe, 0);
+    const QByteArray run = lines(20000) + "Error: unheard\n";
+    feed(pipe, run);
+    EXPECT_EQ(output.settle(), quint64(run.size()));
+    ::close(pipe);
+    EXPECT_EQ(QFileInfo(log).symLinkTarget(), "/dev/null");
+    EXPECT_FALSE(QFileInfo::exists(LatEngineOutputLog::previousFile(log)));
+    EXPECT_EQ(show(EngineController::lastEngineError(quint64(run.size()))), "nothing");
 }

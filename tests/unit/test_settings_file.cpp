@@ -1,6 +1,7 @@
 #include "support/LatTestEnv.h"
 #include "test_settings_fixture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLocale>
@@ -405,6 +406,88 @@ TEST(LatSettingsFile, AFileThatDoesNotDecodeIsKeptBesideTheNewOne)
     writeSettingsFile("");
     LatSettings::load();
     EXPECT_FALSE(QFileInfo::exists(bad));
+}
+
+// settings.json linked into a dotfile repository whose copy doesn't decode (a merge left its
+// markers in it): that copy is the user's, so it is neither copied nor ever replaced. The
+// defaults apply, the load says so, and every save is refused saying why, with the link and
+// its target as they were, until a load finds the file decoding; then saves go through the
+// link as before.
+TEST(LatSettingsFile, ALinkedFileThatDoesNotDecodeIsLeftAlone)
+{
+    LatSettings mine;
+    mine.dimInactiveWindows = true;
+    LatSettings theirs;
+    theirs.autoCenter = true;
+    const QByteArray merged = "<<<<<<< HEAD\n" + *mine.encode() + "=======\n" + *theirs.encode() + ">>>>>>> laptop\n";
+    const struct
+    {
+        const char* name;
+        // Links `path` to `dotfile` (the repository's copy) in its own way.
+        std::function<void(const QString& dotfile, const QString& path)> link;
+    } cases[] = {
+        {"an absolute link",
+         [](const QString& dotfile, const QString& path) { ASSERT_TRUE(QFile::link(dotfile, path)); }},
+        {"a relative link",
+         [](const QString&, const QString& path) {
+             ASSERT_TRUE(QFile::link("../../../dotfiles/lattimo/settings.json", path));
+         }},
+        {"a link to a link",
+         [](const QString& dotfile, const QString& path) {
+             const QString hop = LatTestEnv::home() + "/.config/lattimo-settings.json";
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(hop).absolutePath()));
+             ASSERT_TRUE(QFile::link(dotfile, hop));
+             ASSERT_TRUE(QFile::link(hop, path));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString home = LatTestEnv::isolateHome();
+        LatPaths::ensureDirs();
+        const QString path = LatPaths::settingsFile();
+        const QString dotfile = home + "/dotfiles/lattimo/settings.json";
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dotfile).absolutePath()));
+        {
+            QFile file(dotfile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(merged);
+            QFile config(LatPaths::engineConfigFile());
+            ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+            config.write("# mine\n");
+        }
+        c.link(dotfile, path);
+
+        SettingsWarnings warnings;
+        EXPECT_EQ(LatSettings::load(), LatSettings());
+        const QString said = warnings.messages().join('\n');
+        EXPECT_TRUE(said.contains(path + " links to " + dotfile + ", which doesn't decode (")) << said.toStdString();
+        EXPECT_TRUE(said.contains("the defaults apply, and it is left alone")) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path + ".bad"));
+        // engine.toml is still regenerated from the defaults, so it is kept as for any file.
+        EXPECT_EQ(readFile(LatPaths::engineConfigFile() + ".bad"), "# mine\n");
+
+        const QString reason = path + " links to " + dotfile + ", which doesn't decode as settings; left alone";
+        EXPECT_EQ(LatSettings::leftAloneReason(), reason);
+        QString error;
+        EXPECT_FALSE(theirs.save(&error));
+        EXPECT_EQ(error, reason);
+        EXPECT_FALSE(LatSettings().save());
+        EXPECT_EQ(readFile(dotfile), merged);
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(QFileInfo(path).canonicalFilePath(), QFileInfo(dotfile).canonicalFilePath());
+
+        // The merge resolved, the next load reads it and saves go through the link again.
+        {
+            QFile file(dotfile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(*mine.encode());
+        }
+        EXPECT_EQ(LatSettings::load(), mine);
+        EXPECT_EQ(LatSettings::leftAloneReason(), QString());
+        EXPECT_TRUE(theirs.save());
+        EXPECT_EQ(readFile(dotfile), *theirs.encode());
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+    }
 }
 
 TEST(LatSettingsFile, WhatCantBeReadAsSettingsIsMovedAsideUnread)

@@ -3,6 +3,7 @@
 #include "Base/LatSharedInstance.h"
 
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/LatEngineOutputLog.h"
 #include "Core/Engine/LatEngineProcess.h"
 
 #include <QCoreApplication>
@@ -165,19 +166,36 @@ void EngineController::spawn()
 
     auto* process = new QProcess(this);
     LatEngineProcess::configure(*process, *executable, {QStringLiteral("launch")});
-    if (const auto log = openLog()) {
-        m_stderrOffset = quint64(std::max<qint64>(0, log->size()));
-        process->setStandardOutputFile(log->fileName(), QIODevice::Append);
-        process->setStandardErrorFile(log->fileName(), QIODevice::Append);
+    // The output goes through a pipe to the log's own thread, which keeps the file to its
+    // limit; without a log it goes where the app's own goes. Either way Qt makes no pipe of
+    // its own for it.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    int output = -1;
+    if (auto log = openLog()) {
+        if (!m_outputLog)
+            m_outputLog = std::make_unique<LatEngineOutputLog>();
+        output = m_outputLog->beginRun(std::move(log));
+    }
+    if (output >= 0) {
+        process->setChildProcessModifier([modifier = process->childProcessModifier(), output] {
+            if (modifier)
+                modifier();
+            ::dup2(output, STDOUT_FILENO);
+            ::dup2(output, STDERR_FILENO);
+        });
     } else {
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        m_outputLog.reset(); // nothing of an earlier run is this run's
     }
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus exitStatus) {
         engineDidExit(process, exitCode, exitStatus);
     });
 
     process->start();
-    if (!process->waitForStarted()) {
+    const bool started = process->waitForStarted();
+    // The child has its own copy; the pipe ends when the engine and whatever it started are gone.
+    if (output >= 0)
+        ::close(output);
+    if (!started) {
         const QString why = process->errorString();
         delete process; // never ran, so nothing to wait for
         m_process = nullptr;
@@ -216,7 +234,8 @@ void EngineController::engineDidExit(QProcess* process, int exitCode, QProcess::
     QString message = QStringLiteral("Engine exited with ")
                       + (exitStatus == QProcess::CrashExit ? QStringLiteral("signal ") : QStringLiteral("status "))
                       + QString::number(exitCode);
-    if (const auto line = lastEngineError(m_stderrOffset))
+    // The engine's last words may still be in the pipe.
+    if (const auto line = lastEngineError(m_outputLog ? m_outputLog->settle() : 0))
         message += QStringLiteral(": ") + *line;
     handleCrash(message);
 }

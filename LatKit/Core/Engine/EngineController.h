@@ -19,6 +19,7 @@
 #include <optional>
 
 class QFile;
+class LatEngineOutputLog;
 
 // Runs, watches, restarts and stops the engine process, follows its event stream and sends
 // it commands. One shared instance; everything runs on the GUI thread: process signals and
@@ -116,13 +117,15 @@ public:
     // Blocks until the process has exited or the time-out passes; true when it no longer runs.
     static bool waitForExit(QProcess& process, double timeout);
 
-    // The output log, "engine-stdout.log" in the logs folder.
+    // The output log, "engine-stdout.log" in the logs folder; at its limit it becomes
+    // "engine-stdout.log.1" and a fresh one is started (LatEngineOutputLog).
     static QString logFile();
     // The log opened for appending (created empty when missing), or nothing.
     static std::unique_ptr<QFile> openLog();
-    // The line that best explains an exit, among what the log gained since the offset (at
-    // most its last 16384 bytes).
-    static std::optional<QString> lastEngineError(quint64 since);
+    // The line that best explains an exit, among the last `written` bytes of the log (what
+    // the run wrote; at most 16384 bytes), read on into the previous file when the log was
+    // renamed meanwhile. Nothing when the files no longer hold that many.
+    static std::optional<QString> lastEngineError(quint64 written);
     static std::optional<QString> lastErrorLine(const QString& text);
 
     // The event stream and the state query's answer. A line that is not one JSON object,
@@ -184,7 +187,8 @@ private:
     QProcess* m_subscriber = nullptr;
     LatEngineLineBuffer m_subscriberBuffer;
     QTimer m_subscriberWork;
-    quint64 m_stderrOffset = 0;
+    // Carries the engine's output to the log; made at the first launch that has a log.
+    std::unique_ptr<LatEngineOutputLog> m_outputLog;
     std::function<qint64()> m_clock;
     // The last listing of the running applications: bundle identifier -> name (none for an
     // application without one), the clock time it was made and the running applications'

@@ -1,7 +1,9 @@
 // Short engine processes with a time limit, commands, and the engine's output log.
 #include "Core/Engine/EngineController.h"
 
+#include "Base/LatRegularFile.h"
 #include "Core/App/LatPaths.h"
+#include "Core/Engine/LatEngineOutputLog.h"
 #include "Core/Engine/LatEngineProcess.h"
 
 #include <QDeadlineTimer>
@@ -72,31 +74,34 @@ QString EngineController::logFile() { return LatPaths::logsDir() + QStringLitera
 std::unique_ptr<QFile> EngineController::openLog()
 {
     auto file = std::make_unique<QFile>(logFile());
-    // Append only: every run of the engine is kept after the ones before it.
+    // Append only: every run of the engine is kept after the ones before it, as far as the
+    // log's limit allows (LatEngineOutputLog).
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
         return nullptr;
     return file;
 }
 
-std::optional<QString> EngineController::lastEngineError(quint64 since)
+std::optional<QString> EngineController::lastEngineError(quint64 written)
 {
-    QFile file(logFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const qint64 end = file.size();
-    if (end < 0)
-        return std::nullopt;
     // What this run wrote, but never more than the window at the end.
-    qint64 start = qint64(std::min<quint64>(since, quint64(std::numeric_limits<qint64>::max())));
-    if (end > errorSearchWindow && end - errorSearchWindow > start)
-        start = end - errorSearchWindow;
-    if (start >= end || !file.seek(start))
+    const qint64 wanted = qint64(std::min<quint64>(written, quint64(errorSearchWindow)));
+    if (wanted == 0)
         return std::nullopt;
-    const QByteArray bytes = file.read(end - start);
-    if (bytes.isEmpty())
+    const QString log = logFile();
+    auto bytes = LatRegularFile::tail(log, wanted);
+    if (!bytes)
         return std::nullopt;
+    // The log reached its limit during the run: the rest is at the end of the previous file.
+    // Without one the log holds less than the run wrote: it was replaced meanwhile, and what
+    // it holds isn't this run's.
+    if (const qint64 missing = wanted - bytes->size(); missing > 0) {
+        const auto before = LatRegularFile::tail(LatEngineOutputLog::previousFile(log), missing);
+        if (!before)
+            return std::nullopt;
+        bytes->prepend(*before);
+    }
     // Invalid UTF-8 (a read that begins inside a character) becomes replacement characters.
-    return lastErrorLine(QString::fromUtf8(bytes));
+    return lastErrorLine(QString::fromUtf8(*bytes));
 }
 
 std::optional<QString> EngineController::lastErrorLine(const QString& text)

@@ -297,8 +297,17 @@ struct LatSettings
     // exists already, and the reason is reported on stderr. An empty file is just the
     // defaults. Something moved aside never replaces an earlier kept copy: it goes to the
     // first free of "settings.json.bad", ".bad.1", ".bad.2", …
+    //
+    // A settings.json that links to a file that doesn't decode is the exception: that file is
+    // the user's, kept elsewhere (a dotfile repository's copy with merge markers, say), so it
+    // is neither copied nor ever replaced. load() leaves it alone and says so, and every save
+    // is refused with leftAloneReason() until a load finds the name decoding (or no such link)
+    // again.
     static LatSettings load();
     bool save(QString* error = nullptr) const;
+    // Why settings.json is left alone this session, as a save's refusal says it; empty when it
+    // isn't.
+    static QString leftAloneReason();
 
     // Far above any real settings file (a few kilobytes), far below a size worth reading. The
     // one limit of both directions: what is larger is neither read nor written.

@@ -5,6 +5,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcSettings, "lattimo.settings")
@@ -69,6 +71,31 @@ std::optional<QString> moveAside(const QString& path, const QString& kept)
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+// settings.json as a link to a file that didn't decode when it was loaded: the file is the
+// user's (a dotfile repository's copy with merge markers, say), so no save of this session
+// writes through the link. Which path it concerns, and why.
+struct LeftAlone
+{
+    std::mutex mutex;
+    QString path;
+    QString why;
+};
+
+LeftAlone& leftAlone()
+{
+    // Never freed: the background writer may ask while the process ends.
+    static auto* state = new LeftAlone;
+    return *state;
+}
+
+void setLeftAlone(const QString& path, const QString& why)
+{
+    LeftAlone& state = leftAlone();
+    std::lock_guard lock(state.mutex);
+    state.path = path;
+    state.why = why;
 }
 
 // ---- Reading ------------------------------------------------------------------------------
@@ -481,12 +508,21 @@ std::optional<QByteArray> LatSettings::encodeForFile(QString* error) const
     return std::nullopt;
 }
 
+QString LatSettings::leftAloneReason()
+{
+    LeftAlone& state = leftAlone();
+    std::lock_guard lock(state.mutex);
+    return state.path == LatPaths::settingsFile() ? state.why : QString();
+}
+
 LatSettings LatSettings::load()
 {
     // A change still on its way to the file is part of what the file holds.
     LatFileWriter::shared().flush();
     const QString path = LatPaths::settingsFile();
     const QString kept = path + QStringLiteral(".bad");
+    // What this load finds decides; an earlier one's finding goes.
+    setLeftAlone({}, {});
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         const int error = errno;
@@ -523,6 +559,20 @@ LatSettings LatSettings::load()
         return *settings;
     if (contents->bytes.isEmpty())
         return LatSettings();
+    // Through a link the file is the user's own, kept elsewhere (a dotfile repository's copy,
+    // mid-merge): it is neither copied nor replaced, and this session saves nothing, as with a
+    // link to a device. Only engine.toml, which the defaults will have regenerated, is kept.
+    struct stat link;
+    if (::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        const QString target = QDir::cleanPath(LatAtomicFile::target(path).value_or(path));
+        setLeftAlone(path,
+                     QStringLiteral("%1 links to %2, which doesn't decode as settings; left alone").arg(path, target));
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("%1 links to %2, which doesn't decode (%3); the defaults apply, and it is left alone")
+                   .arg(path, target, why);
+        keepEngineConfig();
+        return LatSettings();
+    }
     // The defaults apply, and the next save replaces the file: keep what the user had
     // beside it, so it can still be looked at or repaired by hand.
     LatAtomicFile::write(kept, contents->bytes);
@@ -536,6 +586,12 @@ bool LatSettings::save(QString* error) const
 {
     LatPaths::ensureDirs();
     const QString path = LatPaths::settingsFile();
+    if (const QString leftAlone = leftAloneReason(); !leftAlone.isEmpty()) {
+        LatAtomicFile::noteFailure(path, leftAlone);
+        if (error)
+            *error = leftAlone;
+        return false;
+    }
     QString why;
     const auto bytes = encodeForFile(&why);
     if (!bytes) {

@@ -9,7 +9,8 @@ LatSettingsStore& LatSettingsStore::shared()
     return LatSharedInstance<LatSettingsStore>::get([] { return new LatSettingsStore(LatSettings::load()); });
 }
 
-LatSettingsStore::LatSettingsStore(LatSettings settings) : m_settings(std::move(settings))
+LatSettingsStore::LatSettingsStore(LatSettings settings)
+    : m_settings(std::move(settings)), m_settingsError(LatSettings::leftAloneReason())
 {
     connect(&LatFileWriter::shared(), &LatFileWriter::written, this, &LatSettingsStore::noteSaveResult);
 }
@@ -30,6 +31,12 @@ void LatSettingsStore::setSettings(const LatSettings& settings)
 void LatSettingsStore::save()
 {
     const QString path = LatPaths::settingsFile();
+    // A linked file that didn't decode is the user's to repair: nothing is queued.
+    if (const QString leftAlone = LatSettings::leftAloneReason(); !leftAlone.isEmpty()) {
+        LatAtomicFile::noteFailure(path, leftAlone);
+        noteSaveResult(path, leftAlone);
+        return;
+    }
     QString why;
     auto bytes = m_settings.encodeForFile(&why);
     if (!bytes) {
@@ -44,7 +51,16 @@ void LatSettingsStore::save()
     LatFileWriter::shared().submit({path, std::move(*bytes), {}, true, false});
 }
 
-void LatSettingsStore::reload() { setSettings(LatSettings::load()); }
+void LatSettingsStore::reload()
+{
+    const QString wasLeftAlone = LatSettings::leftAloneReason();
+    setSettings(LatSettings::load());
+    // The file as it is now decides whether it is left alone, also when the value didn't
+    // change and nothing was saved.
+    const QString leftAlone = LatSettings::leftAloneReason();
+    if (!leftAlone.isEmpty() || (!wasLeftAlone.isEmpty() && m_settingsError == wasLeftAlone))
+        noteSaveResult(LatPaths::settingsFile(), leftAlone);
+}
 
 QString LatSettingsStore::saveError() const { return !m_settingsError.isEmpty() ? m_settingsError : m_configError; }
 

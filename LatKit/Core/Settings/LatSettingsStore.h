@@ -38,7 +38,9 @@ private:
 //
 // A failed save (a read-only folder, a full disk, a value too large to read back) keeps the
 // user's value in memory; the next change tries again. The reason is saveError() until a save
-// succeeds, so the settings window can say that the change isn't kept.
+// succeeds, so the settings window can say that the change isn't kept. A settings.json left
+// alone (a link to a file that didn't decode, LatSettings::leftAloneReason()) is said so from
+// the start, and no save is queued while it is.
 class LatSettingsStore : public QObject
 {
     Q_OBJECT
@@ -77,7 +79,8 @@ public:
                 [this, setter](const T& value) { update([&](LatSettings& s) { (s.*setter)(value); }); }};
     }
 
-    // Assigns the settings as the file holds them now.
+    // Assigns the settings as the file holds them now; a file repaired since it was left alone
+    // is saved to again.
     void reload();
 
     // Why the last save of settings.json, or the last write of engine.toml that followed the
