@@ -247,10 +247,12 @@ void LatMenuBarLabel::fitSlot()
     m_fitting = false;
 }
 
-void LatMenuBarLabel::appeared()
+QString LatMenuBarLabel::appeared()
 {
-    if (!LatOnboarding::isCompleted())
-        LatWindowRouter::shared().open(LatWindowId::onboarding);
+    if (LatOnboarding::isCompleted())
+        return {};
+    LatWindowRouter::shared().open(LatWindowId::onboarding);
+    return LatWindowId::onboarding;
 }
 
 LatMenuBar::LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup& setup, LatSystemTrayService& trays,
@@ -337,7 +339,12 @@ void LatMenuBar::launched()
         connect(m_trayWait, &QTimer::timeout, this, [this] {
             m_trayWait->deleteLater();
             m_trayWait = nullptr;
-            LatWindowRouter::shared().open(LatOnboarding::entryWindow());
+            // The window another start would show keeps the app reachable. The launch may have
+            // shown it already (the onboarding), and the user may have closed it since: that
+            // choice stands, as it would after the wait.
+            const QString entry = LatOnboarding::entryWindow();
+            if (entry != m_openedAtLaunch)
+                LatWindowRouter::shared().open(entry);
         });
         m_trayWait->start(trayWaitMs);
         m_trayWatch = m_trays.watch();
@@ -347,7 +354,7 @@ void LatMenuBar::launched()
         // A tray that came between the first question and the watch would go unseen.
         trayMayHaveAppeared();
     }
-    m_label->appeared();
+    m_openedAtLaunch = m_label->appeared();
 }
 
 void LatMenuBar::trayMayHaveAppeared()

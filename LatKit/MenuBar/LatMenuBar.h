@@ -35,8 +35,9 @@ public:
     LatMenuBarImage image() const;
 
     // The label's first appearance, once at launch: while onboarding has not been completed
-    // the onboarding window opens (and comes to the front).
-    void appeared();
+    // the onboarding window opens (and comes to the front). Returns the window it opened, or
+    // an empty id.
+    QString appeared();
 
     // Trays here can't tint a template image, so the picture is inked for its panel: in the
     // colour the tray says its icons take; else in the ink (of the two the app has) that stands
@@ -114,6 +115,8 @@ private:
     std::unique_ptr<LatSystemTrayWatch> m_trayWatch;
     // Alive only during the launch's wait for a tray.
     QTimer* m_trayWait = nullptr;
+    // The window the launch itself opened, if any.
+    QString m_openedAtLaunch;
     bool m_preparing = false;
 };
 

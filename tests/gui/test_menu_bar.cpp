@@ -314,6 +314,9 @@ TEST(MenuBar, WithoutATrayTheOnboardingOrTheSettingsWindowOpensAloneAfterTheWait
         QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
         Bar b(false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return b.trays->watching() == 1; }, 5000)) << "launched";
+        // Closed by the user within the wait, the onboarding stays closed.
+        if (!completed)
+            router.window(LatWindowId::onboarding)->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return b.bar.findChildren<QTimer*>().isEmpty(); }, 10000))
             << "the wait for a tray ends";
         QCoreApplication::processEvents();
@@ -323,7 +326,11 @@ TEST(MenuBar, WithoutATrayTheOnboardingOrTheSettingsWindowOpensAloneAfterTheWait
         const QString expected = completed ? LatWindowId::settings : LatWindowId::onboarding;
         EXPECT_EQ(ids, QSet<QString>{expected});
         EXPECT_EQ(LatOnboarding::entryWindow(), expected) << "the choice another start makes";
+        EXPECT_EQ(opened.size(), 1);
         EXPECT_FALSE(b.bar.tray().isVisible());
+        if (!completed) {
+            EXPECT_FALSE(router.window(LatWindowId::onboarding)->isVisible());
+        }
         for (const QString& id : {LatWindowId::settings, LatWindowId::onboarding}) {
             if (QWidget* w = router.window(id))
                 w->close();

@@ -156,7 +156,7 @@ TEST(AppHandOver, ASecondStartShowsTheRunningCopysWindowAgainAndExitsZero)
     const Case cases[] = {
         {true, {kSettings}, kSettings},
         // The onboarding while it isn't completed; the settings window stays shut.
-        {false, {kOnboarding, kSettings}, kOnboarding},
+        {false, {kOnboarding}, kOnboarding},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.onboarded ? "onboarded" : "onboarding");
