@@ -68,16 +68,22 @@ interrupted() {
 trap 'interrupted INT' INT
 trap 'interrupted TERM' TERM
 
+log=$(mktemp "${TMPDIR:-/tmp}/lattimo-setup.XXXXXX.log")
+keep_log=""
 if [ -n "$unfinished" ]; then
-  echo "setup: finishing an interrupted installation (dpkg --configure -a)"
+  echo "setup: finishing an interrupted installation (dpkg --configure -a; its output goes to $log)"
   # Packages whose dependencies never arrived stay unconfigured here; the install below
   # brings the dependencies and configures them.
-  $SUDO env DEBIAN_FRONTEND=noninteractive dpkg --configure -a ||
-    echo "setup: some packages wait for others; installing them next"
+  if ! $SUDO env DEBIAN_FRONTEND=noninteractive dpkg --configure -a >>"$log" 2>&1; then
+    echo "setup: dpkg left some packages unconfigured (see $log)"
+    keep_log=1
+  fi
 fi
-[ ${#missing[@]} -gt 0 ] || exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ -n "$keep_log" ] || rm -f "$log"
+  exit 0
+fi
 
-log=$(mktemp "${TMPDIR:-/tmp}/lattimo-setup.XXXXXX.log")
 # apt's status lines (APT::Status-Fd) become a line at every tenth of the way through
 # downloading and through installing.
 progress() {

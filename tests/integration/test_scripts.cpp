@@ -180,6 +180,11 @@ TEST(SetupScript, RootOrSudoOnlyToInstallAndWhatToRunWithoutEither)
             EXPECT_TRUE(r.said.contains(text)) << text.toStdString() << "\nin: " << r.said.toStdString();
         }
         EXPECT_EQ(r.calls, c.calls);
+        // apt's log goes once the work is done.
+        if (c.status == 0) {
+            EXPECT_EQ(QDir(m.home + "/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList());
+        }
     }
 }
 
