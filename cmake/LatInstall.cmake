@@ -4,8 +4,10 @@
 #   <prefix>/bin/lattimo      a link to it, for the command line
 #   <prefix>/share/applications/lattimo.desktop, its entry in the desktop's application list
 #   <prefix>/share/icons/hicolor/scalable/apps/lattimo.svg, its icon
-# The prefix is ~/.local for a user and /usr/local for root unless one is given (see the top-level
-# CMakeLists.txt); `cmake --install build --prefix DIR` installs elsewhere, DESTDIR is honoured.
+# The prefix is CMake's own default, /usr/local, whoever configured the build: the one who
+# configures is not always the one who installs. scripts/install.sh chooses it when installing
+# (~/.local for a user, /usr/local for root) and strips the programs;
+# `cmake --install build --prefix DIR [--strip]` installs elsewhere, DESTDIR is honoured.
 include(GNUInstallDirs)
 set(LAT_INSTALL_APPDIR ${CMAKE_INSTALL_LIBDIR}/lattimo)
 

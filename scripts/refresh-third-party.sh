@@ -37,9 +37,9 @@ if [ -z "$tarball" ] || [ -z "$integrity" ]; then
 fi
 echo "refresh: downloading $tarball"
 curl -fsSL --proto '=https' -o "$work/package.tgz" "$tarball"
-hex=$(sha512sum "$work/package.tgz" | cut -d ' ' -f 1)
-# The integrity is the digest's bytes in base64: the hex digits turned back into bytes first.
-got="sha512-$(printf "$(sed 's/../\\x&/g' <<<"$hex")" | base64 -w 0)"
+# The integrity is the digest's bytes in base64: the hex digits turned back into bytes first
+# (basenc reads upper-case hex only).
+got="sha512-$(sha512sum "$work/package.tgz" | cut -d ' ' -f 1 | tr a-f A-F | basenc --base16 -d | base64 -w 0)"
 if [ "$got" != "$integrity" ]; then
   echo "refresh: $tarball doesn't match its integrity ($got, expected $integrity)" >&2
   exit 1

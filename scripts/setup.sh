@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
 # Installs everything Lattimo needs to build, run and test on Debian 12.
-# Idempotent: when everything is already present it only checks and returns. A set-up that was
-# interrupted mid-install (dpkg left packages unconfigured) is finished by the next run.
+# Idempotent: when everything is already present it only checks and returns, as any user, with
+# no sudo. A set-up that was interrupted mid-install (dpkg left packages unconfigured) is
+# finished by the next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-SUDO=""
-if [ "$(id -u)" != 0 ]; then
-  command -v sudo >/dev/null || { echo "setup: run as root or install sudo" >&2; exit 1; }
-  SUDO=sudo
-fi
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates
@@ -25,14 +20,8 @@ packages=(
   gsettings-desktop-schemas # GNOME's shortcut schemas, which the desktop-shortcut tests read
 )
 
-# A set-up stopped while dpkg was at work (Ctrl-C, a lost connection) leaves packages unpacked
-# but not configured, and apt refuses to go on until they are: finish that work first.
-if [ -n "$(dpkg --audit 2>/dev/null)" ]; then
-  echo "setup: finishing an interrupted installation (dpkg --configure -a)"
-  $SUDO env DEBIAN_FRONTEND=noninteractive dpkg --configure -a
-fi
-
-# One question to dpkg for all of them (a package it doesn't know is missing too).
+# One question to dpkg for all of them (a package it doesn't know is missing too). Reading
+# dpkg's database needs no privileges.
 declare -A installed=()
 while read -r name state; do
   [ "$state" = "install ok installed" ] && installed[$name]=1
@@ -41,9 +30,60 @@ missing=()
 for p in "${packages[@]}"; do
   [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
-[ ${#missing[@]} -gt 0 ] || exit 0
+# A set-up stopped while dpkg was at work (Ctrl-C, a lost connection) leaves packages unpacked
+# but not configured, and apt refuses to go on until they are.
+unfinished=$(dpkg --audit 2>/dev/null || true)
+[ ${#missing[@]} -gt 0 ] || [ -n "$unfinished" ] || exit 0
+
+# Only installing needs root: through sudo when this isn't root. Without either, say what is
+# missing and what root has to run, rather than fail on the first privileged step.
+SUDO=""
+if [ "$(id -u)" != 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    {
+      [ ${#missing[@]} -eq 0 ] || echo "setup: missing packages: ${missing[*]}"
+      [ -z "$unfinished" ] || echo "setup: an earlier installation was interrupted and must be finished"
+      echo "setup: installing needs root, and sudo isn't installed. As root (su -), run:"
+      [ -z "$unfinished" ] || echo "  dpkg --configure -a"
+      [ ${#missing[@]} -eq 0 ] ||
+        echo "  apt-get update && apt-get install --no-install-recommends ${missing[*]}"
+      echo "setup: then run this command again."
+    } >&2
+    exit 1
+  fi
+  SUDO=sudo
+fi
+
+log=""
+# Ctrl-C (or a kill) during the install is no failure of apt's: say so, and that the next run
+# finishes the work, then end by the same signal so that the scripts that called this one stop.
+interrupted() {
+  trap - INT TERM
+  echo >&2
+  echo "setup: interrupted; packages may be left half installed. Run the same command again:" \
+    "it finishes the installation." >&2
+  [ -z "$log" ] || rm -f "$log"
+  kill -s "$1" $$
+}
+trap 'interrupted INT' INT
+trap 'interrupted TERM' TERM
 
 log=$(mktemp "${TMPDIR:-/tmp}/lattimo-setup.XXXXXX.log")
+keep_log=""
+if [ -n "$unfinished" ]; then
+  echo "setup: finishing an interrupted installation (dpkg --configure -a; its output goes to $log)"
+  # Packages whose dependencies never arrived stay unconfigured here; the install below
+  # brings the dependencies and configures them.
+  if ! $SUDO env DEBIAN_FRONTEND=noninteractive dpkg --configure -a >>"$log" 2>&1; then
+    echo "setup: dpkg left some packages unconfigured (see $log)"
+    keep_log=1
+  fi
+fi
+if [ ${#missing[@]} -eq 0 ]; then
+  [ -n "$keep_log" ] || rm -f "$log"
+  exit 0
+fi
+
 # apt's status lines (APT::Status-Fd) become a line at every tenth of the way through
 # downloading and through installing.
 progress() {
@@ -78,6 +118,7 @@ echo "setup: installing (on a new machine this takes several minutes; apt's full
 # the others); apt and the packages' scripts write everything else to the log. Sharing the pipe
 # with them fails: apt makes its status descriptor non-blocking, and a script writing to a full
 # pipe then gets an error and fails its package.
+# shellcheck disable=SC2016 # the inner shell expands its own arguments
 $SUDO env DEBIAN_FRONTEND=noninteractive bash -c 'exec 3>&1 >>"$0" 2>&1
   exec apt-get install -y -q --no-install-recommends -o APT::Status-Fd=3 -o Dpkg::Use-Pty=0 "$@"' \
   "$log" "${missing[@]}" | progress || fail "apt-get install"

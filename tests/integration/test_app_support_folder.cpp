@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -74,7 +75,7 @@ QString runUntilTheEngineIsUp(bool asNobody)
         30000))
         << said.toStdString();
     EXPECT_EQ(app.state(), QProcess::Running) << said.toStdString();
-    ::kill(pid_t(app.processId()), SIGTERM);
+    LatProcess::sendSignal(app, SIGTERM);
     EXPECT_TRUE(app.waitForFinished(15000));
     said += QString::fromUtf8(app.readAllStandardError());
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit) << said.toStdString();
@@ -105,17 +106,19 @@ TEST(AppSupportFolder, AReadOnlyFolderIsReadAndLeftAsItWas)
     if (asNobody && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         GTEST_SKIP() << "running as root, which writes into a read-only folder, and setpriv isn't there to run "
                         "the app as an unprivileged user";
-    // The unprivileged user must reach the built programs (a build below /root can't be).
+    const QString home = LatTestEnv::isolateHome();
+    // The unprivileged user must reach the built programs (a build below /root can't be) and the
+    // home (not below a private temporary folder).
     if (asNobody
         && QProcess::execute(QStringLiteral("setpriv"),
                              {QStringLiteral("--reuid=%1").arg(kNobody), QStringLiteral("--regid=%1").arg(kNobody),
                               QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"),
-                              LatTestEnv::enginePath()})
+                              LatTestEnv::enginePath(), QStringLiteral("-a"), QStringLiteral("-x"),
+                              QFileInfo(home).path()})
                != 0)
         GTEST_SKIP() << "running as root, which writes into a read-only folder, and an unprivileged user can't "
                         "reach the built programs in "
-                     << LAT_TEST_BIN_DIR;
-    const QString home = LatTestEnv::isolateHome();
+                     << LAT_TEST_BIN_DIR << " or the folder " << QFileInfo(home).path().toStdString();
     LatOnboarding::setCompleted(true);
     // What a previous session left: the settings and the engine's configuration.
     LatPaths::ensureDirs();

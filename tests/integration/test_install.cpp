@@ -1,6 +1,7 @@
 // `cmake --install` of this build into a prefix of the test's own: the app with its engine
-// beside it, a desktop entry the desktop's validator accepts, the icon; and the installed app
-// runs and starts the engine installed beside it.
+// beside it, a desktop entry the desktop's validator accepts, the icon; the installed app runs
+// and starts the engine installed beside it; and scripts/install.sh, which picks the prefix by
+// who installs and strips the programs.
 #include "Core/App/LatOnboarding.h"
 #include "Platform/linux/LatDesktopEntry.h"
 #include "support/LatEngineTestSupport.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -114,4 +116,45 @@ TEST(Install, TheInstalledAppStartsTheEngineInstalledBesideIt)
     // The engine that runs is the installed one.
     const QFileInfo engine(QStringLiteral("/proc/%1/exe").arg(launches.first().pid));
     EXPECT_EQ(engine.symLinkTarget(), QFileInfo(prefix + "/lib/lattimo/lat-engine").canonicalFilePath());
+}
+
+// The script chooses the prefix when installing, by who installs (the build's configured prefix
+// is whoever configured it), and installs the programs without their debugging information
+// (about 80 MB with it). DESTDIR keeps every case inside the test's home, for root too.
+TEST(Install, TheScriptChoosesThePrefixByWhoInstallsAndStripsThePrograms)
+{
+    const QString readelf = QStandardPaths::findExecutable(QStringLiteral("readelf"));
+    if (readelf.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("cmake")).isEmpty())
+        GTEST_SKIP() << "cmake or readelf (binutils) is not installed";
+    const QString script = QDir::cleanPath(QStringLiteral(LAT_TEST_SOURCE_DIR "/../scripts/install.sh"));
+    const QString build = QDir::cleanPath(QStringLiteral(LAT_TEST_BIN_DIR "/.."));
+
+    struct Case
+    {
+        QStringList args;
+        QString prefix; // the home as %1
+    };
+    const Case cases[] = {
+        {{}, ::geteuid() == 0 ? "/usr/local" : "%1/.local"},
+        {{"--prefix", "%1/elsewhere"}, "%1/elsewhere"},
+    };
+    for (const Case& c : cases) {
+        const QString home = LatTestEnv::isolateHome();
+        SCOPED_TRACE(c.args.join(' ').arg(home).toStdString());
+        QStringList args = {"--build", build};
+        for (const QString& arg : c.args)
+            args << arg.arg(home);
+        const auto [status, said] = run(script, args, {"DESTDIR=" + home + "/stage"});
+        ASSERT_EQ(status, 0) << said.toStdString();
+
+        const QString appDir = home + "/stage" + c.prefix.arg(home) + "/lib/lattimo";
+        for (const char* name : {"lattimo", "lat-engine", "liblattimo-network.so"}) {
+            const QString path = appDir + "/" + name;
+            ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString() << "\n" << said.toStdString();
+            const auto [read, sections] = run(readelf, {"--section-headers", "--wide", path});
+            EXPECT_EQ(read, 0) << sections.toStdString();
+            EXPECT_FALSE(sections.contains(".debug_")) << name << " keeps its debugging information";
+            EXPECT_FALSE(sections.contains(".symtab")) << name << " keeps its symbol table";
+        }
+    }
 }

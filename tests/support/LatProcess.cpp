@@ -38,7 +38,13 @@ void LatProcess::startApp(QProcess& process, const QStringList& extraEnv, const 
     process.start(program.isEmpty() ? LatTestEnv::appPath() : program, {});
 }
 
-void LatProcess::sendSignal(const QProcess& process, int signo) { ::kill(pid_t(process.processId()), signo); }
+void LatProcess::sendSignal(const QProcess& process, int signo)
+{
+    // A process that never started or has ended has the id 0, and kill(0) would signal the
+    // test's own process group: CTest and the script that ran it with it.
+    if (const pid_t pid = pid_t(process.processId()); pid > 0)
+        ::kill(pid, signo);
+}
 
 int LatProcess::openSockets()
 {

@@ -13,7 +13,7 @@ namespace LatProcess {
 // the extra environment ("NAME=value" sets, "NAME" alone removes). The app dies with the test.
 void startApp(QProcess& process, const QStringList& extraEnv = {}, const QString& program = {});
 
-// Sends a signal to a running process.
+// Sends a signal to a running process; to nothing when it isn't running.
 void sendSignal(const QProcess& process, int signo);
 
 // How many sockets this process has open: a connection that something should have closed

@@ -13,13 +13,27 @@ std::vector<std::unique_ptr<QTemporaryDir>>& homes()
     static std::vector<std::unique_ptr<QTemporaryDir>> all;
     return all;
 }
+
+// The temporary folder the process started with, where its homes go: read once, since each
+// home then becomes the temporary folder.
+const QString& startTempPath()
+{
+    static const QString path = QDir::tempPath();
+    return path;
+}
 } // namespace
 
 QString LatTestEnv::isolateHome()
 {
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lattimo-test-XXXXXX"));
+    auto dir = std::make_unique<QTemporaryDir>(startTempPath() + QStringLiteral("/lattimo-test-XXXXXX"));
     const QString path = dir->path();
     homes().push_back(std::move(dir));
+    // Whatever the test and the programs it starts leave in the temporary folder goes with the
+    // home when the test process ends, also what a program killed by the test left: a copy of
+    // this binary run as a child makes its own homes there, and a kill -9 gives it no time to
+    // remove them.
+    QDir(path).mkdir(QStringLiteral("tmp"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TMPDIR", (path + QStringLiteral("/tmp")).toUtf8());
     qputenv("HOME", path.toUtf8());
     qputenv("XDG_DATA_HOME", (path + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (path + QStringLiteral("/.config")).toUtf8());

@@ -6,8 +6,9 @@
 // Test surroundings: a private HOME for each test, and the paths of the built programs.
 struct LatTestEnv
 {
-    // Points HOME and the XDG folders at a new empty temporary folder; returns its path.
-    // Call at the start of a test that needs a clean home.
+    // Points HOME, the XDG folders and TMPDIR (<home>/tmp) at a new empty temporary folder,
+    // made in the temporary folder the process started with; returns its path. Call at the
+    // start of a test that needs a clean home.
     static QString isolateHome();
     static QString home();
 

@@ -254,6 +254,8 @@ TEST(FirstLaunch, TheCopyKeepsTheSourcePermissionsAndStaysWritableForTheUser)
         int copy;
     } cases[] = {{0600, 0600}, {0640, 0640}, {0755, 0755}, {0444, 0644}, {0400, 0600}, {04755, 0755}};
     for (const auto& c : cases) {
+        // The case before may have left it read-only, which only root could open for writing.
+        QFile::remove(sourcePath);
         writeFile(sourcePath, "[options]\n", c.source);
         ASSERT_TRUE(LatFirstLaunch::importExisting());
         EXPECT_EQ(modeOf(LatPaths::engineConfigFile()), c.copy) << std::oct << c.source;
