@@ -309,12 +309,12 @@ TEST(SettingsLayout, EachControlWritesItsOneFieldToSettingsJson)
         touchSettings();
         ShownPage p;
         const QJsonObject before = fileObject();
-        const QDateTime mtime = fileTime();
         c.act(p);
+        // Read back from the file: the value there is the proof it was written (its time may
+        // not move, within the file system's clock step of the last write).
         QJsonObject after = fileObject();
         ASSERT_NE(before.value(c.key), c.expected);
         EXPECT_EQ(after.value(c.key), c.expected);
-        EXPECT_NE(fileTime(), mtime);
         // Nothing else changed.
         if (before.contains(c.key))
             after.insert(c.key, before.value(c.key));
