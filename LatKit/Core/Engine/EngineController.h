@@ -160,6 +160,7 @@ private:
     void handleCrash(const QString& message);
     void cancelRestart();
     void runStopSequence(QProcess* engine);
+    void stopEngineForTermination(QProcess& engine);
 
     void scheduleSubscriber(double seconds);
     void startSubscriber();
