@@ -94,7 +94,8 @@ public:
     void stop();
     void restart();
     // Stops the engine synchronously because the app is going away: at most about 5 seconds.
-    // The published state is left as it is.
+    // Then every helper process still running is ended and freed. The published state is left
+    // as it is.
     void stopForTermination();
 
     // Sends one command ("send-cmd" and the words) to the engine as a process of its own,

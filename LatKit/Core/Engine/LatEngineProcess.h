@@ -40,9 +40,9 @@ void retire(QProcess* process);
 // one still running when the event loop stops would never be freed, nor reaped. The owner
 // lives as long as the app; dropping it (tests) ends them as endHelpers() does.
 QObject& helpers();
-// Kills every helper still running, reaps and deletes them, without calling back anyone
-// who waited for them: for the app's last moments. Waits at most `timeoutMs` in all; one
-// that hasn't ended by then stays with the owner, and the kernel's death signal takes it.
+// Kills every helper still running (SIGKILL), reaps and deletes them, without calling back
+// anyone who waited for them: for the app's last moments. Waits at most `timeoutMs` in all;
+// one that hasn't ended by then stays with the owner, never destroyed while it runs.
 void endHelpers(int timeoutMs = 500);
 
 // The engine leads its own process group, and what it starts (helpers of its own) is in that
