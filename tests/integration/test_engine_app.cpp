@@ -186,3 +186,24 @@ TEST(EngineApp, WithoutAnEngineExecutableTheStateIsCrashedAtOnceAndNeverRetried)
     QTest::qWait(2500);
     EXPECT_EQ(launches().size(), 1);
 }
+
+// A kill -9 of the app: the kernel's death signal ends the engine, and what the engine
+// started in its process group (its own helpers, which no death signal reaches) goes too.
+TEST(EngineApp, AKilledAppTakesTheEngineAndWhatItStartedAlong)
+{
+    onboardedHome();
+    App app({"LAT_ENGINE_TEST_HELPER=1"});
+    ASSERT_TRUE(app.started);
+    // Up and followed: the subscriber is started after everything the launch set up.
+    ASSERT_TRUE(QTest::qWaitFor([] { return subscribersConnected() > 0 && !notes("helper").isEmpty(); }, 15000));
+    const qint64 engine = launches()[0].pid;
+    const qint64 helper = qint64(notes("helper")[0].fields.value("helper").toDouble());
+    ASSERT_TRUE(processAlive(helper));
+
+    LatProcess::sendSignal(app.process, SIGKILL);
+    ASSERT_TRUE(app.process.waitForFinished(10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(engine); }, 10000)) << "the engine";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(helper); }, 10000)) << "the engine's helper";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processGroupMembers(engine).isEmpty(); }, 10000))
+        << "nothing is left in the engine's process group";
+}

@@ -655,6 +655,27 @@ TEST_F(EngineControllerTest, TheEnginesHelpersEndWithIt)
 
     const qint64 second = startWithHelper();
     ASSERT_GT(second, 0);
+    const qint64 secondEngine = invocations(launch()).constLast().pid;
     engine->stopForTermination();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(second); }, 5000)) << "the quit";
+    // Nothing of the app's own stays in the group either.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processGroupMembers(secondEngine).isEmpty(); }, 5000));
+}
+
+// At the quit nothing runs the event loop any more: every engine process the app started
+// (a command still waiting, a quit command that wasn't answered in time) is ended and reaped
+// before the stop returns, so none is left running, or as a zombie, or unfreed.
+TEST_F(EngineControllerTest, AtTheQuitEveryHelperIsEndedAndReaped)
+{
+    startAndSettle();
+    ScopedEnv slow({{"LAT_ENGINE_TEST_SLOW_COMMAND", "60"}});
+    engine->send({"window", "center"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return !invocations({"send-cmd", "window", "center"}).isEmpty(); }, 10000));
+
+    engine->stopForTermination();
+    // The quit command waits too, past its limit at the quit; it is in the journal unless it
+    // was ended before it got that far.
+    const auto commands = invocations({"send-cmd", "window", "center"}) + invocations({"send-cmd", "quit"});
+    for (const auto& c : commands)
+        EXPECT_FALSE(processExists(c.pid)) << c.args.join(' ').toStdString();
 }

@@ -40,6 +40,11 @@ int subscribersConnected();
 bool processAlive(qint64 pid);
 // Every "launch" in the journal has ended.
 bool noEngineLeft();
+// The live processes in a process group (an engine's, by its id), zombies left out.
+QList<qint64> processGroupMembers(qint64 group);
+// Whether a process id names any process at all, a zombie included: one that ended but was
+// never reaped is still there.
+bool processExists(qint64 pid);
 
 // Marks onboarding as completed in the current HOME's user defaults file, for an app
 // started as a process.

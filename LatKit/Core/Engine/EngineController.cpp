@@ -69,6 +69,8 @@ EngineController::~EngineController()
             continue;
         process->disconnect(this);
         if (process->state() != QProcess::NotRunning) {
+            if (process == m_process)
+                LatEngineProcess::signalGroup(*process, SIGKILL); // with what it started
             process->kill();
             process->waitForFinished(1000);
         }
@@ -203,6 +205,7 @@ void EngineController::spawn()
         return;
     }
     LatEngineProcess::noteGroup(*process);
+    LatEngineProcess::guardGroup(*process);
     m_process = process;
     m_launchTime = m_clock();
     setState(State::running());
@@ -321,16 +324,17 @@ void EngineController::stopForTermination()
     m_stopping = true;
     m_startAfterStop = false;
     cancelRestart();
-    const QPointer<QProcess> subscriber = m_subscriber;
     stopSubscriber();
-    // Nothing runs the event loop after this: reap the subscriber here (it ends at once).
-    if (subscriber)
-        waitForExit(*subscriber, 0.5);
-    if (!m_process || m_process->state() == QProcess::NotRunning)
-        return;
+    if (m_process && m_process->state() != QProcess::NotRunning)
+        stopEngineForTermination(*m_process);
+    // Nothing runs the event loop after this: whatever helper still runs (the subscriber, a
+    // command, a query, a quit command that didn't answer) is ended, reaped and freed here.
+    LatEngineProcess::endHelpers();
+}
 
+void EngineController::stopEngineForTermination(QProcess& engine)
+{
     // The app is about to end: the exit is not handed on, and the published state stays.
-    QProcess& engine = *m_process;
     const QSignalBlocker quiet(engine);
     if (const auto executable = locateEngine())
         runAndWait(*executable, {QStringLiteral("send-cmd"), QStringLiteral("quit")}, quitCommandTimeoutAtQuit);

@@ -95,7 +95,8 @@ public:
     void stop();
     void restart();
     // Stops the engine synchronously because the app is going away: at most about 5 seconds.
-    // The published state is left as it is.
+    // Then every helper process still running is ended and freed. The published state is left
+    // as it is.
     void stopForTermination();
 
     // Sends one command ("send-cmd" and the words) to the engine as a process of its own,
@@ -163,6 +164,7 @@ private:
     void handleCrash(const QString& message);
     void cancelRestart();
     void runStopSequence(QProcess* engine);
+    void stopEngineForTermination(QProcess& engine);
 
     void scheduleSubscriber(double seconds);
     void startSubscriber();

@@ -1,12 +1,15 @@
 #include "Core/Engine/LatEngineProcess.h"
 
+#include "Base/LatSharedInstance.h"
 #include "Core/Engine/EngineController.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <sys/prctl.h>
@@ -15,8 +18,42 @@
 namespace LatEngineProcess {
 
 namespace {
+
 constexpr int killGraceMs = 2000;
+
+void endChildren(QObject& owner, int timeoutMs)
+{
+    const QDeadlineTimer deadline(std::max(0, timeoutMs));
+    const auto processes = owner.findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
+    // Every one is told first, so their ends overlap.
+    for (QProcess* process : processes) {
+        process->disconnect();
+        if (process->state() != QProcess::NotRunning)
+            process->kill();
+    }
+    for (QProcess* process : processes) {
+        if (process->state() != QProcess::NotRunning)
+            process->waitForFinished(int(deadline.remainingTime()));
+        // Never destroyed while it runs: that would wait for it without a limit.
+        if (process->state() == QProcess::NotRunning)
+            delete process;
+    }
 }
+
+class HelperOwner : public QObject
+{
+public:
+    ~HelperOwner() override { endChildren(*this, 2000); }
+};
+
+} // namespace
+
+QObject& helpers()
+{
+    return LatSharedInstance<HelperOwner>::get([] { return new HelperOwner; });
+}
+
+void endHelpers(int timeoutMs) { endChildren(helpers(), timeoutMs); }
 
 void configure(QProcess& process, const QString& executable, const QStringList& arguments)
 {
@@ -38,8 +75,8 @@ void configure(QProcess& process, const QString& executable, const QStringList& 
 void run(const QString& executable, const QStringList& arguments, int timeoutMs, const QObject* context,
          std::function<void(std::optional<QByteArray>)> done)
 {
-    // No parent: the process lives until it has ended, whoever asked for it.
-    auto* process = new QProcess;
+    // Not the caller's: the process lives until it has ended, whoever asked for it.
+    auto* process = new QProcess(&helpers());
     configure(*process, executable, arguments);
     process->setStandardErrorFile(QProcess::nullDevice());
 
@@ -95,7 +132,7 @@ void retire(QProcess* process)
 {
     if (!process)
         return;
-    process->setParent(nullptr);
+    process->setParent(&helpers());
     if (process->state() == QProcess::NotRunning) {
         process->deleteLater();
         return;
@@ -120,6 +157,32 @@ void signalGroup(const QProcess& process, int signo)
     const qint64 group = process.property(groupProperty).toLongLong();
     if (group > 1)
         ::kill(-pid_t(group), signo);
+}
+
+void guardGroup(const QProcess& engine)
+{
+    const qint64 group = engine.property(groupProperty).toLongLong();
+    if (group <= 1)
+        return;
+    auto* guard = new QProcess(&helpers());
+    guard->setProgram(QStringLiteral("/bin/sh"));
+    // The app never writes to the guard: `read` returns only at the end of its input, once the
+    // app's end of the pipe is closed, and that happens only when the app has gone.
+    guard->setArguments({QStringLiteral("-c"), QStringLiteral("read -r _; kill -TERM 0")});
+    guard->setStandardOutputFile(QProcess::nullDevice());
+    guard->setStandardErrorFile(QProcess::nullDevice());
+    // No death signal: it has to outlive the app to act. A group that is gone already (the
+    // engine ended at once and was reaped) has nothing left to guard.
+    guard->setChildProcessModifier([group] {
+        if (::setpgid(0, pid_t(group)) != 0)
+            ::_exit(0);
+    });
+    QObject::connect(guard, &QProcess::finished, guard, &QObject::deleteLater);
+    QObject::connect(guard, &QProcess::errorOccurred, guard, [guard](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            guard->deleteLater();
+    });
+    guard->start();
 }
 
 } // namespace LatEngineProcess
