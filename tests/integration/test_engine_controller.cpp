@@ -102,6 +102,16 @@ protected:
     QList<qint64> stateTimes;
 };
 
+// What the app logs while it lives: each message, in order.
+struct LogCapture
+{
+    inline static QStringList messages;
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
+    LogCapture() { messages.clear(); }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+};
+
 } // namespace
 
 TEST(EngineLocate, TheEnginePathOverrideWinsOnlyWhenItNamesAnExecutableFile)
@@ -330,14 +340,8 @@ TEST_F(EngineControllerTest, AConfigurationNestedTooDeepIsTheExitsReason)
     config.write("[options]\n" + QList<QByteArray>(40000, "a").join('.') + " = 1\n");
     ASSERT_TRUE(config.commit());
 
-    static QStringList messages;
-    messages.clear();
-    struct Capture
-    {
-        QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
-        ~Capture() { qInstallMessageHandler(previous); }
-    } capture;
+    const LogCapture capture;
+    const QStringList& messages = LogCapture::messages;
     const QString reason = "Engine exited with status 1: Error: cannot parse configuration "
                            + LatPaths::engineConfigFile() + ": nested deeper than 64 levels (line 2, column ";
     engine->start();
@@ -359,14 +363,8 @@ TEST_F(EngineControllerTest, AFloodingEnginesLogStaysWithinItsLimitAndItsExitIsS
     ScopedEnv env({{"LAT_ENGINE_TEST_FLOOD", QString::number(limit * 5 / 2)},
                    {"LAT_ENGINE_TEST_ERROR_LINES", "Error: said after the flood"},
                    {"LAT_ENGINE_TEST_FAIL_LAUNCHES", "1"}});
-    static QStringList messages;
-    messages.clear();
-    struct Capture
-    {
-        QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext&, const QString& message) { messages.append(message); });
-        ~Capture() { qInstallMessageHandler(previous); }
-    } capture;
+    const LogCapture capture;
+    const QStringList& messages = LogCapture::messages;
 
     engine->start();
     ASSERT_TRUE(QTest::qWaitFor(

@@ -224,26 +224,62 @@ TEST(GnomeShortcuts, CtrlAltLeftClashesWithTheWorkspaceSwitch)
     qunsetenv("XDG_DATA_DIRS");
 }
 
+namespace {
+
+// The test's own schemas, compiled apart from their schema files so that GIO itself finds no
+// summaries: the reader reads them from the files in `folder` (named by a leading part of the
+// ids).
+struct TestSchemas
+{
+    TestSchemas()
+    {
+        const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
+        compilerMissing = compiler.isEmpty();
+        if (compilerMissing)
+            return;
+        if (QProcess::execute(compiler, {QStringLiteral("--strict"),
+                                         QStringLiteral("--targetdir=") + compiled.path(), folder})
+            != 0) {
+            error = "glib-compile-schemas failed";
+            return;
+        }
+        GError* failure = nullptr;
+        source = g_settings_schema_source_new_from_directory(compiled.path().toUtf8().constData(),
+                                                             g_settings_schema_source_get_default(), FALSE, &failure);
+        if (failure) {
+            error = failure->message;
+            g_error_free(failure);
+        }
+    }
+    ~TestSchemas()
+    {
+        if (source)
+            g_settings_schema_source_unref(source);
+    }
+    TestSchemas(const TestSchemas&) = delete;
+    TestSchemas& operator=(const TestSchemas&) = delete;
+
+    const QString folder = QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop/schemas");
+    QTemporaryDir compiled;
+    bool compilerMissing = false;
+    std::string error;
+    GSettingsSchemaSource* source = nullptr;
+};
+
+} // namespace
+
 // String keys, keys that are off, a number key, and custom shortcuts at paths, through a schema
 // source of the test's own over the installed ones.
 TEST(GnomeShortcuts, StringKeysAndCustomShortcuts)
 {
     useMemoryBackend();
     LatTestEnv::isolateHome();
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
-    if (compiler.isEmpty())
+    const TestSchemas test;
+    if (test.compilerMissing)
         GTEST_SKIP() << "glib-compile-schemas is not installed";
-    // Compiled apart from its schema file, so that GIO itself finds no summaries: the reader
-    // reads them from the file in the folder it is given (named by a leading part of the ids).
-    QTemporaryDir compiled;
-    const QString schemas = QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop/schemas");
-    ASSERT_EQ(QProcess::execute(
-                  compiler, {QStringLiteral("--strict"), QStringLiteral("--targetdir=") + compiled.path(), schemas}),
-              0);
-    GError* error = nullptr;
-    GSettingsSchemaSource* source = g_settings_schema_source_new_from_directory(
-        compiled.path().toUtf8().constData(), g_settings_schema_source_get_default(), FALSE, &error);
-    ASSERT_NE(source, nullptr) << (error ? error->message : "");
+    ASSERT_NE(test.source, nullptr) << test.error;
+    GSettingsSchemaSource* source = test.source;
+    const QString& schemas = test.folder;
 
     // No list of GNOME's Settings: every key is named by its summary.
     QTemporaryDir noList;
@@ -291,7 +327,6 @@ TEST(GnomeShortcuts, StringKeysAndCustomShortcuts)
     read = reader.read(sources);
     EXPECT_TRUE(withName(read, "Open notes").isEmpty());
     EXPECT_EQ(withName(read, "Home folder").size(), 1);
-    g_settings_schema_source_unref(source);
 
     for (const char* valid : {"/", "/a/b/", "/org/gnome/x.y-z_1/"})
         EXPECT_TRUE(LatGSettingsShortcuts::isValidPath(QString::fromLatin1(valid))) << valid;
@@ -310,18 +345,12 @@ TEST(GnomeShortcuts, NamedAsGnomesSettingsListThem)
 {
     useMemoryBackend();
     LatTestEnv::isolateHome();
-    const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
-    if (compiler.isEmpty())
+    const TestSchemas test;
+    if (test.compilerMissing)
         GTEST_SKIP() << "glib-compile-schemas is not installed";
-    QTemporaryDir compiled;
-    const QString schemas = QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop/schemas");
-    ASSERT_EQ(QProcess::execute(
-                  compiler, {QStringLiteral("--strict"), QStringLiteral("--targetdir=") + compiled.path(), schemas}),
-              0);
-    GError* error = nullptr;
-    GSettingsSchemaSource* source = g_settings_schema_source_new_from_directory(
-        compiled.path().toUtf8().constData(), g_settings_schema_source_get_default(), FALSE, &error);
-    ASSERT_NE(source, nullptr) << (error ? error->message : "");
+    ASSERT_NE(test.source, nullptr) << test.error;
+    GSettingsSchemaSource* source = test.source;
+    const QString& schemas = test.folder;
     const QString lists = QStringLiteral(LAT_TEST_SOURCE_DIR "/unit/desktop/keybindings");
     qputenv("XDG_DATA_DIRS", (lists + "/first:" + lists + "/second").toUtf8());
 
@@ -387,7 +416,6 @@ TEST(GnomeShortcuts, NamedAsGnomesSettingsListThem)
         });
     }
     qunsetenv("XDG_DATA_DIRS");
-    g_settings_schema_source_unref(source);
 }
 
 // Which of Lattimo's default shortcuts each desktop's own defaults already take: GNOME from the
