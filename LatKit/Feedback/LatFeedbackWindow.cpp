@@ -8,9 +8,11 @@
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatCheckBox.h"
 #include "Kit/LatDisclosureButton.h"
+#include "Kit/LatFitScroll.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatViewKit.h"
+#include "Kit/LatWindowRouter.h"
 #include "Platform/Workspace.h"
 
 #include <QAccessible>
@@ -65,6 +67,23 @@ void makeBare(QPlainTextEdit* edit)
     edit->setPalette(p);
     edit->document()->setDocumentMargin(0);
 }
+
+// The form inside the window; after each layout it has placed (the layout sees the request
+// before the widget does) the window sizes the message box and itself to it.
+class FeedbackForm : public QWidget
+{
+public:
+    std::function<void()> laidOut;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool done = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest && laidOut)
+            laidOut();
+        return done;
+    }
+};
 
 } // namespace
 
@@ -131,9 +150,7 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_preview->setReadOnly(true);
     m_preview->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_preview->setFont(LatTheme::mono(10, QFont::Normal));
-    // At this height the form fits the fixed window whole with the preview open, the message
-    // box at its one line and the status row shown below.
-    m_preview->setFixedHeight(80);
+    m_preview->setFixedHeight(previewHeight);
     m_preview->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_preview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_preview->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -173,7 +190,9 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_send);
 
-    auto* root = new QVBoxLayout(this);
+    auto* form = new FeedbackForm;
+    m_form = form;
+    auto* root = new QVBoxLayout(form);
     root->setContentsMargins(24, 24, 24, 24);
     root->setSpacing(14);
     root->addWidget(m_title);
@@ -186,6 +205,14 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     m_slack = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
     root->addSpacerItem(m_slack);
     root->addLayout(buttons);
+    // A screen too small for the window (see LatWindowRouter) scrolls the form.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new LatFitScroll(form, this));
+    form->laidOut = [this] {
+        fitMessageToLines();
+        fitWindowToForm();
+    };
 
     // The keyboard goes through the form top to bottom, then to the buttons.
     QWidget* const order[]
@@ -198,11 +225,11 @@ LatFeedbackView::LatFeedbackView(QWidget* parent)
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { m_send->setEnabled(canSend()); });
     connect(m_includeToggle, &QCheckBox::toggled, this, &LatFeedbackView::updateDiagnosticsBlock);
     connect(m_disclosure, &QAbstractButton::toggled, this, [this](bool open) {
-        // The window doesn't grow: the open preview takes its room from the message box, as
-        // far as needed. It keeps at least a line, so that with the status row shown too the
-        // form still fits the window whole.
+        // The open preview takes the room above the buttons first; what it needs beyond that
+        // the window grows by, so the message box keeps its least height.
         m_preview->setVisible(open);
         fitMessageToLines();
+        fitWindowToForm();
     });
     connect(m_reveal, &QAbstractButton::clicked, this, [this] {
         if (m_fallbackLog)
@@ -242,7 +269,8 @@ void LatFeedbackView::fitMessageToLines()
 {
     const int line = messageLineHeight();
     const int frame = 2 * messagePadding + 2 * int(m_editor->document()->documentMargin());
-    const int leastLines = m_disclosure->isChecked() ? 1 : std::max(1, (messageMinimumHeight - frame) / line);
+    // The fewest whole lines that make the box its least height.
+    const int leastLines = std::max(1, (messageMinimumHeight - frame + line - 1) / line);
     // The room the layout leaves the box: its own height and whatever sits unused above the
     // buttons. Until the first layout that is too little, and the box keeps its least size.
     const int room = m_editorCard->height() + m_slack->geometry().height();
@@ -254,19 +282,39 @@ void LatFeedbackView::fitMessageToLines()
         // settles at once.
         m_editorCard->setMinimumHeight(least);
         m_editorCard->setMaximumHeight(most);
-        if (QLayout* root = layout(); root && isVisible())
+        if (QLayout* root = m_form->layout(); root && isVisible())
             root->activate();
     }
 }
 
-bool LatFeedbackView::event(QEvent* event)
+QSize LatFeedbackView::wantedSize() const
 {
-    // The layout has just placed the form (the application hands it the request first):
-    // anything that changed the room, such as the status row or the preview, is seen here.
-    const bool done = QWidget::event(event);
-    if (event->type() == QEvent::LayoutRequest)
-        fitMessageToLines();
-    return done;
+    const QLayout* root = m_form->layout();
+    const int least = root->hasHeightForWidth() ? root->totalMinimumHeightForWidth(contentSize.width())
+                                                : root->totalMinimumSize().height();
+    return {contentSize.width(), std::max(contentSize.height(), least)};
+}
+
+void LatFeedbackView::fitWindowToForm()
+{
+    const int wanted = wantedSize().height();
+    if (maximumHeight() == wanted)
+        return;
+    // Squeezed by a small screen, the window may stay smaller than it wants (its form
+    // scrolls); otherwise it is exactly as high as it wants.
+    const bool squeezed = minimumHeight() < maximumHeight();
+    const int least = squeezed ? std::min(minimumHeight(), wanted) : wanted;
+    if (wanted > maximumHeight()) {
+        setMaximumHeight(wanted);
+        setMinimumHeight(least);
+    } else {
+        setMinimumHeight(least);
+        setMaximumHeight(wanted);
+    }
+    resize(width(), wanted);
+    // Grown at the bottom of the screen, or taller than the screen: back inside.
+    if (isVisible())
+        LatWindowRouter::shared().keepOnScreen(this);
 }
 
 QString LatFeedbackView::message() const { return m_editor->toPlainText(); }
@@ -359,6 +407,7 @@ void LatFeedbackView::showEvent(QShowEvent* event)
     m_failed = false;
     updateStatus();
     fitMessageToLines();
+    fitWindowToForm();
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 

@@ -29,12 +29,13 @@ public:
                                                               bool includeDiagnostics)>;
     using DiagnosticsSource = std::function<QString()>;
 
+    // The window's size, and its least while the open preview needs more room (it grows).
     static constexpr QSize contentSize{460, 420};
-    // The message box's least height, rounded down to whole lines; while "What's included"
-    // is open it may shrink to one line and its padding. The box is always a whole number of
-    // lines high, so no line is cut through.
+    // The message box's least height, rounded up to whole lines, in every state. The box is
+    // always a whole number of lines high, so no line is cut through.
     static constexpr int messageMinimumHeight = 110;
     static constexpr int messagePadding = 8;
+    static constexpr int previewHeight = 90;
 
     explicit LatFeedbackView(QWidget* parent = nullptr);
 
@@ -56,6 +57,9 @@ public:
 
     // The text of the preview under "What's included".
     QString previewText() const;
+    // The size the form asks for: contentSize, taller while the open preview (and the status
+    // row) need more than the room above the buttons.
+    QSize wantedSize() const;
 
     LatSegmentedPicker* kindPicker() const { return m_kindPicker; }
     QLabel* promptLabel() const { return m_prompt; }
@@ -70,7 +74,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     // "Open email".
@@ -83,6 +86,8 @@ private:
     int messageLineHeight() const;
     // Sizes the message box to the whole lines that fit the room the form leaves it.
     void fitMessageToLines();
+    // Makes the window as high as the form wants (see wantedSize) and keeps it on screen.
+    void fitWindowToForm();
 
     Composer m_compose;
     DiagnosticsSource m_diagnosticsSource;
@@ -93,6 +98,7 @@ private:
     bool m_fellBack = false;
     bool m_failed = false;
 
+    QWidget* m_form;
     LatTitle* m_title;
     LatSegmentedPicker* m_kindPicker;
     QLabel* m_prompt;
@@ -109,5 +115,6 @@ private:
     LatPillButton* m_send;
 };
 
-// The feedback window "lat-feedback": "Send feedback", a fixed 460 × 420.
+// The feedback window "lat-feedback": "Send feedback", a fixed 460 × 420 (taller while the open
+// preview needs it).
 LatWindowScene latFeedbackWindow();

@@ -2,6 +2,7 @@
 #include "Base/LatSharedInstance.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QScreen>
 #include <QStyle>
@@ -71,17 +72,28 @@ QWidget* LatWindowRouter::open(const QString& id)
         w->showNormal();
     else
         w->show();
+    checkFrame(w);
     w->raise();
     w->activateWindow();
     emit windowOpened(id);
     return w;
 }
 
+void LatWindowRouter::keepOnScreen(QWidget* window)
+{
+    if (!window)
+        return;
+    fitOnScreen(window, window->isVisible() || window->testAttribute(Qt::WA_Moved));
+    if (window->isVisible())
+        checkFrame(window);
+}
+
 QRect LatWindowRouter::fittedGeometry(const QRect& geometry, const QSize& minimum, bool placed, const QRect& available,
                                       const QMargins& frame)
 {
     const QSize room(frame.left() + frame.right(), frame.top() + frame.bottom());
-    const QSize size = geometry.size().boundedTo(available.size() - room).expandedTo(minimum);
+    const QSize inside = available.size() - room;
+    const QSize size = geometry.size().boundedTo(inside).expandedTo(minimum.boundedTo(inside));
     QRect outer(QPoint(0, 0), size + room);
     if (placed) {
         outer.moveTopLeft(geometry.topLeft() - QPoint(frame.left(), frame.top()));
@@ -109,10 +121,8 @@ void LatWindowRouter::fitOnScreen(QWidget* window, bool shownBefore)
     }
     if (available.isEmpty())
         return;
-    const QRect frameRect = window->frameGeometry();
     const QRect content = window->geometry();
-    const QMargins seen(content.left() - frameRect.left(), content.top() - frameRect.top(),
-                        frameRect.right() - content.right(), frameRect.bottom() - content.bottom());
+    const QMargins seen = seenFrame(window);
     if (!seen.isNull())
         m_frame = seen;
     QMargins frame = m_frame;
@@ -122,9 +132,61 @@ void LatWindowRouter::fitOnScreen(QWidget* window, bool shownBefore)
     // place as far as the area allows.
     const bool placed = shownBefore || window->testAttribute(Qt::WA_Moved);
     const QRect fitted = fittedGeometry(content, window->minimumSize(), placed, available, frame);
+    // A screen smaller than the window's least size: the window takes what there is, and
+    // its content scrolls (each window holds its content in a LatFitScroll).
+    if (const QSize least = window->minimumSize().boundedTo(fitted.size()); least != window->minimumSize())
+        window->setMinimumSize(least);
     if (fitted.size() != content.size())
         window->resize(fitted.size());
     // A window's position is its frame's.
     if (!placed || fitted.topLeft() != content.topLeft())
         window->move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+    m_assumed.insert(window, frame);
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, this, &LatWindowRouter::forget, Qt::UniqueConnection);
+}
+
+void LatWindowRouter::forget(QObject* window) { m_assumed.remove(static_cast<QWidget*>(window)); }
+
+QMargins LatWindowRouter::seenFrame(const QWidget* window)
+{
+    const QRect frameRect = window->frameGeometry();
+    const QRect content = window->geometry();
+    return {content.left() - frameRect.left(), content.top() - frameRect.top(), frameRect.right() - content.right(),
+            frameRect.bottom() - content.bottom()};
+}
+
+void LatWindowRouter::checkFrame(QWidget* window)
+{
+    const auto assumed = m_assumed.constFind(window);
+    if (assumed == m_assumed.constEnd() || !window->isVisible())
+        return;
+    const QMargins seen = seenFrame(window);
+    // Not framed yet: an X11 window manager reparents the mapped window and only then says
+    // how large its frame is (a move or resize of the window follows).
+    if (seen.isNull() && !window->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return;
+    const QMargins used = *assumed;
+    m_assumed.remove(window);
+    m_frame = seen;
+    // Fitted again once, with the real frame: a taller title bar than assumed would push the
+    // bottom off the screen. The window keeps its place as far as the area allows.
+    if (seen != used)
+        fitOnScreen(window, true);
+    m_assumed.remove(window);
+}
+
+bool LatWindowRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+        if (auto* window = qobject_cast<QWidget*>(watched); window && m_assumed.contains(window))
+            checkFrame(window);
+        break;
+    case QEvent::Hide: m_assumed.remove(static_cast<QWidget*>(watched)); break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include "Core/Services/LaunchAtLogin.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatFitScroll.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/AccessibilityPage.h"
@@ -281,7 +282,7 @@ protected:
         if (!leaving.isNull()) {
             const qreal dx = m_area->m_slides ? -m_area->m_direction * slideDistance * t : 0;
             p.setOpacity(1 - t);
-            p.drawPixmap(QPointF(padding.left() + dx, padding.top()), leaving);
+            p.drawPixmap(QPointF(m_area->pageRect().topLeft()) + QPointF(dx, 0), leaving);
         }
     }
 
@@ -293,6 +294,7 @@ OnboardingPageArea::OnboardingPageArea(QWidget* parent)
     : QWidget(parent), m_cover(new Cover(this)), m_animation(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(leastSize);
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
@@ -348,7 +350,17 @@ void OnboardingPageArea::placePage()
     if (!m_page)
         return;
     const qreal dx = m_slides ? m_direction * slideDistance * (1 - m_progress) : 0;
-    m_page->setGeometry(rect().marginsRemoved(padding).translated(int(std::lround(dx)), 0));
+    m_page->setGeometry(pageRect().translated(int(std::lround(dx)), 0));
+}
+
+QRect OnboardingPageArea::pageRect() const
+{
+    QRect page = rect().marginsRemoved(padding);
+    // Narrower than the window it was made for (a small screen): the sides give up their
+    // padding, never the page its width.
+    if (page.width() < pageSize.width())
+        page = QRect((width() - pageSize.width()) / 2, page.top(), pageSize.width(), page.height());
+    return page;
 }
 
 void OnboardingPageArea::resizeEvent(QResizeEvent* event)
@@ -364,9 +376,11 @@ OnboardingView::OnboardingView(OnboardingPage page, QWidget* parent)
     : QWidget(parent)
     , m_page(page)
     , m_granted(LatAccessibilityService::shared().isProcessTrusted())
-    , m_area(new OnboardingPageArea(this))
+    , m_area(new OnboardingPageArea)
 {
-    setFixedSize(720, 520);
+    // Alone (as tests show it) it is the window's size; in the window it is the window's.
+    resize(designSize);
+    setMaximumSize(designSize);
     latWindowBackground(this);
 
     auto* column = new QVBoxLayout(this);
@@ -388,7 +402,10 @@ OnboardingView::OnboardingView(OnboardingPage page, QWidget* parent)
     topRow->addWidget(name, 0, Qt::AlignVCenter);
     column->addWidget(top);
 
-    column->addWidget(m_area, 1);
+    // A window smaller than it was made for (a small screen, a large scale) scrolls the page;
+    // the top bar and the bottom bar with Back and Next stay in view.
+    m_scroll = new LatFitScroll(m_area, this);
+    column->addWidget(m_scroll, 1);
 
     // Bottom bar.
     column->addWidget(new LatHairline(this));

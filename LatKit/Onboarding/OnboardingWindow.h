@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class LatFitScroll;
 class LatPillButton;
 class QHBoxLayout;
 class QVariantAnimation;
@@ -75,6 +76,12 @@ public:
 
     static constexpr QMargins padding{40, 6, 40, 18};
     static constexpr qreal slideDistance = 24;
+    // The room a page is made for, and the least room the area takes (its sides' padding may
+    // shrink); a window that can't give it that scrolls the area.
+    static constexpr QSize pageSize{640, 393};
+    static constexpr QSize leastSize{pageSize.width() + 2 * 12, pageSize.height() + padding.top() + padding.bottom()};
+    // Where the page sits when it isn't sliding.
+    QRect pageRect() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -98,6 +105,9 @@ class OnboardingView : public QWidget
 {
     Q_OBJECT
 public:
+    // The size the view is made for; a smaller window scrolls the page area.
+    static constexpr QSize designSize{720, 520};
+
     explicit OnboardingView(OnboardingPage page = OnboardingPage::welcome, QWidget* parent = nullptr);
 
     OnboardingPage page() const { return m_page; }
@@ -106,6 +116,9 @@ public:
     bool isNextDisabled() const;
     QWidget* pageWidget() const;
     OnboardingPageArea* pageArea() const { return m_area; }
+    // What holds the page area: it scrolls only while the view is smaller than its design size.
+    LatFitScroll* pageScroll() const { return m_scroll; }
+    QSize sizeHint() const override { return designSize; }
 
     // Moves to `target` on the next turn of the event loop (the direction is set at once);
     // nothing when it is the page shown.
@@ -158,6 +171,7 @@ private:
     bool m_forward = true;
     bool m_granted;
     OnboardingPageArea* m_area;
+    LatFitScroll* m_scroll = nullptr;
     QList<OnboardingSegment*> m_segments;
     QAbstractButton* m_later;
     LatPillButton* m_back;
@@ -167,7 +181,8 @@ private:
 };
 
 // The window "lat-onboarding": "Welcome to Lattimo", exactly 720 × 520, without maximising,
-// centred on the screen. Each opening starts a fresh view on the first page; closing discards
+// centred on the screen; on a screen without that room, as large as the screen allows (the page
+// scrolls). Each opening starts a fresh view on the first page; closing discards
 // it (an engine that the practice page started keeps running).
 class OnboardingWindow : public QWidget
 {

@@ -4,6 +4,7 @@
 #include "Core/App/LatWindowId.h"
 #include "Core/Services/LatUpdater.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatFitScroll.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatViewKit.h"
 #include "Settings/AboutContent.h"
@@ -20,10 +21,17 @@ LatAboutWindowView::LatAboutWindowView(QWidget* parent)
         {"LatAboutWindowView", latAccessibleWindow<QAccessible::Dialog>},
     };
     setWindowTitle(QCoreApplication::translate("Lattimo", "About %1").arg(LatApp::name()));
-    auto* layout = new QVBoxLayout(this);
+    // The content in its padding, at the window's height at least: a screen too small for
+    // the window (see LatWindowRouter) scrolls it rather than squeezing it.
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(padding);
     layout->setSpacing(0);
     layout->addWidget(m_content);
+    holder->setMinimumHeight(fixedSize.height());
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new LatFitScroll(holder, this));
     setFixedSize(fixedSize);
     latWindowBackground(this);
     // Closed like the feedback window: Esc, and the desktop's close-window keys (Ctrl+W).

@@ -9,7 +9,8 @@
 class LatAboutContent;
 
 // The About window's view: the about content, 36 in from the sides and the top and 28 from
-// the bottom, on the window background, in a fixed 420 × 400 that can't be resized.
+// the bottom, on the window background, in a fixed 420 × 400 that can't be resized (on a screen
+// without that room, as large as the screen allows, the content scrolling).
 class LatAboutWindowView : public QWidget
 {
     Q_OBJECT

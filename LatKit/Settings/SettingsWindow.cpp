@@ -7,6 +7,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatAccessibleQuiet.h"
+#include "Kit/LatFitScroll.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/ReduceMotion.h"
@@ -506,7 +507,10 @@ SettingsRootView::SettingsRootView(QWidget* parent)
     row->setSpacing(0);
 
     auto* column = new QWidget;
-    column->setFixedWidth(sidebarWidth);
+    // Its scroll bar, when a short window shows one, takes its width from the column's right
+    // padding rather than from the page.
+    column->setMinimumWidth(sidebarWidth - sidebarScrollBarWidth);
+    column->setMaximumWidth(sidebarWidth);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
@@ -527,7 +531,12 @@ SettingsRootView::SettingsRootView(QWidget* parent)
     versionRow->addWidget(m_version);
     stack->addLayout(versionRow);
 
-    row->addWidget(column);
+    // A window shorter than the sidebar (a small screen at a large scale) scrolls it; the
+    // page scrolls on its own.
+    auto* sidebarScroll = new LatFitScroll(column, this);
+    sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->setFixedWidth(sidebarWidth);
+    row->addWidget(sidebarScroll);
     row->addWidget(new SettingsDividerLine(this));
     row->addWidget(m_pageArea, 1);
     m_pageArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -75,6 +75,9 @@ public:
     qreal pageOpacity() const;
 
     static constexpr int sidebarWidth = 204;
+    // The width of the sidebar's thin scroll bar (latThinScrollBar), shown only in a window
+    // shorter than the sidebar.
+    static constexpr int sidebarScrollBarWidth = 8;
     static constexpr int riseDistance = 10;
 
 signals:

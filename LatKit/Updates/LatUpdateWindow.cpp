@@ -3,6 +3,7 @@
 #include "Base/LatSharedInstance.h"
 
 #include "Core/App/LatApp.h"
+#include "Kit/LatWindowRouter.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -105,6 +106,8 @@ void LatUpdateWindow::reset()
 void LatUpdateWindow::present()
 {
     adjustSize();
+    // Inside the screen's usable area like the windows opened by id.
+    LatWindowRouter::shared().keepOnScreen(this);
     if (isMinimized())
         showNormal();
     else

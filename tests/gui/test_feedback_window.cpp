@@ -282,7 +282,7 @@ TEST(FeedbackWindow, WhatsIncludedOpensOnlyWhileDiagnosticsAreIncluded)
     EXPECT_FALSE(w.view.preview()->isVisible());
 }
 
-TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
+TEST(FeedbackWindow, EveryStateFitsTheWindowAndTheMessageBoxKeepsItsHeight)
 {
     Window w;
     w.type("The row jumps when I swipe with four fingers on the second display.");
@@ -296,7 +296,15 @@ TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         w.showIn(c.details, c.answer);
-        EXPECT_EQ(w.view.size(), QSize(460, 420));
+        // 460 × 420; the open preview makes it taller rather than take the message box's room.
+        EXPECT_EQ(w.view.width(), 460);
+        if (c.details) {
+            EXPECT_GT(w.view.height(), 420);
+        } else {
+            EXPECT_EQ(w.view.height(), 420);
+        }
+        EXPECT_EQ(w.view.size(), w.view.wantedSize());
+        const int height = w.view.height();
         // Top to bottom, nothing overlaps and everything keeps its 24 margin.
         QList<QWidget*> column = {w.view.kindPicker(), w.view.messageEditor()->parentWidget(),
                                   w.view.diagnosticsToggle(), w.view.detailsDisclosure()};
@@ -312,11 +320,8 @@ TEST(FeedbackWindow, EveryStateFitsTheFixedWindow)
             EXPECT_GE(r.height(), widget->minimumSizeHint().height()) << widget->objectName().toStdString();
             bottom = r.bottom() + 1;
         }
-        EXPECT_LE(bottom, 420 - 24);
-        const int oneLine
-            = QFontMetrics(w.view.messageEditor()->font()).lineSpacing() + 2 * LatFeedbackView::messagePadding;
-        EXPECT_GE(w.view.messageEditor()->parentWidget()->height(),
-                  c.details ? oneLine : LatFeedbackView::messageMinimumHeight)
+        EXPECT_LE(bottom, height - 24);
+        EXPECT_GE(w.view.messageEditor()->parentWidget()->height(), LatFeedbackView::messageMinimumHeight)
             << "the message box keeps room to write";
     }
 }
@@ -596,7 +601,7 @@ TEST(FeedbackWindow, PicturesInLightAndDark)
             EXPECT_TRUE(kit::sameColor(kit::at(image, 4, 4), LatTheme::bg.resolve(dark)));
             kit::saveArtifact(
                 image, QStringLiteral("feedback-%1-%2@2x.png").arg(detailed ? "sent" : "new", dark ? "dark" : "light"));
-            EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(w.view, {460, 420}))
+            EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(w.view, detailed ? w.view.wantedSize() : QSize(460, 420)))
                 << (detailed ? "sent" : "new") << (dark ? ", dark" : ", light");
         }
     }

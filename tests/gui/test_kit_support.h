@@ -66,9 +66,13 @@ inline QColor at(const QImage& image, qreal x, qreal y)
     return image.pixelColor(int(x * s), int(y * s));
 }
 
+// The pictures of a run at another scale (QT_SCALE_FACTOR) go to their own folder, "x1_5" for
+// 1.5, so that they don't overwrite the 1x ones.
 inline QString artifactDir()
 {
-    const QString dir = QStringLiteral(LAT_TEST_ARTIFACT_DIR);
+    QString dir = QStringLiteral(LAT_TEST_ARTIFACT_DIR);
+    if (const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR"); !scale.isEmpty() && scale != QLatin1String("1"))
+        dir += QStringLiteral("/x") + QString(scale).replace(QLatin1Char('.'), QLatin1Char('_'));
     QDir().mkpath(dir);
     return dir;
 }

@@ -107,7 +107,8 @@ TEST(WindowRouter, FitsAWindowIntoTheArea)
     const Case cases[] = {
         {"taller than the area: shrinks and is centred", {0, 0, 760, 540}, {680, 460}, false, {47, 62, 760, 471}},
         {"fits: keeps its size, centred", {0, 0, 420, 400}, {420, 400}, false, {217, 98, 420, 400}},
-        {"never below its minimum, top left in", {0, 0, 900, 600}, {880, 560}, false, {0, 62, 880, 560}},
+        {"above its minimum where that fits", {0, 0, 900, 480}, {700, 400}, false, {0, 62, 853, 471}},
+        {"below its minimum only where the area is smaller", {0, 0, 900, 600}, {880, 560}, false, {0, 62, 853, 471}},
         {"placed and inside: stays", {100, 100, 420, 400}, {420, 400}, true, {100, 100, 420, 400}},
         {"placed off the bottom right: moved in", {700, 400, 420, 400}, {420, 400}, true, {433, 133, 420, 400}},
         {"placed above the area: title bar brought down", {10, 0, 420, 400}, {420, 400}, true, {10, 62, 420, 400}},

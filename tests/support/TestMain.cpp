@@ -22,7 +22,10 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SharedInstanceReset);
     LatTestEnv::isolateHome();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform, with the options a run may give it (the screen layout CTest's
+    // scaled runs give through a configuration file).
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LAT_SYSTEM_APPEARANCE", "light");
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Lattimo"));
