@@ -11,8 +11,9 @@ LatFitScroll::LatFitScroll(QWidget* content, QWidget* parent) : QScrollArea(pare
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Each bar is on exactly while the content needs it: fit() sets them.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     latThinScrollBar(verticalScrollBar());
     // The content fills the viewport and never gets less than its least size (see fit()).
     setWidgetResizable(false);
@@ -35,20 +36,61 @@ bool LatFitScroll::eventFilter(QObject* watched, QEvent* event)
     return QScrollArea::eventFilter(watched, event);
 }
 
+void LatFitScroll::setSideways(bool sideways)
+{
+    m_sideways = sideways;
+    fit();
+}
+
 void LatFitScroll::fit()
 {
     QWidget* content = widget();
-    if (!content)
+    if (!content || m_fitting)
         return;
+    m_fitting = true;
     const QSize hint = content->minimumSizeHint();
     const int leastWidth = content->minimumWidth() > 0 ? content->minimumWidth() : std::max(0, hint.width());
-    const int width = std::max(viewport()->width(), leastWidth);
-    int leastHeight = content->minimumHeight() > 0 ? content->minimumHeight() : std::max(0, hint.height());
-    if (const QLayout* layout = content->layout(); layout && layout->hasHeightForWidth())
-        leastHeight = std::max(leastHeight, layout->totalMinimumHeightForWidth(width));
-    const QSize size(width, std::max(viewport()->height(), leastHeight));
+    const QLayout* layout = content->layout();
+    auto leastHeight = [&](int width) {
+        int least = content->minimumHeight() > 0 ? content->minimumHeight() : std::max(0, hint.height());
+        if (layout && layout->hasHeightForWidth())
+            least = std::max(least, layout->totalMinimumHeightForWidth(width));
+        return least;
+    };
+    // Which bars the content needs, decided from the room without any and set at once: left
+    // to QScrollArea, a content sized for the viewport of the moment (before the window's
+    // layout has run) would bring a bar that goes only on a later turn of the event loop.
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    QSize room = maximumViewportSize();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        room.rwidth() += barWidth;
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        room.rheight() += barHeight;
+    int width = room.width();
+    int height = room.height();
+    bool vertical = leastHeight(width) > height;
+    if (vertical)
+        width -= barWidth;
+    const bool sideways = m_sideways && leastWidth > width;
+    if (sideways) {
+        height -= barHeight;
+        if (!vertical && leastHeight(width) > height) {
+            vertical = true;
+            width -= barWidth;
+        }
+    }
+    const Qt::ScrollBarPolicy down = vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (verticalScrollBarPolicy() != down)
+        setVerticalScrollBarPolicy(down);
+    const Qt::ScrollBarPolicy across = sideways ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != across)
+        setHorizontalScrollBarPolicy(across);
+    width = std::max(width, leastWidth);
+    const QSize size(width, std::max(height, leastHeight(width)));
     if (content->size() != size)
         content->resize(size);
+    m_fitting = false;
 }
 
 void LatFitScroll::reveal(QWidget* focus)

@@ -14,6 +14,10 @@ class LatFitScroll : public QScrollArea
 public:
     explicit LatFitScroll(QWidget* content, QWidget* parent = nullptr);
 
+    // Whether a content wider than the viewport scrolls sideways (the default) or is cut at
+    // its right, where it keeps a padding for that.
+    void setSideways(bool sideways);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -24,4 +28,7 @@ private:
     // content whose height depends on its width its preferred height, not its least, and
     // scrolls a form that would fit.)
     void fit();
+
+    bool m_sideways = true;
+    bool m_fitting = false;
 };

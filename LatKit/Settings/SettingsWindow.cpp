@@ -534,7 +534,7 @@ SettingsRootView::SettingsRootView(QWidget* parent)
     // A window shorter than the sidebar (a small screen at a large scale) scrolls it; the
     // page scrolls on its own.
     auto* sidebarScroll = new LatFitScroll(column, this);
-    sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->setSideways(false);
     sidebarScroll->setFixedWidth(sidebarWidth);
     row->addWidget(sidebarScroll);
     row->addWidget(new SettingsDividerLine(this));

@@ -8,6 +8,7 @@
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatWindowRouter.h"
 #include "Onboarding/OnboardingWindow.h"
+#include "Platform/fake/FakeReduceMotion.h"
 #include "Settings/AboutContent.h"
 #include "Settings/AboutWindow.h"
 #include "Settings/SettingsWindow.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -69,8 +71,6 @@ void registerAll()
     router.registerScene(latFeedbackWindow());
 }
 
-QString scaleName() { return QString::number(qApp->devicePixelRatio()).replace('.', '_'); }
-
 // What a window needs to be usable once it is on the small screen: the controls that finish it.
 struct Case
 {
@@ -87,6 +87,8 @@ struct Case
 // content scrolls instead of being squeezed.
 TEST(ScreenFit, EveryWindowOpensInsideALaptopScreenAndWorksThere)
 {
+    // The pages at rest from the start, so the pictures show them whole.
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true);
     registerAll();
     auto& router = LatWindowRouter::shared();
     const QRect area = laptopArea();
@@ -149,13 +151,16 @@ TEST(ScreenFit, EveryWindowOpensInsideALaptopScreenAndWorksThere)
             << "frame " << text(window->frameGeometry()) << " in the area " << text(area) << " at "
             << qApp->devicePixelRatio();
         kit::saveArtifact(kit::render(*window),
-                          QStringLiteral("screen-fit-%1-x%2.png").arg(QString(c.what).replace(' ', '-'), scaleName()));
+                          QStringLiteral("screen-fit-%1.png").arg(QString(c.what).replace(QRegularExpression("[^a-z]+"), "-")));
         EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(*window));
         // What a scroll area holds keeps the least size it works at.
         for (const LatFitScroll* scroll : window->findChildren<LatFitScroll*>()) {
             const QWidget* content = scroll->widget();
             EXPECT_GE(content->height(), content->minimumSizeHint().height()) << qPrintable(layoutcheck::describe(content));
             EXPECT_GE(content->width(), content->minimumSizeHint().width()) << qPrintable(layoutcheck::describe(content));
+            // A bar shows exactly while its content needs it, from the first frame on.
+            EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), content->width() > scroll->viewport()->width());
+            EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), content->height() > scroll->viewport()->height());
         }
         for (QWidget* control : c.mustShow(window)) {
             control->setFocus(Qt::TabFocusReason);
