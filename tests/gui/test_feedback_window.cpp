@@ -6,6 +6,7 @@
 #include "Kit/LatDisclosureButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "support/LatAccessibleEvents.h"
@@ -39,6 +40,9 @@ struct Window
 {
     Window()
     {
+        // The form at the size it asks for, on any screen the run has (the scaled runs' is
+        // small); how it fits a small screen is test_screen_fit.cpp's.
+        LatWindowRouter::shared().setAvailableArea([](const QWidget*) { return QRect(0, 0, 2000, 2000); });
         view.setComposer([this](LatFeedbackKind kind, const QString& message, bool include) {
             sent.append({kind, message, include});
             return answers.isEmpty() ? Result::failed() : answers.takeFirst();

@@ -189,9 +189,15 @@ TEST_F(SettingsWindowTest, BackgroundAndVersionFollowTheAppearance)
     EXPECT_TRUE(QFontInfo(versionFont).fixedPitch());
     EXPECT_NEAR(versionFont.letterSpacing(), 0.6, 1.0 / 64) << "Qt keeps spacing in 1/64 steps";
 
+    // At the size it first opens at on a screen with room for it (the scaled runs' small
+    // screen opens it shorter: test_screen_fit.cpp).
+    root->resize(760, 540);
+    QApplication::processEvents();
     kit::Appearance appearance(false);
-    // Below the version label, right of the sidebar's text and in the page's empty corner.
-    const QPoint samples[] = {{100, root->height() - 3}, {root->width() - 10, root->height() - 10}};
+    // Below the version label, right of the sidebar's text, and in the page's left margin at
+    // the bottom (empty however the page scrolls: at 1.5x the General page's texts wrap onto
+    // more lines and the page scrolls at this height, its bar in the right corner).
+    const QPoint samples[] = {{100, root->height() - 3}, {SettingsRootView::sidebarWidth + 10, root->height() - 10}};
     for (const bool dark : {false, true, false}) {
         appearance.set(dark);
         const QImage image = root->grab().toImage();
