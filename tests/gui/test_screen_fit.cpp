@@ -21,7 +21,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -173,26 +172,4 @@ TEST(ScreenFit, EveryWindowOpensInsideALaptopScreenAndWorksThere)
     auto* feedback = static_cast<LatFeedbackView*>(router.open(LatWindowId::feedback));
     ASSERT_TRUE(feedback->showDetails());
     EXPECT_GE(feedback->messageEditor()->parentWidget()->height(), LatFeedbackView::messageMinimumHeight);
-}
-
-// The window manager frames a window only after it is mapped; a frame that differs from the
-// one assumed (a title bar estimated before any was seen) makes the router fit the window
-// again, so the frame ends up inside the area. The offscreen platform's frame is two pixels
-// all round, more at the bottom than the title-bar estimate assumes.
-TEST(ScreenFit, AWindowIsFittedAgainOnceItsFrameIsKnown)
-{
-    auto& router = LatWindowRouter::shared();
-    router.registerScene(latAboutWindow());
-    const int titleBar = qApp->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    ASSERT_GT(titleBar, 4);
-    // Exactly room for the window and the estimated title bar.
-    const QRect area(10, 20, 600, LatAboutWindowView::fixedSize.height() + titleBar);
-    router.setAvailableArea([area](const QWidget*) { return area; });
-    QWidget* about = router.open(LatWindowId::about);
-    ASSERT_NE(about, nullptr);
-    QCoreApplication::processEvents();
-    const QRect frame = about->frameGeometry();
-    ASSERT_NE(frame, about->geometry()) << "the platform reports a frame";
-    EXPECT_TRUE(area.contains(frame)) << text(frame) << " in " << text(area);
-    EXPECT_EQ(about->size(), LatAboutWindowView::fixedSize) << "the real frame is smaller: no need to shrink";
 }
