@@ -252,7 +252,10 @@ SettingsPage::SettingsPage(SettingsSection section, Scrolls scrolls, QWidget* pa
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    latThinScrollBar(m_scrollArea->verticalScrollBar());
+    // The bar lies in the page's right margin, over the viewport: a page that scrolls keeps the
+    // width of one that doesn't, so the rows laid out on one line at the window's first size
+    // (the width chips) stay so whether or not the page is taller than the window.
+    latThinScrollBar(m_scrollArea->verticalScrollBar(), LatScrollBarPlacement::overlay);
     // Not a Tab stop of its own: it would hold the focus with nothing to show for it. Tabbing to
     // a control below the fold scrolls it into view.
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
@@ -840,8 +843,8 @@ void SettingsRevealSlot::place()
 // MARK: - Fitting row
 
 SettingsFittingRow::SettingsFittingRow(const QString& title, const QString& caption, const QString& symbol,
-                                       QWidget* control, int titleRoom, QWidget* parent)
-    : QWidget(parent), m_control(control), m_titleRoom(titleRoom)
+                                       QWidget* control, QWidget* parent)
+    : QWidget(parent), m_control(control)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -866,8 +869,8 @@ bool SettingsFittingRow::controlBelow() const { return m_below->isVisibleTo(this
 QSize SettingsFittingRow::minimumSizeHint() const
 {
     const QSize size = QWidget::minimumSizeHint();
-    const int texts = m_titleRoom > 0 ? SettingsRow::symbolFrameWidth + SettingsRow::spacing + m_titleRoom
-                                      : besideWidth() - SettingsRow::spacing - m_control->sizeHint().width();
+    const int row = m_row->minimumSizeHint().width();
+    const int texts = controlBelow() ? row : row - SettingsRow::spacing - m_control->sizeHint().width();
     return {std::min(size.width(), texts), size.height()};
 }
 
@@ -877,15 +880,27 @@ void SettingsFittingRow::resizeEvent(QResizeEvent* event)
     place();
 }
 
+bool SettingsFittingRow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A new caption (the focus ring's style) can need another place for the control.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return handled;
+}
+
 int SettingsFittingRow::besideWidth() const
 {
-    if (m_titleRoom > 0) {
-        const int title = std::min(m_row->titleText()->sizeHint().width(), m_titleRoom);
-        return SettingsRow::symbolFrameWidth + SettingsRow::spacing + title + 2 * SettingsRow::spacing
-               + m_control->sizeHint().width();
-    }
+    const LatText* title = m_row->titleText();
+    const LatText* caption = m_row->captionText();
+    const bool hasCaption = caption->isVisibleTo(m_row);
+    // What the texts take in the row's least width, and what they need to stay readable.
+    const int least = std::max(title->minimumSizeHint().width(), hasCaption ? caption->minimumSizeHint().width() : 0);
+    const int readable = std::max(title->sizeHint().width(),
+                                  hasCaption ? std::min(caption->sizeHint().width(), readableCaptionWidth) : 0);
     const int row = m_row->minimumSizeHint().width();
-    return controlBelow() ? row + SettingsRow::spacing + m_control->sizeHint().width() : row;
+    const int withControl = controlBelow() ? row + SettingsRow::spacing + m_control->sizeHint().width() : row;
+    return withControl - least + std::max(least, readable);
 }
 
 void SettingsFittingRow::place()

@@ -366,16 +366,18 @@ private:
 };
 
 // A row whose trailing control moves below its texts, in line with the title, when the row is
-// too narrow for both side by side. With `titleRoom` 0 the control stays beside the texts as
-// long as they fit at their narrowest (a wrapping caption may wrap); with a `titleRoom` the
-// title keeps that much room (or its whole width, when less) beside the control before the
-// control moves, so that the title is never squeezed onto several lines.
+// too narrow for both side by side with the texts readable: the title whole on one line and
+// the caption at least `readableCaptionWidth` wide (or its whole width, when less). The control
+// keeps its natural size either way.
 class SettingsFittingRow : public QWidget
 {
     Q_OBJECT
 public:
+    // About 35 characters of a caption: narrower, a sentence breaks every few words.
+    static constexpr int readableCaptionWidth = 200;
+
     SettingsFittingRow(const QString& title, const QString& caption, const QString& symbol, QWidget* control,
-                       int titleRoom = 0, QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
 
     SettingsRow* row() const { return m_row; }
     QWidget* control() const { return m_control; }
@@ -386,6 +388,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The width the row needs with the control beside its texts.
@@ -393,7 +396,6 @@ private:
     void place();
 
     QWidget* m_control;
-    int m_titleRoom;
     SettingsRow* m_row;
     QWidget* m_beside;
     QHBoxLayout* m_besideLayout;
