@@ -486,7 +486,8 @@ SettingsRow::SettingsRow(const QString& title, const QString& caption, const QSt
     m_caption->setVisible(!caption.isEmpty());
 
     // The room before the trailing control: at least 12, with the row's spacing on both sides.
-    m_layout->addItem(new QSpacerItem(spacing * 2, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    m_trailingRoom = new QSpacerItem(spacing * 2, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_layout->addItem(m_trailingRoom);
     setTrailing(trailing);
 }
 
@@ -515,6 +516,14 @@ void SettingsRow::setBadge(const QString& badge)
     }
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty());
+}
+
+void SettingsRow::setTrailingShown(bool shown)
+{
+    if (m_trailing)
+        m_trailing->setVisible(shown);
+    m_trailingRoom->changeSize(shown ? spacing * 2 : 0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_layout->invalidate();
 }
 
 void SettingsRow::setTrailing(QWidget* trailing)
@@ -870,7 +879,7 @@ QSize SettingsFittingRow::minimumSizeHint() const
 {
     const QSize size = QWidget::minimumSizeHint();
     const int row = m_row->minimumSizeHint().width();
-    const int texts = controlBelow() ? row : row - SettingsRow::spacing - m_control->sizeHint().width();
+    const int texts = controlBelow() ? row : row - 3 * SettingsRow::spacing - m_control->sizeHint().width();
     return {std::min(size.width(), texts), size.height()};
 }
 
@@ -899,7 +908,8 @@ int SettingsFittingRow::besideWidth() const
     const int readable = std::max(title->sizeHint().width(),
                                   hasCaption ? std::min(caption->sizeHint().width(), readableCaptionWidth) : 0);
     const int row = m_row->minimumSizeHint().width();
-    const int withControl = controlBelow() ? row + SettingsRow::spacing + m_control->sizeHint().width() : row;
+    const int withControl
+        = controlBelow() ? row + 2 * SettingsRow::spacing + SettingsRow::spacing + m_control->sizeHint().width() : row;
     return withControl - least + std::max(least, readable);
 }
 
@@ -915,7 +925,8 @@ void SettingsFittingRow::place()
         m_belowLayout->removeWidget(m_control);
         m_besideLayout->addWidget(m_control);
     }
-    m_beside->setVisible(!below);
+    // Below, the texts take the whole row: the room before the control goes with it.
+    m_row->setTrailingShown(!below);
     m_below->setVisible(below);
 }
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <optional>
 
+class QSpacerItem;
+
 class LatSymbolView;
 class QBoxLayout;
 class QHBoxLayout;
@@ -207,6 +209,8 @@ public:
     void setBadge(const QString& badge);
     // Replaces the trailing control (nullptr: none); the row owns it and deletes the old one.
     void setTrailing(QWidget* trailing);
+    // Hidden, the trailing control leaves no room before it: the texts take the whole row.
+    void setTrailingShown(bool shown);
     QWidget* trailing() const { return m_trailing; }
 
     LatText* titleText() const { return m_title; }
@@ -222,6 +226,7 @@ private:
     QHBoxLayout* m_titleLine = nullptr;
     SettingsBadge* m_badge = nullptr;
     LatText* m_caption;
+    QSpacerItem* m_trailingRoom;
     QWidget* m_trailing = nullptr;
 };
 

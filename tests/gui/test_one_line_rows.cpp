@@ -103,6 +103,12 @@ void expectReadable(const SettingsFittingRow* row)
     EXPECT_EQ(row->control()->size(), row->control()->sizeHint());
     if (!row->controlBelow()) {
         EXPECT_LE(in(row->row()->titleText(), row).right(), in(row->control(), row).left());
+    } else if (caption->isVisibleTo(row)) {
+        // With the control below, the texts have the whole row beside the symbol.
+        const qreal advance = QFontMetricsF(caption->font()).horizontalAdvance(caption->text());
+        EXPECT_GE(caption->width(),
+                  std::min<qreal>(advance, row->width() - SettingsRow::symbolFrameWidth - SettingsRow::spacing))
+            << "“" << qPrintable(caption->text()) << "”";
     }
 }
 
