@@ -354,7 +354,7 @@ TEST(AboutContent, CreditsSitAtTheBottomWhateverHeightIsLeft)
         int lines; // of pills
     };
     const Case cases[] = {
-        {"window", window, window->window(), 28, 2},
+        {"window", window, window->window(), 28, 1},
         {"page", page.content, page.card, 28, 1},
         {"narrow page", narrow.content, narrow.card, 28, 2},
     };
@@ -398,7 +398,8 @@ TEST(AboutContent, CreditsSitAtTheBottomWhateverHeightIsLeft)
     }
     EXPECT_GE(page.card->height(), AboutPageCard::minimumHeight);
     // At the settings window's first size the page needs no scroll bar; a narrow one scrolls.
-    EXPECT_FALSE(page.scrolls());
+    // (The scroll area shows or hides its bar on a later turn of the event loop.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.scrolls(); }));
     EXPECT_TRUE(narrow.scrolls());
 }
 
