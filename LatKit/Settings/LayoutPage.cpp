@@ -260,8 +260,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     auto* ring = new SettingsGroup(tr("Focus ring"),
                                    tr("A ring around the window that has focus, so your eye always finds it first."));
     m_style = segments({tr("Off"), tr("Outline"), tr("Halo")}, tr("Style"));
-    auto* styleRow
-        = new SettingsFittingRow(tr("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style);
+    auto* styleRow = new SettingsFittingRow(tr("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style);
     m_styleRow = styleRow->row();
     m_colorPicker
         = new HighlightColorPicker(store.binding(&LatSettings::highlightColor, &LatSettings::setHighlightColor));

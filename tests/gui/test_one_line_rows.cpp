@@ -83,8 +83,8 @@ QString name(const QWidget* widget)
 {
     const qreal advance = QFontMetricsF(text->font()).horizontalAdvance(text->text());
     if (text->width() < advance)
-        return ::testing::AssertionFailure() << "“" << qPrintable(text->text()) << "” is " << text->width()
-                                             << " wide for an advance of " << advance;
+        return ::testing::AssertionFailure()
+               << "“" << qPrintable(text->text()) << "” is " << text->width() << " wide for an advance of " << advance;
     return ::testing::AssertionSuccess();
 }
 
@@ -288,11 +288,13 @@ TEST_F(OneLineRows, OnboardingSheetAndChecklist)
             const OnboardingShortcutSheet* sheet = frame.page->sheet();
             ASSERT_EQ(sheet->modKey(), modKey);
             savePicture(frame.window, "style-" + modKey.rawValue(), dark);
-            EXPECT_TRUE(onOneLine(widgets(sheet->holdLine()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))));
+            EXPECT_TRUE(
+                onOneLine(widgets(sheet->holdLine()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))));
             for (int column = 0; column < 2; ++column) {
                 for (const OnboardingShortcutLine* line : sheet->lines(column)) {
                     EXPECT_EQ(line->shownLabel(), line->row().label);
-                    EXPECT_TRUE(onOneLine(widgets(line->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))));
+                    EXPECT_TRUE(
+                        onOneLine(widgets(line->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))));
                     EXPECT_GE(line->width(), line->sizeHint().width()) << qPrintable(line->row().label);
                 }
             }
