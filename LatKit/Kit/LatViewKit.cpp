@@ -3,6 +3,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -885,21 +887,47 @@ private:
     QScrollBar* m_bar;
 };
 
+// The application's style, but a bar that overlaps its scroll area's viewport.
+class OverlayScrollBarStyle : public QProxyStyle
+{
+public:
+    static constexpr const char* objectNameTag = "latOverlayScrollBarStyle";
+
+    explicit OverlayScrollBarStyle(QObject* owner) : QProxyStyle(QApplication::style()->name())
+    {
+        setParent(owner);
+        setObjectName(QLatin1String(objectNameTag));
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ScrollView_ScrollBarOverlap)
+            return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
-void latThinScrollBar(QScrollBar* bar)
+void latThinScrollBar(QScrollBar* bar, LatScrollBarPlacement placement)
 {
     if (!bar->findChild<QObject*>(QLatin1String(ThinScrollBarPainter::objectNameTag), Qt::FindDirectChildrenOnly))
         new ThinScrollBarPainter(bar);
-    auto apply = [bar] {
+    const bool overlay = placement == LatScrollBarPlacement::overlay;
+    // QAbstractScrollArea lays a bar over its viewport when the bar's style says the two
+    // overlap. The style sheet below keeps asking its base style for that only while the bar's
+    // rule has no box (no margin), so the overlay's rule leaves the margin out.
+    if (overlay
+        && !bar->findChild<QObject*>(QLatin1String(OverlayScrollBarStyle::objectNameTag), Qt::FindDirectChildrenOnly))
+        bar->setStyle(new OverlayScrollBarStyle(bar));
+    auto apply = [bar, overlay] {
         const QColor handle = thinScrollBarHandle();
-        bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }"
+        bar->setStyleSheet(QStringLiteral("QScrollBar:vertical { background: transparent; width: 8px;%2 }"
                                           "QScrollBar::handle:vertical { background: %1; border-radius: 3px;"
                                           " min-height: 20px; margin: 1px 1px 1px 1px; }"
                                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
                                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical"
                                           " { background: transparent; }")
-                               .arg(handle.name(QColor::HexArgb)));
+                               .arg(handle.name(QColor::HexArgb), overlay ? QString() : QStringLiteral(" margin: 0;")));
     };
     apply();
     QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, bar, apply);

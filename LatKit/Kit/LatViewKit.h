@@ -43,8 +43,11 @@ QWidget* latWindowBackground(QWidget* view);
 
 // A thin vertical scroll bar without arrows or track, like the overlay bars of the original
 // (Fusion's bar with its arrows overwhelms a text box or a settings page); its handle follows
-// the appearance.
-void latThinScrollBar(QScrollBar* bar);
+// the appearance. `overlay`: the bar lies over the right edge of its scroll area's viewport
+// instead of taking width from it, for content whose own margin leaves the bar room (a
+// settings page: its rows keep the width the design gives them).
+enum class LatScrollBarPlacement { beside, overlay };
+void latThinScrollBar(QScrollBar* bar, LatScrollBarPlacement placement = LatScrollBarPlacement::beside);
 
 // Draws `text` as QPainter::drawText(rect, flags, text) does, in the painter's font and pen,
 // from a picture kept process-wide for the text, font, colour, flags and size: the windows show

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -101,28 +102,49 @@ public:
     using QWidget::QWidget;
 };
 
-// The two columns side by side, each half of the width whatever its contents ask for.
+// The two columns side by side, sharing the width in proportion to what their lines ask for:
+// the right column's labels are the longer ones ("Pop out left / right"), and an even split
+// cut them while the left column had room to spare.
 class OnboardingSheetColumns : public QWidget
 {
     Q_OBJECT
 public:
     using QWidget::QWidget;
 
-    QSize sizeHint() const override { return fromColumns(&QWidget::sizeHint); }
-    QSize minimumSizeHint() const override { return fromColumns(&QWidget::minimumSizeHint); }
-
-private:
-    QSize fromColumns(QSize (QWidget::*measure)() const) const
+    QSize sizeHint() const override
     {
         int width = 0;
         int height = 0;
-        const auto columns = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        for (const QWidget* column : columns) {
-            const QSize size = (column->*measure)();
-            width = std::max(width, size.width());
-            height = std::max(height, size.height());
+        for (const QWidget* column : columns()) {
+            width += column->sizeHint().width();
+            height = std::max(height, column->sizeHint().height());
         }
-        return {2 * width + OnboardingShortcutSheet::columnSpacing, height};
+        return {width + OnboardingShortcutSheet::columnSpacing, height};
+    }
+
+    // The least width at which the split gives each column its least width.
+    QSize minimumSizeHint() const override
+    {
+        const QList<QWidget*> all = columns();
+        int stretches = 0;
+        for (QWidget* column : all)
+            stretches += stretch(column);
+        int width = 0;
+        int height = 0;
+        for (QWidget* column : all) {
+            const QSize least = column->minimumSizeHint();
+            width = std::max(width, int(std::ceil(qreal(least.width()) * stretches / stretch(column))));
+            height = std::max(height, least.height());
+        }
+        return {width + OnboardingShortcutSheet::columnSpacing, height};
+    }
+
+private:
+    QList<QWidget*> columns() const { return findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly); }
+    int stretch(QWidget* column) const
+    {
+        auto* row = static_cast<QBoxLayout*>(layout());
+        return std::max(1, row->stretch(row->indexOf(column)));
     }
 };
 
@@ -217,7 +239,7 @@ OnboardingShortcutSheet::OnboardingShortcutSheet(LatSettings::ModKey modKey, QWi
     const qsizetype leftCount = (all.size() + 1) / 2;
     for (int c = 0; c < 2; ++c) {
         auto* column = new QWidget(columns);
-        // Both columns share the width whatever their texts ask for.
+        // The columns share the width by their stretch below, whatever their texts ask for.
         column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         auto* lines = new QVBoxLayout(column);
         lines->setContentsMargins(0, 0, 0, 0);
@@ -230,7 +252,8 @@ OnboardingShortcutSheet::OnboardingShortcutSheet(LatSettings::ModKey modKey, QWi
             lines->addWidget(line);
         }
         lines->addStretch(1);
-        row->addWidget(column, 1, Qt::AlignTop);
+        // Each column's share is its widest line: when both fit, each gets at least that.
+        row->addWidget(column, std::max(1, lines->sizeHint().width()), Qt::AlignTop);
     }
     layout->addWidget(columns);
 

@@ -49,10 +49,6 @@ private:
     int m_bleed;
 };
 
-// The least room a title keeps beside its segmented picker before the picker moves below, so
-// that the title is never squeezed onto several lines (the gaps row in a narrow window).
-constexpr int fittingTitleRoom = 120;
-
 // A segmented picker at a row's end, named after the row for a screen reader.
 LatSegmentedPicker* segments(const QStringList& texts, const QString& name)
 {
@@ -250,10 +246,10 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     m_padding = segments({tr("None"), tr("Comfy"), tr("Spacious")}, tr("Space between windows"));
     auto* paddingRow
         = new SettingsFittingRow(tr("Space between windows"), tr("Also sets the margin at the screen edges."),
-                                 QStringLiteral("square.dashed"), m_padding, fittingTitleRoom);
+                                 QStringLiteral("square.dashed"), m_padding);
     m_animation = segments({tr("Off"), tr("Smooth"), tr("Snappy")}, tr("Animation"));
-    auto* animationRow = new SettingsFittingRow(tr("Animation"), tr("How the row slides"), QStringLiteral("wind"),
-                                                m_animation, fittingTitleRoom);
+    auto* animationRow
+        = new SettingsFittingRow(tr("Animation"), tr("How the row slides"), QStringLiteral("wind"), m_animation);
     m_dimRow = new SettingsToggleRow(tr("Dim inactive windows"), tr("Darken every window except the focused one"),
                                      QStringLiteral("circle.lefthalf.filled"));
     m_dimRow->bind(store.binding(&LatSettings::dimInactiveWindows));
@@ -264,8 +260,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     auto* ring = new SettingsGroup(tr("Focus ring"),
                                    tr("A ring around the window that has focus, so your eye always finds it first."));
     m_style = segments({tr("Off"), tr("Outline"), tr("Halo")}, tr("Style"));
-    auto* styleRow
-        = new SettingsFittingRow(tr("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style, fittingTitleRoom);
+    auto* styleRow = new SettingsFittingRow(tr("Style"), {}, QStringLiteral("macwindow.badge.plus"), m_style);
     m_styleRow = styleRow->row();
     m_colorPicker
         = new HighlightColorPicker(store.binding(&LatSettings::highlightColor, &LatSettings::setHighlightColor));

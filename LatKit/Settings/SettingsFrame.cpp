@@ -252,7 +252,10 @@ SettingsPage::SettingsPage(SettingsSection section, Scrolls scrolls, QWidget* pa
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    latThinScrollBar(m_scrollArea->verticalScrollBar());
+    // The bar lies in the page's right margin, over the viewport: a page that scrolls keeps the
+    // width of one that doesn't, so the rows laid out on one line at the window's first size
+    // (the width chips) stay so whether or not the page is taller than the window.
+    latThinScrollBar(m_scrollArea->verticalScrollBar(), LatScrollBarPlacement::overlay);
     // Not a Tab stop of its own: it would hold the focus with nothing to show for it. Tabbing to
     // a control below the fold scrolls it into view.
     m_scrollArea->setFocusPolicy(Qt::NoFocus);
@@ -483,7 +486,8 @@ SettingsRow::SettingsRow(const QString& title, const QString& caption, const QSt
     m_caption->setVisible(!caption.isEmpty());
 
     // The room before the trailing control: at least 12, with the row's spacing on both sides.
-    m_layout->addItem(new QSpacerItem(spacing * 2, 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+    m_trailingRoom = new QSpacerItem(spacing * 2, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_layout->addItem(m_trailingRoom);
     setTrailing(trailing);
 }
 
@@ -512,6 +516,14 @@ void SettingsRow::setBadge(const QString& badge)
     }
     m_badge->setText(badge);
     m_badge->setVisible(!badge.isEmpty());
+}
+
+void SettingsRow::setTrailingShown(bool shown)
+{
+    if (m_trailing)
+        m_trailing->setVisible(shown);
+    m_trailingRoom->changeSize(shown ? spacing * 2 : 0, 0, QSizePolicy::Minimum, QSizePolicy::Minimum);
+    m_layout->invalidate();
 }
 
 void SettingsRow::setTrailing(QWidget* trailing)
@@ -840,8 +852,8 @@ void SettingsRevealSlot::place()
 // MARK: - Fitting row
 
 SettingsFittingRow::SettingsFittingRow(const QString& title, const QString& caption, const QString& symbol,
-                                       QWidget* control, int titleRoom, QWidget* parent)
-    : QWidget(parent), m_control(control), m_titleRoom(titleRoom)
+                                       QWidget* control, QWidget* parent)
+    : QWidget(parent), m_control(control)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -866,8 +878,8 @@ bool SettingsFittingRow::controlBelow() const { return m_below->isVisibleTo(this
 QSize SettingsFittingRow::minimumSizeHint() const
 {
     const QSize size = QWidget::minimumSizeHint();
-    const int texts = m_titleRoom > 0 ? SettingsRow::symbolFrameWidth + SettingsRow::spacing + m_titleRoom
-                                      : besideWidth() - SettingsRow::spacing - m_control->sizeHint().width();
+    const int row = m_row->minimumSizeHint().width();
+    const int texts = controlBelow() ? row : row - 3 * SettingsRow::spacing - m_control->sizeHint().width();
     return {std::min(size.width(), texts), size.height()};
 }
 
@@ -877,15 +889,28 @@ void SettingsFittingRow::resizeEvent(QResizeEvent* event)
     place();
 }
 
+bool SettingsFittingRow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A new caption (the focus ring's style) can need another place for the control.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return handled;
+}
+
 int SettingsFittingRow::besideWidth() const
 {
-    if (m_titleRoom > 0) {
-        const int title = std::min(m_row->titleText()->sizeHint().width(), m_titleRoom);
-        return SettingsRow::symbolFrameWidth + SettingsRow::spacing + title + 2 * SettingsRow::spacing
-               + m_control->sizeHint().width();
-    }
+    const LatText* title = m_row->titleText();
+    const LatText* caption = m_row->captionText();
+    const bool hasCaption = caption->isVisibleTo(m_row);
+    // What the texts take in the row's least width, and what they need to stay readable.
+    const int least = std::max(title->minimumSizeHint().width(), hasCaption ? caption->minimumSizeHint().width() : 0);
+    const int readable = std::max(title->sizeHint().width(),
+                                  hasCaption ? std::min(caption->sizeHint().width(), readableCaptionWidth) : 0);
     const int row = m_row->minimumSizeHint().width();
-    return controlBelow() ? row + SettingsRow::spacing + m_control->sizeHint().width() : row;
+    const int withControl
+        = controlBelow() ? row + 2 * SettingsRow::spacing + SettingsRow::spacing + m_control->sizeHint().width() : row;
+    return withControl - least + std::max(least, readable);
 }
 
 void SettingsFittingRow::place()
@@ -900,7 +925,8 @@ void SettingsFittingRow::place()
         m_belowLayout->removeWidget(m_control);
         m_besideLayout->addWidget(m_control);
     }
-    m_beside->setVisible(!below);
+    // Below, the texts take the whole row: the room before the control goes with it.
+    m_row->setTrailingShown(!below);
     m_below->setVisible(below);
 }
 

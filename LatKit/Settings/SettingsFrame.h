@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <optional>
 
+class QSpacerItem;
+
 class LatSymbolView;
 class QBoxLayout;
 class QHBoxLayout;
@@ -207,6 +209,8 @@ public:
     void setBadge(const QString& badge);
     // Replaces the trailing control (nullptr: none); the row owns it and deletes the old one.
     void setTrailing(QWidget* trailing);
+    // Hidden, the trailing control leaves no room before it: the texts take the whole row.
+    void setTrailingShown(bool shown);
     QWidget* trailing() const { return m_trailing; }
 
     LatText* titleText() const { return m_title; }
@@ -222,6 +226,7 @@ private:
     QHBoxLayout* m_titleLine = nullptr;
     SettingsBadge* m_badge = nullptr;
     LatText* m_caption;
+    QSpacerItem* m_trailingRoom;
     QWidget* m_trailing = nullptr;
 };
 
@@ -366,16 +371,18 @@ private:
 };
 
 // A row whose trailing control moves below its texts, in line with the title, when the row is
-// too narrow for both side by side. With `titleRoom` 0 the control stays beside the texts as
-// long as they fit at their narrowest (a wrapping caption may wrap); with a `titleRoom` the
-// title keeps that much room (or its whole width, when less) beside the control before the
-// control moves, so that the title is never squeezed onto several lines.
+// too narrow for both side by side with the texts readable: the title whole on one line and
+// the caption at least `readableCaptionWidth` wide (or its whole width, when less). The control
+// keeps its natural size either way.
 class SettingsFittingRow : public QWidget
 {
     Q_OBJECT
 public:
+    // About 35 characters of a caption: narrower, a sentence breaks every few words.
+    static constexpr int readableCaptionWidth = 200;
+
     SettingsFittingRow(const QString& title, const QString& caption, const QString& symbol, QWidget* control,
-                       int titleRoom = 0, QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
 
     SettingsRow* row() const { return m_row; }
     QWidget* control() const { return m_control; }
@@ -386,6 +393,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // The width the row needs with the control beside its texts.
@@ -393,7 +401,6 @@ private:
     void place();
 
     QWidget* m_control;
-    int m_titleRoom;
     SettingsRow* m_row;
     QWidget* m_beside;
     QHBoxLayout* m_besideLayout;

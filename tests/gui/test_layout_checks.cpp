@@ -207,9 +207,13 @@ private:
                               .arg(describe(child), rectText(child->geometry()), describe(parent),
                                    sizeText(parent->size())));
         }
+        // A scroll bar laid over its viewport (the settings pages' overlay bar) overlaps it on
+        // purpose; the content it scrolls keeps clear of it by its own margin.
+        const bool scrollArea = qobject_cast<const QAbstractScrollArea*>(parent);
         for (qsizetype i = 0; i < content.size(); ++i)
             for (qsizetype j = i + 1; j < content.size(); ++j)
-                if (content[i]->geometry().intersects(content[j]->geometry()))
+                if (!(scrollArea && (isScrollAreaPart(content[i], m_root) || isScrollAreaPart(content[j], m_root)))
+                    && content[i]->geometry().intersects(content[j]->geometry()))
                     fault(QStringLiteral("overlap: %1 (%2) and %3 (%4) in %5")
                               .arg(describe(content[i]), rectText(content[i]->geometry()), describe(content[j]),
                                    rectText(content[j]->geometry()), describe(parent)));

@@ -20,7 +20,7 @@
 //   needs its size hint, or heightForWidth() when it wraps; key caps and other painted texts
 //   need what their size hints say, and a text that elides on purpose says so with a small
 //   minimum. A scroll area's own parts (its scroll bars and their containers) are left out:
-//   the scroll area sizes them itself.
+//   the scroll area sizes them itself, and lays an overlay bar over its viewport.
 // - A button with a text is at least as wide as its size hint, which is what its text and
 //   padding take (a button's minimum size hint says nothing about its text).
 // - Content stays inside its parent, which would clip it; what a scroll area's viewport

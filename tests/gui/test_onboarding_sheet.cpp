@@ -86,12 +86,20 @@ TEST(OnboardingShortcutSheet, TwoColumnsSplitAfterFloatSharingTheWidth)
     EXPECT_EQ(labels(right),
               QStringList({"Tabs", "Stack left / right", "Pop out left / right", "Other display", "Workspaces"}));
 
-    // Side by side, 14 apart, each half of the sheet; the right one is a line short at the
-    // bottom and both start at the top.
+    // Side by side, 14 apart, sharing the sheet's width, each at least as wide as its widest
+    // line (the right one, with the longer labels, the wider); the right one is a line short at
+    // the bottom and both start at the top.
     const QRect l = left.first()->parentWidget()->geometry();
     const QRect r = right.first()->parentWidget()->geometry();
-    EXPECT_NEAR(l.width(), r.width(), 1);
+    EXPECT_EQ(l.left(), 0);
+    EXPECT_EQ(r.right(), w.sheet->width() - 1);
     EXPECT_EQ(r.left() - l.right() - 1, 14);
+    EXPECT_GT(r.width(), l.width());
+    for (const auto& [column, rect] : {std::pair{left, l}, std::pair{right, r}}) {
+        for (const OnboardingShortcutLine* line : column) {
+            EXPECT_GE(rect.width(), line->sizeHint().width()) << qPrintable(line->row().label);
+        }
+    }
     EXPECT_EQ(left.first()->mapTo(w.sheet, QPoint()).y(), right.first()->mapTo(w.sheet, QPoint()).y());
     EXPECT_LT(right.last()->mapTo(w.sheet, QPoint(0, right.last()->height())).y(),
               left.last()->mapTo(w.sheet, QPoint(0, left.last()->height())).y());

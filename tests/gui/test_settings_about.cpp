@@ -147,9 +147,9 @@ TEST(AboutContent, WindowAndPageShowTheSameTexts)
     // The window: titled, fixed, on the window background, the content 36/36/36/28 inside.
     QWidget* w = window->window();
     EXPECT_EQ(w->windowTitle(), "About Lattimo");
-    EXPECT_EQ(w->size(), QSize(420, 400));
+    EXPECT_EQ(w->size(), QSize(500, 400));
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
-    EXPECT_EQ(geometryIn(window, w), QRect(36, 36, 420 - 72, 400 - 36 - 28));
+    EXPECT_EQ(geometryIn(window, w), QRect(36, 36, 500 - 72, 400 - 36 - 28));
 
     // The page: the About header above the card.
     auto* frame = qobject_cast<SettingsPage*>(page.page.get());
@@ -354,7 +354,7 @@ TEST(AboutContent, CreditsSitAtTheBottomWhateverHeightIsLeft)
         int lines; // of pills
     };
     const Case cases[] = {
-        {"window", window, window->window(), 28, 2},
+        {"window", window, window->window(), 28, 1},
         {"page", page.content, page.card, 28, 1},
         {"narrow page", narrow.content, narrow.card, 28, 2},
     };
@@ -398,7 +398,8 @@ TEST(AboutContent, CreditsSitAtTheBottomWhateverHeightIsLeft)
     }
     EXPECT_GE(page.card->height(), AboutPageCard::minimumHeight);
     // At the settings window's first size the page needs no scroll bar; a narrow one scrolls.
-    EXPECT_FALSE(page.scrolls());
+    // (The scroll area shows or hides its bar on a later turn of the event loop.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page.scrolls(); }));
     EXPECT_TRUE(narrow.scrolls());
 }
 
@@ -449,7 +450,7 @@ TEST(AboutContent, Pictures)
         EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(*narrow.page)) << "narrow, " << qPrintable(mode);
         LatAboutWindowView view;
         kit::saveArtifact(picture(view), "about-window-" + mode + ".png");
-        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(view, {420, 400})) << qPrintable(mode);
+        EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(view, {500, 400})) << qPrintable(mode);
     }
     // Where the keyboard is: on the version line, then on the maker link.
     LatAboutContent* content = openAboutWindow();

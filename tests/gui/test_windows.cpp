@@ -37,7 +37,7 @@ TEST(WindowScenes, TitlesAndSizes)
     const Expect rows[] = {
         {LatWindowId::settings, "Settings", {680, 460}, unbounded, {760, 540}},
         {LatWindowId::onboarding, "Welcome to Lattimo", {720, 520}, {720, 520}, {720, 520}},
-        {LatWindowId::about, "About Lattimo", {420, 400}, {420, 400}, {420, 400}},
+        {LatWindowId::about, "About Lattimo", {500, 400}, {500, 400}, {500, 400}},
         {LatWindowId::feedback, "Send feedback", {460, 420}, {460, 420}, {460, 420}},
     };
     for (const auto& row : rows) {
@@ -137,7 +137,7 @@ TEST(WindowRouter, TheSettingsFamilyOpensInsideASmallScreen)
         EXPECT_GE(w->height(), w->minimumHeight());
     }
     EXPECT_LT(router.window(LatWindowId::settings)->height(), 540) << "the settings window shrank";
-    EXPECT_EQ(router.window(LatWindowId::about)->size(), QSize(420, 400));
+    EXPECT_EQ(router.window(LatWindowId::about)->size(), QSize(500, 400));
 
     // Moved off the screen's edge and closed: back inside when it opens again.
     QWidget* about = router.window(LatWindowId::about);
