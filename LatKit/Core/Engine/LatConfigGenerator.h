@@ -91,7 +91,13 @@ struct LatConfigGenerator
     static bool pausesBindings();
     static void setPausesBindings(bool paused);
 
-    // Renders and replaces "engine.toml" whatever the mode: the start-up write, which also
-    // recreates a missing file in custom mode. False when the write failed.
+    // Queues the replacement of "engine.toml" with the settings' text on the background
+    // writer whatever the mode: the start-up write (which also recreates a missing file in
+    // custom mode) and apply()'s. The part that grows with the rules is rendered on the
+    // writer's thread. A failure reaches the store like any other write of the file.
+    static void queueWrite(const LatSettings& settings);
+
+    // Renders and replaces "engine.toml" at once, waiting for the disk, whatever the mode
+    // (tools and tests; the application queues). False when the write failed.
     static bool write(const LatSettings& settings);
 };
