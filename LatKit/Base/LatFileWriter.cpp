@@ -187,6 +187,8 @@ void LatFileWriter::whenWritten(QObject* context, std::function<void()> done)
         return;
     }
     m_waiters.push_back({context, std::move(done)});
+    // Someone waits for the queue: it goes now, not after the current event.
+    m_wake.notify_one();
 }
 
 void LatFileWriter::deliver()

@@ -28,6 +28,9 @@
 // thousands of rules) costs the GUI thread nothing, and a superseded job never makes its
 // bytes at all. It gets its own copy of whatever it needs (Qt's shared values copy cheaply).
 //
+// The worker is woken once the GUI thread is back in its event loop (or at a flush), so the
+// rest of the change that queued a write runs before the write competes with it for a core.
+//
 // Results come back on the thread that owns the writer (the GUI thread) through written().
 // flush() waits for everything queued; whoever is about to read a file back, or to end the
 // process, flushes first, and exit() waits for what was queued after that. Whoever must only

@@ -197,6 +197,9 @@ LatUserDefaults& LatUserDefaults::shared()
     {
         std::unique_ptr<LatUserDefaults> defaults;
     };
+    // The writer is made first, so it outlives this (shared instances go newest first) and
+    // the last writes land when this goes.
+    LatFileWriter::shared();
     Holder& holder = LatSharedInstance<Holder>::get([] { return new Holder; });
     if (!holder.defaults || holder.defaults->path() != path)
         holder.defaults = std::make_unique<LatUserDefaults>(path);

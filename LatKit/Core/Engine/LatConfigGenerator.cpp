@@ -631,6 +631,20 @@ void LatConfigGenerator::apply(const LatSettings& settings)
     queueWrite(settings);
 }
 
+void LatConfigGenerator::writeAtStart(const LatSettings& settings)
+{
+    // Rendered and compared here, once: a file that already holds the text (every start but
+    // the first and those after an update or a hand edit) queues nothing, so the engine's
+    // start needn't wait for the writer. Reading the small file costs no flush.
+    LatPaths::ensureDirs();
+    const Text bytes = render(settings, state().pausesBindings);
+    QByteArray text(bytes.data(), qsizetype(bytes.size()));
+    const QString path = LatPaths::engineConfigFile();
+    if (const auto current = LatRegularFile::read(path, text.size() + 1); current && current->bytes == text)
+        return;
+    LatFileWriter::shared().submit({path, std::move(text), {}, true, true, {}});
+}
+
 void LatConfigGenerator::queueWrite(const LatSettings& settings)
 {
     // The head is rendered here (the accent colour comes from the palette, which only this

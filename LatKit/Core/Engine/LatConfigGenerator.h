@@ -92,10 +92,15 @@ struct LatConfigGenerator
     static void setPausesBindings(bool paused);
 
     // Queues the replacement of "engine.toml" with the settings' text on the background
-    // writer whatever the mode: the start-up write (which also recreates a missing file in
-    // custom mode) and apply()'s. The part that grows with the rules is rendered on the
-    // writer's thread. A failure reaches the store like any other write of the file.
+    // writer whatever the mode (apply()'s write). The part that grows with the rules is
+    // rendered on the writer's thread. A failure reaches the store like any other write of
+    // the file.
     static void queueWrite(const LatSettings& settings);
+
+    // The start-up write, whatever the mode (it also recreates a missing file in custom mode):
+    // rendered and compared with the file on the spot, and queued on the writer only when it
+    // differs, so an unchanged start leaves nothing for the engine's launch to wait for.
+    static void writeAtStart(const LatSettings& settings);
 
     // Renders and replaces "engine.toml" at once, waiting for the disk, whatever the mode
     // (tools and tests; the application queues). False when the write failed.

@@ -31,7 +31,7 @@ void LatFirstLaunch::run()
     // on the background writer like every other write, so the start never waits for the disk;
     // the engine's start follows the writer (EngineController::spawn). A failure is the
     // store's saveError(), and the next settings change tries again.
-    LatConfigGenerator::queueWrite(settings);
+    LatConfigGenerator::writeAtStart(settings);
 }
 
 std::optional<QString> LatFirstLaunch::importableConfig()
