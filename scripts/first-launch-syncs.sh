@@ -14,20 +14,19 @@ command -v strace >/dev/null || { echo "needs strace" >&2; exit 2; }
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 log="$home/strace.log"
+mkdir -p "$home/run" && chmod 700 "$home/run"
 
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
 XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" \
 QT_QPA_PLATFORM=offscreen \
     strace -f -qq -y -e trace=fsync,fdatasync -o "$log" "$app" &
 tracer=$!
-mkdir -p "$home/run" && chmod 700 "$home/run"
 sleep "$seconds"
-
-
 pid=$(pgrep -P "$tracer" | head -n 1 || true)
 [ -n "$pid" ] && kill -TERM "$pid"
 wait "$tracer" || true
-[ -n "${LAT_SYNCS_RAW:-}" ] && cat "$log"
+# LAT_SYNCS_RAW=1: strace's own lines too.
+if [ -n "${LAT_SYNCS_RAW:-}" ]; then cat "$log"; fi
 
 # Lines look like: 1234  fdatasync(7</home/…/engine.toml.XXXX.tmp>) = 0
 awk -v gui="$pid" '
@@ -40,6 +39,7 @@ awk -v gui="$pid" '
         sub(/>.*$/, "", file)
         n = split(file, parts, "/")
         name = parts[n]
+        if (name ~ /^#/) name = "(unnamed temporary in " parts[n - 1] "/, as QSaveFile makes)"
         sub(/\.[^.]*\.tmp$/, "", name) # the temporary beside the target
         sub(/^\./, "", name)
         printf "%-10s %-9s %s\n", (tid == gui ? "GUI" : "thread " tid), call, name
