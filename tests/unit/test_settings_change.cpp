@@ -3,7 +3,7 @@
 // the last value of a burst, and every queued write landed before anyone reads or quits.
 #include "Base/LatFileWriter.h"
 #include "Core/App/LatPaths.h"
-#include "Core/App/LatUserDefaults.h"
+#include "Base/LatUserDefaults.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Core/Settings/LatShortcuts.h"

@@ -1,6 +1,6 @@
 #include "Core/App/LatOnboarding.h"
 
-#include "Core/App/LatUserDefaults.h"
+#include "Base/LatUserDefaults.h"
 #include "Core/App/LatWindowId.h"
 #include "Platform/SettingsLink.h"
 

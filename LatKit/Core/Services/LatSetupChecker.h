@@ -5,7 +5,7 @@
 
 #include <QList>
 #include <QObject>
-#include "Core/App/LatUserDefaults.h"
+#include "Base/LatUserDefaults.h"
 #include <QString>
 #include <QTimer>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "Core/App/LatUserDefaults.h"
+#include "Base/LatUserDefaults.h"
 
 #include "Base/LatFileWriter.h"
 #include "Base/LatRegularFile.h"
