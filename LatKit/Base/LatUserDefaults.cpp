@@ -17,37 +17,35 @@ namespace {
 // Far above a few flags and a date; what is larger isn't a defaults file of this app.
 constexpr qint64 fileLimit = 256 * 1024;
 
-// A text value as QSettings' INI writer leaves it readable as that very string: quoted where a
+// A text value as QSettings' INI reader takes it back as that very string: quoted where a
 // comma (a list), a semicolon (a comment), an equals sign or blanks at either end would
-// change it; backslashes, quotes and control characters escaped; a leading "@" (QSettings'
-// mark of a typed value) doubled.
+// change it; backslashes, quotes and line breaks and tabs escaped; a leading "@" (QSettings'
+// mark of a typed value) doubled. The values here are flags, dates and such plain texts.
 QByteArray escaped(const QString& text)
 {
-    QByteArray out;
+    QString out;
     bool quote = text.isEmpty() ? false : (text.front().isSpace() || text.back().isSpace());
     if (text.startsWith(QLatin1Char('@')))
-        out += '@';
+        out += QLatin1Char('@');
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '"': out += QLatin1String("\\\""); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\t': out += QLatin1String("\\t"); break;
         case ';':
         case ',':
         case '=':
             quote = true;
-            out += char(c.unicode());
+            out += c;
             break;
-        default:
-            if (c.unicode() < 0x20)
-                out += "\\x" + QByteArray::number(c.unicode(), 16) + ' ';
-            else
-                out += QString(c).toUtf8();
+        default: out += c;
         }
     }
-    return quote ? '"' + out + '"' : out;
+    if (quote)
+        out = QLatin1Char('"') + out + QLatin1Char('"');
+    return out.toUtf8();
 }
 
 // The reverse, for the values this app writes and the plain ones QSettings writes.

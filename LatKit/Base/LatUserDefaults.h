@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 // A file of user defaults in QSettings' INI format (the keys in its [General] section), as
 // QSettings reads and writes it, so "Lattimo.conf" stays the file it always was. It is written
@@ -13,7 +14,8 @@
 // it then is and applies every change not yet written, so what another writer of the file put
 // there stays. Reads see the file with the changes still on their way laid over it; a write
 // superseded before its turn is left to the next, which carries its change too. The quit's
-// flush of the writer lands the last change. GUI thread only.
+// flush of the writer lands the last change. One object per file (jobs of one file supersede
+// each other, whoever queued them). GUI thread only.
 class LatUserDefaults
 {
 public:

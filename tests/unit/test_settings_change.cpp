@@ -236,6 +236,7 @@ TEST(LatUserDefaultsFile, QSettingsReadsItAndWhatOthersWroteStays)
         {"when", QStringLiteral("2024-05-01T12:34:56.789Z")},
         {"awkward", QStringLiteral(" a, b; c = \"d\" \\ @e ")},
         {"at", QStringLiteral("@Variant(not one)")},
+        {"words", QString::fromUtf8("Gr\xC3\xBC\xC3\x9F\x65 \xE2\x98\x80 \xF0\x9F\x98\x80")},
     };
     for (const Case& c : cases)
         defaults.setValue(c.key, c.value);
