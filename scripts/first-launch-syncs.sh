@@ -37,9 +37,9 @@ awk -v gui="$pid" '
         file = $0
         sub(/^[^<]*</, "", file)
         sub(/>.*$/, "", file)
-        n = split(file, parts, "/")
-        name = parts[n]
-        if (name ~ /^#/) name = "(unnamed temporary in " parts[n - 1] "/, as QSaveFile makes)"
+        n = split(file, segments, "/")
+        name = segments[n]
+        if (name ~ /^#/) name = "(unnamed temporary in " segments[n - 1] "/, as QSaveFile makes)"
         sub(/\.[^.]*\.tmp$/, "", name) # the temporary beside the target
         sub(/^\./, "", name)
         printf "%-10s %-9s %s\n", (tid == gui ? "GUI" : "thread " tid), call, name

@@ -167,7 +167,7 @@ struct LatUserDefaults::State
             const bool hasHeader = std::any_of(lines.cbegin(), lines.cend(),
                                                [](const QByteArray& l) { return l.trimmed() == "[General]"; });
             if (hasHeader) {
-                // After the last key of the section's own part (not the lines before any header).
+                // After the last key under the header (not among the lines before any header).
                 qsizetype at = ranges.back().second;
                 while (at > ranges.back().first && lines[at - 1].trimmed().isEmpty())
                     --at;

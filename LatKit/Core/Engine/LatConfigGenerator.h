@@ -92,7 +92,7 @@ struct LatConfigGenerator
     static void setPausesBindings(bool paused);
 
     // Queues the replacement of "engine.toml" with the settings' text on the background
-    // writer whatever the mode (apply()'s write). The part that grows with the rules is
+    // writer whatever the mode (apply()'s write). What grows with the rules is
     // rendered on the writer's thread. A failure reaches the store like any other write of
     // the file.
     static void queueWrite(const LatSettings& settings);

@@ -38,7 +38,7 @@ void LatSettingsStore::save()
         return;
     }
     // Encoded on the writer's thread from a copy (the rules list is shared, not copied): with
-    // thousands of rules the JSON is the largest part of a change, and a change superseded
+    // thousands of rules the JSON is most of what a change costs, and a change superseded
     // before its turn is never encoded. A value too large to read back fails there and comes
     // back as this file's result; one JSON can't hold (a NaN) is skipped quietly, as always.
     LatFileWriter::shared().submit(
