@@ -6,7 +6,6 @@
 #include "Platform/RunningApplications.h"
 #include "bench_main.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -79,7 +78,7 @@ static void BM_SetupFullCheck(benchmark::State& state)
     const ProcessCrowd crowd(ownProcesses);
     QTemporaryDir flags;
     LatSetupChecker checker(std::make_shared<LatSystemDefaultsReader>(),
-                            std::make_shared<QSettings>(flags.filePath("flags.ini"), QSettings::IniFormat),
+                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")),
                             &SetupEnvironment::live);
     checker.check(); // the desktop-entry index is read once, then kept
     for (auto _ : state) {

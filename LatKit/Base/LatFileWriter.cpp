@@ -39,6 +39,8 @@ LatFileWriter::~LatFileWriter()
 {
     if (exitWriter == this)
         exitWriter = nullptr;
+    // Whoever waited to follow the writes is being torn down too: nothing starts now.
+    m_waiters.clear();
     flush();
     {
         std::lock_guard lock(m_mutex);
@@ -64,8 +66,24 @@ void LatFileWriter::submit(Job job)
         m_queue.push_back(std::move(job));
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
+        if (m_wakePosted)
+            return;
+        m_wakePosted = true;
     }
-    m_wake.notify_one();
+    // The worker is woken once the GUI thread is back in its event loop, not here: the rest of
+    // the change (every observer of the settings, the pages' refresh) runs first, without the
+    // worker's encoding of thousands of rules taking its core, and every write the change
+    // queues is there when the worker looks. A flush wakes it at once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            {
+                std::lock_guard lock(m_mutex);
+                m_wakePosted = false;
+            }
+            m_wake.notify_one();
+        },
+        Qt::QueuedConnection);
 }
 
 void LatFileWriter::holdForTests()
@@ -77,10 +95,8 @@ void LatFileWriter::holdForTests()
 void LatFileWriter::waitUntilWritten()
 {
     std::unique_lock lock(m_mutex);
-    if (m_held) {
-        m_held = false;
-        m_wake.notify_all();
-    }
+    m_held = false;
+    m_wake.notify_all();
     m_finished.wait(lock, [this] { return m_queue.empty() && !m_busy; });
 }
 
@@ -121,21 +137,14 @@ void LatFileWriter::run()
         lock.unlock();
 
         QString error;
-        if (job.createFolder)
-            QDir().mkpath(QFileInfo(job.path).absolutePath());
-        bool same = false;
-        if (job.skipWhenSame) {
-            // Read only as far as tells: one byte more than the new text.
-            const auto current = LatRegularFile::read(job.path, job.bytes.size() + 1);
-            same = current && current->bytes == job.bytes;
-        }
-        if (!same)
-            LatAtomicFile::write(job.path, job.bytes, job.options, &error);
+        const bool attempted = writeJob(job, &error);
 
         lock.lock();
         m_busy = false;
         ++m_finishedCount;
-        m_results.push_back({job.path, error});
+        if (attempted)
+            m_results.push_back({job.path, error});
+        // Posted after every job, with or without a result: whenWritten() hears of the end there.
         if (!m_deliveryPosted) {
             m_deliveryPosted = true;
             QMetaObject::invokeMethod(this, &LatFileWriter::deliver, Qt::QueuedConnection);
@@ -145,14 +154,61 @@ void LatFileWriter::run()
     }
 }
 
+bool LatFileWriter::writeJob(Job& job, QString* error)
+{
+    if (job.make) {
+        auto made = job.make(error);
+        if (!made) {
+            if (error->isEmpty())
+                return false; // nothing the file can hold: skipped quietly
+            LatAtomicFile::noteFailure(job.path, *error);
+            return true;
+        }
+        job.bytes = std::move(*made);
+    }
+    if (job.createFolder)
+        QDir().mkpath(QFileInfo(job.path).absolutePath());
+    if (job.skipWhenSame) {
+        // Read only as far as tells: one byte more than the new text.
+        const auto current = LatRegularFile::read(job.path, job.bytes.size() + 1);
+        if (current && current->bytes == job.bytes)
+            return true;
+    }
+    LatAtomicFile::write(job.path, job.bytes, job.options, error);
+    return true;
+}
+
+void LatFileWriter::whenWritten(QObject* context, std::function<void()> done)
+{
+    if (isIdle()) {
+        // Results still on their way are delivered first, as they would be after a write.
+        deliver();
+        done();
+        return;
+    }
+    m_waiters.push_back({context, std::move(done)});
+    // Someone waits for the queue: it goes now, not after the current event.
+    m_wake.notify_one();
+}
+
 void LatFileWriter::deliver()
 {
     std::vector<Result> results;
+    bool idle = false;
     {
         std::lock_guard lock(m_mutex);
         results.swap(m_results);
         m_deliveryPosted = false;
+        idle = m_queue.empty() && !m_busy;
     }
     for (const Result& result : results)
         emit written(result.path, result.error);
+    if (!idle || m_waiters.empty())
+        return;
+    std::vector<Waiter> waiters;
+    waiters.swap(m_waiters);
+    for (const Waiter& waiter : waiters) {
+        if (waiter.context)
+            waiter.done();
+    }
 }

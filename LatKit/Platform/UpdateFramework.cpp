@@ -1,9 +1,9 @@
 #include "Platform/UpdateFramework.h"
 #include "Base/LatSharedInstance.h"
+#include "Base/LatUserDefaults.h"
 
 #include "Platform/LatService.h"
 
-#include <QSettings>
 #include <algorithm>
 #include <arpa/inet.h>
 
@@ -54,8 +54,7 @@ std::chrono::milliseconds LatUpdatePolicy::nextCheckDelay(const std::optional<QD
 
 std::optional<QDateTime> LatUpdatePolicy::lastCheckTime()
 {
-    const QSettings defaults(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"));
-    const QString stored = defaults.value(QLatin1String(lastCheckKey)).toString();
+    const QString stored = LatUserDefaults::shared().value(QLatin1String(lastCheckKey)).toString();
     const QDateTime time = QDateTime::fromString(stored, Qt::ISODateWithMs);
     if (!time.isValid())
         return std::nullopt;
@@ -64,9 +63,8 @@ std::optional<QDateTime> LatUpdatePolicy::lastCheckTime()
 
 void LatUpdatePolicy::setLastCheckTime(const QDateTime& time)
 {
-    QSettings defaults(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"));
-    defaults.setValue(QLatin1String(lastCheckKey), time.toUTC().toString(Qt::ISODateWithMs));
-    defaults.sync();
+    // Written by the background writer, like every user default.
+    LatUserDefaults::shared().setValue(QLatin1String(lastCheckKey), time.toUTC().toString(Qt::ISODateWithMs));
 }
 
 LatUpdateFrameworkService& LatUpdateFrameworkService::shared() { return LatService<LatUpdateFrameworkService>::get(); }

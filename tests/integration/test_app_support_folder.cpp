@@ -1,5 +1,6 @@
 // The real lattimo with a support folder it can't write: it starts on what it can read, writes
 // nothing there, says why once, and ends as usual.
+#include "Base/LatFileWriter.h"
 #include "Core/App/LatOnboarding.h"
 #include "Core/App/LatPaths.h"
 #include "support/LatEngineTestSupport.h"
@@ -54,6 +55,8 @@ void chownTree(const QString& dir, uid_t uid)
 // engine it starts is up, then ends it; returns what it said.
 QString runUntilTheEngineIsUp(bool asNobody)
 {
+    // The app reads the user defaults this process set, written in the background.
+    LatFileWriter::shared().flush();
     QProcess app;
     QProcessEnvironment env = LatTestEnv::processEnvironment();
     env.insert(QStringLiteral("LAT_ENGINE_TEST_JOURNAL"), LatEngineTest::journalPath());

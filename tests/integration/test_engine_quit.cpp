@@ -20,9 +20,10 @@ TEST(EngineQuit, QuittingStopsTheEngineFirstAndTheWillTerminateStopFindsNothingT
     ScopedEnv env({{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
     LatOnboarding::setCompleted(true);
 
-    LattimoApp app; // start-up: the engine starts before any scene exists
+    // Start-up: a first start queues engine.toml, and the engine starts once it has landed.
+    LattimoApp app;
     auto& engine = EngineController::shared();
-    ASSERT_TRUE(engine.isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine.isRunning(); }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentWorkspace().has_value(); }, 10000));
     const qint64 pid = *engine.enginePID();
 

@@ -213,9 +213,12 @@ TEST(KillMidBurst, TheFilesAreAlwaysWholeAndTheNextStartClearsTheTemporaries)
             expected.swipeSensitivity = saved->swipeSensitivity;
             EXPECT_EQ(*saved, expected);
         }
-        // The start-up write made it before the burst began.
-        EXPECT_TRUE(renderings.contains(readAll(LatPaths::engineConfigFile())) ||
-                    readAll(LatPaths::engineConfigFile()) == LatConfigGenerator::toml(LatSettings(), false).toUtf8());
+        // The start-up write is queued like the burst's: absent (a kill before it landed) or
+        // whole.
+        const QByteArray config = readAll(LatPaths::engineConfigFile());
+        EXPECT_TRUE((config.isEmpty() && !QFileInfo::exists(LatPaths::engineConfigFile()))
+                    || renderings.contains(config)
+                    || config == LatConfigGenerator::toml(LatSettings(), false).toUtf8());
     }
 
     // Whatever the kills left, made old, goes at the next start; a fresh one would stay.

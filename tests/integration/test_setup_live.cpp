@@ -73,7 +73,7 @@ TEST(SetupLive, ARunningYabaiIsListedAndQuittingItEndsIt)
 
     QTemporaryDir flags;
     LatSetupChecker checker(std::make_shared<LatSystemDefaultsReader>(),
-                            std::make_shared<QSettings>(flags.filePath("flags.ini"), QSettings::IniFormat),
+                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")),
                             &SetupEnvironment::live);
     checker.check();
     const SetupCheckItem* row = nullptr;

@@ -1,4 +1,5 @@
 #include "support/LatProcess.h"
+#include "Base/LatFileWriter.h"
 
 #include "support/LatEngineTestSupport.h"
 
@@ -19,6 +20,9 @@
 
 void LatProcess::startApp(QProcess& process, const QStringList& extraEnv, const QString& program)
 {
+    // The app reads what this process set (the user defaults, written in the background):
+    // every queued write lands before it starts.
+    LatFileWriter::shared().flush();
     QProcessEnvironment env = LatTestEnv::processEnvironment();
     for (const QString& entry : extraEnv) {
         const int eq = entry.indexOf(u'=');

@@ -1,3 +1,4 @@
+#include "Base/LatFileWriter.h"
 #include "Core/App/LatApp.h"
 #include "Core/App/LatOnboarding.h"
 #include "Core/App/LatWindowId.h"
@@ -68,6 +69,7 @@ TEST(LatOnboarding, FlagIsFalseUntilSetAndSurvivesInUserDefaults)
     EXPECT_FALSE(LatOnboarding::isCompleted());
     LatOnboarding::setCompleted(true);
     EXPECT_TRUE(LatOnboarding::isCompleted());
+    LatFileWriter::shared().flush(); // written in the background
     EXPECT_TRUE(QFile::exists(LatTestEnv::home() + "/.config/Lattimo/Lattimo.conf"));
     LatOnboarding::reset();
     EXPECT_FALSE(LatOnboarding::isCompleted());

@@ -323,6 +323,7 @@ TEST(FirstLaunch, AConfigurationThatIsAlreadyCurrentIsLeftInPlace)
     LatTestEnv::isolateHome();
     const QString config = LatPaths::engineConfigFile();
     auto inode = [&] {
+        LatSettingsStore::flushWrites(); // the start's write is queued
         struct stat st = {};
         return ::stat(QFile::encodeName(config).constData(), &st) == 0 ? st.st_ino : ino_t(0);
     };

@@ -233,6 +233,7 @@ TEST(StaleTemporaries, OnlyOldAbandonedTemporariesOfTheTwoFilesGo)
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     LatFirstLaunch::run();
+    LatSettingsStore::flushWrites(); // the start's own write is queued: its temporary is gone after it
 
     QStringList left = temporaries(folder);
     left.sort();
@@ -289,6 +290,9 @@ TEST(SettingsSizeLimit, WhatCantBeReadBackIsNeverWritten)
     QSignalSpy reported(&store, &LatSettingsStore::saveErrorChanged);
     store.setSettings(huge);
     EXPECT_EQ(store.settings(), huge);
+    // Found when the writer encodes the value, off the GUI thread: the reason comes back with
+    // that write's result.
+    LatSettingsStore::flushWrites();
     EXPECT_TRUE(store.saveError().contains("too large")) << store.saveError().toStdString();
     EXPECT_EQ(reported.count(), 1);
     LatSettingsStore::flushWrites();

@@ -438,7 +438,7 @@ TEST(SetupChecker, WithoutPreferenceDomainsTheSystemRowsAreFine)
     env.swipeFingers = 4;
     env.screenFrames = {QRectF(0, 0, 1440, 900), QRectF(1440, 0, 1440, 900)};
     LatSetupChecker checker(std::make_shared<LatSystemDefaultsReader>(),
-                            std::make_shared<QSettings>(flags.filePath("flags.ini"), QSettings::IniFormat),
+                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")),
                             [&] { return env; });
     auto status = [&](const QString& id) {
         for (const SetupCheckItem& item : checker.items()) {

@@ -49,8 +49,8 @@ struct CheckerRig
 {
     QTemporaryDir dir;
     std::shared_ptr<TableReader> reader = std::make_shared<TableReader>();
-    std::shared_ptr<QSettings> flags
-        = std::make_shared<QSettings>(dir.filePath(QStringLiteral("flags.ini")), QSettings::IniFormat);
+    std::shared_ptr<LatUserDefaults> flags
+        = std::make_shared<LatUserDefaults>(dir.filePath(QStringLiteral("flags.ini")));
     SetupEnvironment env = calmEnvironment();
     int snapshots = 0;
     LatSetupChecker checker{reader, flags, [this] {

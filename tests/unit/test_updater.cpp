@@ -1,3 +1,4 @@
+#include "Base/LatFileWriter.h"
 #include "Core/Services/LatUpdater.h"
 #include "Core/Services/LatUpdaterFeed.h"
 #include "Platform/fake/FakePlatform.h"
@@ -282,6 +283,7 @@ TEST(LatUpdatePolicy, TheLastCheckTimeSurvivesInTheUserDefaults)
     ASSERT_TRUE(LatUpdatePolicy::lastCheckTime().has_value());
     EXPECT_EQ(*LatUpdatePolicy::lastCheckTime(), when);
 
+    LatFileWriter::shared().flush(); // the time is written in the background
     QSettings(QStringLiteral("Lattimo"), QStringLiteral("Lattimo"))
         .setValue(LatUpdatePolicy::lastCheckKey, "yesterday");
     EXPECT_EQ(LatUpdatePolicy::lastCheckTime(), std::nullopt);

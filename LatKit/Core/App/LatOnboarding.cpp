@@ -1,6 +1,6 @@
 #include "Core/App/LatOnboarding.h"
 
-#include "Core/App/LatUserDefaults.h"
+#include "Base/LatUserDefaults.h"
 #include "Core/App/LatWindowId.h"
 #include "Platform/SettingsLink.h"
 
@@ -10,7 +10,7 @@ bool LatOnboarding::isCompleted() { return LatUserDefaults::boolValue(completedK
 
 void LatOnboarding::setCompleted(bool completed) { LatUserDefaults::setBoolValue(completedKey, completed); }
 
-void LatOnboarding::reset() { LatUserDefaults::remove(completedKey); }
+void LatOnboarding::reset() { LatUserDefaults::removeValue(completedKey); }
 
 QString LatOnboarding::entryWindow() { return isCompleted() ? LatWindowId::settings : LatWindowId::onboarding; }
 

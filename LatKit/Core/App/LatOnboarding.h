@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-// The first-run onboarding's flag, kept in the user defaults (QSettings).
+// The first-run onboarding's flag, kept in the user defaults (LatUserDefaults, Lattimo.conf).
 struct LatOnboarding
 {
     static inline const QString completedKey = QStringLiteral("onboardingCompleted");

@@ -163,8 +163,21 @@ void EngineController::spawn()
         setState(State::crashed(QStringLiteral("%1 is %2, not a folder").arg(state.filePath(), what)));
         return;
     }
-    // The engine reads engine.toml as it starts: the last change is in it.
-    LatFileWriter::shared().flush();
+    // The engine reads engine.toml as it starts, so it starts once the background writer has
+    // committed every write queued so far (the start-up's own write, the last change): the
+    // launch follows the writer instead of the GUI thread waiting for the disk. Whatever
+    // stops the engine meanwhile (stop(), the quit) leaves it unstarted.
+    if (!LatFileWriter::shared().isIdle()) {
+        if (!m_waitingForConfig) {
+            m_waitingForConfig = true;
+            LatFileWriter::shared().whenWritten(this, [this] {
+                m_waitingForConfig = false;
+                if (!m_stopping && !m_process)
+                    spawn();
+            });
+        }
+        return;
+    }
 
     auto* process = new QProcess(this);
     LatEngineProcess::configure(*process, *executable, {QStringLiteral("launch")});

@@ -185,6 +185,8 @@ private:
     QTimer m_restartWork;
     bool m_stopping = false;
     bool m_startAfterStop = false;
+    // A launch waits for the background writer to commit engine.toml (spawn()).
+    bool m_waitingForConfig = false;
     QPointer<QProcess> m_stopSequenceFor;
     QProcess* m_subscriber = nullptr;
     LatEngineLineBuffer m_subscriberBuffer;

@@ -91,7 +91,18 @@ struct LatConfigGenerator
     static bool pausesBindings();
     static void setPausesBindings(bool paused);
 
-    // Renders and replaces "engine.toml" whatever the mode: the start-up write, which also
-    // recreates a missing file in custom mode. False when the write failed.
+    // Queues the replacement of "engine.toml" with the settings' text on the background
+    // writer whatever the mode (apply()'s write). What grows with the rules is
+    // rendered on the writer's thread. A failure reaches the store like any other write of
+    // the file.
+    static void queueWrite(const LatSettings& settings);
+
+    // The start-up write, whatever the mode (it also recreates a missing file in custom mode):
+    // rendered and compared with the file on the spot, and queued on the writer only when it
+    // differs, so an unchanged start leaves nothing for the engine's launch to wait for.
+    static void writeAtStart(const LatSettings& settings);
+
+    // Renders and replaces "engine.toml" at once, waiting for the disk, whatever the mode
+    // (tools and tests; the application queues). False when the write failed.
     static bool write(const LatSettings& settings);
 };

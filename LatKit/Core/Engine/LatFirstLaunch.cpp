@@ -27,9 +27,11 @@ void LatFirstLaunch::run()
     const LatSettings& settings = LatSettingsStore::shared().settings();
     if (settings.useCustomConfigFile && QFileInfo::exists(LatPaths::engineConfigFile()))
         return; // the user's own file
-    // Written with the current pause flag, which is off at launch: the full bindings. A
-    // failed write is not reported; the next settings change tries again.
-    LatConfigGenerator::write(settings);
+    // Written with the current pause flag, which is off at launch: the full bindings. Queued
+    // on the background writer like every other write, so the start never waits for the disk;
+    // the engine's start follows the writer (EngineController::spawn). A failure is the
+    // store's saveError(), and the next settings change tries again.
+    LatConfigGenerator::writeAtStart(settings);
 }
 
 std::optional<QString> LatFirstLaunch::importableConfig()

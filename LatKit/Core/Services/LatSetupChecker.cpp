@@ -20,12 +20,14 @@ LatSetupChecker& LatSetupChecker::shared()
 {
     return LatSharedInstance<LatSetupChecker>::get([] {
         return new LatSetupChecker(std::make_shared<LatSystemDefaultsReader>(),
-                                   std::make_shared<QSettings>(QStringLiteral("Lattimo"), QStringLiteral("Lattimo")),
+                                   // The one object of the app's user defaults, not owned: two
+                                   // objects of one file would drop each other's writes.
+                                   std::shared_ptr<LatUserDefaults>(std::shared_ptr<void>(), &LatUserDefaults::shared()),
                                    &SetupEnvironment::live);
     });
 }
 
-LatSetupChecker::LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reader, std::shared_ptr<QSettings> flags,
+LatSetupChecker::LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reader, std::shared_ptr<LatUserDefaults> flags,
                                  EnvironmentSource environment, QObject* parent)
     : QObject(parent), m_reader(std::move(reader)), m_flags(std::move(flags)), m_environment(std::move(environment))
 {
@@ -75,8 +77,9 @@ void LatSetupChecker::check()
 {
     const SetupEnvironment env = m_environment();
     if (env.accessibilityTrusted && !m_flags->value(accessibilityWasGrantedKey).toBool()) {
+        // Written behind by the background writer: the first check of a first launch used to
+        // flush the file to disk on this thread.
         m_flags->setValue(accessibilityWasGrantedKey, true);
-        m_flags->sync();
     }
     setItems(buildItems(env));
     updateFailureTimer();

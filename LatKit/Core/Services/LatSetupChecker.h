@@ -5,7 +5,7 @@
 
 #include <QList>
 #include <QObject>
-#include <QSettings>
+#include "Base/LatUserDefaults.h"
 #include <QString>
 #include <QTimer>
 #include <QUrl>
@@ -73,7 +73,7 @@ public:
 
     // The system's preference domains, the app's user defaults and the live snapshot.
     static LatSetupChecker& shared();
-    LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reader, std::shared_ptr<QSettings> flags,
+    LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reader, std::shared_ptr<LatUserDefaults> flags,
                     EnvironmentSource environment, QObject* parent = nullptr);
 
     const QList<SetupCheckItem>& items() const { return m_items; }
@@ -109,7 +109,7 @@ private:
     void updateFailureTimer();
 
     std::shared_ptr<const LatDefaultsReading> m_reader;
-    std::shared_ptr<QSettings> m_flags;
+    std::shared_ptr<LatUserDefaults> m_flags;
     EnvironmentSource m_environment;
     QList<SetupCheckItem> m_items;
     bool m_isChecking = false;

@@ -37,18 +37,12 @@ void LatSettingsStore::save()
         noteSaveResult(path, leftAlone);
         return;
     }
-    QString why;
-    auto bytes = m_settings.encodeForFile(&why);
-    if (!bytes) {
-        // Nothing JSON can hold (why empty) stays quiet, as it always did; a value too large
-        // to read back is refused before anything is written.
-        if (!why.isEmpty()) {
-            LatAtomicFile::noteFailure(path, why);
-            noteSaveResult(path, why);
-        }
-        return;
-    }
-    LatFileWriter::shared().submit({path, std::move(*bytes), {}, true, false});
+    // Encoded on the writer's thread from a copy (the rules list is shared, not copied): with
+    // thousands of rules the JSON is most of what a change costs, and a change superseded
+    // before its turn is never encoded. A value too large to read back fails there and comes
+    // back as this file's result; one JSON can't hold (a NaN) is skipped quietly, as always.
+    LatFileWriter::shared().submit(
+        {path, {}, {}, true, false, [settings = m_settings](QString* why) { return settings.encodeForFile(why); }});
 }
 
 void LatSettingsStore::reload()
