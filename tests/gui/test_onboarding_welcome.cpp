@@ -6,6 +6,8 @@
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/WelcomePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "support/LatPixels.h"
+#include "test_kit_support.h"
 #include "test_onboarding_frame_support.h"
 
 #include <QAccessible>
@@ -170,4 +172,49 @@ TEST(WelcomePage, FitsItsFrameWithTheTextsAndStripItShows)
 
     onboardingtest::expectFits(&page);
     onboardingtest::savePictures(frame.window, QStringLiteral("welcome"));
+}
+
+// The row inside the screen frame is drawn in pieces over its faint copy: three bands and a
+// picture for each rounded corner. At 1.5× pieces that met on half a device pixel left a device
+// row of the faint copy across the focused window's border, and a corner's picture sat a pixel
+// aside. Down the focused window's straight sides every device row must look the same.
+TEST(WelcomePage, TheStripsPiecesMeetWithoutASeamAtEveryScale)
+{
+    kit::Appearance appearance(true);
+    for (const int focus : {1, 2, 5}) {
+        OnboardingStripPanel panel(WelcomePage::windows(), focus, 1, 7, nullptr, 0.56);
+        panel.resize(onboardingtest::pageSize.width(), 214);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.strip()->didLayout(); }));
+        StripIllustration* strip = panel.strip();
+        std::optional<QRectF> focused;
+        for (const StripIllustration::ShownTile& tile : strip->shownTiles())
+            if (tile.focus >= 1)
+                focused = tile.rect.translated(strip->mapTo(&panel, QPoint(0, 0)));
+        ASSERT_TRUE(focused);
+        for (const qreal scale : {1.25, 1.5, 1.75, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("focus %1 at %2x").arg(focus).arg(scale).toStdString());
+            const QImage image = kit::render(panel, scale);
+            if (focus == 1)
+                kit::saveArtifact(image, QStringLiteral("welcome-strip@%1x.png").arg(scale));
+            // Below the title bar (18 at most) and its line, above the rounded bottom corners (7 at
+            // most, curved over 1.53 times that).
+            const int top = int(std::ceil((focused->top() + 20) * scale));
+            const int bottom = int(std::floor((focused->bottom() - 11) * scale));
+            ASSERT_GT(bottom - top, 20);
+            for (const int edge : {int(std::ceil(focused->left() * scale)), int(std::floor(focused->right() * scale)) - 3}) {
+                for (int x = edge; x < edge + 3; ++x) {
+                    const QColor first = image.pixelColor(x, top);
+                    for (int y = top + 1; y < bottom; ++y) {
+                        if (latDiffers(image.pixelColor(x, y), first, 4)) {
+                            ADD_FAILURE() << "column " << x << ": row " << y << " is "
+                                          << qPrintable(image.pixelColor(x, y).name()) << ", row " << top << " "
+                                          << qPrintable(first.name());
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
