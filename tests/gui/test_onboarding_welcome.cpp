@@ -7,6 +7,7 @@
 #include "Onboarding/WelcomePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "support/LatPixels.h"
+#include "support/LatScreenScale.h"
 #include "test_kit_support.h"
 #include "test_onboarding_frame_support.h"
 
@@ -175,42 +176,53 @@ TEST(WelcomePage, FitsItsFrameWithTheTextsAndStripItShows)
 }
 
 // The row inside the screen frame is drawn in pieces over its faint copy: three bands and a
-// picture for each rounded corner. At 1.5× pieces that met on half a device pixel left a device
-// row of the faint copy across the focused window's border, and a corner's picture sat a pixel
-// aside. Down the focused window's straight sides every device row must look the same.
+// picture for each rounded corner. On a 1.5× screen pieces that met on half a device pixel
+// left a device row of the faint copy across the focused window's border, and a corner's
+// picture sat a pixel aside. Down the focused window's straight sides every device row must
+// look the same, on the screen (the widget's own pictures) and rendered into an image.
 TEST(WelcomePage, TheStripsPiecesMeetWithoutASeamAtEveryScale)
 {
     kit::Appearance appearance(true);
-    for (const int focus : {1, 2, 5}) {
-        OnboardingStripPanel panel(WelcomePage::windows(), focus, 1, 7, nullptr, 0.56);
-        panel.resize(onboardingtest::pageSize.width(), 214);
-        panel.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.strip()->didLayout(); }));
-        StripIllustration* strip = panel.strip();
-        std::optional<QRectF> focused;
-        for (const StripIllustration::ShownTile& tile : strip->shownTiles())
-            if (tile.focus >= 1)
-                focused = tile.rect.translated(strip->mapTo(&panel, QPoint(0, 0)));
-        ASSERT_TRUE(focused);
-        for (const qreal scale : {1.25, 1.5, 1.75, 2.0}) {
-            SCOPED_TRACE(QStringLiteral("focus %1 at %2x").arg(focus).arg(scale).toStdString());
-            const QImage image = kit::render(panel, scale);
-            if (focus == 1)
-                kit::saveArtifact(image, QStringLiteral("welcome-strip@%1x.png").arg(scale));
-            // Below the title bar (18 at most) and its line, above the rounded bottom corners (7 at
-            // most, curved over 1.53 times that).
+    for (const qreal scale : {1.25, 1.5, 1.75, 2.0}) {
+        LatScreenScale screen(scale);
+        for (const int focus : {1, 2, 5}) {
+            OnboardingStripPanel panel(WelcomePage::windows(), focus, 1, 7, nullptr, 0.56);
+            panel.resize(onboardingtest::pageSize.width(), 214);
+            panel.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panel.strip()->didLayout(); }));
+            ASSERT_EQ(panel.devicePixelRatioF(), scale);
+            StripIllustration* strip = panel.strip();
+            std::optional<QRectF> focused;
+            for (const StripIllustration::ShownTile& tile : strip->shownTiles())
+                if (tile.focus >= 1)
+                    focused = tile.rect.translated(strip->mapTo(&panel, QPoint(0, 0)));
+            ASSERT_TRUE(focused);
+            // The window's plain body just inside its border, left of its text lines: below the
+            // title bar (18 at most) and its line, and down to where the rounded corners (7 at
+            // most) come this far in.
             const int top = int(std::ceil((focused->top() + 20) * scale));
-            const int bottom = int(std::floor((focused->bottom() - 11) * scale));
+            const int bottom = int(std::floor((focused->bottom() - 4) * scale));
             ASSERT_GT(bottom - top, 20);
-            for (const int edge : {int(std::ceil(focused->left() * scale)), int(std::floor(focused->right() * scale)) - 3}) {
-                for (int x = edge; x < edge + 3; ++x) {
-                    const QColor first = image.pixelColor(x, top);
-                    for (int y = top + 1; y < bottom; ++y) {
-                        if (latDiffers(image.pixelColor(x, y), first, 4)) {
-                            ADD_FAILURE() << "column " << x << ": row " << y << " is "
-                                          << qPrintable(image.pixelColor(x, y).name()) << ", row " << top << " "
-                                          << qPrintable(first.name());
-                            break;
+            const struct
+            {
+                const char* name;
+                QImage image;
+            } pictures[] = {{"on the screen", panel.grab().toImage()}, {"rendered", kit::render(panel, scale)}};
+            for (const auto& [name, image] : pictures) {
+                SCOPED_TRACE(QStringLiteral("focus %1 at %2x, %3").arg(focus).arg(scale).arg(name).toStdString());
+                if (focus == 1)
+                    kit::saveArtifact(image, QStringLiteral("welcome-strip@%1x.png").arg(scale));
+                for (const qreal from : {focused->left() + 2.5, focused->right() - 4}) {
+                    for (int x = int(std::ceil(from * scale)); x < int((from + 1.5) * scale); ++x) {
+                        const QColor first = image.pixelColor(x, top);
+                        for (int y = top + 1; y < bottom; ++y) {
+                            if (latDiffers(image.pixelColor(x, y), first, 4)) {
+                                ADD_FAILURE() << "column " << x << ": row " << y << " is "
+                                              << qPrintable(image.pixelColor(x, y).name()) << ", row " << top << " "
+                                              << qPrintable(first.name());
+                                break;
+                            }
                         }
                     }
                 }
