@@ -637,9 +637,8 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
         const QImage& image = tileImage(tile.rect.size(), tint, focused, dpr);
         const QMarginsF margins = imageMargins(focused);
         // Whole device pixels, so a tile at rest is a plain copy of its picture.
-        const QPointF origin(
-            (std::round((tile.rect.left() - margins.left()) * dpr + shift.x()) - shift.x()) / dpr,
-            (std::round((tile.rect.top() - margins.top()) * dpr + shift.y()) - shift.y()) / dpr);
+        const QPointF origin((std::round((tile.rect.left() - margins.left()) * dpr + shift.x()) - shift.x()) / dpr,
+                             (std::round((tile.rect.top() - margins.top()) * dpr + shift.y()) - shift.y()) / dpr);
         painter.setOpacity(base * amount);
         if (!hidden.isEmpty()) {
             // What another layer covers with opaque pixels needs no drawing here.
@@ -709,10 +708,10 @@ void StripIllustration::paintPicture(QPainter& painter)
     // on device pixels, so no device row is left to the faint row alone or covered twice. (In
     // whole points at 1.5×, a piece ending on half a device pixel and its neighbour rounded that
     // pixel apart, and a corner's picture sat a pixel off the rest.)
-    const QRect frameDevice(QPoint(int(std::round(viewport.left() * dpr + shift.x())),
-                                   int(std::round(viewport.top() * dpr + shift.y()))),
-                            QPoint(int(std::round(viewport.right() * dpr + shift.x())) - 1,
-                                   int(std::round(viewport.bottom() * dpr + shift.y())) - 1));
+    const QRect frameDevice(
+        QPoint(int(std::round(viewport.left() * dpr + shift.x())), int(std::round(viewport.top() * dpr + shift.y()))),
+        QPoint(int(std::round(viewport.right() * dpr + shift.x())) - 1,
+               int(std::round(viewport.bottom() * dpr + shift.y())) - 1));
     const qreal cornerReach = 1.6 * r + 1;
 
     // The whole row, faint: what lies beyond the screen frame is seen only here.

@@ -70,7 +70,8 @@ TEST(Hairlines, TheSettingsSidebarsLinesAreAlikeAt1Point5x)
         for (const qreal scale : {1.5, 2.0}) {
             SCOPED_TRACE(QStringLiteral("%1 at %2x").arg(dark ? "dark" : "light").arg(scale).toStdString());
             const QImage image = kit::render(sidebar, scale);
-            kit::saveArtifact(image, QStringLiteral("settings-sidebar-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
+            kit::saveArtifact(image,
+                              QStringLiteral("settings-sidebar-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
             // Right of the titles, left of the lines' end: only the lines and the selected row
             // (the first), on the sidebar's own background (as under the last row).
             const int x = int((sidebar.width() - 28) * scale);

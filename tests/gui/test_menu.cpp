@@ -205,7 +205,8 @@ TEST(MenuContent, DividersAreOneCrispLineThatStandsOutInBothAppearances)
             SCOPED_TRACE(QStringLiteral("%1 at %2x").arg(dark ? "dark" : "light").arg(scale).toStdString());
             QMenu& menu = m.menu();
             const QImage image = kit::render(menu, scale);
-            kit::saveArtifact(image, QStringLiteral("menu-dividers-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
+            kit::saveArtifact(image,
+                              QStringLiteral("menu-dividers-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
             int dividers = 0;
             for (QAction* action : menu.actions()) {
                 if (!action->isSeparator() || !action->isVisible())
@@ -214,8 +215,8 @@ TEST(MenuContent, DividersAreOneCrispLineThatStandsOutInBothAppearances)
                 const QRect item = menu.actionGeometry(action);
                 // The fill from the bottom of the item above, which isn't highlighted.
                 const QColor fill = kit::at(image, item.center().x(), item.top() - 1);
-                const auto runs = latRunsDown(image, int(item.center().x() * scale), fill, int((item.top() - 1) * scale),
-                                              int((item.bottom() + 2) * scale));
+                const auto runs = latRunsDown(image, int(item.center().x() * scale), fill,
+                                              int((item.top() - 1) * scale), int((item.bottom() + 2) * scale));
                 ASSERT_EQ(runs.size(), 1) << "item at " << item.top();
                 EXPECT_EQ(runs[0].second, latHairlinePixels(scale)) << "item at " << item.top();
                 const QColor line = image.pixelColor(int(item.center().x() * scale), runs[0].first);

@@ -17,9 +17,9 @@
 #include "test_settings_support.h"
 
 #include <QAccessible>
-#include <QPainterPath>
 #include <QApplication>
 #include <QFile>
+#include <QPainterPath>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -458,7 +458,8 @@ TEST(OnboardingStylePage, NothingIsDrawnOutsideThePreviewsRoundedCorners)
         for (const qreal scale : {1.0, 1.5, 2.0}) {
             SCOPED_TRACE(QStringLiteral("%1 at %2x").arg(dark ? "dark" : "light").arg(scale).toStdString());
             const QImage image = kit::render(p.window, scale);
-            kit::saveArtifact(image, QStringLiteral("onboarding-style-preview-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
+            kit::saveArtifact(
+                image, QStringLiteral("onboarding-style-preview-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
             // The page between the two columns.
             const QColor page = kit::at(image, bounds.left() - 6, bounds.center().y());
             int outside = 0;

@@ -1168,7 +1168,8 @@ TEST(ShortcutEditorPopup, ItsEdgeStandsOutFromTheRowsItCovers)
             ASSERT_TRUE(kit::sameColor(row, LatTheme::raised.resolve(dark)));
 
             const QImage image = kit::render(*popup, scale);
-            kit::saveArtifact(image, QStringLiteral("shortcut-editor-popup-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
+            kit::saveArtifact(
+                image, QStringLiteral("shortcut-editor-popup-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
             const QColor fill = kit::at(image, 4, 4);
             EXPECT_TRUE(kit::sameColor(fill, row));
             // Down a column and across a row 4 in from the edge, beside the content: the first
@@ -1184,7 +1185,9 @@ TEST(ShortcutEditorPopup, ItsEdgeStandsOutFromTheRowsItCovers)
             for (const auto& line : lines) {
                 ASSERT_GE(line.runs.size(), 2) << line.name;
                 EXPECT_EQ(line.runs.first(), (QPair<int, int>(0, latHairlinePixels(scale)))) << line.name;
-                EXPECT_EQ(line.runs.last(), (QPair<int, int>(line.length - latHairlinePixels(scale), latHairlinePixels(scale)))) << line.name;
+                EXPECT_EQ(line.runs.last(),
+                          (QPair<int, int>(line.length - latHairlinePixels(scale), latHairlinePixels(scale))))
+                    << line.name;
             }
             const QColor edge = image.pixelColor(image.width() / 2, 0);
             EXPECT_GE(latContrast(edge, row), 3.0) << qPrintable(edge.name()) << " on " << qPrintable(row.name());

@@ -4,8 +4,7 @@
 #include <QScreen>
 #include <private/qhighdpiscaling_p.h>
 
-LatScreenScale::LatScreenScale(qreal factor)
-    : m_before(QHighDpiScaling::factor(QGuiApplication::primaryScreen()))
+LatScreenScale::LatScreenScale(qreal factor) : m_before(QHighDpiScaling::factor(QGuiApplication::primaryScreen()))
 {
     QHighDpiScaling::setScreenFactor(QGuiApplication::primaryScreen(), factor);
 }
