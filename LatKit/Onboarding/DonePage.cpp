@@ -88,7 +88,7 @@ void DoneRecap::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QColor line = LatTheme::line;
     LatSurface::fillHairline(p, QRectF(0, 0, width(), 1), line);
-    LatSurface::fillHairline(p, QRectF(0, height() - 1, width(), 1), line);
+    LatSurface::fillHairline(p, QRectF(0, height() - 1, width(), 1), line, true);
     for (int i = 0; i + 1 < m_cells.size(); ++i) {
         const QRect cell = m_cells[i]->geometry();
         LatSurface::fillHairline(p, QRectF(cell.right(), 0, 1, height()), line);

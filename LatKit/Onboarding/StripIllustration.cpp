@@ -636,9 +636,12 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
             continue;
         const QImage& image = tileImage(tile.rect.size(), tint, focused, dpr);
         const QMarginsF margins = imageMargins(focused);
-        // Whole device pixels, so a tile at rest is a plain copy of its picture.
-        const QPointF origin((std::round((tile.rect.left() - margins.left()) * dpr + shift.x()) - shift.x()) / dpr,
-                             (std::round((tile.rect.top() - margins.top()) * dpr + shift.y()) - shift.y()) / dpr);
+        // Whole device pixels, so a tile at rest is a plain copy of its picture. Halves round
+        // up on either side of the origin, and the painters' origins, a whole number of pixels
+        // apart, differ by a little rounding error: a tile on half a pixel rounds alike in both.
+        auto snap = [&](qreal v, qreal at) { return (std::floor(v * dpr + at + 0.5 + 1e-6) - at) / dpr; };
+        const QPointF origin(snap(tile.rect.left() - margins.left(), shift.x()),
+                             snap(tile.rect.top() - margins.top(), shift.y()));
         painter.setOpacity(base * amount);
         if (!hidden.isEmpty()) {
             // What another layer covers with opaque pixels needs no drawing here.

@@ -178,8 +178,9 @@ TEST(WelcomePage, FitsItsFrameWithTheTextsAndStripItShows)
 // The row inside the screen frame is drawn in pieces over its faint copy: three bands and a
 // picture for each rounded corner. On a 1.5× screen pieces that met on half a device pixel
 // left a device row of the faint copy across the focused window's border, and a corner's
-// picture sat a pixel aside. Down the focused window's straight sides every device row must
-// look the same, on the screen (the widget's own pictures) and rendered into an image.
+// picture sat a pixel aside. Down the straight sides of every window inside the frame each
+// device row must look the same, on the screen (the widget's own pictures) and rendered into
+// an image.
 TEST(WelcomePage, TheStripsPiecesMeetWithoutASeamAtEveryScale)
 {
     kit::Appearance appearance(true);
@@ -193,17 +194,12 @@ TEST(WelcomePage, TheStripsPiecesMeetWithoutASeamAtEveryScale)
             ASSERT_TRUE(QTest::qWaitFor([&] { return panel.strip()->didLayout(); }));
             ASSERT_EQ(panel.devicePixelRatioF(), scale);
             StripIllustration* strip = panel.strip();
-            std::optional<QRectF> focused;
+            const QPoint offset = strip->mapTo(&panel, QPoint(0, 0));
+            QList<QRectF> inside;
             for (const StripIllustration::ShownTile& tile : strip->shownTiles())
-                if (tile.focus >= 1)
-                    focused = tile.rect.translated(strip->mapTo(&panel, QPoint(0, 0)));
-            ASSERT_TRUE(focused);
-            // The window's plain body just inside its border, left of its text lines: below the
-            // title bar (18 at most) and its line, and down to where the rounded corners (7 at
-            // most) come this far in.
-            const int top = int(std::ceil((focused->top() + 20) * scale));
-            const int bottom = int(std::floor((focused->bottom() - 4) * scale));
-            ASSERT_GT(bottom - top, 20);
+                if (strip->currentLayout().viewport.contains(tile.rect))
+                    inside << tile.rect.translated(offset);
+            ASSERT_FALSE(inside.isEmpty());
             const struct
             {
                 const char* name;
@@ -213,15 +209,23 @@ TEST(WelcomePage, TheStripsPiecesMeetWithoutASeamAtEveryScale)
                 SCOPED_TRACE(QStringLiteral("focus %1 at %2x, %3").arg(focus).arg(scale).arg(name).toStdString());
                 if (focus == 1)
                     kit::saveArtifact(image, QStringLiteral("welcome-strip@%1x.png").arg(scale));
-                for (const qreal from : {focused->left() + 2.5, focused->right() - 4}) {
-                    for (int x = int(std::ceil(from * scale)); x < int((from + 1.5) * scale); ++x) {
-                        const QColor first = image.pixelColor(x, top);
-                        for (int y = top + 1; y < bottom; ++y) {
-                            if (latDiffers(image.pixelColor(x, y), first, 4)) {
-                                ADD_FAILURE() << "column " << x << ": row " << y << " is "
-                                              << qPrintable(image.pixelColor(x, y).name()) << ", row " << top << " "
-                                              << qPrintable(first.name());
-                                break;
+                for (const QRectF& window : inside) {
+                    // The window's plain body just inside its border, left of its text lines:
+                    // below the title bar (18 at most) and its line, and down to where the
+                    // rounded corners (7 at most) come this far in.
+                    const int top = int(std::ceil((window.top() + 20) * scale));
+                    const int bottom = int(std::floor((window.bottom() - 4) * scale));
+                    ASSERT_GT(bottom - top, 20);
+                    for (const qreal from : {window.left() + 2.5, window.right() - 4}) {
+                        for (int x = int(std::ceil(from * scale)); x < int((from + 1.5) * scale); ++x) {
+                            const QColor first = image.pixelColor(x, top);
+                            for (int y = top + 1; y < bottom; ++y) {
+                                if (latDiffers(image.pixelColor(x, y), first, 4)) {
+                                    ADD_FAILURE() << "column " << x << ": row " << y << " is "
+                                                  << qPrintable(image.pixelColor(x, y).name()) << ", row " << top << " "
+                                                  << qPrintable(first.name());
+                                    break;
+                                }
                             }
                         }
                     }
