@@ -59,9 +59,9 @@ TEST(Hairlines, AOnePointLineIsAsManyDevicePixelsThickAtEveryPlace)
     }
 }
 
-// The sidebar's hairlines between its rows, at 1.5× where every other row starts on half a
-// device pixel; the page divider beside the sidebar is one column of the same thickness.
-TEST(Hairlines, TheSettingsSidebarsLinesAreAlikeAt1Point5x)
+// The sidebar's hairlines between its rows, at 1.5× (where every other row starts on half a
+// device pixel) and at 2×.
+TEST(Hairlines, TheSettingsSidebarsLinesAreAllAlike)
 {
     for (const bool dark : {false, true}) {
         kit::Appearance appearance(dark);
