@@ -244,6 +244,45 @@ void LatSurface::fillRect(QPainter& painter, const QRectF& rect, const QColor& c
     }
 }
 
+void LatSurface::fillHairline(QPainter& painter, const QRectF& line, const QColor& color, bool fromEnd)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale || line.isEmpty()) {
+        painter.fillRect(line, color);
+        return;
+    }
+    const QRectF device = toDevice.mapRect(line);
+    // Halves round up, as Qt rounds a widget's edges to device pixels.
+    auto nearest = [](qreal v) { return std::floor(v + 0.5); };
+    // As many whole device pixels as fit in the line wherever it lies: a 1-pixel widget at 1.5×
+    // gets one device row at an odd place and two at an even one, and can't paint outside them.
+    auto whole = [](qreal v) { return std::max<qreal>(1, std::floor(v + 1e-6)); };
+    QRectF snapped(QPointF(nearest(device.left()), nearest(device.top())),
+                   QPointF(nearest(device.right()), nearest(device.bottom())));
+    if (line.width() >= line.height()) {
+        const qreal thickness = whole(device.height());
+        if (fromEnd)
+            snapped.setTop(snapped.bottom() - thickness);
+        else
+            snapped.setHeight(thickness);
+    } else {
+        const qreal thickness = whole(device.width());
+        if (fromEnd)
+            snapped.setLeft(snapped.right() - thickness);
+        else
+            snapped.setWidth(thickness);
+    }
+    painter.fillRect(toDevice.inverted().mapRect(snapped), color);
+}
+
+qreal LatSurface::deviceScale(const QPainter& painter)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m11() == toDevice.m22())
+        return toDevice.m11();
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1;
+}
+
 namespace {
 
 // Whether `area` lies clear of the four curved corners of the shape of `rect` and `radius`.
@@ -797,7 +836,7 @@ LatHairline::LatHairline(QWidget* parent) : QWidget(parent)
 void LatHairline::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), LatTheme::line);
+    LatSurface::fillHairline(p, rect(), LatTheme::line);
 }
 
 // MARK: - Key cap

@@ -10,6 +10,7 @@
 #include "MenuBar/LatMenuAccessibility.h"
 #include "MenuBar/LatMenuShortcuts.h"
 #include "MenuBar/LatMenuSources.h"
+#include "MenuBar/LatMenuStyle.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -27,6 +28,7 @@ LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMe
 {
     QMenu& menu = *m_menu;
     menu.setToolTipsVisible(true);
+    latStyleMenu(&menu);
 
     m_setupItem = menu.addAction(tr("⚠ Setup needs attention…"));
     // The sign is drawn, not read.
@@ -56,6 +58,7 @@ LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMe
     connect(m_settings, &QAction::triggered, this, [] { openWindow(LatWindowId::settings); });
 
     m_shortcuts = std::make_unique<LatShortcutsMenu>(engine, store, &menu);
+    latStyleMenu(m_shortcuts->menu());
 
     m_onboarding = menu.addAction(tr("Show Onboarding"));
     connect(m_onboarding, &QAction::triggered, this, [] { openWindow(LatWindowId::onboarding); });

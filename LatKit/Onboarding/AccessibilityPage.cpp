@@ -149,7 +149,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(QRectF(40, 0, width() - 40, 1), LatTheme::panelLine.resolve());
+        LatSurface::fillHairline(p, QRectF(40, 0, width() - 40, 1), LatTheme::panelLine);
     }
 };
 

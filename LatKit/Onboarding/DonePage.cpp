@@ -87,11 +87,11 @@ void DoneRecap::paintEvent(QPaintEvent*)
     // The cells draw nothing of their own, so lines drawn here lie over their edges.
     QPainter p(this);
     const QColor line = LatTheme::line;
-    p.fillRect(QRect(0, 0, width(), 1), line);
-    p.fillRect(QRect(0, height() - 1, width(), 1), line);
+    LatSurface::fillHairline(p, QRectF(0, 0, width(), 1), line);
+    LatSurface::fillHairline(p, QRectF(0, height() - 1, width(), 1), line, true);
     for (int i = 0; i + 1 < m_cells.size(); ++i) {
         const QRect cell = m_cells[i]->geometry();
-        p.fillRect(QRect(cell.right(), 0, 1, height()), line);
+        LatSurface::fillHairline(p, QRectF(cell.right(), 0, 1, height()), line);
     }
 }
 

@@ -607,7 +607,11 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
 {
     if (tile.opacity <= 0 || tile.rect.isEmpty() || tile.scale <= 0)
         return;
-    const qreal dpr = painter.device()->devicePixelRatioF();
+    const qreal dpr = LatSurface::deviceScale(painter);
+    // Where the painter's origin lies on the device: the tile is placed on the device's own
+    // pixels, so that the same tile drawn through another painter (a corner's picture) lands on
+    // the same pixels.
+    const QPointF shift = painter.deviceTransform().map(QPointF(0, 0));
     // Within a step of 8-bit alpha of either look, that look alone.
     qreal focus = focusLook ? std::clamp(tile.focus, 0.0, 1.0) : 0;
     if (focus < 1.0 / 255)
@@ -632,9 +636,12 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
             continue;
         const QImage& image = tileImage(tile.rect.size(), tint, focused, dpr);
         const QMarginsF margins = imageMargins(focused);
-        // Whole device pixels, so a tile at rest is a plain copy of its picture.
-        const QPointF origin(std::round((tile.rect.left() - margins.left()) * dpr) / dpr,
-                             std::round((tile.rect.top() - margins.top()) * dpr) / dpr);
+        // Whole device pixels, so a tile at rest is a plain copy of its picture. Halves round
+        // up on either side of the origin, and the painters' origins, a whole number of pixels
+        // apart, differ by a little rounding error: a tile on half a pixel rounds alike in both.
+        auto snap = [&](qreal v, qreal at) { return (std::floor(v * dpr + at + 0.5 + 1e-6) - at) / dpr; };
+        const QPointF origin(snap(tile.rect.left() - margins.left(), shift.x()),
+                             snap(tile.rect.top() - margins.top(), shift.y()));
         painter.setOpacity(base * amount);
         if (!hidden.isEmpty()) {
             // What another layer covers with opaque pixels needs no drawing here.
@@ -663,7 +670,7 @@ void StripIllustration::paintEvent(QPaintEvent* event)
     }
     // At rest the picture is kept whole: a page sliding or fading in over it repaints the
     // strip every frame, and that then costs one copy.
-    const qreal dpr = devicePixelRatioF();
+    const qreal dpr = LatSurface::deviceScale(painter);
     const RestingPicture state{m_params, size(), dpr, m_scroll, shownTiles()};
     if (m_picture.isNull() || state != m_pictureState) {
         const QSize pixels = (QSizeF(size()) * dpr).toSize();
@@ -685,7 +692,13 @@ void StripIllustration::paintPicture(QPainter& painter)
     const Layout current = currentLayout();
     const QRectF viewport = current.viewport;
     const qreal r = std::min(0.07 * viewport.height(), 12.0);
-    const qreal dpr = painter.device()->devicePixelRatioF();
+    const qreal dpr = LatSurface::deviceScale(painter);
+    // The painter's origin on the device, and a device pixel's edge as the painter's coordinate.
+    const QPointF shift = painter.deviceTransform().map(QPointF(0, 0));
+    auto fromDevice = [&](const QRect& pixels) {
+        return QRectF((pixels.left() - shift.x()) / dpr, (pixels.top() - shift.y()) / dpr, pixels.width() / dpr,
+                      pixels.height() / dpr);
+    };
 
     QList<std::pair<ShownTile, int>> tiles;
     tiles.reserve(m_tiles.size());
@@ -694,9 +707,14 @@ void StripIllustration::paintPicture(QPainter& painter)
 
     m_usedImages.clear();
 
-    // The frame on whole pixels, so that a clip can hold it exactly.
-    const QRectF snappedFrame(QPointF(std::round(viewport.left()), std::round(viewport.top())),
-                              QPointF(std::round(viewport.right()), std::round(viewport.bottom())));
+    // The frame on whole device pixels, and the pieces it is drawn in below as well: they meet
+    // on device pixels, so no device row is left to the faint row alone or covered twice. (In
+    // whole points at 1.5×, a piece ending on half a device pixel and its neighbour rounded that
+    // pixel apart, and a corner's picture sat a pixel off the rest.)
+    const QRect frameDevice(
+        QPoint(int(std::round(viewport.left() * dpr + shift.x())), int(std::round(viewport.top() * dpr + shift.y()))),
+        QPoint(int(std::round(viewport.right() * dpr + shift.x())) - 1,
+               int(std::round(viewport.bottom() * dpr + shift.y())) - 1));
     const qreal cornerReach = 1.6 * r + 1;
 
     // The whole row, faint: what lies beyond the screen frame is seen only here.
@@ -714,28 +732,34 @@ void StripIllustration::paintPicture(QPainter& painter)
     // The row at full strength inside the screen frame's rounded outline: straight through a
     // rectangular clip, except in the four corners, which are drawn on small pictures that
     // the rounded outline then cuts.
-    const QRectF frame = snappedFrame;
+    const QRectF frame = fromDevice(frameDevice);
     const QMarginsF reach = imageMargins(true);
-    const qreal k = std::min(std::ceil(cornerReach), std::floor(std::min(frame.width(), frame.height()) / 2));
-    if (!frame.isEmpty()) {
-        const QRectF squares[] = {
-            {frame.left(), frame.top(), k, k},
-            {frame.right() - k, frame.top(), k, k},
-            {frame.left(), frame.bottom() - k, k, k},
-            {frame.right() - k, frame.bottom() - k, k, k},
+    const int k = std::min(int(std::ceil(cornerReach * dpr)), std::min(frameDevice.width(), frameDevice.height()) / 2);
+    if (!frameDevice.isEmpty()) {
+        const QRect& f = frameDevice;
+        const QRect squares[] = {
+            {f.left(), f.top(), k, k},
+            {f.right() + 1 - k, f.top(), k, k},
+            {f.left(), f.bottom() + 1 - k, k, k},
+            {f.right() + 1 - k, f.bottom() + 1 - k, k, k},
         };
         // The frame less its corner squares, as three rectangles: a rectangular clip keeps
         // each picture a plain blend (a region clip would take the span path).
-        const QRectF bands[] = {
-            {frame.left() + k, frame.top(), frame.width() - 2 * k, k},
-            {frame.left(), frame.top() + k, frame.width(), frame.height() - 2 * k},
-            {frame.left() + k, frame.bottom() - k, frame.width() - 2 * k, k},
+        const QRect bands[] = {
+            {f.left() + k, f.top(), f.width() - 2 * k, k},
+            {f.left(), f.top() + k, f.width(), f.height() - 2 * k},
+            {f.left() + k, f.bottom() + 1 - k, f.width() - 2 * k, k},
         };
-        for (const QRectF& band : bands) {
-            if (band.isEmpty())
+        for (const QRect& pixels : bands) {
+            if (pixels.isEmpty())
                 continue;
+            const QRectF band = fromDevice(pixels);
             painter.save();
-            painter.setClipRect(band.toRect());
+            // Set without antialiasing, a rectangle on device pixels stays a rectangular clip
+            // of exactly those pixels.
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setClipRect(band);
+            painter.setRenderHint(QPainter::Antialiasing);
             for (const auto& [tile, tint] : std::as_const(tiles))
                 if (tile.rect.marginsAdded(reach).intersects(band))
                     drawTile(painter, tile, tint, true);
@@ -743,7 +767,7 @@ void StripIllustration::paintPicture(QPainter& painter)
         }
 
         if (k > 0) {
-            const QSize pixels = (QSizeF(k, k) * dpr).toSize();
+            const QSize pixels(k, k);
             if (m_cornerLayer.size() != pixels || m_cornerLayer.devicePixelRatio() != dpr) {
                 m_cornerLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
                 m_cornerLayer.setDevicePixelRatio(dpr);
@@ -752,7 +776,8 @@ void StripIllustration::paintPicture(QPainter& painter)
             outside.addRect(frame);
             outside.addPath(LatTheme::continuousRect(frame, r));
             outside.setFillRule(Qt::OddEvenFill);
-            for (const QRectF& square : squares) {
+            for (const QRect& squarePixels : squares) {
+                const QRectF square = fromDevice(squarePixels);
                 m_cornerLayer.fill(Qt::transparent);
                 {
                     QPainter layer(&m_cornerLayer);
@@ -771,7 +796,7 @@ void StripIllustration::paintPicture(QPainter& painter)
 
     // The screen frame, with the mock menu bar on a detailed picture.
     if (m_params.showsViewport) {
-        const QSize pixels = (frame.size() * dpr).toSize();
+        const QSize pixels = frameDevice.size();
         if (m_frameLayer.size() != pixels || m_frameLayer.devicePixelRatio() != dpr || m_frameLayerRect != frame
             || m_frameLayer.text(QStringLiteral("detailed")) != QString::number(m_params.detailed)) {
             m_frameLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);

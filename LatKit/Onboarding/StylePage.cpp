@@ -90,7 +90,11 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(0, 0, width(), 1), QColor(LatTheme::line)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        LatSurface::fillHairline(p, QRectF(0, 0, width(), 1), LatTheme::line);
+    }
 };
 
 } // namespace

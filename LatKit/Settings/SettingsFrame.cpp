@@ -335,7 +335,7 @@ SettingsDivider::SettingsDivider(QWidget* parent) : QWidget(parent)
 void SettingsDivider::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), LatTheme::lineSoft);
+    LatSurface::fillHairline(p, rect(), LatTheme::lineSoft);
 }
 
 SettingsGroup::SettingsGroup(const QString& title, const QString& footer, QWidget* parent)

@@ -180,7 +180,7 @@ protected:
         if (!shown)
             return;
         QPainter p(this);
-        p.fillRect(QRectF(kSeparatorInset, 0, width() - 2 * kSeparatorInset, 1), QColor(LatTheme::lineSoft));
+        LatSurface::fillHairline(p, QRectF(kSeparatorInset, 0, width() - 2 * kSeparatorInset, 1), LatTheme::lineSoft);
     }
 };
 
@@ -194,7 +194,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        LatSurface::fillRect(p, rect(), LatTheme::line);
+        LatSurface::fillHairline(p, rect(), LatTheme::line);
     }
 };
 

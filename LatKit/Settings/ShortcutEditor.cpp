@@ -8,7 +8,9 @@
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatKeyCombos.h"
 #include "Kit/LatSymbols.h"
+#include "Kit/LatViewKit.h"
 #include "Platform/DesktopShortcuts.h"
+#include "Settings/SettingsColors.h"
 #include "Settings/SettingsComponents.h"
 
 #include <QAccessible>
@@ -690,8 +692,14 @@ void ShortcutEditorPopup::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(LatTheme::raised));
-    p.setPen(QPen(QColor(LatTheme::line), 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    // The popup has the fill of the rows it covers, and no shadow (a plain window can't draw
+    // outside itself): its edge alone tells where it ends.
+    const QRectF r(rect());
+    const QColor edge = SettingsColors::popupEdge;
+    LatSurface::fillHairline(p, QRectF(r.left(), r.top(), r.width(), 1), edge);
+    LatSurface::fillHairline(p, QRectF(r.left(), r.bottom() - 1, r.width(), 1), edge, true);
+    LatSurface::fillHairline(p, QRectF(r.left(), r.top(), 1, r.height()), edge);
+    LatSurface::fillHairline(p, QRectF(r.right() - 1, r.top(), 1, r.height()), edge, true);
 }
 
 void ShortcutEditorPopup::hideEvent(QHideEvent* event)

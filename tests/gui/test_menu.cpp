@@ -12,6 +12,7 @@
 #include "Platform/fake/FakeUpdateFramework.h"
 #include "support/FakeMenuSources.h"
 #include "support/LatAccessibleEvents.h"
+#include "support/LatPixels.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>
@@ -185,6 +186,45 @@ TEST(MenuContent, DisabledItemsAreDrawnDimmerThanEnabledOnesInBothAppearances)
             // shadow must not outshine the enabled titles.
             EXPECT_GT(ink, 0.1) << disabled->text().toStdString() << " is still readable";
             EXPECT_LT(ink, 0.75 * enabled) << disabled->text().toStdString() << ": " << ink << " vs " << enabled;
+        }
+    }
+}
+
+// Every divider, in both appearances and at 1×, 1.5× and 2×: one line of whole device rows, as
+// many as fit in a point, which stands out from the menu's fill. Fusion's own divider was
+// 1.06:1 against the fill in dark and 1.76:1 in light, and at 1.5× one or two rows thick.
+TEST(MenuContent, DividersAreOneCrispLineThatStandsOutInBothAppearances)
+{
+    kit::Appearance appearance(false);
+    for (const bool dark : {false, true}) {
+        appearance.set(dark);
+        Menu m;
+        m.engine.setState(State::crashed("Engine exited with status 2"));
+        m.setup.setFailure(true);
+        for (const qreal scale : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x").arg(dark ? "dark" : "light").arg(scale).toStdString());
+            QMenu& menu = m.menu();
+            const QImage image = kit::render(menu, scale);
+            kit::saveArtifact(image,
+                              QStringLiteral("menu-dividers-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
+            int dividers = 0;
+            for (QAction* action : menu.actions()) {
+                if (!action->isSeparator() || !action->isVisible())
+                    continue;
+                ++dividers;
+                const QRect item = menu.actionGeometry(action);
+                // The fill from the bottom of the item above, which isn't highlighted.
+                const QColor fill = kit::at(image, item.center().x(), item.top() - 1);
+                const auto runs = latRunsDown(image, int(item.center().x() * scale), fill,
+                                              int((item.top() - 1) * scale), int((item.bottom() + 2) * scale));
+                ASSERT_EQ(runs.size(), 1) << "item at " << item.top();
+                EXPECT_EQ(runs[0].second, latHairlinePixels(scale)) << "item at " << item.top();
+                const QColor line = image.pixelColor(int(item.center().x() * scale), runs[0].first);
+                // Seen at a glance, yet short of the 4.5:1 that text needs: a divider is no title.
+                EXPECT_GE(latContrast(line, fill), 2.0) << qPrintable(line.name()) << " on " << qPrintable(fill.name());
+                EXPECT_LT(latContrast(line, fill), 4.5) << qPrintable(line.name()) << " on " << qPrintable(fill.name());
+            }
+            EXPECT_EQ(dividers, 4);
         }
     }
 }

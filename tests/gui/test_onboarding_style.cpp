@@ -12,12 +12,14 @@
 #include "Onboarding/StripIllustration.h"
 #include "Onboarding/StylePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "support/LatPixels.h"
 #include "test_kit_support.h"
 #include "test_settings_support.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QPainterPath>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -433,5 +435,51 @@ TEST(OnboardingStylePage, FitsThePageAreaAndLooksRight)
         appearance.set(dark);
         const QImage image = kit::render(p.window);
         kit::saveArtifact(image, QStringLiteral("onboarding-page-style-%1.png").arg(dark ? "dark" : "light"));
+    }
+}
+
+// The preview's tiles run to the panel's rounded corners, where a mask of whole pixels cuts
+// them off. A mask pixel reaching past the outline showed the content's fill outside the
+// panel's smooth corner (at 2×, a notch of four device pixels at the top right). Every device
+// pixel wholly outside the outline shows the page.
+TEST(OnboardingStylePage, NothingIsDrawnOutsideThePreviewsRoundedCorners)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true);
+    StillEntrances still;
+    kit::Appearance appearance(false);
+    for (const bool dark : {false, true}) {
+        appearance.set(dark);
+        ShownPage p;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.page->strip()->didLayout(); }));
+        QWidget* preview = p.page->preview();
+        const QRectF bounds(preview->mapTo(&p.window, QPoint(0, 0)), preview->size());
+        const QPainterPath outline = LatTheme::continuousRect(bounds, 18);
+        const qreal reach = 1.53 * 18 + 1;
+        for (const qreal scale : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x").arg(dark ? "dark" : "light").arg(scale).toStdString());
+            const QImage image = kit::render(p.window, scale);
+            kit::saveArtifact(
+                image, QStringLiteral("onboarding-style-preview-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
+            // The page between the two columns.
+            const QColor page = kit::at(image, bounds.left() - 6, bounds.center().y());
+            int outside = 0;
+            QStringList first;
+            for (const QPointF corner : {bounds.topLeft(), QPointF(bounds.right() - reach, bounds.top()),
+                                         QPointF(bounds.left(), bounds.bottom() - reach),
+                                         QPointF(bounds.right() - reach, bounds.bottom() - reach)}) {
+                const QRect pixels = QRectF(corner * scale, QSizeF(reach, reach) * scale).toAlignedRect();
+                for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+                    for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                        if (outline.intersects(QRectF(x / scale, y / scale, 1 / scale, 1 / scale)))
+                            continue;
+                        ++outside;
+                        if (latDiffers(image.pixelColor(x, y), page, 2) && first.size() < 4)
+                            first << QStringLiteral("(%1, %2) %3").arg(x).arg(y).arg(image.pixelColor(x, y).name());
+                    }
+                }
+            }
+            EXPECT_GT(outside, 40);
+            EXPECT_TRUE(first.isEmpty()) << "on " << qPrintable(page.name()) << ": " << qPrintable(first.join(", "));
+        }
     }
 }

@@ -6,6 +6,9 @@
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/WelcomePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "support/LatPixels.h"
+#include "support/LatScreenScale.h"
+#include "test_kit_support.h"
 #include "test_onboarding_frame_support.h"
 
 #include <QAccessible>
@@ -170,4 +173,64 @@ TEST(WelcomePage, FitsItsFrameWithTheTextsAndStripItShows)
 
     onboardingtest::expectFits(&page);
     onboardingtest::savePictures(frame.window, QStringLiteral("welcome"));
+}
+
+// The row inside the screen frame is drawn in pieces over its faint copy: three bands and a
+// picture for each rounded corner. On a 1.5× screen pieces that met on half a device pixel
+// left a device row of the faint copy across the focused window's border, and a corner's
+// picture sat a pixel aside. Down the straight sides of every window inside the frame each
+// device row must look the same, on the screen (the widget's own pictures) and rendered into
+// an image.
+TEST(WelcomePage, TheStripsPiecesMeetWithoutASeamAtEveryScale)
+{
+    kit::Appearance appearance(true);
+    for (const qreal scale : {1.25, 1.5, 1.75, 2.0}) {
+        LatScreenScale screen(scale);
+        for (const int focus : {1, 2, 5}) {
+            OnboardingStripPanel panel(WelcomePage::windows(), focus, 1, 7, nullptr, 0.56);
+            panel.resize(onboardingtest::pageSize.width(), 214);
+            panel.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return panel.strip()->didLayout(); }));
+            ASSERT_EQ(panel.devicePixelRatioF(), scale);
+            StripIllustration* strip = panel.strip();
+            const QPoint offset = strip->mapTo(&panel, QPoint(0, 0));
+            QList<QRectF> inside;
+            for (const StripIllustration::ShownTile& tile : strip->shownTiles())
+                if (strip->currentLayout().viewport.contains(tile.rect))
+                    inside << tile.rect.translated(offset);
+            ASSERT_FALSE(inside.isEmpty());
+            const struct
+            {
+                const char* name;
+                QImage image;
+            } pictures[] = {{"on the screen", panel.grab().toImage()}, {"rendered", kit::render(panel, scale)}};
+            for (const auto& [name, image] : pictures) {
+                SCOPED_TRACE(QStringLiteral("focus %1 at %2x, %3").arg(focus).arg(scale).arg(name).toStdString());
+                if (focus == 1)
+                    kit::saveArtifact(image, QStringLiteral("welcome-strip@%1x.png").arg(scale));
+                for (const QRectF& window : inside) {
+                    // The window's plain body just inside its border, left of its text lines:
+                    // below the title bar (18 at most) and its line, and down to where the
+                    // rounded corners (7 at most) come this far in.
+                    const int top = int(std::ceil((window.top() + 20) * scale));
+                    const int bottom = int(std::floor((window.bottom() - 4) * scale));
+                    ASSERT_GT(bottom - top, 20);
+                    for (const qreal from : {window.left() + 2.5, window.right() - 4}) {
+                        for (int x = int(std::ceil(from * scale)); x < int((from + 1.5) * scale); ++x) {
+                            const QColor first = image.pixelColor(x, top);
+                            for (int y = top + 1; y < bottom; ++y) {
+                                if (latDiffers(image.pixelColor(x, y), first, 4)) {
+                                    ADD_FAILURE() << "column " << x << ": row " << y << " is "
+                                                  << qPrintable(image.pixelColor(x, y).name()) << ", row " << top << " "
+                                                  << qPrintable(first.name());
+                                    break;
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include "Settings/SettingsComponents.h"
 #include "Settings/ShortcutEditor.h"
 #include "Settings/ShortcutsPage.h"
+#include "support/LatPixels.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>
@@ -1143,5 +1144,53 @@ TEST(SettingsShortcuts, Pictures)
         EXPECT_TRUE(editor->conflictLines().first()->isVisible());
         EXPECT_GE(p.page->editorPopup()->height(), editor->heightForWidth(ShortcutEditor::editorWidth));
         p.page->closeEditor();
+    }
+}
+
+// The editor's popup has the fill of the card rows it covers and casts no shadow: its edge
+// alone tells where it ends. The edge stands out from the rows by 3:1 (what tells a control
+// from its surroundings) in light and dark, and is as thick on all four sides at 1.5× and 2×.
+TEST(ShortcutEditorPopup, ItsEdgeStandsOutFromTheRowsItCovers)
+{
+    kit::Appearance appearance(false);
+    for (const bool dark : {false, true}) {
+        appearance.set(dark);
+        ShownPage p;
+        ASSERT_TRUE(p.open(focusLeft));
+        ShortcutEditorPopup* popup = p.page->editorPopup();
+        const QWidget* button = p.page->combosButton(focusLeft);
+        for (const qreal scale : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2x").arg(dark ? "dark" : "light").arg(scale).toStdString());
+            // The row's card beside the combinations, clear of the title.
+            const QImage page = kit::render(p.window, scale);
+            const QPoint beside = button->mapTo(&p.window, QPoint(-6, button->height() / 2));
+            const QColor row = kit::at(page, beside.x(), beside.y());
+            ASSERT_TRUE(kit::sameColor(row, LatTheme::raised.resolve(dark)));
+
+            const QImage image = kit::render(*popup, scale);
+            kit::saveArtifact(
+                image, QStringLiteral("shortcut-editor-popup-%1@%2x.png").arg(dark ? "dark" : "light").arg(scale));
+            const QColor fill = kit::at(image, 4, 4);
+            EXPECT_TRUE(kit::sameColor(fill, row));
+            // Down a column and across a row 4 in from the edge, beside the content: the first
+            // run of edge pixels starts at the popup's side and the last ends at the other.
+            const int in = int(4 * scale);
+            const struct
+            {
+                const char* name;
+                QList<QPair<int, int>> runs;
+                int length;
+            } lines[] = {{"down", latRunsDown(image, in, fill), image.height()},
+                         {"across", latRunsAcross(image, in, fill), image.width()}};
+            for (const auto& line : lines) {
+                ASSERT_GE(line.runs.size(), 2) << line.name;
+                EXPECT_EQ(line.runs.first(), (QPair<int, int>(0, latHairlinePixels(scale)))) << line.name;
+                EXPECT_EQ(line.runs.last(),
+                          (QPair<int, int>(line.length - latHairlinePixels(scale), latHairlinePixels(scale))))
+                    << line.name;
+            }
+            const QColor edge = image.pixelColor(image.width() / 2, 0);
+            EXPECT_GE(latContrast(edge, row), 3.0) << qPrintable(edge.name()) << " on " << qPrintable(row.name());
+        }
     }
 }
