@@ -487,7 +487,13 @@ void HowItWorksTab::paintEvent(QPaintEvent*)
 
 // MARK: - Rule and column
 
-HowItWorksTabRule::HowItWorksTabRule(QWidget* parent) : LatHairline(parent) {}
+HowItWorksTabRule::HowItWorksTabRule(QWidget* parent) : LatHairline(parent)
+{
+    // The bar grows by a device pixel about 30 times a second. A see-through rule would make
+    // each of those steps repaint the column, the page and the window beneath the slice; it
+    // paints the window's colour under itself instead, so a step repaints the rule alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void HowItWorksTabRule::setFill(std::optional<qreal> fill)
 {
@@ -518,6 +524,7 @@ int HowItWorksTabRule::filledPixels(std::optional<qreal> fill) const
 
 void HowItWorksTabRule::paintEvent(QPaintEvent* event)
 {
+    QPainter(this).fillRect(event->rect(), LatTheme::bg.resolve());
     LatHairline::paintEvent(event);
     if (!m_fill)
         return;

@@ -616,11 +616,12 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
         focus = 1;
     painter.save();
     painter.setOpacity(painter.opacity() * tile.opacity);
+    QTransform scaling;
     if (tile.scale != 1) {
         const QPointF anchor(tile.rect.left(), tile.rect.center().y());
-        painter.translate(anchor);
-        painter.scale(tile.scale, tile.scale);
-        painter.translate(-anchor);
+        scaling.translate(anchor.x(), anchor.y());
+        scaling.scale(tile.scale, tile.scale);
+        scaling.translate(-anchor.x(), -anchor.y());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     // The plain look, and the focused one over it as far as the focus has come: two pictures
@@ -636,16 +637,43 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
         const QPointF origin(std::round((tile.rect.left() - margins.left()) * dpr) / dpr,
                              std::round((tile.rect.top() - margins.top()) * dpr) / dpr);
         painter.setOpacity(base * amount);
+        const QRectF placed(origin, QSizeF(image.size()) / dpr);
         if (!hidden.isEmpty()) {
             // What another layer covers with opaque pixels needs no drawing here.
-            const QRect all = QRectF(origin, QSizeF(image.size()) / dpr).toAlignedRect();
-            painter.setClipRegion(QRegion(all).subtracted(QRegion(hidden.toRect())));
+            painter.setClipRegion(QRegion(scaling.mapRect(placed).toAlignedRect()).subtracted(QRegion(hidden.toRect())));
         }
-        // A scaled tile is drawn whole: bands would each be filtered on their own, and show.
-        if (tile.scale != 1)
-            painter.drawImage(origin, image);
-        else
+        if (tile.scale == 1) {
             LatSurface::drawImageInBands(painter, origin, image);
+            continue;
+        }
+        // A scaled tile is one filtered draw, cut by clips into bands of whole device rows:
+        // bands of the picture would each be filtered on their own, and show, and a draw of
+        // more than about 96 rows at once goes to Qt's thread pool, whose hand-offs cost more
+        // than the draw.
+        const QTransform toDevice = painter.deviceTransform();
+        const qreal rows = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
+        const QRectF shown = scaling.mapRect(placed);
+        constexpr int band = 64;
+        if (rows <= 0 || shown.height() * rows <= band) {
+            painter.save();
+            painter.setTransform(scaling, true);
+            painter.drawImage(origin, image);
+            painter.restore();
+            continue;
+        }
+        const qreal dy = toDevice.dy();
+        const int first = int(std::floor(shown.top() * rows + dy));
+        const int last = int(std::ceil(shown.bottom() * rows + dy));
+        for (int row = first; row < last; row += band) {
+            const qreal top = (row - dy) / rows;
+            const qreal bottom = (std::min(row + band, last) - dy) / rows;
+            painter.save();
+            const qreal left = std::floor(shown.left()) - 1, right = std::ceil(shown.right()) + 1;
+            painter.setClipRect(QRectF(left, top, right - left, bottom - top), Qt::IntersectClip);
+            painter.setTransform(scaling, true);
+            painter.drawImage(origin, image);
+            painter.restore();
+        }
     }
     painter.restore();
 }
@@ -699,24 +727,61 @@ void StripIllustration::paintPicture(QPainter& painter)
                               QPointF(std::round(viewport.right()), std::round(viewport.bottom())));
     const qreal cornerReach = 1.6 * r + 1;
 
+    const QRectF frame = snappedFrame;
+    const QMarginsF reach = imageMargins(true);
+    const qreal k = std::min(std::ceil(cornerReach), std::floor(std::min(frame.width(), frame.height()) / 2));
+    // Where the full-strength row below goes straight through a rectangular clip.
+    const QRect middle = QRectF(frame.left(), frame.top() + k, frame.width(), frame.height() - 2 * k).toRect();
+
     // The whole row, faint: what lies beyond the screen frame is seen only here.
     painter.save();
     painter.setOpacity(dimmedOpacity);
     const QRectF bounds(rect());
-    // Drawn whole under the full-strength tiles: cutting out what they cover would make the
-    // clip a region, and a region sends every picture down Qt's span path (and its thread
-    // pool); a plain copy at 0.3 costs less.
-    for (const auto& [tile, tint] : std::as_const(tiles))
-        if (tile.rect.marginsAdded(imageMargins(false)).intersects(bounds))
+    // Drawn under the full-strength tiles, but not under the opaque middle of a tile that the
+    // full-strength row lays at full opacity and scale inside `middle`: an opaque pixel
+    // replaces what lies beneath it, so the faint one there is never seen, and it was most of
+    // a frame's faint row. Around that middle it is drawn in up to four rectangles: cutting
+    // the middle out of one clip would make it a region, and a region sends every picture
+    // down Qt's span path (and its thread pool).
+    for (const auto& [tile, tint] : std::as_const(tiles)) {
+        if (!tile.rect.marginsAdded(imageMargins(false)).intersects(bounds))
+            continue;
+        QRect hidden;
+        if (tile.opacity >= 1 && tile.scale == 1 && !tile.leaving) {
+            // Clear of the rounded corners and the antialiased edge, with a pixel to spare for
+            // either look's picture placement.
+            const qreal c = tileCorner(tile.rect.size());
+            const QRectF inner = tile.rect.adjusted(c + 2, 2, -c - 2, -2);
+            hidden = QRect(QPoint(int(std::ceil(inner.left())), int(std::ceil(inner.top()))),
+                           QPoint(int(std::floor(inner.right())) - 1, int(std::floor(inner.bottom())) - 1))
+                     & middle;
+        }
+        if (hidden.isEmpty()) {
             drawTile(painter, tile, tint, false);
+            continue;
+        }
+        const QRect all = tile.rect.marginsAdded(reach).toAlignedRect().adjusted(-2, -2, 2, 2);
+        const int hiddenRight = hidden.x() + hidden.width(), hiddenBottom = hidden.y() + hidden.height();
+        const QRect around[] = {
+            {all.x(), all.y(), all.width(), hidden.y() - all.y()},
+            {all.x(), hiddenBottom, all.width(), all.y() + all.height() - hiddenBottom},
+            {all.x(), hidden.y(), hidden.x() - all.x(), hidden.height()},
+            {hiddenRight, hidden.y(), all.x() + all.width() - hiddenRight, hidden.height()},
+        };
+        for (const QRect& part : around) {
+            if (part.width() <= 0 || part.height() <= 0)
+                continue;
+            painter.save();
+            painter.setClipRect(part, Qt::IntersectClip);
+            drawTile(painter, tile, tint, false);
+            painter.restore();
+        }
+    }
     painter.restore();
 
     // The row at full strength inside the screen frame's rounded outline: straight through a
     // rectangular clip, except in the four corners, which are drawn on small pictures that
     // the rounded outline then cuts.
-    const QRectF frame = snappedFrame;
-    const QMarginsF reach = imageMargins(true);
-    const qreal k = std::min(std::ceil(cornerReach), std::floor(std::min(frame.width(), frame.height()) / 2));
     if (!frame.isEmpty()) {
         const QRectF squares[] = {
             {frame.left(), frame.top(), k, k},
@@ -748,11 +813,30 @@ void StripIllustration::paintPicture(QPainter& painter)
                 m_cornerLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
                 m_cornerLayer.setDevicePixelRatio(dpr);
             }
-            QPainterPath outside;
-            outside.addRect(frame);
-            outside.addPath(LatTheme::continuousRect(frame, r));
-            outside.setFillRule(Qt::OddEvenFill);
-            for (const QRectF& square : squares) {
+            // What lies outside the rounded outline in each square, as the coverage the
+            // rasterizer gives it, made once per frame and scale: cutting with the picture
+            // takes the same pixels away as filling the outline on every frame (both scale a
+            // pixel by 255 less the coverage), without rasterizing it four times a frame.
+            const QList<qreal> masksKey{frame.x(), frame.y(), frame.width(), frame.height(), r, k, dpr};
+            if (m_cornerMasksKey != masksKey) {
+                QPainterPath outside;
+                outside.addRect(frame);
+                outside.addPath(LatTheme::continuousRect(frame, r));
+                outside.setFillRule(Qt::OddEvenFill);
+                for (int i = 0; i < 4; ++i) {
+                    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
+                    mask.setDevicePixelRatio(dpr);
+                    mask.fill(Qt::transparent);
+                    QPainter cut(&mask);
+                    cut.setRenderHint(QPainter::Antialiasing);
+                    cut.translate(-squares[i].topLeft());
+                    cut.fillPath(outside, Qt::black);
+                    m_cornerMasks[size_t(i)] = mask;
+                }
+                m_cornerMasksKey = masksKey;
+            }
+            for (int i = 0; i < 4; ++i) {
+                const QRectF& square = squares[i];
                 m_cornerLayer.fill(Qt::transparent);
                 {
                     QPainter layer(&m_cornerLayer);
@@ -762,7 +846,7 @@ void StripIllustration::paintPicture(QPainter& painter)
                         if (tile.rect.marginsAdded(reach).intersects(square))
                             drawTile(layer, tile, tint, true);
                     layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-                    layer.fillPath(outside, Qt::black);
+                    layer.drawImage(square.topLeft(), m_cornerMasks[size_t(i)]);
                 }
                 painter.drawImage(square.topLeft(), m_cornerLayer);
             }
@@ -788,7 +872,27 @@ void StripIllustration::paintPicture(QPainter& painter)
                 layer.fillPath(topBarPath(bar, r), white(0.08));
             }
         }
-        LatSurface::drawImageInBands(painter, frame.topLeft(), m_frameLayer);
+        // Only the outline and the menu bar have pixels: the middle of the picture is empty,
+        // and laying empty pixels costs as much as any. The rest is laid in pieces of whole
+        // device pixels, where the frame sits on them.
+        const int w = m_frameLayer.width(), h = m_frameLayer.height();
+        const int edge = int(std::ceil((std::ceil(r) + 2) * dpr));
+        const int top = std::max(edge, int(std::ceil((std::ceil(std::max(0.045 * frame.height(), 3.0)) + 1) * dpr)));
+        const QPointF at = frame.topLeft() * dpr;
+        if (w <= 2 * edge || h <= top + edge || at != at.toPoint()) {
+            LatSurface::drawImageInBands(painter, frame.topLeft(), m_frameLayer);
+        } else {
+            const QRect pieces[] = {{0, 0, w, top}, {0, h - edge, w, edge}, {0, top, edge, h - top - edge},
+                                    {w - edge, top, edge, h - top - edge}};
+            constexpr int band = 64;
+            for (const QRect& piece : pieces) {
+                for (int row = piece.top(); row <= piece.bottom(); row += band) {
+                    const QRect source(piece.left(), row, piece.width(), std::min(band, piece.bottom() - row + 1));
+                    painter.drawImage(QRectF(frame.topLeft() + QPointF(source.topLeft()) / dpr, QSizeF(source.size()) / dpr),
+                                      m_frameLayer, source);
+                }
+            }
+        }
     }
 
     // Only what this frame drew is kept: at rest that is one picture per tile and look.
