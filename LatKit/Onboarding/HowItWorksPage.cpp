@@ -524,12 +524,12 @@ int HowItWorksTabRule::filledPixels(std::optional<qreal> fill) const
 
 void HowItWorksTabRule::paintEvent(QPaintEvent* event)
 {
-    QPainter(this).fillRect(event->rect(), LatTheme::bg.resolve());
-    LatHairline::paintEvent(event);
-    if (!m_fill)
-        return;
+    // One painter for all three: a painter's start on a widget costs more than these fills.
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, filledPixels(m_fill) / devicePixelRatioF(), height()), LatTheme::accent);
+    painter.fillRect(event->rect(), LatTheme::bg.resolve());
+    painter.fillRect(rect(), LatTheme::line); // the hairline, as LatHairline draws it
+    if (m_fill)
+        painter.fillRect(QRectF(0, 0, filledPixels(m_fill) / devicePixelRatioF(), height()), LatTheme::accent);
 }
 
 HowItWorksTabColumn::HowItWorksTabColumn(QWidget* parent) : QWidget(parent), m_topLine(new LatHairline(this))

@@ -647,13 +647,14 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
             continue;
         }
         // A scaled tile is one filtered draw, cut by clips into bands of whole device rows:
-        // bands of the picture would each be filtered on their own, and show, and a draw of
-        // more than about 96 rows at once goes to Qt's thread pool, whose hand-offs cost more
-        // than the draw.
+        // bands of the picture would each be filtered on their own, and show. Qt hands a draw
+        // of 96 spans or more to its thread pool, whose hand-offs cost more than the draw, and
+        // a row of a scaled, antialiased picture is three spans (its two soft edges and the
+        // rest): 24 rows stay below that.
         const QTransform toDevice = painter.deviceTransform();
         const qreal rows = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
         const QRectF shown = scaling.mapRect(placed);
-        constexpr int band = 64;
+        constexpr int band = 24;
         if (rows <= 0 || shown.height() * rows <= band) {
             painter.save();
             painter.setTransform(scaling, true);
