@@ -233,9 +233,10 @@ TEST(HowItWorksPage, ABarStepRepaintsTheRuleAlone)
     const bool ruleRepainted = QTest::qWaitFor([&] { return painted.widgets.contains(rule); });
     qApp->removeEventFilter(&painted);
     ASSERT_TRUE(ruleRepainted);
-    for (QObject* widget : std::as_const(painted.widgets)) {
-        EXPECT_FALSE(qobject_cast<QWidget*>(widget)->isAncestorOf(rule))
-            << "a step of the bar also repainted " << widget->metaObject()->className();
+    for (QObject* object : std::as_const(painted.widgets)) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        EXPECT_FALSE(widget && widget != rule && widget->isAncestorOf(rule))
+            << "a step of the bar also repainted " << object->metaObject()->className();
     }
 }
 
