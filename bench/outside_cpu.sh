@@ -70,14 +70,15 @@ wait_window() {
     return 1
 }
 
-# Measures process $1 for $seconds after $settle; prints its CPU in percent of one core.
+# Measures process $1 for $seconds after $settle; prints its CPU in percent of one core, or
+# "failed" when the process is gone before the end.
 measure() {
     sleep "$settle"
     local c0 c1 t0 t1
-    c0=$(cpu_ticks "$1")
+    c0=$(cpu_ticks "$1" 2>/dev/null) || { echo failed; return; }
     t0=$(date +%s.%N)
     sleep "$seconds"
-    c1=$(cpu_ticks "$1")
+    c1=$(cpu_ticks "$1" 2>/dev/null) || { echo failed; return; }
     t1=$(date +%s.%N)
     awk -v c="$((c1 - c0))" -v tick="$tick" -v t0="$t0" -v t1="$t1" 'BEGIN { printf "%.2f", 100 * c / tick / (t1 - t0) }'
 }
@@ -102,16 +103,16 @@ run_app() {
     local pid=$!
     pids=("$pid")
     case $page in
-    welcome) wait_window "$pid" ;;
+    welcome) wait_window "$pid" || { echo failed; sed 's/^/    app: /' "$home/log" >&2; stop "$pid"; return; } ;;
     howitworks)
-        wait_window "$pid"
+        wait_window "$pid" || { echo failed; sed 's/^/    app: /' "$home/log" >&2; stop "$pid"; return; }
         sleep 1
         xdotool key Return # Next
         ;;
     layout)
         sleep 1
         env "${env[@]}" "$app" >>"$home/log" 2>&1 # hands over: the running copy shows its window
-        wait_window "$pid"
+        wait_window "$pid" || { echo failed; sed 's/^/    app: /' "$home/log" >&2; stop "$pid"; return; }
         sleep 1
         xdotool key Down # General to Layout in the sidebar
         ;;
@@ -139,7 +140,7 @@ run_floor() {
     stop "$pid"
 }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "app: $app"
 echo "over ${seconds} s after ${settle} s, ${rounds} rounds, on $display"
@@ -157,10 +158,11 @@ for r in $(seq "$rounds"); do
             b=$(run_floor "$page")
             a=$(run_app "$page")
         fi
-        echo "$a" >>"$work/$page.app"
-        echo "$b" >>"$work/$page.floor"
+        # A failed run (the program gone, no window) is said and left out of the medians.
+        [ "$a" = failed ] || echo "$a" >>"$work/$page.app"
+        [ "$b" = failed ] || echo "$b" >>"$work/$page.floor"
         printf '%-10s round %d: app %5s %%  floor %5s %%  ratio %5s   load %s\n' "$page" "$r" "$a" "$b" \
-            "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')" \
+            "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b + 0 > 0 ? a / b : 0) }')" \
             "$(uptime | sed 's/.*load average: //')"
     done
 done
@@ -168,6 +170,7 @@ echo "medians:"
 for page in "${pages[@]}"; do
     a=$(median <"$work/$page.app")
     b=$(median <"$work/$page.floor")
+    [ -n "$a" ] && [ -n "$b" ] || { printf '%-10s no complete run\n' "$page"; continue; }
     printf '%-10s app %5.2f %%  floor %5.2f %%  ratio %.2f\n' "$page" "$a" "$b" \
         "$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
 done
