@@ -487,7 +487,13 @@ void HowItWorksTab::paintEvent(QPaintEvent*)
 
 // MARK: - Rule and column
 
-HowItWorksTabRule::HowItWorksTabRule(QWidget* parent) : LatHairline(parent) {}
+HowItWorksTabRule::HowItWorksTabRule(QWidget* parent) : LatHairline(parent)
+{
+    // The bar grows by a device pixel about 30 times a second. A see-through rule would make
+    // each of those steps repaint the column, the page and the window beneath the slice; it
+    // paints the window's colour under itself instead, so a step repaints the rule alone.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void HowItWorksTabRule::setFill(std::optional<qreal> fill)
 {
@@ -518,11 +524,12 @@ int HowItWorksTabRule::filledPixels(std::optional<qreal> fill) const
 
 void HowItWorksTabRule::paintEvent(QPaintEvent* event)
 {
-    LatHairline::paintEvent(event);
-    if (!m_fill)
-        return;
+    // One painter for all three: a painter's start on a widget costs more than these fills.
     QPainter painter(this);
-    painter.fillRect(QRectF(0, 0, filledPixels(m_fill) / devicePixelRatioF(), height()), LatTheme::accent);
+    painter.fillRect(event->rect(), LatTheme::bg.resolve());
+    painter.fillRect(rect(), LatTheme::line); // the hairline, as LatHairline draws it
+    if (m_fill)
+        painter.fillRect(QRectF(0, 0, filledPixels(m_fill) / devicePixelRatioF(), height()), LatTheme::accent);
 }
 
 HowItWorksTabColumn::HowItWorksTabColumn(QWidget* parent) : QWidget(parent), m_topLine(new LatHairline(this))

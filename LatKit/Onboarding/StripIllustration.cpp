@@ -620,11 +620,12 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
         focus = 1;
     painter.save();
     painter.setOpacity(painter.opacity() * tile.opacity);
+    QTransform scaling;
     if (tile.scale != 1) {
         const QPointF anchor(tile.rect.left(), tile.rect.center().y());
-        painter.translate(anchor);
-        painter.scale(tile.scale, tile.scale);
-        painter.translate(-anchor);
+        scaling.translate(anchor.x(), anchor.y());
+        scaling.scale(tile.scale, tile.scale);
+        scaling.translate(-anchor.x(), -anchor.y());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
     }
     // The plain look, and the focused one over it as far as the focus has come: two pictures
@@ -643,16 +644,44 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
         const QPointF origin(snap(tile.rect.left() - margins.left(), shift.x()),
                              snap(tile.rect.top() - margins.top(), shift.y()));
         painter.setOpacity(base * amount);
+        const QRectF placed(origin, QSizeF(image.size()) / dpr);
         if (!hidden.isEmpty()) {
             // What another layer covers with opaque pixels needs no drawing here.
-            const QRect all = QRectF(origin, QSizeF(image.size()) / dpr).toAlignedRect();
-            painter.setClipRegion(QRegion(all).subtracted(QRegion(hidden.toRect())));
+            painter.setClipRegion(QRegion(scaling.mapRect(placed).toAlignedRect()).subtracted(QRegion(hidden.toRect())));
         }
-        // A scaled tile is drawn whole: bands would each be filtered on their own, and show.
-        if (tile.scale != 1)
-            painter.drawImage(origin, image);
-        else
+        if (tile.scale == 1) {
             LatSurface::drawImageInBands(painter, origin, image);
+            continue;
+        }
+        // A scaled tile is one filtered draw, cut by clips into bands of whole device rows:
+        // bands of the picture would each be filtered on their own, and show. Qt hands a draw
+        // of 96 spans or more to its thread pool, whose hand-offs cost more than the draw, and
+        // a row of a scaled, antialiased picture is three spans (its two soft edges and the
+        // rest): 24 rows stay below that.
+        const QTransform toDevice = painter.deviceTransform();
+        const qreal rows = toDevice.isRotating() ? 0 : std::abs(toDevice.m22());
+        const QRectF shown = scaling.mapRect(placed);
+        constexpr int band = 24;
+        if (rows <= 0 || shown.height() * rows <= band) {
+            painter.save();
+            painter.setTransform(scaling, true);
+            painter.drawImage(origin, image);
+            painter.restore();
+            continue;
+        }
+        const qreal dy = toDevice.dy();
+        const int first = int(std::floor(shown.top() * rows + dy));
+        const int last = int(std::ceil(shown.bottom() * rows + dy));
+        for (int row = first; row < last; row += band) {
+            const qreal top = (row - dy) / rows;
+            const qreal bottom = (std::min(row + band, last) - dy) / rows;
+            painter.save();
+            const qreal left = std::floor(shown.left()) - 1, right = std::ceil(shown.right()) + 1;
+            painter.setClipRect(QRectF(left, top, right - left, bottom - top), Qt::IntersectClip);
+            painter.setTransform(scaling, true);
+            painter.drawImage(origin, image);
+            painter.restore();
+        }
     }
     painter.restore();
 }
@@ -717,24 +746,65 @@ void StripIllustration::paintPicture(QPainter& painter)
                int(std::round(viewport.bottom() * dpr + shift.y())) - 1));
     const qreal cornerReach = 1.6 * r + 1;
 
+    const QRectF frame = fromDevice(frameDevice);
+    const QMarginsF reach = imageMargins(true);
+    const int k = std::min(int(std::ceil(cornerReach * dpr)), std::min(frameDevice.width(), frameDevice.height()) / 2);
+    // Where the full-strength row below goes straight through a rectangular clip, in whole
+    // points inside it.
+    const QRectF middleArea = fromDevice(
+        QRect(frameDevice.left(), frameDevice.top() + k, frameDevice.width(), frameDevice.height() - 2 * k));
+    const QRect middle(QPoint(int(std::ceil(middleArea.left())), int(std::ceil(middleArea.top()))),
+                       QPoint(int(std::floor(middleArea.right())) - 1, int(std::floor(middleArea.bottom())) - 1));
+
     // The whole row, faint: what lies beyond the screen frame is seen only here.
     painter.save();
     painter.setOpacity(dimmedOpacity);
     const QRectF bounds(rect());
-    // Drawn whole under the full-strength tiles: cutting out what they cover would make the
-    // clip a region, and a region sends every picture down Qt's span path (and its thread
-    // pool); a plain copy at 0.3 costs less.
-    for (const auto& [tile, tint] : std::as_const(tiles))
-        if (tile.rect.marginsAdded(imageMargins(false)).intersects(bounds))
+    // Drawn under the full-strength tiles, but not under the opaque middle of a tile that the
+    // full-strength row lays at full opacity and scale inside `middle`: an opaque pixel
+    // replaces what lies beneath it, so the faint one there is never seen, and it was most of
+    // a frame's faint row. Around that middle it is drawn in up to four rectangles: cutting
+    // the middle out of one clip would make it a region, and a region sends every picture
+    // down Qt's span path (and its thread pool).
+    for (const auto& [tile, tint] : std::as_const(tiles)) {
+        if (!tile.rect.marginsAdded(imageMargins(false)).intersects(bounds))
+            continue;
+        QRect hidden;
+        if (tile.opacity >= 1 && tile.scale == 1 && !tile.leaving) {
+            // Clear of the rounded corners and the antialiased edge, with a pixel to spare for
+            // either look's picture placement.
+            const qreal c = tileCorner(tile.rect.size());
+            const QRectF inner = tile.rect.adjusted(c + 2, 2, -c - 2, -2);
+            hidden = QRect(QPoint(int(std::ceil(inner.left())), int(std::ceil(inner.top()))),
+                           QPoint(int(std::floor(inner.right())) - 1, int(std::floor(inner.bottom())) - 1))
+                     & middle;
+        }
+        if (hidden.isEmpty()) {
             drawTile(painter, tile, tint, false);
+            continue;
+        }
+        const QRect all = tile.rect.marginsAdded(reach).toAlignedRect().adjusted(-2, -2, 2, 2);
+        const int hiddenRight = hidden.x() + hidden.width(), hiddenBottom = hidden.y() + hidden.height();
+        const QRect around[] = {
+            {all.x(), all.y(), all.width(), hidden.y() - all.y()},
+            {all.x(), hiddenBottom, all.width(), all.y() + all.height() - hiddenBottom},
+            {all.x(), hidden.y(), hidden.x() - all.x(), hidden.height()},
+            {hiddenRight, hidden.y(), all.x() + all.width() - hiddenRight, hidden.height()},
+        };
+        for (const QRect& part : around) {
+            if (part.width() <= 0 || part.height() <= 0)
+                continue;
+            painter.save();
+            painter.setClipRect(part, Qt::IntersectClip);
+            drawTile(painter, tile, tint, false);
+            painter.restore();
+        }
+    }
     painter.restore();
 
     // The row at full strength inside the screen frame's rounded outline: straight through a
     // rectangular clip, except in the four corners, which are drawn on small pictures that
     // the rounded outline then cuts.
-    const QRectF frame = fromDevice(frameDevice);
-    const QMarginsF reach = imageMargins(true);
-    const int k = std::min(int(std::ceil(cornerReach * dpr)), std::min(frameDevice.width(), frameDevice.height()) / 2);
     if (!frameDevice.isEmpty()) {
         const QRect& f = frameDevice;
         const QRect squares[] = {
@@ -772,12 +842,30 @@ void StripIllustration::paintPicture(QPainter& painter)
                 m_cornerLayer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
                 m_cornerLayer.setDevicePixelRatio(dpr);
             }
-            QPainterPath outside;
-            outside.addRect(frame);
-            outside.addPath(LatTheme::continuousRect(frame, r));
-            outside.setFillRule(Qt::OddEvenFill);
-            for (const QRect& squarePixels : squares) {
-                const QRectF square = fromDevice(squarePixels);
+            // What lies outside the rounded outline in each square, as the coverage the
+            // rasterizer gives it, made once per frame and scale: cutting with the picture
+            // takes the same pixels away as filling the outline on every frame (both scale a
+            // pixel by 255 less the coverage), without rasterizing it four times a frame.
+            const QList<qreal> masksKey{frame.x(), frame.y(), frame.width(), frame.height(), r, k, dpr};
+            if (m_cornerMasksKey != masksKey) {
+                QPainterPath outside;
+                outside.addRect(frame);
+                outside.addPath(LatTheme::continuousRect(frame, r));
+                outside.setFillRule(Qt::OddEvenFill);
+                for (int i = 0; i < 4; ++i) {
+                    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
+                    mask.setDevicePixelRatio(dpr);
+                    mask.fill(Qt::transparent);
+                    QPainter cut(&mask);
+                    cut.setRenderHint(QPainter::Antialiasing);
+                    cut.translate(-fromDevice(squares[i]).topLeft());
+                    cut.fillPath(outside, Qt::black);
+                    m_cornerMasks[size_t(i)] = mask;
+                }
+                m_cornerMasksKey = masksKey;
+            }
+            for (int i = 0; i < 4; ++i) {
+                const QRectF square = fromDevice(squares[i]);
                 m_cornerLayer.fill(Qt::transparent);
                 {
                     QPainter layer(&m_cornerLayer);
@@ -787,7 +875,7 @@ void StripIllustration::paintPicture(QPainter& painter)
                         if (tile.rect.marginsAdded(reach).intersects(square))
                             drawTile(layer, tile, tint, true);
                     layer.setCompositionMode(QPainter::CompositionMode_DestinationOut);
-                    layer.fillPath(outside, Qt::black);
+                    layer.drawImage(square.topLeft(), m_cornerMasks[size_t(i)]);
                 }
                 painter.drawImage(square.topLeft(), m_cornerLayer);
             }
@@ -813,7 +901,27 @@ void StripIllustration::paintPicture(QPainter& painter)
                 layer.fillPath(topBarPath(bar, r), white(0.08));
             }
         }
-        LatSurface::drawImageInBands(painter, frame.topLeft(), m_frameLayer);
+        // Only the outline and the menu bar have pixels: the middle of the picture is empty,
+        // and laying empty pixels costs as much as any. The rest is laid in pieces of whole
+        // device pixels, where the frame sits on them.
+        const int w = m_frameLayer.width(), h = m_frameLayer.height();
+        const int edge = int(std::ceil((std::ceil(r) + 2) * dpr));
+        const int top = std::max(edge, int(std::ceil((std::ceil(std::max(0.045 * frame.height(), 3.0)) + 1) * dpr)));
+        const QPointF at = frame.topLeft() * dpr;
+        if (w <= 2 * edge || h <= top + edge || at != at.toPoint()) {
+            LatSurface::drawImageInBands(painter, frame.topLeft(), m_frameLayer);
+        } else {
+            const QRect pieces[] = {{0, 0, w, top}, {0, h - edge, w, edge}, {0, top, edge, h - top - edge},
+                                    {w - edge, top, edge, h - top - edge}};
+            constexpr int band = 64;
+            for (const QRect& piece : pieces) {
+                for (int row = piece.top(); row <= piece.bottom(); row += band) {
+                    const QRect source(piece.left(), row, piece.width(), std::min(band, piece.bottom() - row + 1));
+                    painter.drawImage(QRectF(frame.topLeft() + QPointF(source.topLeft()) / dpr, QSizeF(source.size()) / dpr),
+                                      m_frameLayer, source);
+                }
+            }
+        }
     }
 
     // Only what this frame drew is kept: at rest that is one picture per tile and look.

@@ -206,6 +206,10 @@ private:
     QHash<QList<int>, QImage> m_images;
     QHash<QList<int>, QImage> m_usedImages;
     QImage m_cornerLayer;
+    // What the screen frame's rounded outline cuts from each corner's picture, and for which
+    // frame, corner radius, square and scale.
+    std::array<QImage, 4> m_cornerMasks;
+    QList<qreal> m_cornerMasksKey;
     // The screen frame's outline and menu bar, made once per frame size: stroking a rounded
     // outline every frame costs more than the tiles.
     QImage m_frameLayer;

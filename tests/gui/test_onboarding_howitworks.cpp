@@ -208,6 +208,38 @@ TEST(HowItWorksPage, TheBarStartsEmptyAndFillsWhileThePageShows)
     EXPECT_FALSE(gone);
 }
 
+// A step of the bar repaints its rule alone: a see-through rule made the column, the page
+// and the window beneath it paint too, about 30 times a second.
+TEST(HowItWorksPage, ABarStepRepaintsTheRuleAlone)
+{
+    LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true); // the bar holds still
+    PageFrame<HowItWorksPage> frame;
+    HowItWorksPage& page = *frame.page;
+    HowItWorksTabRule* rule = page.rule(Scene::open);
+    QCoreApplication::processEvents();
+
+    struct Painted : QObject
+    {
+        QList<QObject*> widgets;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                widgets.append(watched);
+            return false;
+        }
+    } painted;
+    qApp->installEventFilter(&painted);
+    rule->setFill(0.25);
+    const bool ruleRepainted = QTest::qWaitFor([&] { return painted.widgets.contains(rule); });
+    qApp->removeEventFilter(&painted);
+    ASSERT_TRUE(ruleRepainted);
+    for (QObject* object : std::as_const(painted.widgets)) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        EXPECT_FALSE(widget && widget != rule && widget->isAncestorOf(rule))
+            << "a step of the bar also repainted " << object->metaObject()->className();
+    }
+}
+
 TEST(HowItWorksPage, AClickPicksTheSceneForGoodWithAFullBar)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
