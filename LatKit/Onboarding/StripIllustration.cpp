@@ -846,7 +846,7 @@ void StripIllustration::paintPicture(QPainter& painter)
             // rasterizer gives it, made once per frame and scale: cutting with the picture
             // takes the same pixels away as filling the outline on every frame (both scale a
             // pixel by 255 less the coverage), without rasterizing it four times a frame.
-            const QList<qreal> masksKey{frame.x(), frame.y(), frame.width(), frame.height(), r, k, dpr};
+            const QList<qreal> masksKey{frame.x(), frame.y(), frame.width(), frame.height(), r, qreal(k), dpr};
             if (m_cornerMasksKey != masksKey) {
                 QPainterPath outside;
                 outside.addRect(frame);
