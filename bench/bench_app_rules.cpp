@@ -179,6 +179,24 @@ static void BM_AppRulesClick(benchmark::State& state)
 }
 BENCHMARK(BM_AppRulesClick)->Arg(1000)->Arg(38208)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Runs the event loop until no row of the page is fading out (at most 3 s).
+void waitUntilFaded(AppRulesSettingsView& page)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto leaving = [&] {
+        const QList<AppRuleRow*> rows = page.findChildren<AppRuleRow*>();
+        return std::any_of(rows.cbegin(), rows.cend(), [](const AppRuleRow* row) { return row->property("latLeaving").toBool(); });
+    };
+    while (leaving() && clock.elapsed() < 3000) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        dropDeleted();
+    }
+    dropDeleted();
+}
+
 // The identifier of a row on screen, about the middle of the viewport.
 QString shownRule(AppRulesSettingsView& page)
 {
@@ -224,7 +242,9 @@ static void removeRound(benchmark::State& state, RemoveUntil until)
             stall = std::max(stall, longestStall(900));
         page->addRule(ruleNumber(next++));
         paintOnce(*page);
-        dropDeleted();
+        // The next round starts from a settled page: the rows that fade out take the rows on
+        // screen, one a round, until none is left to click.
+        waitUntilFaded(*page);
         state.ResumeTiming();
     }
     if (page->rows().size() != count)

@@ -106,6 +106,35 @@ private:
     qreal m_opacity = 1;
 };
 
+// The opacity of a row that has gone and fades out: it no longer changes, so it is drawn from
+// the picture taken at the first frame. Drawing the row itself at every frame rendered it
+// offscreen anew, laying it out again each time.
+class AppRuleLeavingEffect : public QGraphicsOpacityEffect
+{
+public:
+    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (m_picture.isNull())
+            m_picture = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->drawPixmap(m_offset, m_picture);
+        painter->restore();
+    }
+    void sourceChanged(ChangeFlags flags) override
+    {
+        m_picture = QPixmap();
+        QGraphicsOpacityEffect::sourceChanged(flags);
+    }
+
+private:
+    QPixmap m_picture;
+    QPoint m_offset;
+};
+
 // The box layout, at any depth under `layout`, that holds `widget`, and its index there.
 QBoxLayout* boxHolding(QLayout* layout, QWidget* widget, int& index)
 {
@@ -1407,6 +1436,12 @@ public:
     {
         QWidgetItem::setGeometry(rect.adjusted(-SettingsGroup::cardPadding, 0, SettingsGroup::cardPadding, 0));
     }
+    // Its height at the width it is given: asked at the card's inner width, the rows' layouts
+    // were measured at two widths in turn, each undoing the other's cached measure.
+    int heightForWidth(int width) const override
+    {
+        return QWidgetItem::heightForWidth(width + 2 * SettingsGroup::cardPadding);
+    }
 };
 
 QVBoxLayout* columnLayout(QWidget* widget)
@@ -1733,7 +1768,7 @@ void AppRulesSettingsView::refresh()
             // its block and the list of blocks are.
             row->setEnabled(false);
             row->setProperty("latLeaving", true);
-            auto* effect = new QGraphicsOpacityEffect(row);
+            auto* effect = new AppRuleLeavingEffect(row);
             row->setGraphicsEffect(effect);
             auto* animation = new QVariantAnimation(effect);
             LatTheme::ease().applyTo(*animation, LatMotion::ReduceMotion::honour);
