@@ -15,8 +15,11 @@
 //   BM_AppRulesRemoveFade        the removal's longest stall while the row fades and its room
 //                                closes (`stall_ms`)
 //   BM_AppRulesOtherSettingChange   a change of another setting (the swipe switch) with the
-//                                page open, argument 1, or not, argument 0: the page's share
-//                                is the difference (the store's own work is the other part)
+//                                page open, argument 1, or not, argument 0 (the store's own
+//                                work is most of it)
+//   BM_AppRulesPageShareOfAChange   the page's own handler of that change (argument 0) or of a
+//                                change of one rule (argument 1)
+//   BM_AppRulesOneRuleChange     one rule's width chosen in its row, the whole change
 //
 // On the offscreen platform by default; LAT_BENCH_PLATFORM=xcb (with DISPLAY set, e.g. under
 // xvfb-run) measures on X, where a frame also goes to the server.
@@ -287,6 +290,44 @@ static void BM_AppRulesOtherSettingChange(benchmark::State& state)
 BENCHMARK(BM_AppRulesOtherSettingChange)
     ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+// The page's own share of a change, the page open: the time its handler of settingsDidChange
+// takes (between a handler connected before the page's and one connected after), for a change
+// of another setting (argument 0) or of one rule's width (argument 1).
+static void BM_AppRulesPageShareOfAChange(benchmark::State& state)
+{
+    LatFonts::registerFonts();
+    storeRules(int(state.range(0)));
+    auto& store = LatSettingsStore::shared();
+    QElapsedTimer clock;
+    qint64 share = 0;
+    const QMetaObject::Connection before
+        = QObject::connect(&store, &LatSettingsStore::settingsDidChange, [&] { clock.start(); });
+    auto page = std::make_unique<AppRulesSettingsView>();
+    const QMetaObject::Connection after
+        = QObject::connect(&store, &LatSettingsStore::settingsDidChange, [&] { share = clock.nsecsElapsed(); });
+    page->resize(pageWidth, pageHeight);
+    page->show();
+    paintOnce(*page);
+    int round = 0;
+    for (auto _ : state) {
+        if (state.range(1) == 0)
+            store.update([](LatSettings& s) { s.swipeEnabled = !s.swipeEnabled; });
+        else
+            store.update([&](LatSettings& s) { s.appRules[1].action = RuleAction::width(round % 2 ? 0.5 : 1.0); });
+        ++round;
+        state.SetIterationTime(double(share) / 1e9);
+        LatSettingsStore::flushWrites();
+        QApplication::processEvents();
+    }
+    QObject::disconnect(before);
+    QObject::disconnect(after);
+}
+BENCHMARK(BM_AppRulesPageShareOfAChange)
+    ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
     ->Iterations(20);
 
 // The same for one rule's width changed from its row, the page open.
