@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -50,8 +51,19 @@ void fillPathInBands(QPainter& painter, const QPainterPath& path, const QColor& 
     // Band edges on whole device rows (from the device's own origin), so that no row is in
     // two bands and a translucent colour is never laid twice.
     const qreal origin = toDevice.dy();
-    const int first = int(std::floor(bounds.top() * scale + origin));
-    const int last = int(std::ceil(bounds.bottom() * scale + origin));
+    int first = int(std::floor(bounds.top() * scale + origin));
+    int last = int(std::ceil(bounds.bottom() * scale + origin));
+    // Only the rows the paint can reach: a card as tall as a list of thousands of rows is
+    // painted a screenful at a time, not band by band down its whole height.
+    QRect reach = painter.paintEngine() ? painter.paintEngine()->systemClip().boundingRect() : QRect();
+    if (painter.hasClipping()) {
+        const QRect clip = toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
+        reach = reach.isEmpty() ? clip : reach & clip;
+    }
+    if (!reach.isEmpty()) {
+        first = std::max(first, reach.top());
+        last = std::min(last, reach.bottom() + 1);
+    }
     for (int row = first; row < last; row += band) {
         painter.save();
         painter.setClipRect(QRectF(bounds.left() - 1, (row - origin) / scale, bounds.width() + 2, band / scale),

@@ -106,6 +106,35 @@ private:
     qreal m_opacity = 1;
 };
 
+// The opacity of a row that has gone and fades out: it no longer changes, so it is drawn from
+// the picture taken at the first frame. Drawing the row itself at every frame rendered it
+// offscreen anew, laying it out again each time.
+class AppRuleLeavingEffect : public QGraphicsOpacityEffect
+{
+public:
+    using QGraphicsOpacityEffect::QGraphicsOpacityEffect;
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        if (m_picture.isNull())
+            m_picture = sourcePixmap(Qt::LogicalCoordinates, &m_offset, QGraphicsEffect::NoPad);
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->drawPixmap(m_offset, m_picture);
+        painter->restore();
+    }
+    void sourceChanged(ChangeFlags flags) override
+    {
+        m_picture = QPixmap();
+        QGraphicsOpacityEffect::sourceChanged(flags);
+    }
+
+private:
+    QPixmap m_picture;
+    QPoint m_offset;
+};
+
 // The box layout, at any depth under `layout`, that holds `widget`, and its index there.
 QBoxLayout* boxHolding(QLayout* layout, QWidget* widget, int& index)
 {
@@ -997,7 +1026,9 @@ AppRuleRow::AppRuleRow(const AppRule& rule, LatSettingsBinding<RuleChoice> actio
     });
 
     setRule(rule);
-    refresh();
+    // Its own rule's values until the page gives it the first rule's: looking that up through
+    // the bindings would search the settings three times over.
+    refresh(rule);
 }
 
 void AppRuleRow::makeDetails() const
@@ -1150,7 +1181,7 @@ QList<AddAppRuleMenu::Candidate> AddAppRuleMenu::candidates() const
     QList<Candidate> found;
     for (const LatRunningApplication& app : apps) {
         const QString& id = app.bundleIdentifier;
-        if (!app.regular || id.isEmpty() || own.contains(id) || m_existing.contains(id) || taken.contains(id))
+        if (!app.regular || id.isEmpty() || own.contains(id) || (m_hasRule && m_hasRule(id)) || taken.contains(id))
             continue;
         taken.insert(id);
         found.append({id, app.localizedName.isEmpty() ? id : app.localizedName, AppIcons::icon(id)});
@@ -1285,6 +1316,7 @@ AppRulesSettingsView::AppRulesSettingsView(QWidget* parent)
     m_group->addWidget(m_empty);
     addContent(m_group);
 
+    m_addMenu->setHasRule([this](const QString& bundleId) { return m_ruleCount.contains(bundleId); });
     connect(&m_store, &LatSettingsStore::settingsDidChange, this, &AppRulesSettingsView::refresh);
     // The rows are built as they come near the viewport: when it scrolls or changes size.
     scrollArea()->viewport()->installEventFilter(this);
@@ -1346,7 +1378,7 @@ void AppRulesSettingsView::addRule(const AppRule& rule)
 
 void AppRulesSettingsView::removeRulesFromRow(const QString& bundleId)
 {
-    const qsizetype first = m_first.value(bundleId, -1);
+    const qsizetype first = firstIndexOf(bundleId);
     if (first < 0)
         return;
     const QString name = m_rules[first].appName;
@@ -1390,6 +1422,9 @@ void AppRulesSettingsView::addRuleFromMenu(const AppRule& rule)
 namespace {
 
 constexpr qsizetype rowsPerBlock = 32;
+// A block that single additions have grown to this size is cut anew with the rest of the list,
+// so that coming into view never builds more than a few dozen rows.
+constexpr qsizetype largestBlock = 4 * rowsPerBlock;
 
 // Lays its one widget out across the card's padding, edge to edge, as the card does for
 // dividers.
@@ -1400,6 +1435,12 @@ public:
     void setGeometry(const QRect& rect) override
     {
         QWidgetItem::setGeometry(rect.adjusted(-SettingsGroup::cardPadding, 0, SettingsGroup::cardPadding, 0));
+    }
+    // Its height at the width it is given: asked at the card's inner width, the rows' layouts
+    // were measured at two widths in turn, each undoing the other's cached measure.
+    int heightForWidth(int width) const override
+    {
+        return QWidgetItem::heightForWidth(width + 2 * SettingsGroup::cardPadding);
     }
 };
 
@@ -1421,47 +1462,98 @@ int rowKind(const AppRule& first)
 
 } // namespace
 
-// A few dozen rows of the list. Until it comes near the viewport it holds no rows and only
-// stands in for them at their estimated height, so that a long list costs a layout pass and
-// widgets for what shows, not for every rule; a change of its height lays out the list of
-// blocks, not every row.
-class AppRuleBlock : public QWidget
+// A few dozen consecutive rules of the list. Until it comes near the viewport it is no widget
+// at all: it stands in for its rows at their estimated height, so that a long list costs
+// widgets, layout items and accessible objects for what shows, not for every rule.
+class AppRuleBlock
 {
 public:
-    explicit AppRuleBlock(QWidget* parent) : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    bool isBuilt() const { return m_built; }
-    void setBuilt()
-    {
-        m_built = true;
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        updateGeometry();
-    }
-    int estimate() const { return m_estimate; }
-    void setEstimate(int height)
-    {
-        if (height == m_estimate)
-            return;
-        m_estimate = height;
-        if (!m_built)
-            updateGeometry();
-    }
-    QSize sizeHint() const override { return m_built ? QWidget::sizeHint() : QSize(0, m_estimate); }
-    QSize minimumSizeHint() const override { return m_built ? QWidget::minimumSizeHint() : QSize(0, m_estimate); }
-    bool hasHeightForWidth() const override { return m_built && QWidget::hasHeightForWidth(); }
+    // The rules it holds: `count` from `start`.
+    qsizetype start = 0;
+    qsizetype count = 0;
+    // Its rules by kind (float, width, stacked), from which its estimate is made.
+    int kinds[3] = {0, 0, 0};
+    int estimate = 0;
+    // Once built (or while being built), the widget that holds its rows in a column.
+    QWidget* widget = nullptr;
+    bool built = false;
+
     // The height it takes at `width`: measured when built, else the estimate.
     int heightAt(int width) const
     {
-        if (!m_built)
-            return m_estimate;
-        return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+        if (!built)
+            return estimate;
+        return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    }
+};
+
+// The list's layout: the blocks one below the other, each built one's widget placed at the sum
+// of the heights above it. A pass costs a sum over the blocks and the built blocks' own
+// layouts, and it holds layout items for the built blocks only. It owns the blocks, so that a
+// list replaced by a new one takes its own with it whenever it goes.
+class AppRuleListLayout : public QLayout
+{
+public:
+    AppRuleListLayout(QWidget* list, QList<AppRuleBlock*> blocks) : QLayout(list), m_blocks(std::move(blocks))
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(0);
+    }
+    ~AppRuleListLayout() override
+    {
+        qDeleteAll(m_items);
+        qDeleteAll(m_blocks);
+    }
+
+    void addItem(QLayoutItem* item) override { m_items.append(item); }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+    QLayoutItem* takeAt(int index) override
+    {
+        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        if (width != m_measuredWidth) {
+            m_measuredWidth = width;
+            m_measuredHeight = 0;
+            for (const AppRuleBlock* block : m_blocks)
+                m_measuredHeight += block->heightAt(width);
+        }
+        return m_measuredHeight;
+    }
+    QSize sizeHint() const override { return {0, heightForWidth(width())}; }
+    QSize minimumSize() const override { return sizeHint(); }
+    void invalidate() override
+    {
+        m_measuredWidth = -1;
+        QLayout::invalidate();
+    }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        int y = rect.top();
+        for (const AppRuleBlock* block : m_blocks) {
+            const int height = block->heightAt(rect.width());
+            if (block->widget)
+                block->widget->setGeometry(rect.left(), y, rect.width(), height);
+            y += height;
+        }
     }
 
 private:
-    bool m_built = false;
-    int m_estimate = 0;
+    int width() const
+    {
+        const QWidget* list = parentWidget();
+        return list && list->width() > 0 ? list->width() : 500;
+    }
+
+    const QList<AppRuleBlock*> m_blocks;
+    QList<QLayoutItem*> m_items;
+    mutable int m_measuredWidth = -1;
+    mutable int m_measuredHeight = 0;
 };
 
 namespace {
@@ -1478,11 +1570,11 @@ QList<QWidget*> controlsOf(QWidget* row)
 }
 
 // The last Tab stop of a built block's rows; nullptr for a block not built or without rows.
-QWidget* lastControl(AppRuleBlock* block)
+QWidget* lastControl(const AppRuleBlock* block)
 {
-    if (!block->isBuilt())
+    if (!block->built)
         return nullptr;
-    QLayout* box = block->layout();
+    QLayout* box = block->widget->layout();
     for (int i = box->count() - 1; i >= 0; --i) {
         if (QWidget* row = box->itemAt(i)->widget()) {
             QWidget* last = nullptr;
@@ -1499,53 +1591,156 @@ QWidget* lastControl(AppRuleBlock* block)
 
 } // namespace
 
+AppRulesSettingsView::~AppRulesSettingsView()
+{
+    // The blocks go with the list's layout: nothing may reach them after that.
+    delete std::exchange(m_list, nullptr);
+    m_blocks.clear();
+}
+
+qsizetype AppRulesSettingsView::firstIndexOf(const QString& bundleId) const
+{
+    const int count = m_ruleCount.value(bundleId);
+    if (count == 0)
+        return -1;
+    if (count > 1) {
+        if (!m_firstOfSharedKnown) {
+            m_firstOfShared.clear();
+            for (qsizetype i = m_rules.size() - 1; i >= 0; --i) {
+                if (m_ruleCount.value(m_rules[i].bundleId) > 1)
+                    m_firstOfShared.insert(m_rules[i].bundleId, i); // the earliest one is written last
+            }
+            m_firstOfSharedKnown = true;
+        }
+        return m_firstOfShared.value(bundleId, -1);
+    }
+    for (qsizetype i = 0; i < m_rules.size(); ++i) {
+        if (m_rules[i].bundleId == bundleId)
+            return i;
+    }
+    return -1;
+}
+
+const AppRule& AppRulesSettingsView::firstRuleOf(qsizetype index) const
+{
+    const AppRule& rule = m_rules[index];
+    if (m_sharedIds == 0 || m_ruleCount.value(rule.bundleId) < 2)
+        return rule;
+    return m_rules[firstIndexOf(rule.bundleId)];
+}
+
+AppRuleBlock* AppRulesSettingsView::blockOf(qsizetype index) const
+{
+    // The last block that starts at or before the index holds it (an empty block starts where
+    // the next one does).
+    const auto after = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), index,
+                                        [](qsizetype i, const AppRuleBlock* block) { return i < block->start; });
+    return after == m_blocks.cbegin() ? nullptr : *std::prev(after);
+}
+
+void AppRulesSettingsView::placeBlocks()
+{
+    qsizetype start = 0;
+    for (AppRuleBlock* block : std::as_const(m_blocks)) {
+        block->start = start;
+        start += block->count;
+    }
+}
+
+void AppRulesSettingsView::countKinds(AppRuleBlock* block)
+{
+    std::fill(std::begin(block->kinds), std::end(block->kinds), 0);
+    for (qsizetype i = block->start; i < block->start + block->count; ++i)
+        ++block->kinds[rowKind(firstRuleOf(i))];
+}
+
 AppRuleRow* AppRulesSettingsView::makeRow(qsizetype index)
 {
     const AppRule& rule = m_rules[index];
     const QString id = rule.bundleId;
     auto* row = new AppRuleRow(rule, actionBinding(id), stackBinding(id), heightBinding(id),
                                [this, id] { removeRulesFromRow(id); });
-    row->refresh(m_rules[m_first.value(id, index)]);
+    row->refresh(firstRuleOf(index));
     row->setShowsDivider(index > 0);
     return row;
 }
 
 void AppRulesSettingsView::refresh()
 {
-    const QList<AppRule> rules = m_store.settings().appRules;
-    QSet<QString> existing;
-    existing.reserve(rules.size());
-    // The rule that every row with an identifier shows: the first with it.
-    QHash<QString, qsizetype> first;
-    first.reserve(rules.size());
-    for (qsizetype i = rules.size() - 1; i >= 0; --i) {
-        existing.insert(rules[i].bundleId);
-        first.insert(rules[i].bundleId, i); // the earliest one is written last
+    const QList<AppRule>& rules = m_store.settings().appRules;
+    // A change of another setting leaves the store's list of rules as it was, shared with the
+    // page's: nothing here depends on it.
+    if (m_list && rules.isSharedWith(m_rules))
+        return;
+
+    // Only what lies between the equal start and the equal end is looked at: one rule added,
+    // removed or changed costs a comparison of the rules around it, not the work of every rule.
+    const qsizetype oldSize = m_rules.size();
+    const qsizetype newSize = rules.size();
+    qsizetype head = 0;
+    while (head < oldSize && head < newSize && m_rules[head] == rules[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < oldSize - head && tail < newSize - head && m_rules[oldSize - 1 - tail] == rules[newSize - 1 - tail])
+        ++tail;
+    const qsizetype oldEnd = oldSize - tail;
+    const qsizetype newEnd = newSize - tail;
+    if (m_list && head == oldEnd && head == newEnd) {
+        m_rules = rules; // equal rules in a list of their own
+        return;
     }
-    m_addMenu->setExisting(existing);
+
+    // The identifiers that come and go; an identifier with more than one rule has every row of
+    // it show the first rule, wherever that now is.
+    bool sharedIdTouched = false;
+    const auto forget = [&](const QString& id) {
+        const auto entry = m_ruleCount.find(id);
+        sharedIdTouched = sharedIdTouched || *entry > 1;
+        m_sharedIds -= *entry == 2 ? 1 : 0;
+        if (--*entry == 0)
+            m_ruleCount.erase(entry);
+    };
+    const auto remember = [&](const QString& id) {
+        int& n = m_ruleCount[id];
+        m_sharedIds += n == 1 ? 1 : 0;
+        sharedIdTouched = sharedIdTouched || n > 0;
+        ++n;
+    };
+    for (qsizetype i = head; i < oldEnd; ++i)
+        forget(m_rules[i].bundleId);
+    if (m_ruleCount.isEmpty())
+        m_ruleCount.reserve(newEnd - head);
+    for (qsizetype j = head; j < newEnd; ++j)
+        remember(rules[j].bundleId);
+    m_firstOfSharedKnown = false;
 
     // Entries are kept for the identifiers that still have a rule (so the focus stays where
     // the user is), in the stored order; the others go. Entries of one identifier are taken in
     // order.
     QHash<QString, QList<qsizetype>> old;
-    old.reserve(m_rules.size());
-    for (qsizetype i = 0; i < m_rules.size(); ++i)
+    old.reserve(oldEnd - head);
+    for (qsizetype i = head; i < oldEnd; ++i)
         old[m_rules[i].bundleId].append(i);
     QHash<QString, qsizetype> taken;
-    QList<qsizetype> from(rules.size(), -1);
-    QList<bool> keptOld(m_rules.size(), false);
+    QList<qsizetype> from(newEnd - head, -1);
+    QList<bool> keptOld(oldEnd - head, false);
     qsizetype addedCount = 0;
     qsizetype addedAt = -1;
     bool sameOrder = true;
     qsizetype lastKept = -1;
-    for (qsizetype j = 0; j < rules.size(); ++j) {
+    if (old.isEmpty() && head < newEnd) {
+        // Nothing to keep (the first fill, or rules only added): every entry is new.
+        addedCount = newEnd - head;
+        addedAt = newEnd - 1;
+    }
+    for (qsizetype j = old.isEmpty() ? newEnd : head; j < newEnd; ++j) {
         const auto kept = old.constFind(rules[j].bundleId);
         qsizetype& used = taken[rules[j].bundleId];
         if (kept != old.constEnd() && used < kept->size()) {
-            from[j] = kept->at(used);
-            keptOld[from[j]] = true;
-            sameOrder = sameOrder && from[j] > lastKept;
-            lastKept = from[j];
+            from[j - head] = kept->at(used);
+            keptOld[from[j - head] - head] = true;
+            sameOrder = sameOrder && from[j - head] > lastKept;
+            lastKept = from[j - head];
         } else {
             ++addedCount;
             addedAt = j;
@@ -1554,9 +1749,18 @@ void AppRulesSettingsView::refresh()
     }
 
     const bool settled = m_built && m_list && m_list->isVisible();
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+    QSet<AppRuleBlock*> changedBlocks;
+    for (qsizetype i = head; i < oldEnd; ++i) {
+        // A kept rule may have changed kind, a gone one leaves its block.
+        AppRuleBlock* block = m_list ? blockOf(i) : nullptr;
+        if (block)
+            changedBlocks.insert(block);
+        if (keptOld[i - head])
+            continue;
+        if (block)
+            --block->count;
         AppRuleRow* row = m_rows[i];
-        if (keptOld[i] || !row)
+        if (!row)
             continue;
         if (settled && !LatReduceMotionService::shared().isOn()) {
             // The row fades out in its place, taking no input, and the room closes when it
@@ -1564,7 +1768,7 @@ void AppRulesSettingsView::refresh()
             // its block and the list of blocks are.
             row->setEnabled(false);
             row->setProperty("latLeaving", true);
-            auto* effect = new QGraphicsOpacityEffect(row);
+            auto* effect = new AppRuleLeavingEffect(row);
             row->setGraphicsEffect(effect);
             auto* animation = new QVariantAnimation(effect);
             LatTheme::ease().applyTo(*animation, LatMotion::ReduceMotion::honour);
@@ -1582,49 +1786,80 @@ void AppRulesSettingsView::refresh()
         row->deleteLater();
     }
 
-    QList<AppRuleRow*> rows(rules.size(), nullptr);
-    QList<AppRuleBlock*> blockOf(rules.size(), nullptr);
-    for (qsizetype j = 0; j < rules.size(); ++j) {
-        if (from[j] < 0)
-            continue;
-        rows[j] = m_rows[from[j]];
-        blockOf[j] = m_blockOf[from[j]];
-        if (AppRuleRow* row = rows[j]) {
-            if (row->rule() != rules[j])
-                row->setRule(rules[j]);
-            row->refresh(rules[first.value(rules[j].bundleId)]);
-        }
+    // The rows between the equal ends, in their new places.
+    QList<AppRuleRow*> middle(newEnd - head, nullptr);
+    for (qsizetype j = head; j < newEnd; ++j) {
+        if (from[j - head] >= 0)
+            middle[j - head] = m_rows[from[j - head]];
     }
+    m_rows.remove(head, oldEnd - head);
+    m_rows.insert(head, middle.size(), nullptr);
+    std::copy(middle.cbegin(), middle.cend(), m_rows.begin() + head);
     m_rules = rules;
-    m_rows = rows;
-    m_blockOf = blockOf;
-    m_first = first;
+    placeBlocks();
+
+    // The rows kept show their rules' texts and the values of the first rule of their
+    // identifier: those between the equal ends, and, when an identifier with more than one
+    // rule changed, every row of such an identifier.
+    const auto follow = [&](qsizetype j) {
+        if (AppRuleRow* row = m_rows[j]) {
+            if (row->rule() != m_rules[j])
+                row->setRule(m_rules[j]);
+            row->refresh(firstRuleOf(j));
+        }
+    };
+    for (qsizetype j = head; j < newEnd; ++j) {
+        if (from[j - head] < 0)
+            continue;
+        follow(j);
+    }
+    if (sharedIdTouched) {
+        for (qsizetype j = 0; j < m_rows.size(); ++j)
+            follow(j);
+    }
 
     AppRuleRow* added = nullptr;
-    if (!m_list || !sameOrder || addedCount > 1 || (addedCount == 1 && m_rules.size() == 1)) {
-        rebuildList();
-    } else if (addedCount == 1) {
+    const bool rebuild = !m_list || !sameOrder || addedCount > 1 || (addedCount == 1 && m_rules.size() == 1);
+    if (!rebuild && addedCount == 1) {
         // One new entry goes into its place, in the block of a neighbour; a row shown into a
         // visible block lays out that block and the list of blocks once.
         const qsizetype at = addedAt;
         const bool beforeNext = at + 1 < m_rules.size();
         const qsizetype neighbour = beforeNext ? at + 1 : at - 1;
-        AppRuleBlock* block = m_blockOf[neighbour];
-        m_blockOf[at] = block;
-        if (block->isBuilt()) {
-            added = makeRow(at);
-            m_rows[at] = added;
-            auto* box = static_cast<QVBoxLayout*>(block->layout());
-            const int index = box->indexOf(m_rows[neighbour]) + (beforeNext ? 0 : 1);
-            added->setParent(block);
-            box->insertWidget(index, added);
-            // In the focus chain after the row before it.
-            if (at > 0 && m_rows[at - 1] && m_rows[at - 1]->parentWidget() == block)
-                QWidget::setTabOrder(m_rows[at - 1], added);
-            added->show();
+        // The blocks were placed without the new entry: the next one is where it goes.
+        AppRuleBlock* block = blockOf(beforeNext ? at : at - 1);
+        if (block && block->count < largestBlock) {
+            ++block->count;
+            placeBlocks();
+            changedBlocks.insert(block);
+            if (block->built) {
+                added = makeRow(at);
+                m_rows[at] = added;
+                auto* box = static_cast<QVBoxLayout*>(block->widget->layout());
+                const int index = box->indexOf(m_rows[neighbour]) + (beforeNext ? 0 : 1);
+                added->setParent(block->widget);
+                box->insertWidget(index, added);
+                // In the focus chain after the row before it.
+                if (at > 0 && m_rows[at - 1] && m_rows[at - 1]->parentWidget() == block->widget)
+                    QWidget::setTabOrder(m_rows[at - 1], added);
+                added->show();
+            }
+        } else {
+            addedCount = 2; // cut anew below
         }
     }
-    updateDividers();
+    if (rebuild || addedCount > 1) {
+        rebuildList();
+    } else {
+        for (AppRuleBlock* block : std::as_const(changedBlocks))
+            countKinds(block);
+        if (sharedIdTouched) {
+            for (AppRuleBlock* block : std::as_const(m_blocks))
+                countKinds(block);
+        }
+        m_listLayout->invalidate();
+    }
+    updateDividers(rebuild || addedCount > 1);
     updateEstimates();
     m_empty->setVisible(m_rules.isEmpty());
     m_list->setVisible(!m_rules.isEmpty());
@@ -1640,41 +1875,45 @@ void AppRulesSettingsView::rebuildList()
     QWidget* focus = QApplication::focusWidget();
     if (focus && !(m_list && m_list->isAncestorOf(focus)))
         focus = nullptr;
-    auto* list = new QWidget;
-    list->hide();
-    list->installEventFilter(this);
-    QVBoxLayout* layout = columnLayout(list);
+    // The rows kept move to the new list's blocks; the old list goes with what still fades in
+    // it, and its blocks with it.
+    QWidget* oldList = m_list;
     // The entries in blocks of a few dozen. A block that already has a row is built at once
     // (its rows are kept); the others wait until they come near the viewport.
     m_blocks.clear();
-    for (qsizetype i = 0; i < m_rules.size(); ++i) {
-        if (i % rowsPerBlock == 0) {
-            m_blocks.append(new AppRuleBlock(list));
-            layout->addWidget(m_blocks.last());
-            // A block moves when one above it changes height (a row gone, one added): what
-            // comes into the viewport then is built.
-            m_blocks.last()->installEventFilter(this);
-        }
-        m_blockOf[i] = m_blocks.last();
+    m_blocks.reserve((m_rules.size() + rowsPerBlock - 1) / rowsPerBlock);
+    for (qsizetype start = 0; start < m_rules.size(); start += rowsPerBlock) {
+        auto* block = new AppRuleBlock;
+        block->start = start;
+        block->count = std::min(rowsPerBlock, m_rules.size() - start);
+        countKinds(block);
+        m_blocks.append(block);
     }
+    auto* list = new QWidget;
+    list->hide();
+    list->installEventFilter(this);
+    m_listLayout = new AppRuleListLayout(list, m_blocks);
+    m_list = list;
     for (qsizetype i = 0; i < m_rules.size(); ++i) {
-        if (m_rows[i] && !m_blockOf[i]->isBuilt())
-            buildBlock(m_blockOf[i]);
+        if (m_rows[i]) {
+            AppRuleBlock* block = blockOf(i);
+            buildBlock(block);
+            i = block->start + block->count - 1;
+        }
     }
     QLayout* card = m_group->card()->layout();
-    if (m_list) {
+    if (oldList) {
         for (int i = 0; i < card->count(); ++i) {
-            if (card->itemAt(i)->widget() == m_list) {
+            if (card->itemAt(i)->widget() == oldList) {
                 delete card->takeAt(i);
                 break;
             }
         }
-        // What still fades in the old list goes with it.
-        m_list->removeEventFilter(this);
-        m_list->hide();
-        m_list->deleteLater();
+        // What still fades in it goes with it, and its blocks with its layout.
+        oldList->removeEventFilter(this);
+        oldList->hide();
+        oldList->deleteLater();
     }
-    m_list = list;
     list->setParent(m_group->card());
     card->addItem(new EdgeToEdgeItem(list));
     list->setVisible(!m_rules.isEmpty());
@@ -1684,36 +1923,34 @@ void AppRulesSettingsView::rebuildList()
 
 void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
 {
-    // A block whose build is under way has its layout already: it isn't built twice.
-    if (block->isBuilt() || block->layout())
+    // A block whose build is under way has its widget already: it isn't built twice.
+    if (!block || block->widget)
         return;
     // Moving a row that holds the focus into the block hands the focus on, and the page may
     // scroll to it: the blocks near the viewport are built after this one, not within it.
     const bool wasBuilding = std::exchange(m_building, true);
     // Filled while hidden, shown once.
-    const bool shown = !block->isHidden();
-    block->hide();
-    QVBoxLayout* box = columnLayout(block);
+    auto* widget = new QWidget(m_list);
+    widget->hide();
+    block->widget = widget;
+    QVBoxLayout* box = columnLayout(widget);
     // A widget given a parent joins the end of its window's focus chain: the rows' controls
     // are put after the last control before the block, as they follow it on screen.
     QWidget* previous = nullptr;
     for (qsizetype b = m_blocks.indexOf(block) - 1; b >= 0 && !previous; --b)
         previous = lastControl(m_blocks[b]);
-    QWidget* list = block->parentWidget();
-    if (!previous && list && !list->isWindow()) {
+    if (!previous && m_list && !m_list->isWindow()) {
         // The first control before the list (the list's own descendants aside).
-        QWidget* w = list->previousInFocusChain();
-        while (w != list && (list->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)))
+        QWidget* w = m_list->previousInFocusChain();
+        while (w != m_list && (m_list->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)))
             w = w->previousInFocusChain();
-        previous = w == list ? nullptr : w;
+        previous = w == m_list ? nullptr : w;
     }
-    for (qsizetype i = 0; i < m_rules.size(); ++i) {
-        if (m_blockOf[i] != block)
-            continue;
+    for (qsizetype i = block->start; i < block->start + block->count; ++i) {
         AppRuleRow* row = m_rows[i];
         if (!row)
             row = m_rows[i] = makeRow(i);
-        row->setParent(block);
+        row->setParent(widget);
         box->addWidget(row);
         row->show();
         for (QWidget* control : controlsOf(row)) {
@@ -1722,11 +1959,14 @@ void AppRulesSettingsView::buildBlock(AppRuleBlock* block)
             previous = control;
         }
     }
-    block->setBuilt();
-    if (shown) {
-        block->show();
-        box->activate();
-    }
+    block->built = true;
+    // A block moves when one above it changes height (a row gone, one added): what comes into
+    // the viewport then is built.
+    widget->installEventFilter(this);
+    m_listLayout->addWidget(widget);
+    m_listLayout->invalidate();
+    widget->show();
+    box->activate();
     m_building = wasBuilding;
 }
 
@@ -1735,48 +1975,56 @@ AppRuleRow* AppRulesSettingsView::rowAt(qsizetype index)
     if (index < 0 || index >= m_rows.size())
         return nullptr;
     if (!m_rows[index])
-        buildBlock(m_blockOf[index]);
+        buildBlock(blockOf(index));
     return m_rows[index];
-}
-
-int AppRulesSettingsView::estimatedRowHeight(qsizetype index)
-{
-    const int kind = rowKind(m_rules[m_first.value(m_rules[index].bundleId, index)]);
-    if (m_sampleHeight[kind] > 0)
-        return m_sampleHeight[kind];
-    return std::max({m_sampleHeight[0], m_sampleHeight[1], m_sampleHeight[2], 49});
 }
 
 void AppRulesSettingsView::updateEstimates()
 {
     if (!m_list)
         return;
-    // Measured again at each width: the lines below a row wrap.
-    const int width = m_list->width() > 0 && m_list->testAttribute(Qt::WA_WState_Visible)
+    // Measured again at each width: the lines below a row wrap. The list's own width once a
+    // layout has placed it (hidden or not), else the viewport's.
+    const int width = m_list->width() > 0 && m_list->testAttribute(Qt::WA_Resized)
         ? m_list->width()
         : scrollArea()->viewport()->width();
     if (width != m_sampleWidth) {
         m_sampleWidth = width;
         std::fill(std::begin(m_sampleHeight), std::end(m_sampleHeight), 0);
     }
-    for (qsizetype i = 1; i < m_rows.size(); ++i) {
-        AppRuleRow* row = m_rows[i];
-        if (!row || !row->isEnabled())
-            continue;
-        int& sample = m_sampleHeight[rowKind(m_rules[m_first.value(m_rules[i].bundleId, i)])];
-        if (sample == 0)
-            sample = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    // Samples from the rows of the built blocks (the first row aside: it has no divider).
+    for (const AppRuleBlock* block : std::as_const(m_blocks)) {
         if (m_sampleHeight[0] && m_sampleHeight[1] && m_sampleHeight[2])
             break;
+        if (!block->built)
+            continue;
+        for (qsizetype i = std::max<qsizetype>(1, block->start); i < block->start + block->count; ++i) {
+            AppRuleRow* row = m_rows[i];
+            if (!row || !row->isEnabled())
+                continue;
+            int& sample = m_sampleHeight[rowKind(firstRuleOf(i))];
+            if (sample == 0) {
+                // Measured as it will show: a row not shown yet hasn't had its style's fonts
+                // and margins.
+                row->ensurePolished();
+                sample = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+            }
+        }
     }
-    QHash<AppRuleBlock*, int> heights;
-    for (qsizetype i = 0; i < m_rules.size(); ++i) {
-        if (!m_blockOf[i]->isBuilt())
-            heights[m_blockOf[i]] += estimatedRowHeight(i);
-    }
+    const int fallback = std::max({m_sampleHeight[0], m_sampleHeight[1], m_sampleHeight[2], 49});
+    bool changed = false;
     for (AppRuleBlock* block : std::as_const(m_blocks)) {
-        if (!block->isBuilt())
-            block->setEstimate(heights.value(block));
+        if (block->built)
+            continue;
+        int estimate = 0;
+        for (int kind = 0; kind < 3; ++kind)
+            estimate += block->kinds[kind] * (m_sampleHeight[kind] > 0 ? m_sampleHeight[kind] : fallback);
+        changed = changed || estimate != block->estimate;
+        block->estimate = estimate;
+    }
+    if (changed) {
+        m_listLayout->invalidate();
+        m_list->updateGeometry();
     }
 }
 
@@ -1786,7 +2034,7 @@ void AppRulesSettingsView::buildNearViewport()
         return;
     m_building = true;
     QScrollArea* area = scrollArea();
-    const int width = m_list->width() > 0 && m_list->testAttribute(Qt::WA_WState_Visible)
+    const int width = m_list->width() > 0 && m_list->testAttribute(Qt::WA_Resized)
         ? m_list->width()
         : area->viewport()->width();
     // The viewport in the list's terms. Before the list has been placed, its top is taken as
@@ -1794,6 +2042,12 @@ void AppRulesSettingsView::buildNearViewport()
     const int listTop = m_list->testAttribute(Qt::WA_WState_Visible) ? m_list->mapTo(area->widget(), QPoint()).y() : 0;
     const int top = area->verticalScrollBar()->value() - listTop;
     const int bottom = top + area->viewport()->height();
+    if (bottom < 0) {
+        // The list starts below the viewport (the page is still being laid out): nothing of it
+        // shows, and the last block, which stands for "past the end", is not what will.
+        m_building = false;
+        return;
+    }
     // Built blocks change height, which moves the ones below: until nothing more is built.
     for (bool more = true; more;) {
         more = false;
@@ -1815,7 +2069,7 @@ void AppRulesSettingsView::buildNearViewport()
         firstShown = std::max<qsizetype>(0, firstShown - 1);
         lastShown = std::min<qsizetype>(m_blocks.size() - 1, lastShown + 1);
         for (qsizetype b = firstShown; b <= lastShown; ++b) {
-            if (!m_blocks[b]->isBuilt()) {
+            if (!m_blocks[b]->built) {
                 buildBlock(m_blocks[b]);
                 more = true;
             }
@@ -1847,26 +2101,30 @@ bool AppRulesSettingsView::focusNextPrevChild(bool next)
     // to its first (or last) row rather than past the list.
     QWidget* focus = QApplication::focusWidget();
     if (focus && m_list && m_list->isAncestorOf(focus)) {
-        QWidget* block = focus;
-        while (block && block->parentWidget() != m_list)
-            block = block->parentWidget();
-        qsizetype b = m_blocks.indexOf(static_cast<AppRuleBlock*>(block));
+        QWidget* widget = focus;
+        while (widget && widget->parentWidget() != m_list)
+            widget = widget->parentWidget();
+        qsizetype b = m_blocks.size() - 1;
+        while (b >= 0 && m_blocks[b]->widget != widget)
+            --b;
         if (b >= 0) {
             for (b += next ? 1 : -1; b >= 0 && b < m_blocks.size(); b += next ? 1 : -1) {
-                if (m_blocks[b]->isBuilt() && m_blocks[b]->estimate() == 0 && m_blocks[b]->layout()->count() == 0)
+                if (m_blocks[b]->count == 0)
                     continue; // an empty block: the next one
                 buildBlock(m_blocks[b]);
-                if (m_blocks[b]->layout()->count() > 0)
-                    break;
+                break;
             }
         }
     }
     return SettingsPage::focusNextPrevChild(next);
 }
 
-void AppRulesSettingsView::updateDividers()
+void AppRulesSettingsView::updateDividers(bool all)
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+    // Only the first row has none: after a change in place only the first two rows can have
+    // changed places with the first.
+    const qsizetype end = all ? m_rows.size() : std::min<qsizetype>(2, m_rows.size());
+    for (qsizetype i = 0; i < end; ++i) {
         if (m_rows[i])
             m_rows[i]->setShowsDivider(i > 0);
     }

@@ -21,6 +21,7 @@
 #include <optional>
 
 class AppRuleBlock;
+class AppRuleListLayout;
 class LatText;
 class QVBoxLayout;
 class QStyleOptionComboBox;
@@ -216,9 +217,9 @@ public:
 
     explicit AddAppRuleMenu(std::function<void(const AppRule&)> onAdd, QWidget* parent = nullptr);
 
-    // The bundle identifiers that already have a rule.
-    void setExisting(const QSet<QString>& existing) { m_existing = existing; }
-    const QSet<QString>& existing() const { return m_existing; }
+    // Whether an identifier already has a rule: the page answers from what it holds, so that
+    // a change of the rules costs the menu nothing until it opens.
+    void setHasRule(std::function<bool(const QString&)> hasRule) { m_hasRule = std::move(hasRule); }
 
     // The regular running applications other than this one that have no rule yet, the first
     // instance of each identifier, sorted by name (case-insensitively, ties in listing order).
@@ -243,7 +244,7 @@ private:
     void fillMenu();
 
     std::function<void(const AppRule&)> m_onAdd;
-    QSet<QString> m_existing;
+    std::function<bool(const QString&)> m_hasRule;
     QPointer<QMenu> m_menu;
 };
 
@@ -254,6 +255,7 @@ class AppRulesSettingsView : public SettingsPage
     Q_OBJECT
 public:
     explicit AppRulesSettingsView(QWidget* parent = nullptr);
+    ~AppRulesSettingsView() override;
 
     // The choice of the first rule with this identifier (float when there is none); setting it
     // replaces that rule's action and leaves stack and height alone, or does nothing without a
@@ -298,7 +300,9 @@ private:
     // Puts the rules into the list in their order, in blocks, in one batch while the list is
     // hidden; only the blocks near the viewport get rows.
     void rebuildList();
-    void updateDividers();
+    // The first row's divider hidden, every other shown: the first two rows, or every row
+    // built after the order changed.
+    void updateDividers(bool all);
     AppRuleRow* makeRow(qsizetype index);
     // Makes the rows of a block that stood in for them with an estimated height.
     void buildBlock(AppRuleBlock* block);
@@ -306,22 +310,38 @@ private:
     void buildNearViewport();
     // The estimated heights of the blocks not built, from rows of the same kind that are.
     void updateEstimates();
-    int estimatedRowHeight(qsizetype index);
+    // The block that holds the rule at `index`.
+    AppRuleBlock* blockOf(qsizetype index) const;
+    // The blocks' first indexes after a change of their sizes.
+    void placeBlocks();
+    // How many rules of each kind a block holds, counted again after its rules changed.
+    void countKinds(AppRuleBlock* block);
+    // The rule whose values the rule at `index` shows: the first with its identifier.
+    const AppRule& firstRuleOf(qsizetype index) const;
+    qsizetype firstIndexOf(const QString& bundleId) const;
 
     LatSettingsStore& m_store;
     LatText* m_intro;
     AddAppRuleMenu* m_addMenu;
     SettingsGroup* m_group;
     QWidget* m_empty;
-    // The rows, edge to edge in the card, in blocks.
+    // The rows, edge to edge in the card, in blocks; only built blocks are widgets.
     QWidget* m_list = nullptr;
+    AppRuleListLayout* m_listLayout = nullptr;
     QList<AppRuleBlock*> m_blocks;
-    // Parallel lists: each rule as shown, its row (or nullptr) and its block.
+    // Each rule as shown (shared with the store's list while nothing changed) and its row, or
+    // nullptr.
     QList<AppRule> m_rules;
     QList<AppRuleRow*> m_rows;
-    QList<AppRuleBlock*> m_blockOf;
-    // The first rule of each identifier, whose values its rows show.
-    QHash<QString, qsizetype> m_first;
+    // How many rules each identifier has; the menu offers none of them.
+    QHash<QString, int> m_ruleCount;
+    // How many identifiers have more than one rule: while none has, each row shows its own
+    // rule and nothing need be looked up.
+    qsizetype m_sharedIds = 0;
+    // The first index of each identifier with more than one rule, found when first asked for
+    // after a change.
+    mutable QHash<QString, qsizetype> m_firstOfShared;
+    mutable bool m_firstOfSharedKnown = false;
     // Measured row heights by kind (float, width, stacked) at m_sampleWidth; 0 when unknown.
     int m_sampleWidth = -1;
     int m_sampleHeight[3] = {0, 0, 0};

@@ -1106,3 +1106,166 @@ TEST(AppRulesPage, AScrollDuringARebuildBuildsEachBlockOnce)
     }
     EXPECT_EQ(f.row(60)->removeButton(), focus);
 }
+
+namespace {
+
+// Rules of the three kinds a row can be (float; a width; stacked at a height), in turn.
+AppRule mixedRule(int i, const QString& id = {})
+{
+    const QString bundleId = id.isEmpty() ? QString("id%1").arg(i) : id;
+    const QString name = QString("App %1").arg(i);
+    switch (i % 3) {
+    case 0: return AppRule(bundleId, name, RuleAction::float_());
+    case 1: return AppRule(bundleId, name, RuleAction::width(0.5));
+    default: return AppRule(bundleId, name, RuleAction::width(1.0), true, 0.5);
+    }
+}
+
+// The list that holds the rows' blocks.
+QWidget* listOf(const AppRulesSettingsView& page)
+{
+    AppRuleRow* row = page.rows().value(0);
+    return row ? row->parentWidget()->parentWidget() : nullptr;
+}
+
+// Whether the list comes to the height its blocks take (a change of height reaches the scroll
+// area over a few posted layout requests).
+bool listSettles(QWidget* list)
+{
+    return list && QTest::qWaitFor([&] { return list->height() == list->heightForWidth(list->width()); });
+}
+
+} // namespace
+
+// A long list costs what shows: the list holds widgets, and a screen reader objects, only for
+// the few blocks built around the viewport (no empty stand-ins for the thousands of rules
+// further down), and still scrolls as far as all its rows take.
+TEST(AppRulesPage, ALongListHoldsOnlyTheBlocksBuiltAroundTheViewport)
+{
+    QList<AppRule> rules;
+    for (int i = 0; i < 5000; ++i)
+        rules << mixedRule(i);
+    PageFixture f(rules);
+    f.show(560, 600);
+    QWidget* list = listOf(*f.page);
+    ASSERT_NE(list, nullptr);
+    const auto expectOnlyBuiltBlocks = [&] {
+        const QList<QWidget*> blocks = list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        EXPECT_LE(blocks.size(), 8);
+        for (const QWidget* block : blocks) {
+            EXPECT_FALSE(block->findChildren<AppRuleRow*>(Qt::FindDirectChildrenOnly).isEmpty());
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->childCount(), blocks.size());
+        for (int i = 0; i < iface->childCount(); ++i) {
+            EXPECT_GT(iface->child(i)->childCount(), 0) << "no empty group for a screen reader to walk into";
+        }
+    };
+    expectOnlyBuiltBlocks();
+    QScrollBar* bar = f.page->scrollArea()->verticalScrollBar();
+    EXPECT_GT(bar->maximum(), 4990 * f.row(0)->height()) << "the page is as tall as all its rows";
+
+    ASSERT_TRUE(listSettles(list));
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.page->isRowBuilt(4999) && onScreen(*f.page, f.row(4999)); }));
+    EXPECT_EQ(f.row(4999)->rule(), rules[4999]);
+    expectOnlyBuiltBlocks();
+}
+
+// Changes anywhere in a long list, each a few rules at most (in a block built or not), or one
+// of another setting: every row built stands for the rule at its index and shows the values
+// of the first rule with its identifier, only the first has no divider, the Add App menu
+// leaves out exactly the identifiers with a rule, and the estimated heights of the blocks not
+// built stay exact (building every row at the end moves nothing).
+TEST(AppRulesPage, ChangesAnywhereKeepTheRowsInStepWithTheRules)
+{
+    QList<AppRule> rules;
+    for (int i = 0; i < 300; ++i)
+        rules << mixedRule(i);
+    rules[290] = mixedRule(291, "id10"); // a second rule for an identifier far above
+    PageFixture f(rules);
+    f.reduceMotion->setOn(true);
+    f.running->apps = {app(900, "id3", "Three"), app(901, "id150", "One fifty"), app(902, "fresh", "Fresh")};
+    f.show(560, 600);
+    QScrollBar* bar = f.page->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum()); // the end built too, the middle not
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.page->isRowBuilt(299); }));
+    bar->setValue(0);
+    ASSERT_FALSE(f.page->isRowBuilt(150));
+
+    const auto expectInStep = [&] {
+        const QList<AppRule> stored = f.rules();
+        ASSERT_EQ(f.page->rows().size(), stored.size());
+        QSet<QString> ids;
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            ids.insert(stored[i].bundleId);
+            AppRuleRow* row = f.page->rows()[i];
+            if (!row)
+                continue;
+            SCOPED_TRACE(i);
+            EXPECT_EQ(row->rule(), stored[i]);
+            const auto first = std::find_if(stored.cbegin(), stored.cend(),
+                                            [&](const AppRule& r) { return r.bundleId == stored[i].bundleId; });
+            EXPECT_EQ(row->widthPicker()->currentIndex(), int(RuleChoice::from(first->action)));
+            EXPECT_EQ(row->divider()->isHidden(), i == 0);
+        }
+        QStringList offered;
+        for (const AddAppRuleMenu::Candidate& c : f.page->addMenu()->candidates())
+            offered << c.bundleId;
+        QStringList expected;
+        for (const QString id : {"fresh", "id150", "id3"}) {
+            if (!ids.contains(id))
+                expected << id;
+        }
+        offered.sort();
+        EXPECT_EQ(offered, expected);
+    };
+
+    const auto firstOfShared = [](const LatSettings& s) {
+        for (qsizetype i = 0; i < s.appRules.size(); ++i) {
+            if (s.appRules[i].bundleId == "id10")
+                return i;
+        }
+        return qsizetype(-1);
+    };
+    struct Edit
+    {
+        const char* what;
+        std::function<void(LatSettings&)> change;
+    };
+    const QList<Edit> edits = {
+        {"a width changed in a block not built", [](LatSettings& s) { s.appRules[100].action = RuleAction::width(0.5); }},
+        {"a row made stacked on screen", [](LatSettings& s) { s.appRules[4].setStacks(true); }},
+        {"a rule gone from a block not built", [](LatSettings& s) { s.appRules.removeAt(150); }},
+        {"a rule gone on screen", [](LatSettings& s) { s.appRules.removeAt(3); }},
+        {"the first rule gone", [](LatSettings& s) { s.appRules.removeAt(0); }},
+        {"a rule put in the middle", [](LatSettings& s) { s.appRules.insert(200, mixedRule(1000)); }},
+        {"a rule put first", [](LatSettings& s) { s.appRules.insert(0, mixedRule(1001)); }},
+        {"a rule put last", [](LatSettings& s) { s.appRules.append(mixedRule(1002)); }},
+        {"the first of two rules with one identifier changed",
+         [&](LatSettings& s) { s.appRules[firstOfShared(s)].action = RuleAction::width(0.66); }},
+        {"another setting", [](LatSettings& s) { s.swipeEnabled = !s.swipeEnabled; }},
+        {"the first of two rules with one identifier gone", [&](LatSettings& s) { s.appRules.removeAt(firstOfShared(s)); }},
+        {"two rules changing places", [](LatSettings& s) { s.appRules.swapItemsAt(20, 120); }},
+        {"a name changed", [](LatSettings& s) { s.appRules[1].appName = "Renamed"; }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const QList<AppRuleRow*> before = f.page->rows();
+        f.store.update(edit.change);
+        expectInStep();
+        if (QString(edit.what) == "another setting") {
+            EXPECT_EQ(f.page->rows(), before);
+        }
+    }
+
+    ASSERT_TRUE(listSettles(listOf(*f.page)));
+    const int extent = bar->maximum();
+    for (qsizetype i = 0; i < f.page->rows().size(); ++i) {
+        ASSERT_NE(f.page->rowAt(i), nullptr);
+    }
+    ASSERT_TRUE(listSettles(listOf(*f.page)));
+    EXPECT_EQ(bar->maximum(), extent) << "the blocks not built stood in at their rows' height";
+    expectInStep();
+}
