@@ -13,7 +13,8 @@
 # bridge on (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, its own session D-Bus and AT-SPI bus) with no
 # one listening; orca, the same with the Orca screen reader running and listening, as a user
 # of one has it. LATTIMO=path runs another build of the app (e.g. a copy of an older one) and
-# alternates it with this one, the first in each round turning. Needs Xvfb, xdotool, cc with
+# alternates it with this one, the first in each round turning; SHOTS=dir keeps a picture of
+# the window after each run. Needs Xvfb, xdotool, cc with
 # the X11 and XTest headers, dbus-daemon and at-spi2-core (orca for that mode).
 set -euo pipefail
 
@@ -28,7 +29,7 @@ while getopts "r:d:a:h" opt; do
     r) rounds=$OPTARG ;;
     d) duration=$OPTARG ;;
     a) modes=$OPTARG ;;
-    *) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+    *) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
@@ -181,6 +182,8 @@ run_once() {
     for _ in 1 2 3 4; do xdotool key Down; sleep 0.4; done
     sleep 1
     "$work/outside_probe" "$win" Down "$duration" || echo failed
+    # SHOTS=dir keeps a picture of the window after each run (ImageMagick's import).
+    [ -n "${SHOTS:-}" ] && import -window "$win" "$SHOTS/app-rules-$count-$mode-$(basename "$app")-$RANDOM.png" 2>/dev/null
     # A file the app refused would leave the page empty: said, not measured as rules.
     grep -i "settings" "$home/log" | grep -i -E "too large|invalid|broken" | sed 's/^/    app: /' >&2 || true
     stop_all
