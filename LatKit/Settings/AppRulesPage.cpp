@@ -1421,7 +1421,8 @@ void AppRulesSettingsView::addRuleFromMenu(const AppRule& rule)
 
 namespace {
 
-constexpr qsizetype rowsPerBlock = 32;
+// Small enough that a block coming into view during a removal's fade is shown within a frame.
+constexpr qsizetype rowsPerBlock = 16;
 // A block that single additions have grown to this size is cut anew with the rest of the list,
 // so that coming into view never builds more than a few dozen rows.
 constexpr qsizetype largestBlock = 4 * rowsPerBlock;
@@ -1878,7 +1879,7 @@ void AppRulesSettingsView::rebuildList()
     // The rows kept move to the new list's blocks; the old list goes with what still fades in
     // it, and its blocks with it.
     QWidget* oldList = m_list;
-    // The entries in blocks of a few dozen. A block that already has a row is built at once
+    // The entries in blocks of a dozen or so. A block that already has a row is built at once
     // (its rows are kept); the others wait until they come near the viewport.
     m_blocks.clear();
     m_blocks.reserve((m_rules.size() + rowsPerBlock - 1) / rowsPerBlock);
