@@ -25,7 +25,14 @@ LatFitScroll::LatFitScroll(QWidget* content, QWidget* parent) : QScrollArea(pare
     content->setAutoFillBackground(false);
     // Tab from outside the area (a window's bottom bar) into it doesn't pass through
     // QScrollArea::focusNextPrevChild, and a page may put the focus on a control itself.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { reveal(now); });
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { reveal(now); });
+}
+
+// Deleting the content clears its focus, which QObject's own disconnection (in ~QObject, after
+// this object has stopped being a LatFitScroll) would still report to reveal().
+LatFitScroll::~LatFitScroll()
+{
+    disconnect(m_focusWatch);
 }
 
 bool LatFitScroll::eventFilter(QObject* watched, QEvent* event)

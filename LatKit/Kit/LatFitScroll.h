@@ -13,6 +13,7 @@ class LatFitScroll : public QScrollArea
     Q_OBJECT
 public:
     explicit LatFitScroll(QWidget* content, QWidget* parent = nullptr);
+    ~LatFitScroll() override;
 
     // Whether a content wider than the viewport scrolls sideways (the default) or is cut at
     // its right, where it keeps a padding for that.
@@ -29,6 +30,7 @@ private:
     // scrolls a form that would fit.)
     void fit();
 
+    QMetaObject::Connection m_focusWatch;
     bool m_sideways = true;
     bool m_fitting = false;
 };
