@@ -2,6 +2,10 @@
 
 // Settings as a heavy user has them: 50 app rules and an override for each of the 21
 // actions, every optional field set. The settings and configuration benchmarks share them.
+#include "Core/App/LatPaths.h"
+#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatFirstLaunch.h"
+#include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettings.h"
 #include "Core/Settings/LatShortcuts.h"
 
@@ -28,4 +32,18 @@ inline LatSettings latLargeSettings()
         LatShortcuts::set(combos, action.id, s);
     }
     return s;
+}
+
+// What the app starts before a settings change can happen: its folders, the first launch's
+// files, the configuration's observer and the set-up checker. Once per process.
+inline void startLikeTheApp()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    LatPaths::ensureDirs();
+    LatFirstLaunch::run();
+    LatConfigGenerator::startObserving();
+    LatSetupChecker::shared().start();
 }

@@ -22,18 +22,6 @@ namespace {
 
 constexpr int burst = 100;
 
-void startLikeTheApp()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    LatPaths::ensureDirs();
-    LatFirstLaunch::run();
-    LatConfigGenerator::startObserving();
-    LatSetupChecker::shared().start();
-}
-
 // Waits until nothing the burst started is still to do: the queued writes have landed and
 // the set-up check that follows the changes has run.
 void settle()

@@ -15,6 +15,7 @@
 #include "Core/Engine/LatFirstLaunch.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "bench_fixtures.h"
 #include "bench_main.h"
 
 #include <QCoreApplication>
@@ -23,18 +24,6 @@
 #include <ctime>
 
 namespace {
-
-void startLikeTheApp()
-{
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    LatPaths::ensureDirs();
-    LatFirstLaunch::run();
-    LatConfigGenerator::startObserving();
-    LatSetupChecker::shared().start();
-}
 
 LatSettings withRules(int64_t count)
 {

@@ -43,26 +43,11 @@ for f in "${apps[@]}" "$engine"; do [ -x "$f" ] || { echo "outside_app_rules: $f
 for t in Xvfb xdotool cc dbus-daemon; do command -v $t >/dev/null || { echo "outside_app_rules: needs $t" >&2; exit 1; }; done
 launcher=/usr/libexec/at-spi-bus-launcher
 
-work=$(mktemp -d)
-xpid="" pids=()
-cleanup() {
-    for p in "${pids[@]}" $xpid; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/bench/outside_display.sh"
 
 cc -O2 -o "$work/outside_probe" "$here/bench/outside_probe.c" -lX11 -lXtst
 
-display=""
-for n in $(seq 150 199); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-[ -n "$display" ] || { echo "outside_app_rules: no free display" >&2; exit 1; }
-Xvfb $display -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_display outside_app_rules
 
 # settings.json with COUNT rules of the four kinds in turn, the other fields at their defaults.
 write_settings() {
@@ -191,7 +176,7 @@ run_once() {
 
 for c in "${counts[@]}"; do write_settings "$work/settings-$c.json" "$c"; done
 for app in "${apps[@]}"; do echo "app: $app"; done
-echo "on $display, $rounds rounds, stalls over $duration ms"
+echo "on $DISPLAY, $rounds rounds, stalls over $duration ms"
 for r in $(seq "$rounds"); do
     for c in "${counts[@]}"; do
         for m in "${modes[@]}"; do

@@ -38,24 +38,10 @@ for f in "$app" "$floor" "$engine"; do [ -x "$f" ] || { echo "outside_cpu: $f is
 for t in Xvfb xdotool; do command -v $t >/dev/null || { echo "outside_cpu: needs $t" >&2; exit 1; }; done
 
 tick=$(getconf CLK_TCK)
-work=$(mktemp -d)
-xpid="" pids=()
-cleanup() {
-    for p in "${pids[@]}" $xpid; do kill "$p" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$here/bench/outside_display.sh"
 
-display=""
-for n in $(seq 150 199); do
-    [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-[ -n "$display" ] || { echo "outside_cpu: no free display" >&2; exit 1; }
-Xvfb $display -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_display outside_cpu
+export QT_QPA_PLATFORM=xcb
 
 # utime + stime of a process, in clock ticks (the command name may hold spaces: cut after ")").
 cpu_ticks() { sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
@@ -143,7 +129,7 @@ run_floor() {
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "app: $app"
-echo "over ${seconds} s after ${settle} s, ${rounds} rounds, on $display"
+echo "over ${seconds} s after ${settle} s, ${rounds} rounds, on $DISPLAY"
 for page in "${pages[@]}"; do
     : >"$work/$page.app"
     : >"$work/$page.floor"
