@@ -18,6 +18,7 @@ packages=(
   desktop-file-utils libglib2.0-bin # the desktop's own readers, for the autostart entry's and the install's tests
   libglib2.0-dev # GIO's headers: the desktop's shortcuts in GSettings (GIO itself is opened at run time)
   gsettings-desktop-schemas # GNOME's shortcut schemas, which the desktop-shortcut tests read
+  gettext # msgfmt, which compiles the catalogues of the test of the desktops' translated shortcut names
 )
 
 # One question to dpkg for all of them (a package it doesn't know is missing too). Reading
