@@ -89,7 +89,7 @@ void LatAppDelegate::applicationDidFinishLaunching()
         LatSetupChecker::shared().start();
     });
     LatAppearance::apply(LatSettingsStore::shared().settings().appearance());
-    m_appearanceObserver = connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this,
+    m_appearanceObserver = connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this,
                                    [] { LatAppearance::apply(LatSettingsStore::shared().settings().appearance()); });
 }
 

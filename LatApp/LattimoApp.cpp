@@ -12,8 +12,8 @@
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuBar.h"
 #include "Onboarding/OnboardingWindow.h"
-#include "Settings/AboutWindow.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/AboutWindow.h"
+#include "SettingsWindow/SettingsWindow.h"
 #include "Updates/LatUpdateWindow.h"
 
 #include <QApplication>
@@ -70,7 +70,4 @@ void LattimoApp::body()
     LatUpdateWindow::install();
 }
 
-void LattimoApp::showFromAnotherStart()
-{
-    LatWindowRouter::shared().open(LatOnboarding::entryWindow());
-}
+void LattimoApp::showFromAnotherStart() { LatWindowRouter::shared().open(LatOnboarding::entryWindow()); }

@@ -12,9 +12,9 @@
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatStatusDot.h"
-#include "Settings/GeneralPage.h"
-#include "Settings/LayoutPreview.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/GeneralSettingsView.h"
+#include "SettingsWindow/LayoutPreview.h"
+#include "SettingsWindow/SettingsWindow.h"
 #include "bench_main.h"
 
 #include <QApplication>
@@ -266,7 +266,11 @@ static void BM_LayoutPageStripFrame(benchmark::State& state)
         state.SetIterationTime(latCpuSeconds() - start);
     }
 }
-BENCHMARK(BM_LayoutPageStripFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LayoutPageStripFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {

@@ -27,8 +27,8 @@
 #include "Core/Design/LatFonts.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatWindowRouter.h"
-#include "Settings/AppRulesPage.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/AppRulesSettingsView.h"
+#include "SettingsWindow/SettingsWindow.h"
 #include "bench_main.h"
 
 #include <QApplication>
@@ -189,7 +189,8 @@ void waitUntilFaded(AppRulesSettingsView& page)
     clock.start();
     const auto leaving = [&] {
         const QList<AppRuleRow*> rows = page.findChildren<AppRuleRow*>();
-        return std::any_of(rows.cbegin(), rows.cend(), [](const AppRuleRow* row) { return row->property("latLeaving").toBool(); });
+        return std::any_of(rows.cbegin(), rows.cend(),
+                           [](const AppRuleRow* row) { return row->property("latLeaving").toBool(); });
     };
     while (leaving() && clock.elapsed() < 3000) {
         QEventLoop loop;
@@ -292,7 +293,7 @@ BENCHMARK(BM_AppRulesOtherSettingChange)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
-// The page's own share of a change, the page open: the time its handler of settingsDidChange
+// The page's own share of a change, the page open: the time its handler of settingsChanged
 // takes (between a handler connected before the page's and one connected after), for a change
 // of another setting (argument 0) or of one rule's width (argument 1).
 static void BM_AppRulesPageShareOfAChange(benchmark::State& state)
@@ -303,10 +304,10 @@ static void BM_AppRulesPageShareOfAChange(benchmark::State& state)
     QElapsedTimer clock;
     qint64 share = 0;
     const QMetaObject::Connection before
-        = QObject::connect(&store, &LatSettingsStore::settingsDidChange, [&] { clock.start(); });
+        = QObject::connect(&store, &LatSettingsStore::settingsChanged, [&] { clock.start(); });
     auto page = std::make_unique<AppRulesSettingsView>();
     const QMetaObject::Connection after
-        = QObject::connect(&store, &LatSettingsStore::settingsDidChange, [&] { share = clock.nsecsElapsed(); });
+        = QObject::connect(&store, &LatSettingsStore::settingsChanged, [&] { share = clock.nsecsElapsed(); });
     page->resize(pageWidth, pageHeight);
     page->show();
     paintOnce(*page);
@@ -349,7 +350,13 @@ static void BM_AppRulesOneRuleChange(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AppRulesOneRuleChange)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AppRulesOneRuleChange)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 int main(int argc, char** argv)
 {

@@ -46,8 +46,8 @@ static void BM_RenderRulesOfOneApp(benchmark::State& state)
 {
     LatSettings settings;
     for (int64_t i = 0; i < state.range(0); ++i)
-        settings.appRules.append(AppRule(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"),
-                                         RuleAction::width(0.5)));
+        settings.appRules.append(
+            AppRule(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), RuleAction::width(0.5)));
     for (auto _ : state)
         benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
 }
@@ -58,8 +58,8 @@ static void BM_RenderRulesOfManyApps(benchmark::State& state)
 {
     LatSettings settings;
     for (int64_t i = 0; i < state.range(0); ++i)
-        settings.appRules.append(AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App"),
-                                         RuleAction::width(0.5)));
+        settings.appRules.append(
+            AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App"), RuleAction::width(0.5)));
     for (auto _ : state)
         benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
 }

@@ -5,7 +5,6 @@
 #include "Core/Engine/EngineController.h"
 #include "bench_main.h"
 
-
 namespace {
 
 constexpr int floodSize = 30000;
@@ -16,7 +15,8 @@ QList<QByteArray> flood(int round)
 {
     QByteArray all;
     for (int i = 0; i < floodSize; ++i)
-        all += QByteArrayLiteral(R"({"event":"window_focused","virtual_workspace_number":1,"app_name":"","bundle_id":"org.example.flood)")
+        all += QByteArrayLiteral(
+                   R"({"event":"window_focused","virtual_workspace_number":1,"app_name":"","bundle_id":"org.example.flood)")
                + QByteArray::number(round) + '.' + QByteArray::number(i) + "\"}\n";
     QList<QByteArray> reads;
     for (qsizetype at = 0; at < all.size(); at += 4096)

@@ -3,7 +3,7 @@
 // steps of the focus: process CPU time over wall time, and the timer events that reach the
 // preview's pieces (the step timer and the live dot's ping); hidden, there must be none.
 #include "Core/Design/LatFonts.h"
-#include "Settings/LayoutPreview.h"
+#include "SettingsWindow/LayoutPreview.h"
 #include "bench_main.h"
 
 #include <QApplication>

@@ -29,8 +29,8 @@ struct Page
         auto* blockLayout = new QVBoxLayout(block);
         for (int i = 0; i < 4; ++i)
             blockLayout->addWidget(
-                new LatText(QStringLiteral("A line of the page's block of text, number %1").arg(i + 1),
-                            LatTheme::sans(14, QFont::Normal), LatTheme::ink));
+                new LatLabel(QStringLiteral("A line of the page's block of text, number %1").arg(i + 1),
+                             LatTheme::sans(14, QFont::Normal), LatTheme::ink));
         latCard(block, 14);
         layout->addWidget(block);
         layout->addStretch();

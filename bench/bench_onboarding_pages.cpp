@@ -17,15 +17,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QHash>
-#include <algorithm>
 #include <QEvent>
 #include <QEventLoop>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
@@ -243,8 +243,8 @@ BENCHMARK_CAPTURE(page, Style, OnboardingPage::style)->UseManualTime()->Iteratio
 BENCHMARK_CAPTURE(page, Done, OnboardingPage::done)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // The floors: each page's moving picture as a plain Qt widget (the Welcome strip 640 x 186
-// every 1.9 s with its pinging status dot; How it works' demo 398 x 234 every second; Style's strip 300 x 78 every 1.5 s;
-// Done's strip 640 x 120 every 1.4 s), slides of 0.7 s.
+// every 1.9 s with its pinging status dot; How it works' demo 398 x 234 every second; Style's strip 300 x 78 every 1.5
+// s; Done's strip 640 x 120 every 1.4 s), slides of 0.7 s.
 BENCHMARK_CAPTURE(plain, Welcome, QSize(640, 186), 1900, 700, true)
     ->UseManualTime()
     ->Iterations(1)
@@ -253,8 +253,14 @@ BENCHMARK_CAPTURE(plain, HowItWorks, QSize(398, 234), 1000, 700, false)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(plain, Style, QSize(300, 78), 1500, 700, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(plain, Done, QSize(640, 120), 1400, 700, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(plain, Style, QSize(300, 78), 1500, 700, false)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(plain, Done, QSize(640, 120), 1400, 700, false)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Unlike the other benchmarks, this one wants the real display: the cost of a frame on X is
 // what is measured.

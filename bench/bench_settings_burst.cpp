@@ -62,7 +62,8 @@ void runBurst(benchmark::State& state, const LatSettings& base)
         state.SetIterationTime(double(inside) / 1e9);
         ++bursts;
     }
-    state.counters["writes_per_burst"] = double(LatFileWriter::shared().finishedCount() - writesBefore) / double(bursts);
+    state.counters["writes_per_burst"]
+        = double(LatFileWriter::shared().finishedCount() - writesBefore) / double(bursts);
     state.counters["gui_ms_per_change"] = guiNs / double(bursts * burst) / 1e6;
     state.counters["settle_ms"] = settleNs / double(bursts) / 1e6;
 }

@@ -12,18 +12,18 @@
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatWindowRouter.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/SettingsWindow.h"
 #include "bench_main.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
-#include <QVariantAnimation>
-#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -180,8 +180,8 @@ BENCHMARK(BM_PlainWindowReopen)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 struct SwitchBench
 {
     explicit SwitchBench(benchmark::State& state)
-        : target(SettingsSection::allCases()[state.range(0)]),
-          away(target == SettingsSection::general ? SettingsSection::about : SettingsSection::general)
+        : target(SettingsSection::allCases()[state.range(0)])
+        , away(target == SettingsSection::general ? SettingsSection::about : SettingsSection::general)
     {
         LatFonts::registerFonts();
         window.reset(makeSettingsWindow());
@@ -296,7 +296,8 @@ static void BM_PlainPageSwitch(benchmark::State& state)
                 effect->setOpacity(t);
                 page->move(0, qRound(SettingsRootView::riseDistance * (1 - t)));
             });
-            QObject::connect(&rise, &QVariantAnimation::finished, page.get(), [&] { page->setGraphicsEffect(nullptr); });
+            QObject::connect(&rise, &QVariantAnimation::finished, page.get(),
+                             [&] { page->setGraphicsEffect(nullptr); });
             rise.start();
         }
         page->show();
@@ -305,7 +306,12 @@ static void BM_PlainPageSwitch(benchmark::State& state)
     }
     state.SetLabel(animated ? "rise" : "at once");
 }
-BENCHMARK(BM_PlainPageSwitch)->DenseRange(0, 1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(1);
+BENCHMARK(BM_PlainPageSwitch)
+    ->DenseRange(0, 1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(1);
 
 int main(int argc, char** argv)
 {

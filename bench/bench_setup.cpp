@@ -78,8 +78,7 @@ static void BM_SetupFullCheck(benchmark::State& state)
     const ProcessCrowd crowd(ownProcesses);
     QTemporaryDir flags;
     LatSetupChecker checker(std::make_shared<LatSystemDefaultsReader>(),
-                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")),
-                            &SetupEnvironment::live);
+                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")), &SetupEnvironment::live);
     checker.check(); // the desktop-entry index is read once, then kept
     for (auto _ : state) {
         checker.check();

@@ -1,7 +1,7 @@
 # Checks that LatKit's folders include only downwards, and fails the build naming each include
 # that doesn't:
 #   Base/ ← Platform/ (and Modules/) ← Core/ ← Kit/, Brand/ ← the window families
-# and no window family (MenuBar, Feedback, Updates, Settings, Onboarding) includes another:
+# and no window family (MenuBar, Feedback, Updates, SettingsWindow, Onboarding) includes another:
 # what two families share belongs in Kit/ (drawn) or Core/ (not drawn).
 #
 # Run as a script: cmake -DLAT_KIT_DIR=<LatKit> -DLAT_STAMP=<file> -P LatIncludeRules.cmake
@@ -11,7 +11,7 @@ if(NOT LAT_KIT_DIR OR NOT LAT_STAMP)
   message(FATAL_ERROR "LatIncludeRules.cmake needs LAT_KIT_DIR and LAT_STAMP")
 endif()
 
-set(lat_families MenuBar Feedback Updates Settings Onboarding)
+set(lat_families MenuBar Feedback Updates SettingsWindow Onboarding)
 set(lat_drawn Kit Brand ${lat_families})
 
 # The folders that a file in each top folder may not include, and why.

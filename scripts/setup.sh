@@ -19,6 +19,7 @@ packages=(
   libglib2.0-dev # GIO's headers: the desktop's shortcuts in GSettings (GIO itself is opened at run time)
   gsettings-desktop-schemas # GNOME's shortcut schemas, which the desktop-shortcut tests read
   gettext # msgfmt, which compiles the catalogues of the test of the desktops' translated shortcut names
+  clang-format # the formatting check (lint.Format) holds every source to .clang-format
 )
 
 # One question to dpkg for all of them (a package it doesn't know is missing too). Reading

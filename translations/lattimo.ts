@@ -4,7 +4,7 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/Settings/AppRulesPage.cpp" line="+1141"/>
+        <location filename="../LatKit/SettingsWindow/AppRulesSettingsView.cpp" line="+1169"/>
         <location line="+62"/>
         <location line="+25"/>
         <source>Add App</source>
@@ -19,7 +19,7 @@
 <context>
     <name>AppRuleRemoveButton</name>
     <message>
-        <location line="-298"/>
+        <location line="-300"/>
         <source>Remove rule</source>
         <translation type="unfinished"></translation>
     </message>
@@ -32,7 +32,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+93"/>
+        <location line="+95"/>
         <source>Keep this app&apos;s windows in one column</source>
         <translation type="unfinished"></translation>
     </message>
@@ -86,7 +86,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+96"/>
         <source>Removed %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -99,7 +99,7 @@
 <context>
     <name>EngineStatusPill</name>
     <message>
-        <location filename="../LatKit/Settings/GeneralPage.cpp" line="+133"/>
+        <location filename="../LatKit/SettingsWindow/GeneralSettingsView.cpp" line="+133"/>
         <source>Running</source>
         <translation type="unfinished"></translation>
     </message>
@@ -117,7 +117,7 @@
 <context>
     <name>GeneralSettingsView</name>
     <message>
-        <location line="+111"/>
+        <location line="+110"/>
         <source>Startup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -288,7 +288,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+32"/>
         <source>Windows are being tiled</source>
         <translation type="unfinished"></translation>
     </message>
@@ -306,7 +306,7 @@
 <context>
     <name>GesturesPage</name>
     <message>
-        <location filename="../LatKit/Settings/GesturesPage.cpp" line="+108"/>
+        <location filename="../LatKit/SettingsWindow/GesturesPage.cpp" line="+107"/>
         <source>3 fingers conflicts with the macOS Spaces swipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -399,7 +399,7 @@
 <context>
     <name>LatAboutContent</name>
     <message>
-        <location filename="../LatKit/Settings/AboutContent.cpp" line="+330"/>
+        <location filename="../LatKit/SettingsWindow/AboutContent.cpp" line="+329"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -422,7 +422,7 @@
 <context>
     <name>LatFeedbackView</name>
     <message>
-        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+82"/>
+        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+100"/>
         <source>Send feedback</source>
         <translation type="unfinished"></translation>
     </message>
@@ -447,7 +447,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location line="+27"/>
         <source>Logs: Reveal in Finder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -462,7 +462,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+135"/>
+        <location line="+166"/>
         <source>Opened your email app. Attach the log yourself.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -480,7 +480,7 @@
 <context>
     <name>LatMenuContent</name>
     <message>
-        <location filename="../LatKit/MenuBar/LatMenuContent.cpp" line="+31"/>
+        <location filename="../LatKit/MenuBar/LatMenuContent.cpp" line="+33"/>
         <source>⚠ Setup needs attention…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -495,7 +495,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Show Onboarding</source>
         <translation type="unfinished"></translation>
     </message>
@@ -540,7 +540,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Check for Updates…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -714,7 +714,7 @@
 <context>
     <name>LatUpdateWindow</name>
     <message>
-        <location filename="../LatKit/Updates/LatUpdateWindow.cpp" line="+22"/>
+        <location filename="../LatKit/Updates/LatUpdateWindow.cpp" line="+23"/>
         <source>Release notes</source>
         <translation type="unfinished"></translation>
     </message>
@@ -744,7 +744,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+90"/>
+        <location line="+92"/>
         <source>Checking for updates…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -821,22 +821,22 @@
 <context>
     <name>Lattimo</name>
     <message>
-        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+683"/>
+        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+700"/>
         <source>Welcome to %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/AboutWindow.cpp" line="+22"/>
+        <location filename="../LatKit/SettingsWindow/AboutWindow.cpp" line="+23"/>
         <source>About %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/SettingsWindow.cpp" line="+327"/>
+        <location filename="../LatKit/SettingsWindow/SettingsWindow.cpp" line="+328"/>
         <source>Settings sections</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+339"/>
+        <location line="+347"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -844,12 +844,12 @@
 <context>
     <name>LayoutPage</name>
     <message>
-        <location filename="../LatKit/Settings/LayoutPage.cpp" line="+30"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPage.cpp" line="+30"/>
         <source>Not used in Canvas</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+129"/>
+        <location line="+125"/>
         <source>A thin, sharp ring</source>
         <translation type="unfinished"></translation>
     </message>
@@ -865,13 +865,13 @@
     </message>
     <message>
         <location line="+47"/>
-        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="+243"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPickers.cpp" line="+243"/>
         <source>Layout</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+13"/>
-        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="-16"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPickers.cpp" line="-16"/>
         <source>Columns</source>
         <translation type="unfinished"></translation>
     </message>
@@ -886,12 +886,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>Cycle width presets</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Widths that “cycle width” steps through. Pick at least one.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -954,7 +954,7 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Animation</source>
         <translation type="unfinished"></translation>
     </message>
@@ -964,7 +964,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Dim inactive windows</source>
         <translation type="unfinished"></translation>
     </message>
@@ -995,13 +995,13 @@
     </message>
     <message>
         <location line="+0"/>
-        <location line="+2"/>
+        <location line="+1"/>
         <source>Style</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+4"/>
-        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="+139"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPickers.cpp" line="+139"/>
         <source>Color</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1052,7 +1052,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/LayoutPickers.cpp" line="-136"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPickers.cpp" line="-136"/>
         <source>Windows line up side by side in a row and share the screen neatly.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1075,7 +1075,7 @@
 <context>
     <name>SettingsImportBanner</name>
     <message>
-        <location filename="../LatKit/Settings/SettingsImportBanner.cpp" line="+22"/>
+        <location filename="../LatKit/SettingsWindow/SettingsImportBanner.cpp" line="+22"/>
         <source>Import</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1093,7 +1093,7 @@
 <context>
     <name>SettingsSaveNotice</name>
     <message>
-        <location filename="../LatKit/Settings/SettingsSaveNotice.cpp" line="+18"/>
+        <location filename="../LatKit/SettingsWindow/SettingsSaveNotice.cpp" line="+18"/>
         <source>Couldn&apos;t save settings: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1101,7 +1101,7 @@
 <context>
     <name>ShortcutEditor</name>
     <message>
-        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+155"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutEditor.cpp" line="+156"/>
         <source>Press the new shortcut…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1207,7 +1207,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/Settings/ShortcutEditor.cpp" line="+18"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutEditor.cpp" line="+18"/>
         <source>Already used by “%1”.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1245,7 +1245,7 @@
 <context>
     <name>ShortcutsSettingsView</name>
     <message>
-        <location filename="../LatKit/Settings/ShortcutsPage.cpp" line="+58"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutsSettingsView.cpp" line="+58"/>
         <source>Change shortcut</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1377,7 +1377,7 @@
 <context>
     <name>WorkspacesPage</name>
     <message>
-        <location filename="../LatKit/Settings/WorkspacesPage.cpp" line="+87"/>
+        <location filename="../LatKit/SettingsWindow/WorkspacesPage.cpp" line="+86"/>
         <source>Workspace 1 / </source>
         <translation type="unfinished"></translation>
     </message>

@@ -273,9 +273,8 @@ int LatAtomicFile::removeStaleTemporaries(const QString& folder, const QStringLi
         ::close(fd);
     }
     if (removed > 0)
-        qCInfo(lcFiles).noquote() << QStringLiteral("removed %1 temporary file(s) left in %2 by an earlier run")
-                                         .arg(removed)
-                                         .arg(folder);
+        qCInfo(lcFiles).noquote()
+            << QStringLiteral("removed %1 temporary file(s) left in %2 by an earlier run").arg(removed).arg(folder);
     return removed;
 }
 

@@ -130,10 +130,10 @@ struct LatUserDefaults::State
     };
 
     QString path;
-    std::mutex mutex; // the edits and `written`: the writer's thread reads them
+    std::mutex mutex;        // the edits and `written`: the writer's thread reads them
     std::vector<Edit> edits; // not yet known to be on disk, oldest first
     quint64 nextNumber = 1;
-    quint64 written = 0; // the newest edit a successful write carried
+    quint64 written = 0;              // the newest edit a successful write carried
     std::unique_ptr<QObject> context; // the writer's results arrive here
 
     // `bytes` (the file's contents) with the edits applied, each as QSettings would write it:

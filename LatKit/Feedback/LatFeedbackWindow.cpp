@@ -40,7 +40,6 @@
 
 namespace {
 
-
 // The token's colour for the widget's text; dimmed, like the rest of a disabled group, while
 // the widget is disabled.
 void setTextColor(QWidget* widget, QPalette::ColorRole role, const LatColor& color)

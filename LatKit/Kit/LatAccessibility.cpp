@@ -341,4 +341,3 @@ void LatAccessibleAnnouncement::say(const QString& text)
     lower();
     show();
 }
-

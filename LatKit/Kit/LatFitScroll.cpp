@@ -30,10 +30,7 @@ LatFitScroll::LatFitScroll(QWidget* content, QWidget* parent) : QScrollArea(pare
 
 // Deleting the content clears its focus, which QObject's own disconnection (in ~QObject, after
 // this object has stopped being a LatFitScroll) would still report to reveal().
-LatFitScroll::~LatFitScroll()
-{
-    disconnect(m_focusWatch);
-}
+LatFitScroll::~LatFitScroll() { disconnect(m_focusWatch); }
 
 bool LatFitScroll::eventFilter(QObject* watched, QEvent* event)
 {

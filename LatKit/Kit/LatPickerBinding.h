@@ -23,6 +23,6 @@ void latBindPicker(LatSegmentedPicker* picker, const QList<T>& choices, const La
         if (index >= 0 && index < choices.size())
             binding.set(choices[index]);
     });
-    QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, picker, show);
+    QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, picker, show);
     show();
 }

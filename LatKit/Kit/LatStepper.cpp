@@ -125,10 +125,7 @@ void LatStepper::stepDown()
         emit valueRequested(decremented());
 }
 
-bool LatStepper::showsFocusRing() const
-{
-    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
-}
+bool LatStepper::showsFocusRing() const { return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange); }
 
 QRectF LatStepper::bodyRect() const
 {

@@ -109,7 +109,7 @@ private:
     Half m_pressed = Half::none;
 };
 
-inline constexpr LatStepper::Metrics LatStepper::Metrics::standard{
-    {15, 24}, 5, LatTheme::chip, 1, 3, 1.4, LatTheme::muted, 0.5};
-inline constexpr LatStepper::Metrics LatStepper::Metrics::compact{
-    {14, 22}, 4, LatTheme::raised, 0.5, 2.6, 1.2, LatTheme::ink, 0.3};
+inline constexpr LatStepper::Metrics LatStepper::Metrics::standard{{15, 24}, 5,   LatTheme::chip,  1,
+                                                                   3,        1.4, LatTheme::muted, 0.5};
+inline constexpr LatStepper::Metrics LatStepper::Metrics::compact{{14, 22}, 4,   LatTheme::raised, 0.5,
+                                                                  2.6,      1.2, LatTheme::ink,    0.3};

@@ -116,15 +116,14 @@ struct ShapePicture
 // runs of pixels (a 30-row outline has that many), and every page shows a dozen such shapes:
 // handing them off cost more than drawing the whole page. A copy of a picture never goes to
 // the pool, and costs less than filling the shape again.
-void paintShape(QPainter& painter, ShapeKind kind, const QRectF& rect, qreal radius, qreal width,
-                const QColor& color)
+void paintShape(QPainter& painter, ShapeKind kind, const QRectF& rect, qreal radius, qreal width, const QColor& color)
 {
     const QTransform toDevice = painter.deviceTransform();
     const qreal scale = toDevice.m11();
     const bool plain = toDevice.type() <= QTransform::TxScale && scale > 0 && toDevice.m22() == scale
                        && painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-    const QRectF device(rect.left() * scale + toDevice.dx(), rect.top() * scale + toDevice.dy(),
-                        rect.width() * scale, rect.height() * scale);
+    const QRectF device(rect.left() * scale + toDevice.dx(), rect.top() * scale + toDevice.dy(), rect.width() * scale,
+                        rect.height() * scale);
     const QPoint origin(int(std::floor(device.left())), int(std::floor(device.top())));
     const QPointF phase = device.topLeft() - QPointF(origin);
     const QSize size(int(std::ceil(phase.x() + device.width())), int(std::ceil(phase.y() + device.height())));
@@ -490,7 +489,7 @@ QWidget* latWindowBackground(QWidget* view) { return decorate(view, SurfaceKind:
 
 // MARK: - Text
 
-LatText::LatText(const QString& text, const QFont& font, const LatColor& color, QWidget* parent)
+LatLabel::LatLabel(const QString& text, const QFont& font, const LatColor& color, QWidget* parent)
     : QWidget(parent), m_text(text), m_color(color)
 {
     setFont(font);
@@ -499,7 +498,7 @@ LatText::LatText(const QString& text, const QFont& font, const LatColor& color, 
     repaintOnAppearanceChange(this);
 }
 
-void LatText::setText(const QString& text)
+void LatLabel::setText(const QString& text)
 {
     if (text == m_text)
         return;
@@ -510,7 +509,7 @@ void LatText::setText(const QString& text)
     update();
 }
 
-void LatText::setAlignment(Qt::Alignment alignment)
+void LatLabel::setAlignment(Qt::Alignment alignment)
 {
     if (alignment == m_alignment)
         return;
@@ -520,7 +519,7 @@ void LatText::setAlignment(Qt::Alignment alignment)
 
 namespace {
 
-// Measures of any text, shared by every LatText: many rows show the same title or caption at
+// Measures of any text, shared by every LatLabel: many rows show the same title or caption at
 // the same width (a page of a thousand app rules has a thousand of each), and shaping a text
 // is most of what a layout pass costs. A measure depends only on what its key holds.
 struct MeasureKey
@@ -676,14 +675,14 @@ void latDrawText(QPainter& painter, const QRectF& rect, int flags, const QString
         paint(painter);
 }
 
-const QString& LatText::measureFontKey() const
+const QString& LatLabel::measureFontKey() const
 {
     if (m_fontKey.isEmpty())
         m_fontKey = fontKey(font());
     return m_fontKey;
 }
 
-QSize LatText::sizeHint() const
+QSize LatLabel::sizeHint() const
 {
     if (m_sizeHint.isValid())
         return m_sizeHint;
@@ -695,7 +694,7 @@ QSize LatText::sizeHint() const
     return m_sizeHint;
 }
 
-QSize LatText::minimumSizeHint() const
+QSize LatLabel::minimumSizeHint() const
 {
     if (m_minimumSizeHint.isValid())
         return m_minimumSizeHint;
@@ -710,7 +709,7 @@ QSize LatText::minimumSizeHint() const
     return m_minimumSizeHint;
 }
 
-void LatText::setLineSpacing(qreal spacing)
+void LatLabel::setLineSpacing(qreal spacing)
 {
     if (spacing == m_lineSpacing)
         return;
@@ -747,16 +746,16 @@ qreal layOutSpacedLines(QTextLayout& layout, qreal width, qreal spacing, Qt::Ali
 
 } // namespace
 
-int LatText::heightForWidth(int width) const
+int LatLabel::heightForWidth(int width) const
 {
     return rememberedHeight(width, [this](int w) {
-        return sharedMeasure(u'h', m_text, measureFontKey(), w * 64 + int(m_alignment & Qt::AlignHorizontal_Mask), m_lineSpacing,
-                             [&] { return QSize(0, measureHeight(w)); })
+        return sharedMeasure(u'h', m_text, measureFontKey(), w * 64 + int(m_alignment & Qt::AlignHorizontal_Mask),
+                             m_lineSpacing, [&] { return QSize(0, measureHeight(w)); })
             .height();
     });
 }
 
-int LatText::measureHeight(int w) const
+int LatLabel::measureHeight(int w) const
 {
     const QFontMetricsF fm(font());
     if (m_lineSpacing != 0) {
@@ -768,7 +767,7 @@ int LatText::measureHeight(int w) const
     return std::max(int(std::ceil(bounds.height())), int(std::ceil(fm.height())));
 }
 
-int LatText::rememberedHeight(int width, const std::function<int(int)>& measure) const
+int LatLabel::rememberedHeight(int width, const std::function<int(int)>& measure) const
 {
     // Width 0 marks an empty slot: a zero-width measure is cheap and never remembered.
     if (width > 0) {
@@ -784,7 +783,7 @@ int LatText::rememberedHeight(int width, const std::function<int(int)>& measure)
     return height;
 }
 
-void LatText::forgetMeasures()
+void LatLabel::forgetMeasures()
 {
     m_heights.fill({0, 0});
     m_fontKey.clear();
@@ -792,7 +791,7 @@ void LatText::forgetMeasures()
     m_minimumSizeHint = QSize();
 }
 
-void LatText::changeEvent(QEvent* event)
+void LatLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
         forgetMeasures();
@@ -801,7 +800,7 @@ void LatText::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-void LatText::paintEvent(QPaintEvent*)
+void LatLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -822,7 +821,7 @@ void LatText::paintEvent(QPaintEvent*)
 }
 
 LatEyebrow::LatEyebrow(const QString& text, QWidget* parent)
-    : LatText(text, LatTheme::sans(13, QFont::Medium), LatTheme::accent, parent)
+    : LatLabel(text, LatTheme::sans(13, QFont::Medium), LatTheme::accent, parent)
 {}
 
 QFont LatTitle::fontFor(qreal size)
@@ -833,7 +832,7 @@ QFont LatTitle::fontFor(qreal size)
 }
 
 LatTitle::LatTitle(const QString& text, qreal size, QWidget* parent)
-    : LatText(text, fontFor(size), LatTheme::ink, parent), m_size(size)
+    : LatLabel(text, fontFor(size), LatTheme::ink, parent), m_size(size)
 {}
 
 // MARK: - Hairline

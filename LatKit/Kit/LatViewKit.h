@@ -69,11 +69,11 @@ qreal latTextAdvance(const QFont& font, const QString& text);
 
 // A text in one font and token colour that wraps onto further lines when it is given less
 // width than it needs. Texts are shown as written.
-class LatText : public QWidget
+class LatLabel : public QWidget
 {
     Q_OBJECT
 public:
-    LatText(const QString& text, const QFont& font, const LatColor& color, QWidget* parent = nullptr);
+    LatLabel(const QString& text, const QFont& font, const LatColor& color, QWidget* parent = nullptr);
 
     QString text() const { return m_text; }
     void setText(const QString& text);
@@ -115,7 +115,7 @@ private:
 };
 
 // A small accent-coloured label above a title: Geist 13 medium in `accent`.
-class LatEyebrow : public LatText
+class LatEyebrow : public LatLabel
 {
     Q_OBJECT
 public:
@@ -123,7 +123,7 @@ public:
 };
 
 // A title: Geist medium at `size`, tracked in by 3 % of the size, in `ink`.
-class LatTitle : public LatText
+class LatTitle : public LatLabel
 {
     Q_OBJECT
 public:

@@ -75,10 +75,10 @@ private:
 
 // The status item: a tray icon whose menu is the one LatMenuContent, shown as soon as it is
 // made when there is a tray. Without a system tray a window opens at launch so the app stays reachable (the
-// onboarding until it is completed, else the settings window), and the icon appears as soon as a tray host does: the tray service says when one may have come, the bar asks it once
-// then, and stops watching when the tray is there. On X or with a session bus nothing wakes
-// the app while it waits. A tray host often starts with the session, just after the app: the
-// window waits trayWaitMs for it and doesn't open when it comes within that time.
+// onboarding until it is completed, else the settings window), and the icon appears as soon as a tray host does: the
+// tray service says when one may have come, the bar asks it once then, and stops watching when the tray is there. On X
+// or with a session bus nothing wakes the app while it waits. A tray host often starts with the session, just after the
+// app: the window waits trayWaitMs for it and doesn't open when it comes within that time.
 class LatMenuBar : public QObject
 {
     Q_OBJECT

@@ -121,7 +121,8 @@ void LatMenuContent::refresh()
     m_copyRule->setEnabled(running);
 
     const auto version = m_updates.availableVersion();
-    m_update->setText(version ? tr("● Update available: %1…").arg(latPlainMenuTitle(*version)) : tr("Check for Updates…"));
+    m_update->setText(version ? tr("● Update available: %1…").arg(latPlainMenuTitle(*version))
+                              : tr("Check for Updates…"));
     // The dot is drawn, not read; the version is read as written ("&" isn't a mnemonic here).
     latSetMenuItemSpokenText(m_update, version ? tr("Update available: %1…").arg(*version) : QString());
     m_update->setEnabled(m_updates.canCheckForUpdates());

@@ -76,7 +76,7 @@ LatShortcutsMenu::LatShortcutsMenu(LatMenuEngine& engine, LatSettingsStore& stor
     latSetMenuItemSpokenText(m_moveLine, QString());
 
     connect(&engine, &LatMenuEngine::stateChanged, this, &LatShortcutsMenu::refresh);
-    connect(&store, &LatSettingsStore::settingsDidChange, this, &LatShortcutsMenu::refresh);
+    connect(&store, &LatSettingsStore::settingsChanged, this, &LatShortcutsMenu::refresh);
     refresh();
 }
 

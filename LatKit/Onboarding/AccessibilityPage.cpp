@@ -381,7 +381,7 @@ QWidget* AccessibilityOnboardingPage::makeReasons()
         row->setSpacing(12);
         row->addWidget(new ReasonTile(QString::fromLatin1(reason.symbol), list), 0, Qt::AlignVCenter);
         row->addWidget(
-            new LatText(QString::fromUtf8(reason.text), LatTheme::sans(13, QFont::Normal), LatTheme::ink, list), 1,
+            new LatLabel(QString::fromUtf8(reason.text), LatTheme::sans(13, QFont::Normal), LatTheme::ink, list), 1,
             Qt::AlignVCenter);
         layout->addLayout(row);
     }
@@ -404,8 +404,8 @@ QWidget* AccessibilityOnboardingPage::makeStatus()
         auto* row = new QHBoxLayout;
         row->setSpacing(8);
         row->addWidget(new OnboardingStatusDot(LatTheme::success, false, 7, m_grantedForm), 0, Qt::AlignVCenter);
-        row->addWidget(new LatText(QStringLiteral("Accessibility access granted"), LatTheme::sans(13, QFont::Medium),
-                                   LatTheme::ink, m_grantedForm),
+        row->addWidget(new LatLabel(QStringLiteral("Accessibility access granted"), LatTheme::sans(13, QFont::Medium),
+                                    LatTheme::ink, m_grantedForm),
                        0, Qt::AlignVCenter);
         row->addStretch(1);
         outer->addLayout(row);
@@ -444,7 +444,7 @@ QWidget* AccessibilityOnboardingPage::makeStatus()
         dotBox->addWidget(m_waitingDot);
         dotBox->addStretch(1);
         line->addLayout(dotBox);
-        m_statusLine = new LatText(waitingText(false), font, LatTheme::muted, m_pendingForm);
+        m_statusLine = new LatLabel(waitingText(false), font, LatTheme::muted, m_pendingForm);
         line->addWidget(m_statusLine, 1);
         outer->addLayout(line);
         outer->addStretch(1);
@@ -471,14 +471,14 @@ OnboardingWindowPanel* AccessibilityOnboardingPage::makeMock()
     back->addWidget(new LatSymbolView(QStringLiteral("chevron.left"), 9, QFont::DemiBold, LatTheme::panelInk, content),
                     0, Qt::AlignVCenter);
     back->addWidget(
-        new LatText(QStringLiteral("Accessibility"), LatTheme::sans(13, QFont::Medium), LatTheme::panelInk, content), 0,
-        Qt::AlignVCenter);
+        new LatLabel(QStringLiteral("Accessibility"), LatTheme::sans(13, QFont::Medium), LatTheme::panelInk, content),
+        0, Qt::AlignVCenter);
     back->addStretch(1);
     layout->addLayout(back);
     layout->addSpacing(6);
 
-    layout->addWidget(new LatText(QStringLiteral("Allow these apps to control your computer."),
-                                  LatTheme::sans(10.5, QFont::Normal), LatTheme::panelMuted, content));
+    layout->addWidget(new LatLabel(QStringLiteral("Allow these apps to control your computer."),
+                                   LatTheme::sans(10.5, QFont::Normal), LatTheme::panelMuted, content));
     layout->addSpacing(12);
 
     auto* list = new MockAppList(content);

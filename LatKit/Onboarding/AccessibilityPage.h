@@ -10,7 +10,7 @@
 #include <functional>
 
 class LatPillButton;
-class LatText;
+class LatLabel;
 class OnboardingHeader;
 class OnboardingStatusDot;
 class OnboardingWindowPanel;
@@ -107,7 +107,7 @@ public:
     QWidget* pendingForm() const { return m_pendingForm; }
     LatPillButton* grantButton() const { return m_grant; }
     LatPillButton* openSettingsButton() const { return m_openSettings; }
-    LatText* statusLine() const { return m_statusLine; }
+    LatLabel* statusLine() const { return m_statusLine; }
     OnboardingStatusDot* waitingDot() const { return m_waitingDot; }
     OnboardingWindowPanel* settingsMock() const { return m_mock; }
     QList<OnboardingMockAppRow*> appRows() const { return m_appRows; }
@@ -142,7 +142,7 @@ private:
     QWidget* m_pendingForm = nullptr;
     LatPillButton* m_grant = nullptr;
     LatPillButton* m_openSettings = nullptr;
-    LatText* m_statusLine = nullptr;
+    LatLabel* m_statusLine = nullptr;
     OnboardingStatusDot* m_waitingDot = nullptr;
     OnboardingWindowPanel* m_mock = nullptr;
     QList<OnboardingMockAppRow*> m_appRows;

@@ -43,8 +43,8 @@ constexpr LatPillButtonStyle::Metrics startMetrics{14,    LatPillButtonStyle::st
 
 DoneRecapCell::DoneRecapCell(const QString& label, const QString& value, QWidget* parent)
     : QWidget(parent)
-    , m_label(new LatText(label, LatTheme::sans(11, QFont::Medium), LatTheme::muted, this))
-    , m_value(new LatText(value, valueFont(), LatTheme::ink, this))
+    , m_label(new LatLabel(label, LatTheme::sans(11, QFont::Medium), LatTheme::muted, this))
+    , m_value(new LatLabel(value, valueFont(), LatTheme::ink, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 10, 14, 10);
@@ -214,7 +214,7 @@ DonePage::DonePage(std::function<void()> onStart, QWidget* parent) : QWidget(par
     onboardingRise(m_actions, 0.5, 12, 1);
     onboardingRise(m_stripPanel, 0.45, 40, 0.97);
 
-    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, [this] { refresh(); });
+    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this, [this] { refresh(); });
     m_ticker = new OnboardingLoopTicker(this, tickIntervalMs, [this] { tick(); });
     refresh();
 }

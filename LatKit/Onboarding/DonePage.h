@@ -13,7 +13,7 @@
 #include <functional>
 
 class LatPillButton;
-class LatText;
+class LatLabel;
 class OnboardingCheckbox;
 class OnboardingHeader;
 class OnboardingLoopTicker;
@@ -27,14 +27,14 @@ class DoneRecapCell : public QWidget
 public:
     DoneRecapCell(const QString& label, const QString& value, QWidget* parent = nullptr);
 
-    LatText* labelText() const { return m_label; }
-    LatText* valueText() const { return m_value; }
+    LatLabel* labelText() const { return m_label; }
+    LatLabel* valueText() const { return m_value; }
     // A screen reader hears the value in words ("Control Option", "half").
     void setValue(const QString& value);
 
 private:
-    LatText* m_label;
-    LatText* m_value;
+    LatLabel* m_label;
+    LatLabel* m_value;
 };
 
 // The recap row: four cells sharing its width equally, a `line` hairline over its top and bottom

@@ -223,7 +223,7 @@ HowItWorksPage::HowItWorksPage(DemoScene scene, QWidget* parent)
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(14, 0, 14, 0);
     footerRow->setSpacing(8);
-    m_footerTitle = new LatText(title(m_scene), LatTheme::sans(11.5, QFont::Medium), LatTheme::panelMuted, footer);
+    m_footerTitle = new LatLabel(title(m_scene), LatTheme::sans(11.5, QFont::Medium), LatTheme::panelMuted, footer);
     footerRow->addWidget(m_footerTitle, 0, Qt::AlignVCenter);
     footerRow->addStretch(1);
     m_footerKeys = new QWidget(footer);
@@ -251,7 +251,7 @@ HowItWorksPage::HowItWorksPage(DemoScene scene, QWidget* parent)
     drawBar();
 
     m_ticker = new OnboardingLoopTicker(this, tickMs, [this] { tick(); });
-    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, &HowItWorksPage::followStore);
+    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this, &HowItWorksPage::followStore);
     connect(&LatReduceMotionService::shared(), &LatReduceMotionService::changed, this, &HowItWorksPage::drawBar);
 }
 
@@ -267,7 +267,7 @@ bool HowItWorksPage::isProgressRunning() const { return m_progressAnimation->sta
 HowItWorksTab* HowItWorksPage::tab(DemoScene scene) const { return m_tabs.value(int(scene)); }
 HowItWorksTabRule* HowItWorksPage::rule(DemoScene scene) const { return m_rules.value(int(scene)); }
 
-LatText* HowItWorksPage::footerText() const { return m_footerKeys->findChild<LatText*>(); }
+LatLabel* HowItWorksPage::footerText() const { return m_footerKeys->findChild<LatLabel*>(); }
 
 QList<OnboardingKeycap*> HowItWorksPage::footerKeys() const
 {
@@ -373,7 +373,7 @@ void HowItWorksPage::showFooter()
     clearLayout(keys);
     if (wanted.keys.isEmpty()) {
         keys->addWidget(
-            new LatText(wanted.text, LatTheme::sans(11.5, QFont::Normal), LatTheme::panelMuted, m_footerKeys));
+            new LatLabel(wanted.text, LatTheme::sans(11.5, QFont::Normal), LatTheme::panelMuted, m_footerKeys));
     } else {
         for (const QString& legend : wanted.keys)
             keys->addWidget(new OnboardingKeycap(legend, keySize, false, true, m_footerKeys));
@@ -391,7 +391,7 @@ QWidget* latHowItWorksOnboardingPage() { return new HowItWorksPage(HowItWorksPag
 // MARK: - Tab
 
 HowItWorksTab::HowItWorksTab(HowItWorksPage::DemoScene scene, QWidget* parent)
-    : LatHoverButton(parent), m_scene(scene), m_caption(new LatText(QString(), captionFont(), LatTheme::muted, this))
+    : LatHoverButton(parent), m_scene(scene), m_caption(new LatLabel(QString(), captionFont(), LatTheme::muted, this))
 {
     installAccessibleFactory();
     setText(title());

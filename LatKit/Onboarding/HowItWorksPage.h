@@ -77,9 +77,9 @@ public:
     // The area the demonstration plays in, and the demonstration of the active scene.
     QWidget* demoArea() const { return m_demoArea; }
     QWidget* demo() const { return m_demo; }
-    LatText* footerTitle() const { return m_footerTitle; }
+    LatLabel* footerTitle() const { return m_footerTitle; }
     // The footer's text, or null while it shows key caps.
-    LatText* footerText() const;
+    LatLabel* footerText() const;
     QList<OnboardingKeycap*> footerKeys() const;
     OnboardingLoopTicker* ticker() const { return m_ticker; }
 
@@ -121,7 +121,7 @@ private:
     QWidget* m_panel;
     QWidget* m_demoArea;
     QWidget* m_demo = nullptr;
-    LatText* m_footerTitle;
+    LatLabel* m_footerTitle;
     QWidget* m_footerKeys;
     OnboardingLoopTicker* m_ticker;
     QVariantAnimation* m_progressAnimation;
@@ -147,7 +147,7 @@ public:
     bool isActive() const { return m_active; }
     // Shows the caption (fading it in) or hides it.
     void setActive(bool active);
-    LatText* caption() const { return m_caption; }
+    LatLabel* caption() const { return m_caption; }
     void setCaption(const QString& text);
 
     QSize sizeHint() const override;
@@ -165,7 +165,7 @@ private:
 
     HowItWorksPage::DemoScene m_scene;
     bool m_active = false;
-    LatText* m_caption;
+    LatLabel* m_caption;
 };
 
 // The hairline under a tab; under the active one it carries the accent bar, `fill` of its

@@ -144,10 +144,7 @@ private:
 
 void onboardingClipToCorners(QWidget* content, qreal radius) { new CornerClip(content, radius); }
 
-OnboardingPanelPatch::OnboardingPanelPatch(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+OnboardingPanelPatch::OnboardingPanelPatch(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void OnboardingPanelPatch::paintEvent(QPaintEvent* event)
 {

@@ -313,7 +313,7 @@ OnboardingHeader::OnboardingHeader(OnboardingPage page, const QString& title, co
     layout->addSpacing(12);
     layout->addWidget(m_title);
     if (subtitle) {
-        m_subtitle = new LatText(*subtitle, LatTheme::sans(14, QFont::Normal), LatTheme::muted, this);
+        m_subtitle = new LatLabel(*subtitle, LatTheme::sans(14, QFont::Normal), LatTheme::muted, this);
         m_subtitle->setLineSpacing(3);
         m_subtitle->setMaximumWidth(540);
         m_subtitle->setAccessibleName(onboardingSpokenText(*subtitle));

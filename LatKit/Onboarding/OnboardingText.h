@@ -9,7 +9,7 @@
 #include <optional>
 
 class LatEyebrow;
-class LatText;
+class LatLabel;
 class QVariantAnimation;
 
 // Sets items of given sizes in left-aligned rows, top-aligned within a row, wrapping when the
@@ -119,12 +119,12 @@ public:
     void setTitle(const QString& title);
     // Null without a subtitle. A screen reader reads it in words (onboardingSpokenText): key
     // glyphs by their names.
-    LatText* subtitle() const { return m_subtitle; }
+    LatLabel* subtitle() const { return m_subtitle; }
     // A new subtitle, for a header made with one.
     void setSubtitle(const QString& subtitle);
 
 private:
     LatEyebrow* m_eyebrow;
     OnboardingBlurTitle* m_title;
-    LatText* m_subtitle = nullptr;
+    LatLabel* m_subtitle = nullptr;
 };

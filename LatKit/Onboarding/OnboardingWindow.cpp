@@ -397,7 +397,7 @@ OnboardingView::OnboardingView(OnboardingPage page, QWidget* parent)
     topRow->addWidget(new OnboardingLogoMark(12, LatTheme::ink, top), 0, Qt::AlignVCenter);
     QFont nameFont = LatTheme::sans(12.5, QFont::Medium);
     nameFont.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
-    auto* name = new LatText(LatApp::name(), nameFont, LatTheme::ink, top);
+    auto* name = new LatLabel(LatApp::name(), nameFont, LatTheme::ink, top);
     name->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     topRow->addWidget(name, 0, Qt::AlignVCenter);
     column->addWidget(top);

@@ -157,8 +157,8 @@ SetupCheckRow::SetupCheckRow(const SetupCheckItem& item, const LatSetupChecker* 
         auto* column = new QVBoxLayout(texts);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(3);
-        m_title = new LatText(item.title, titleFont, LatTheme::ink, texts);
-        auto* fix = new LatText(item.fix, fixFont, LatTheme::muted, texts);
+        m_title = new LatLabel(item.title, titleFont, LatTheme::ink, texts);
+        auto* fix = new LatLabel(item.fix, fixFont, LatTheme::muted, texts);
         fix->setLineSpacing(1.5);
         m_fix = fix;
         column->addWidget(m_title);
@@ -249,7 +249,7 @@ SetupCheckOnboardingPage::SetupCheckOnboardingPage(LatSetupChecker& checker, QWi
     , m_header(nullptr)
     , m_listHeader(new QWidget)
     , m_summaryDot(new OnboardingStatusDot(LatTheme::muted, true, 7, m_listHeader))
-    , m_summaryText(new LatText(
+    , m_summaryText(new LatLabel(
           {},
           [] {
               QFont font = LatTheme::mono(10.5, QFont::Medium);

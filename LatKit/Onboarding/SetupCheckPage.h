@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-class LatText;
+class LatLabel;
 class OnboardingHeader;
 class OnboardingSmallPill;
 class OnboardingStatusDot;
@@ -23,8 +23,8 @@ class QVBoxLayout;
 // 400 wide), and, when the item has them, the small secondary pills for its pane (`fixLabel`)
 // and for its in-app fix, 6 apart and 1 down. Otherwise 8 above and below, the title and the
 // fix on one line, 8 apart on one baseline, as wide as the row allows (no 400 measure: that is
-// for the wrapping texts), cut short at the end only when the room is short, and no buttons. To a screen reader one group named after the title, described by the status,
-// holding the texts and the buttons.
+// for the wrapping texts), cut short at the end only when the room is short, and no buttons. To a screen reader one
+// group named after the title, described by the status, holding the texts and the buttons.
 class SetupCheckRow : public QWidget
 {
     Q_OBJECT
@@ -98,7 +98,7 @@ public:
     LatSetupChecker& checker() const { return *m_checker; }
     OnboardingHeader* header() const { return m_header; }
     OnboardingStatusDot* summaryDot() const { return m_summaryDot; }
-    LatText* summaryText() const { return m_summaryText; }
+    LatLabel* summaryText() const { return m_summaryText; }
     OnboardingSmallPill* checkAgainButton() const { return m_checkAgain; }
     QList<SetupCheckRow*> rows() const { return m_rows; }
     QScrollArea* scrollArea() const { return m_scroll; }
@@ -116,7 +116,7 @@ private:
     OnboardingHeader* m_header;
     QWidget* m_listHeader;
     OnboardingStatusDot* m_summaryDot;
-    LatText* m_summaryText;
+    LatLabel* m_summaryText;
     OnboardingSmallPill* m_checkAgain;
     QScrollArea* m_scroll;
     QWidget* m_rowsHost;

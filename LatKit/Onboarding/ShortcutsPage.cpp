@@ -752,7 +752,7 @@ ShortcutsPage::ShortcutsPage(std::function<void()> onSkip, QWidget* parent)
 
     onboardingRise(m_checklist, 0.3, 12, 1);
 
-    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, &ShortcutsPage::followSettings);
+    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this, &ShortcutsPage::followSettings);
     connect(m_trainer, &ShortcutTrainer::pressCountChanged, this, [this] {
         if (const std::optional<Move> move = m_trainer->lastPressed())
             react(*move, m_trainer->lastDirection());

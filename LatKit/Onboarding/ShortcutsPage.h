@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-class LatText;
+class LatLabel;
 class OnboardingBlurTitle;
 class OnboardingHeader;
 class OnboardingKeycap;

@@ -365,7 +365,8 @@ size_t StripIllustration::frameKey() const
     size_t key = qHash(px(2 * shownScroll()));
     for (const ShownTile& t : shownTiles()) {
         key = qHashMulti(key, t.id, px(t.rect.x()), px(t.rect.y()), px(t.rect.width()), px(t.rect.height()),
-                         std::lround(t.opacity * 255), std::lround(t.focus * 255), std::lround(t.scale * 512), t.leaving);
+                         std::lround(t.opacity * 255), std::lround(t.focus * 255), std::lround(t.scale * 512),
+                         t.leaving);
     }
     return key;
 }
@@ -647,7 +648,8 @@ void StripIllustration::drawTile(QPainter& painter, const ShownTile& tile, int t
         const QRectF placed(origin, QSizeF(image.size()) / dpr);
         if (!hidden.isEmpty()) {
             // What another layer covers with opaque pixels needs no drawing here.
-            painter.setClipRegion(QRegion(scaling.mapRect(placed).toAlignedRect()).subtracted(QRegion(hidden.toRect())));
+            painter.setClipRegion(
+                QRegion(scaling.mapRect(placed).toAlignedRect()).subtracted(QRegion(hidden.toRect())));
         }
         if (tile.scale == 1) {
             LatSurface::drawImageInBands(painter, origin, image);
@@ -911,14 +913,17 @@ void StripIllustration::paintPicture(QPainter& painter)
         if (w <= 2 * edge || h <= top + edge || at != at.toPoint()) {
             LatSurface::drawImageInBands(painter, frame.topLeft(), m_frameLayer);
         } else {
-            const QRect pieces[] = {{0, 0, w, top}, {0, h - edge, w, edge}, {0, top, edge, h - top - edge},
+            const QRect pieces[] = {{0, 0, w, top},
+                                    {0, h - edge, w, edge},
+                                    {0, top, edge, h - top - edge},
                                     {w - edge, top, edge, h - top - edge}};
             constexpr int band = 64;
             for (const QRect& piece : pieces) {
                 for (int row = piece.top(); row <= piece.bottom(); row += band) {
                     const QRect source(piece.left(), row, piece.width(), std::min(band, piece.bottom() - row + 1));
-                    painter.drawImage(QRectF(frame.topLeft() + QPointF(source.topLeft()) / dpr, QSizeF(source.size()) / dpr),
-                                      m_frameLayer, source);
+                    painter.drawImage(
+                        QRectF(frame.topLeft() + QPointF(source.topLeft()) / dpr, QSizeF(source.size()) / dpr),
+                        m_frameLayer, source);
                 }
             }
         }

@@ -411,7 +411,7 @@ StylePage::StylePage(QWidget* parent) : QWidget(parent)
     onboardingRise(m_controls, 0.3, 12, 1);
     onboardingRise(m_preview, 0.4, 40, 0.97);
 
-    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, [this] { refresh(); });
+    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this, [this] { refresh(); });
     m_ticker = new OnboardingLoopTicker(this, tickIntervalMs, [this] { tick(); });
     refresh();
 }
@@ -438,7 +438,7 @@ QWidget* StylePage::buildControls()
         auto* v = new QVBoxLayout(labels);
         v->setContentsMargins(0, 0, 0, 0);
         v->setSpacing(2);
-        v->addWidget(new LatText(label, LatTheme::sans(13, QFont::Medium), LatTheme::ink, labels));
+        v->addWidget(new LatLabel(label, LatTheme::sans(13, QFont::Medium), LatTheme::ink, labels));
         if (note) {
             note->setParent(labels);
             v->addWidget(note);

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-class LatText;
+class LatLabel;
 class OnboardingChipPicker;
 class OnboardingLoopTicker;
 class OnboardingShortcutSheet;

@@ -52,7 +52,7 @@ OnboardingStripPanel::OnboardingStripPanel(const QList<StripItem>& windows, int 
     rowLayout->setContentsMargins(14, 0, 14, 0);
     rowLayout->setSpacing(8);
     m_dot = new OnboardingStatusDot(OnboardingPanel::success, true, 6, row);
-    m_statusLabel = new LatText(statusText(), statusFont(), LatTheme::panelMuted, row);
+    m_statusLabel = new LatLabel(statusText(), statusFont(), LatTheme::panelMuted, row);
     rowLayout->addWidget(m_dot, 0, Qt::AlignVCenter);
     rowLayout->addWidget(m_statusLabel, 0, Qt::AlignVCenter);
     rowLayout->addStretch(1);

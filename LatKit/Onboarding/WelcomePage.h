@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-class LatText;
+class LatLabel;
 class OnboardingHeader;
 class OnboardingKeycap;
 class OnboardingLoopTicker;
@@ -53,7 +53,7 @@ public:
 
     StripIllustration* strip() const { return m_strip; }
     OnboardingStatusDot* statusDot() const { return m_dot; }
-    LatText* statusLabel() const { return m_statusLabel; }
+    LatLabel* statusLabel() const { return m_statusLabel; }
     OnboardingKeycap* leftKey() const { return m_leftKey; }
     OnboardingKeycap* rightKey() const { return m_rightKey; }
 
@@ -66,7 +66,7 @@ private:
     std::optional<QString> m_status;
     StripIllustration* m_strip;
     OnboardingStatusDot* m_dot;
-    LatText* m_statusLabel;
+    LatLabel* m_statusLabel;
     OnboardingKeycap* m_leftKey;
     OnboardingKeycap* m_rightKey;
 };

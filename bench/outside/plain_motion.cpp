@@ -147,7 +147,8 @@ int main(int argc, char** argv)
         else
             ok = false;
         if (!ok) {
-            std::fprintf(stderr, "usage: bench_plain_motion [--size WxH] [--dot D] [--strip WxH --step MS --slide MS]\n");
+            std::fprintf(stderr,
+                         "usage: bench_plain_motion [--size WxH] [--dot D] [--strip WxH --step MS --slide MS]\n");
             return 2;
         }
         ++i;

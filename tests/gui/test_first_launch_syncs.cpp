@@ -76,8 +76,8 @@ TEST(FirstLaunchSyncs, NothingIsFlushedOnTheGuiThreadAndTheEngineReadsTheNewConf
     // engine.toml yet, as after an update that changed its text.
     LatSettings settings;
     for (int i = 0; i < 200; ++i)
-        settings.appRules.append(
-            AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i), RuleAction::width(0.5)));
+        settings.appRules.append(AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i),
+                                         RuleAction::width(0.5)));
     LatPaths::ensureDirs();
     ASSERT_TRUE(settings.save());
     const QString defaults = home + "/.config/Lattimo/Lattimo.conf";
@@ -93,11 +93,12 @@ TEST(FirstLaunchSyncs, NothingIsFlushedOnTheGuiThreadAndTheEngineReadsTheNewConf
     {
         QFile file(engine);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n"
-                   "[ \"$1\" = launch ] || exit 1\n"
-                   "cp \"$PANERU_CONFIG\" \"$HOME/engine-saw.tmp\" 2>/dev/null || echo missing > \"$HOME/engine-saw.tmp\"\n"
-                   "mv \"$HOME/engine-saw.tmp\" \"$HOME/engine-saw.toml\"\n"
-                   "exec sleep 60\n");
+        file.write(
+            "#!/bin/sh\n"
+            "[ \"$1\" = launch ] || exit 1\n"
+            "cp \"$PANERU_CONFIG\" \"$HOME/engine-saw.tmp\" 2>/dev/null || echo missing > \"$HOME/engine-saw.tmp\"\n"
+            "mv \"$HOME/engine-saw.tmp\" \"$HOME/engine-saw.toml\"\n"
+            "exec sleep 60\n");
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     qputenv("LAT_ENGINE_PATH", engine.toUtf8());

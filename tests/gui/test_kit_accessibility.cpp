@@ -66,7 +66,6 @@ TEST(LatAccessibleRegistration, ClassesAreReadByNameAndSubclassesAsTheirBase)
     }
 }
 
-
 // A focused control that now reads differently reaches a reader as an object it hasn't met (a
 // fresh focus for the same one is ignored); a picker's focused segment is what is read.
 TEST(LatAccessibleRefocus, TheFocusedControlIsReadAgainAsANewObject)
@@ -129,7 +128,8 @@ TEST(LatAccessibleAnnounce, ShowsTheWindowsNotificationWithTheText)
     latAccessibleAnnounce(child, "Couldn't save settings: disk full");
     latAccessibleAnnounce(child, "Couldn't save settings: disk full");
     latAccessibleAnnounce(child, QString());
-    EXPECT_EQ(events.announcements(), QStringList({"Couldn't save settings: disk full", "Couldn't save settings: disk full"}));
+    EXPECT_EQ(events.announcements(),
+              QStringList({"Couldn't save settings: disk full", "Couldn't save settings: disk full"}));
     const auto notes = window.findChildren<LatAccessibleAnnouncement*>();
     ASSERT_EQ(notes.size(), 1);
     EXPECT_FALSE(notes[0]->focusPolicy() & Qt::TabFocus);
@@ -143,7 +143,6 @@ TEST(LatAccessibleAnnounce, ShowsTheWindowsNotificationWithTheText)
     EXPECT_EQ(dialog->child(0)->object(), child);
     EXPECT_EQ(dialog->indexOfChild(note), -1);
 }
-
 
 // A window is told as activated when its activation changed, not each time a pop-up of its
 // own takes the keyboard and gives it back (Orca said "Settings frame" over an opened menu).

@@ -192,16 +192,17 @@ std::unique_ptr<QWidget> board()
     auto* panel = latPanel(new QWidget, 14);
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(16, 14, 16, 14);
-    panelLayout->addWidget(new LatText("A dark panel", LatFonts::font("Geist", 13, QFont::Medium), LatTheme::panelInk));
-    panelLayout->addWidget(new LatText("Stays dark in both appearances", LatFonts::font("Geist", 12, QFont::Normal),
-                                       LatTheme::panelMuted));
+    panelLayout->addWidget(
+        new LatLabel("A dark panel", LatFonts::font("Geist", 13, QFont::Medium), LatTheme::panelInk));
+    panelLayout->addWidget(new LatLabel("Stays dark in both appearances", LatFonts::font("Geist", 12, QFont::Normal),
+                                        LatTheme::panelMuted));
     surfaces->addWidget(panel, 1);
     auto* glass = latGlassCard(new QWidget, 18);
     auto* glassLayout = new QVBoxLayout(glass);
     glassLayout->setContentsMargins(16, 14, 16, 14);
-    glassLayout->addWidget(new LatText("A glass card", LatFonts::font("Geist", 13, QFont::Medium), LatTheme::ink));
+    glassLayout->addWidget(new LatLabel("A glass card", LatFonts::font("Geist", 13, QFont::Medium), LatTheme::ink));
     glassLayout->addWidget(
-        new LatText("The same as a card", LatFonts::font("Geist", 12, QFont::Normal), LatTheme::muted));
+        new LatLabel("The same as a card", LatFonts::font("Geist", 12, QFont::Normal), LatTheme::muted));
     surfaces->addWidget(glass, 1);
     v->addLayout(surfaces);
 

@@ -4,8 +4,8 @@
 #include "Core/App/LatSettingsNavigation.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingPanels.h"
-#include "Settings/SettingsFrame.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsWindow.h"
 #include "support/LatPixels.h"
 #include "test_kit_support.h"
 

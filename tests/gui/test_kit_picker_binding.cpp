@@ -10,10 +10,11 @@ TEST(LatPickerBinding, ShowsTheStoredChoiceFollowsTheStoreAndWritesOnlyTheUsersC
     LatSettingsStore& store = LatSettingsStore::shared();
     store.update([](LatSettings& s) { s.padding = Padding::spacious; });
     auto picker = std::make_unique<LatSegmentedPicker>(QStringList{"Comfy", "Spacious"});
-    QSignalSpy writes(&store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy writes(&store, &LatSettingsStore::settingsChanged);
 
     // Only two of the three cases are offered.
-    latBindPicker(picker.get(), QList<Padding>{Padding::comfy, Padding::spacious}, store.binding(&LatSettings::padding));
+    latBindPicker(picker.get(), QList<Padding>{Padding::comfy, Padding::spacious},
+                  store.binding(&LatSettings::padding));
     EXPECT_EQ(picker->currentIndex(), 1);
     EXPECT_EQ(writes.count(), 0) << "showing the stored value writes nothing";
 

@@ -206,8 +206,8 @@ int largestChannelDifference(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     }
     return largest;
@@ -238,8 +238,7 @@ TEST(LatViewKit, SurfacesPaintThePixelsOfTheirPath)
         {"pill off the pixel grid", true, {3.5, 2.25, 80, 26}, 13, 1, {}, QColor(20, 20, 20, 40), 1},
         {"narrow tall capsule", false, {20, 4, 6, 300}, 3, 1, {}, QColor(90, 90, 90, 115), 1},
         {"outline at twice the scale", true, {0.5, 0.5, 200, 150}, 10, 2, {}, QColor(0, 0, 0, 30), 1},
-        {"fill at one and a half, shifted", false, {4, 4, 100, 200}, 8, 1.5, {0.3, 0.7}, QColor(200, 30, 30, 200),
-         1},
+        {"fill at one and a half, shifted", false, {4, 4, 100, 200}, 8, 1.5, {0.3, 0.7}, QColor(200, 30, 30, 200), 1},
         {"half-transparent painter", true, {6, 6, 300, 180}, 12, 1, {}, QColor(0, 0, 0, 60), 0.5},
     };
     for (const Case& c : cases) {
@@ -286,7 +285,8 @@ TEST(LatViewKit, KeptTextPicturesLayTheTextsOwnPixels)
         qreal scale;
         qreal opacity;
     };
-    const QString wrapping = QStringLiteral("Light or dark look for Settings and onboarding. Other apps aren't changed.");
+    const QString wrapping
+        = QStringLiteral("Light or dark look for Settings and onboarding. Other apps aren't changed.");
     const Case cases[] = {
         {"one line, centred", QStringLiteral("Restart"), {10, 4, 80, 26}, Qt::AlignCenter, 1, 1},
         {"wrapped, off the pixel grid", wrapping, {12.5, 3.25, 170, 90}, Qt::AlignLeft | Qt::TextWordWrap, 1, 1},
@@ -317,8 +317,8 @@ TEST(LatViewKit, KeptTextPicturesLayTheTextsOwnPixels)
             EXPECT_LE(largestChannelDifference(draw(true, c.text, accent, {}), draw(false, c.text, accent, {})), 1);
             EXPECT_LE(largestChannelDifference(draw(true, c.text + u'!', ink, {}), draw(false, c.text + u'!', ink, {})),
                       1);
-            EXPECT_LE(
-                largestChannelDifference(draw(true, c.text, ink, {0, 0.5}), draw(false, c.text, ink, {0, 0.5})), 1);
+            EXPECT_LE(largestChannelDifference(draw(true, c.text, ink, {0, 0.5}), draw(false, c.text, ink, {0, 0.5})),
+                      1);
         }
     }
 }

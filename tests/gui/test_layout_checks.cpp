@@ -32,7 +32,7 @@ QString textOf(const QWidget* widget)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget))
         return label->text();
-    if (const auto* text = qobject_cast<const LatText*>(widget))
+    if (const auto* text = qobject_cast<const LatLabel*>(widget))
         return text->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
         return button->text();
@@ -41,7 +41,7 @@ QString textOf(const QWidget* widget)
 
 bool isText(const QWidget* widget)
 {
-    if (qobject_cast<const QLabel*>(widget) || qobject_cast<const LatText*>(widget))
+    if (qobject_cast<const QLabel*>(widget) || qobject_cast<const LatLabel*>(widget))
         return true;
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         return !button->text().isEmpty();

@@ -15,7 +15,7 @@
 //   under a size policy that doesn't shrink, bounded by the maximum size). A widget that
 //   trades height for width is held instead to the least height for its width: a text to
 //   heightForWidth(), a container to its layout's totalMinimumHeightForWidth(). This is where
-//   a text's needed size comes in: LatText and its kin (LatTitle, LatEyebrow, the settings
+//   a text's needed size comes in: LatLabel and its kin (LatTitle, LatEyebrow, the settings
 //   labels) need their longest word across and heightForWidth() of their width down; a QLabel
 //   needs its size hint, or heightForWidth() when it wraps; key caps and other painted texts
 //   need what their size hints say, and a text that elides on purpose says so with a small
@@ -26,7 +26,7 @@
 // - Content stays inside its parent, which would clip it; what a scroll area's viewport
 //   holds is exempt, since it scrolls.
 // - Visible sibling content doesn't overlap. Content is a control (a widget that takes Tab
-//   focus, a button, slider, spin box, combo box or line edit), a text (QLabel, LatText, a
+//   focus, a button, slider, spin box, combo box or line edit), a text (QLabel, LatLabel, a
 //   button with a text, anything a screen reader reads as static text), a named picture (a
 //   widget with an accessible name), or a container holding any of these.
 //

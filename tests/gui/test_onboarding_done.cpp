@@ -129,7 +129,7 @@ TEST(OnboardingDonePage, FollowsTheStoreAtOnceWithoutAWriteOfItsOwn)
     EXPECT_EQ(page->strip()->params().windows.size(), DonePage::windowCount);
     // The keys show glyphs and say words.
     QStringList spoken;
-    for (LatText* text : page->recap()->cells().last()->findChildren<LatText*>())
+    for (LatLabel* text : page->recap()->cells().last()->findChildren<LatLabel*>())
         spoken << QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name);
     EXPECT_TRUE(spoken.contains("Control Option")) << spoken.join(", ").toStdString();
 
@@ -205,7 +205,7 @@ TEST(OnboardingDonePage, TheCheckboxStoresFirstThenBringsTheLoginItemInLine)
         // When the store announces the new value, the login item hasn't been touched yet.
         int callsAtStore = -1;
         QObject probe;
-        QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe,
+        QObject::connect(&store(), &LatSettingsStore::settingsChanged, &probe,
                          [&] { callsAtStore = item->registrations + item->unregistrations; });
         p.clickCheckbox();
         EXPECT_EQ(callsAtStore, 0);

@@ -60,7 +60,7 @@ inline void expectFits(QWidget* page)
         EXPECT_TRUE(bounds.contains(rect)) << child->metaObject()->className() << " at " << rect.x() << "," << rect.y()
                                            << " " << rect.width() << "x" << rect.height();
     }
-    for (const LatText* text : page->findChildren<LatText*>()) {
+    for (const LatLabel* text : page->findChildren<LatLabel*>()) {
         if (text->isVisibleTo(page)) {
             EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
         }

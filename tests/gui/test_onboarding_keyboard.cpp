@@ -86,8 +86,8 @@ Heard heardAt(QWidget* widget)
 TEST_F(Keys, ReturnIsNextWhateverHasTheFocus)
 {
     enum class Holder { segment, back, pageControl };
-    const std::pair<Holder, const char*> holders[] = {
-        {Holder::segment, "segment"}, {Holder::back, "Back"}, {Holder::pageControl, "page control"}};
+    const std::pair<Holder, const char*> holders[]
+        = {{Holder::segment, "segment"}, {Holder::back, "Back"}, {Holder::pageControl, "page control"}};
     for (OnboardingPage page : OnboardingPages::all()) {
         for (const auto& [holder, what] : holders) {
             SCOPED_TRACE(OnboardingFlow::progressTitle(page).toStdString() + ", focus on " + what);
@@ -96,7 +96,8 @@ TEST_F(Keys, ReturnIsNextWhateverHasTheFocus)
             switch (holder) {
             // A segment that would go somewhere else than Next if it took the key.
             case Holder::segment:
-                target = view->segment(page == OnboardingPage::welcome ? OnboardingPage::done : OnboardingPage::welcome);
+                target
+                    = view->segment(page == OnboardingPage::welcome ? OnboardingPage::done : OnboardingPage::welcome);
                 break;
             case Holder::back: target = view->backButton()->isVisible() ? view->backButton() : nullptr; break;
             case Holder::pageControl: target = pageControls().value(0); break;
@@ -367,7 +368,9 @@ TEST(OnboardingWindowKeys, AWindowNamedByItsTitleOpeningOnItsPrimaryAction)
         // Return goes on, not back to Welcome through a focused segment.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return window->view()->page() == OnboardingPage::howItWorks && !window->view()->pageArea()->isSliding(); },
+            [&] {
+                return window->view()->page() == OnboardingPage::howItWorks && !window->view()->pageArea()->isSliding();
+            },
             5000));
         window->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 3000));

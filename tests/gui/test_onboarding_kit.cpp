@@ -135,7 +135,7 @@ TEST(OnboardingHeader, EyebrowByPageAndOptionalSubtitle)
     EXPECT_EQ(bare.eyebrow()->text(), "Done");
     EXPECT_EQ(bare.title()->text(), "All set");
     EXPECT_EQ(bare.subtitle(), nullptr);
-    EXPECT_EQ(bare.findChildren<LatText*>().size(), 1) << "only the eyebrow beside the title";
+    EXPECT_EQ(bare.findChildren<LatLabel*>().size(), 1) << "only the eyebrow beside the title";
 
     OnboardingHeader full(OnboardingPage::style, "Make it yours", QString("Pick widths and gaps."), 30);
     ASSERT_TRUE(full.subtitle());
@@ -226,7 +226,7 @@ TEST(OnboardingRise, EntranceEndsWithTheEffectRemovedAndSurvivesClosing)
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* block = new LatText("A block", LatTheme::sans(14, QFont::Normal), LatTheme::ink);
+    auto* block = new LatLabel("A block", LatTheme::sans(14, QFont::Normal), LatTheme::ink);
     layout->addWidget(block);
     onboardingRise(block, 0.1, 12, 0.95);
     ASSERT_TRUE(block->graphicsEffect()) << "waits hidden for its first showing";
@@ -241,7 +241,7 @@ TEST(OnboardingRise, EntranceEndsWithTheEffectRemovedAndSurvivesClosing)
     // Closing the window mid-entrance (during the delay and during the motion) is safe.
     for (double delay : {5.0, 0.0}) {
         auto* other = new QWidget;
-        auto* inner = new LatText("Another", LatTheme::sans(14, QFont::Normal), LatTheme::ink, other);
+        auto* inner = new LatLabel("Another", LatTheme::sans(14, QFont::Normal), LatTheme::ink, other);
         onboardingRise(inner, delay, 12, 0.95);
         other->show();
         QTest::qWait(50);

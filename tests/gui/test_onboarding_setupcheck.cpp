@@ -314,8 +314,7 @@ TEST(SetupCheckOnboarding, CheckAgainTwiceQuicklyRunsOneRecheck)
     EXPECT_TRUE(page.summaryDot()->isLive());
     // Meanwhile the focus is on the summary, which a screen reader reads by its text.
     ASSERT_EQ(QApplication::focusWidget(), page.summaryText());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(page.summaryText())->text(QAccessible::Name),
-              "Checking your Mac");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page.summaryText())->text(QAccessible::Name), "Checking your Mac");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     page.checkAgainButton()->click();
 

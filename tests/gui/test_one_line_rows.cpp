@@ -15,13 +15,13 @@
 #include "Onboarding/StylePage.h"
 #include "Platform/fake/FakeKeyMonitor.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/AboutContent.h"
-#include "Settings/AboutWindow.h"
-#include "Settings/LayoutPage.h"
-#include "Settings/SettingsColors.h"
-#include "Settings/SettingsComponents.h"
-#include "Settings/SettingsFrame.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/AboutContent.h"
+#include "SettingsWindow/AboutWindow.h"
+#include "SettingsWindow/LayoutPage.h"
+#include "SettingsWindow/SettingsColors.h"
+#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsWindow.h"
 #include "test_kit_support.h"
 #include "test_onboarding_frame_support.h"
 
@@ -41,7 +41,7 @@ QString name(const QWidget* widget)
 {
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty())
         return button->text();
-    if (const auto* text = qobject_cast<const LatText*>(widget))
+    if (const auto* text = qobject_cast<const LatLabel*>(widget))
         return text->text();
     return widget->accessibleName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
                                               : widget->accessibleName();
@@ -79,7 +79,7 @@ QString name(const QWidget* widget)
 }
 
 // A text on one line, whole: at least as wide as its advance.
-::testing::AssertionResult wholeOnOneLine(const LatText* text)
+::testing::AssertionResult wholeOnOneLine(const LatLabel* text)
 {
     const qreal advance = QFontMetricsF(text->font()).horizontalAdvance(text->text());
     if (text->width() < advance)
@@ -94,7 +94,7 @@ void expectReadable(const SettingsFittingRow* row)
 {
     SCOPED_TRACE(row->row()->title().toStdString());
     EXPECT_TRUE(wholeOnOneLine(row->row()->titleText()));
-    const LatText* caption = row->row()->captionText();
+    const LatLabel* caption = row->row()->captionText();
     if (caption->isVisibleTo(row)) {
         const qreal advance = QFontMetricsF(caption->font()).horizontalAdvance(caption->text());
         EXPECT_GE(caption->width(), std::min<qreal>(advance, SettingsFittingRow::readableCaptionWidth))

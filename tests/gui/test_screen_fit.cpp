@@ -9,9 +9,9 @@
 #include "Kit/LatWindowRouter.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/AboutContent.h"
-#include "Settings/AboutWindow.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/AboutContent.h"
+#include "SettingsWindow/AboutWindow.h"
+#include "SettingsWindow/SettingsWindow.h"
 #include "Updates/LatUpdateWindow.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
@@ -95,8 +95,7 @@ TEST(ScreenFit, EveryWindowOpensInsideALaptopScreenAndWorksThere)
     auto update = std::make_unique<LatUpdateWindow>();
 
     const Case cases[] = {
-        {"onboarding",
-         [&] { return router.open(LatWindowId::onboarding); },
+        {"onboarding", [&] { return router.open(LatWindowId::onboarding); },
          [](QWidget* w) -> QList<QWidget*> {
              auto* view = static_cast<OnboardingWindow*>(w)->view();
              return {view->nextButton(), view->segment(OnboardingPage::done)};
@@ -149,14 +148,17 @@ TEST(ScreenFit, EveryWindowOpensInsideALaptopScreenAndWorksThere)
         EXPECT_TRUE(area.contains(window->frameGeometry()))
             << "frame " << text(window->frameGeometry()) << " in the area " << text(area) << " at "
             << qApp->devicePixelRatio();
-        kit::saveArtifact(kit::render(*window),
-                          QStringLiteral("screen-fit-%1.png").arg(QString(c.what).replace(QRegularExpression("[^a-z]+"), "-")));
+        kit::saveArtifact(
+            kit::render(*window),
+            QStringLiteral("screen-fit-%1.png").arg(QString(c.what).replace(QRegularExpression("[^a-z]+"), "-")));
         EXPECT_TRUE(layoutcheck::nothingCutOrOverlapping(*window));
         // What a scroll area holds keeps the least size it works at.
         for (const LatFitScroll* scroll : window->findChildren<LatFitScroll*>()) {
             const QWidget* content = scroll->widget();
-            EXPECT_GE(content->height(), content->minimumSizeHint().height()) << qPrintable(layoutcheck::describe(content));
-            EXPECT_GE(content->width(), content->minimumSizeHint().width()) << qPrintable(layoutcheck::describe(content));
+            EXPECT_GE(content->height(), content->minimumSizeHint().height())
+                << qPrintable(layoutcheck::describe(content));
+            EXPECT_GE(content->width(), content->minimumSizeHint().width())
+                << qPrintable(layoutcheck::describe(content));
             // A bar shows exactly while its content needs it, from the first frame on.
             EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), content->width() > scroll->viewport()->width());
             EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), content->height() > scroll->viewport()->height());

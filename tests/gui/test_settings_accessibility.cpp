@@ -9,13 +9,13 @@
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/AboutWindow.h"
-#include "Settings/GesturesPage.h"
-#include "Settings/LayoutPage.h"
-#include "Settings/SettingsComponents.h"
-#include "Settings/SettingsWindow.h"
-#include "Settings/ShortcutEditor.h"
-#include "Settings/ShortcutsPage.h"
+#include "SettingsWindow/AboutWindow.h"
+#include "SettingsWindow/GesturesPage.h"
+#include "SettingsWindow/LayoutPage.h"
+#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsWindow.h"
+#include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutsSettingsView.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>
@@ -169,7 +169,7 @@ TEST(SettingsAccessibility, ShortcutEditorTellsWhatAppearsUnderTheFocusedBox)
                                                 "record. Press Esc to stop.");
     const QString needsModifier = "Add Control, Option or Command so the shortcut doesn't get in the way of typing.";
     const QString withProblem = QString::fromUtf8("Press the new shortcut… ") + needsModifier
-        + " Your Lattimo shortcuts are paused while you record. Press Esc to stop.";
+                                + " Your Lattimo shortcuts are paused while you record. Press Esc to stop.";
     const Qt::KeyboardModifiers ctrlAltShift = Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier;
     const Step steps[] = {
         {"Space starts recording", Qt::Key_Space, {}, recording},

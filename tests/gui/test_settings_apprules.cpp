@@ -3,7 +3,7 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Platform/fake/FakeRunningApplications.h"
-#include "Settings/AppRulesPage.h"
+#include "SettingsWindow/AppRulesSettingsView.h"
 #include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 
@@ -13,12 +13,12 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QJsonArray>
-#include <QLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLayout>
 #include <QMenu>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -189,7 +189,7 @@ TEST(AppRulesPage, StoredValuesReadAsTheNearestChoiceWithoutWritingAnything)
     };
     PageFixture f({AppRule("org.example.App", "App", RuleAction::width(0.5), true, 0.1)});
     f.show();
-    QSignalSpy changes(&f.store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy changes(&f.store, &LatSettingsStore::settingsChanged);
     int external = 0;
     for (const auto& c : cases) {
         f.store.update([&](LatSettings& s) {
@@ -329,7 +329,7 @@ TEST(AppRulesPage, FollowsChangesMadeElsewhereWithoutWritingTheFile)
     QDateTime mtimeAtChange;
     QObject probe;
     // Looked at before the page hears of the change.
-    QObject::connect(&f.store, &LatSettingsStore::settingsDidChange, &probe, [&] {
+    QObject::connect(&f.store, &LatSettingsStore::settingsChanged, &probe, [&] {
         LatSettingsStore::flushWrites(); // the file is written in the background
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -338,7 +338,7 @@ TEST(AppRulesPage, FollowsChangesMadeElsewhereWithoutWritingTheFile)
     });
     f.page = std::make_unique<AppRulesSettingsView>();
     f.show();
-    QSignalSpy changes(&f.store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy changes(&f.store, &LatSettingsStore::settingsChanged);
 
     const QList<std::function<void(LatSettings&)>> elsewhere = {
         [](LatSettings& s) { s.appRules[0].height = 0.9; }, // no option of the picker
@@ -1235,7 +1235,8 @@ TEST(AppRulesPage, ChangesAnywhereKeepTheRowsInStepWithTheRules)
         std::function<void(LatSettings&)> change;
     };
     const QList<Edit> edits = {
-        {"a width changed in a block not built", [](LatSettings& s) { s.appRules[100].action = RuleAction::width(0.5); }},
+        {"a width changed in a block not built",
+         [](LatSettings& s) { s.appRules[100].action = RuleAction::width(0.5); }},
         {"a row made stacked on screen", [](LatSettings& s) { s.appRules[4].setStacks(true); }},
         {"a rule gone from a block not built", [](LatSettings& s) { s.appRules.removeAt(150); }},
         {"a rule gone on screen", [](LatSettings& s) { s.appRules.removeAt(3); }},
@@ -1246,7 +1247,8 @@ TEST(AppRulesPage, ChangesAnywhereKeepTheRowsInStepWithTheRules)
         {"the first of two rules with one identifier changed",
          [&](LatSettings& s) { s.appRules[firstOfShared(s)].action = RuleAction::width(0.66); }},
         {"another setting", [](LatSettings& s) { s.swipeEnabled = !s.swipeEnabled; }},
-        {"the first of two rules with one identifier gone", [&](LatSettings& s) { s.appRules.removeAt(firstOfShared(s)); }},
+        {"the first of two rules with one identifier gone",
+         [&](LatSettings& s) { s.appRules.removeAt(firstOfShared(s)); }},
         {"two rules changing places", [](LatSettings& s) { s.appRules.swapItemsAt(20, 120); }},
         {"a name changed", [](LatSettings& s) { s.appRules[1].appName = "Renamed"; }},
     };

@@ -4,10 +4,10 @@
 #include "Kit/LatSymbols.h"
 #include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/GeneralPage.h"
-#include "Settings/LayoutPage.h"
-#include "Settings/SettingsFrame.h"
-#include "Settings/SetupPage.h"
+#include "SettingsWindow/GeneralSettingsView.h"
+#include "SettingsWindow/LayoutPage.h"
+#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SetupSettingsView.h"
 #include "test_kit_support.h"
 #include "unit/test_setup_fixture.h"
 
@@ -96,7 +96,7 @@ struct SamplePage
 // Every text shows its whole height at the width it is given.
 void expectWholeTexts(const QWidget* root)
 {
-    for (const LatText* text : root->findChildren<LatText*>()) {
+    for (const LatLabel* text : root->findChildren<LatLabel*>()) {
         if (text->isVisibleTo(root)) {
             EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
         }
@@ -332,7 +332,7 @@ TEST(SettingsFrame, ToggleRowFollowsTheStoreWithoutWritingAndWritesUserToggles)
     QByteArray bytesAtChange;
     QDateTime mtimeAtChange;
     QObject probe;
-    QObject::connect(&store, &LatSettingsStore::settingsDidChange, &probe, [&] {
+    QObject::connect(&store, &LatSettingsStore::settingsChanged, &probe, [&] {
         LatSettingsStore::flushWrites(); // the files are written in the background
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -11,9 +11,9 @@
 #include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "Platform/linux/LinuxLoginItem.h"
-#include "Settings/GeneralPage.h"
-#include "Settings/SettingsComponents.h"
-#include "Settings/SettingsImportBanner.h"
+#include "SettingsWindow/GeneralSettingsView.h"
+#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsImportBanner.h"
 #include "support/LatAccessibleEvents.h"
 #include "support/LatTestEnv.h"
 #include "test_kit_support.h"
@@ -173,7 +173,7 @@ TEST(GeneralPage, FollowsChangesMadeElsewhereWithoutWritingAnything)
     LatScopedFake<LatLoginItemService, FakeLoginItem> login(Status::notFound);
     ShownPage shown;
     GeneralSettingsView& page = shown.page;
-    QSignalSpy changes(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange);
+    QSignalSpy changes(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged);
 
     struct Case
     {
@@ -590,12 +590,12 @@ void expectEverythingFits(GeneralSettingsView& page)
             controls.append(w);
     }
     ASSERT_GE(controls.size(), 9);
-    QList<LatText*> texts;
-    for (LatText* text : column->findChildren<LatText*>()) {
+    QList<LatLabel*> texts;
+    for (LatLabel* text : column->findChildren<LatLabel*>()) {
         if (text->isVisibleTo(&page) && !text->text().isEmpty())
             texts.append(text);
     }
-    for (LatText* text : texts) {
+    for (LatLabel* text : texts) {
         SCOPED_TRACE(text->text().toStdString());
         EXPECT_GE(text->height(), text->heightForWidth(text->width()));
         EXPECT_TRUE(column->rect().contains(rectIn(text)));
@@ -608,7 +608,7 @@ void expectEverythingFits(GeneralSettingsView& page)
             card = card->parentWidget();
         ASSERT_NE(card, nullptr);
         EXPECT_TRUE(rectIn(card).contains(rectIn(control)));
-        for (LatText* text : texts)
+        for (LatLabel* text : texts)
             EXPECT_FALSE(rectIn(text).intersects(rectIn(control))) << text->text().toStdString();
     }
 }

@@ -2,14 +2,14 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/GesturesPage.h"
+#include "SettingsWindow/GesturesPage.h"
 #include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_settings_support.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -522,7 +522,8 @@ TEST(SettingsGestures, ModifierPickerIsReadInWordsAndReadAgainAfterAChange)
     QStringList items;
     for (int i = 0; i < list->childCount(); ++i)
         items << list->child(i)->text(QAccessible::Name);
-    EXPECT_EQ(items, (QStringList{"Option", "Command", "Control", "Control Option", "Command Option", "Right Command"}));
+    EXPECT_EQ(items,
+              (QStringList{"Option", "Command", "Control", "Control Option", "Command Option", "Right Command"}));
 
     LatAccessibleEvents events;
     combo->setFocus(Qt::TabFocusReason);

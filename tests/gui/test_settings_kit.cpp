@@ -2,7 +2,7 @@
 #include "Kit/LatStatusDot.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/SettingsComponents.h"
+#include "SettingsWindow/SettingsComponents.h"
 #include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"

@@ -3,8 +3,8 @@
 #include "Kit/LatStatusDot.h"
 #include "Kit/LatViewKit.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/LayoutPreview.h"
-#include "Settings/SettingsComponents.h"
+#include "SettingsWindow/LayoutPreview.h"
+#include "SettingsWindow/SettingsComponents.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

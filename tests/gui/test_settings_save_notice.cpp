@@ -2,8 +2,8 @@
 #include "Base/LatFileWriter.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Settings/SettingsFrame.h"
-#include "Settings/SettingsSaveNotice.h"
+#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsSaveNotice.h"
 #include "support/LatAccessibleEvents.h"
 #include "support/LatTestEnv.h"
 

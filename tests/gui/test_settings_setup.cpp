@@ -4,9 +4,9 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatStatusDot.h"
-#include "Settings/AboutContent.h"
-#include "Settings/SettingsComponents.h"
-#include "Settings/SetupPage.h"
+#include "SettingsWindow/AboutContent.h"
+#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SetupSettingsView.h"
 #include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "unit/test_setup_fixture.h"
@@ -269,8 +269,11 @@ TEST(SetupPage, CheckAgainTellsAScreenReaderWhatItFound)
     };
     const QString again = "Check again";
     const Case cases[] = {
-        {"a new finding", stageManagerOn, true,
-         {"Your Mac is ready", "One thing to look at", again}, {"One thing to look at"}},
+        {"a new finding",
+         stageManagerOn,
+         true,
+         {"Your Mac is ready", "One thing to look at", again},
+         {"One thing to look at"}},
         {"the same finding", {}, true, {"Your Mac is ready", again}, {"Your Mac is ready"}},
         {"clicked, the focus elsewhere", {}, false, {}, {"Your Mac is ready"}},
     };
@@ -302,8 +305,9 @@ TEST(SetupPage, CheckAgainTellsAScreenReaderWhatItFound)
         // The announcement comes after the focus is back, so the button's reading can't cut it.
         if (!c.announcements.isEmpty() && !focus.isEmpty()) {
             const auto& all = events.events();
-            const auto last = std::find_if(all.crbegin(), all.crend(),
-                                           [](const LatAccessibleEvents::Event& e) { return e.type == QAccessible::Focus; });
+            const auto last = std::find_if(all.crbegin(), all.crend(), [](const LatAccessibleEvents::Event& e) {
+                return e.type == QAccessible::Focus;
+            });
             const auto said = std::find_if(all.crbegin(), all.crend(), [](const LatAccessibleEvents::Event& e) {
                 return e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification;
             });
@@ -348,16 +352,16 @@ TEST(SetupPage, EachStopReadsWhatItAdds)
 
     // As the focus enters a group, Orca reads the group's name and then every label inside it
     // that isn't named like its parent: the stop's own text must not be one of them.
-    std::function<void(QAccessibleInterface*, QStringList&)> innerLabels = [&](QAccessibleInterface* node,
-                                                                              QStringList& out) {
-        for (int i = 0; i < node->childCount(); ++i) {
-            QAccessibleInterface* child = node->child(i);
-            const QString name = child->text(QAccessible::Name);
-            if (child->role() == QAccessible::StaticText && name != child->parent()->text(QAccessible::Name))
-                out << name;
-            innerLabels(child, out);
-        }
-    };
+    std::function<void(QAccessibleInterface*, QStringList&)> innerLabels
+        = [&](QAccessibleInterface* node, QStringList& out) {
+              for (int i = 0; i < node->childCount(); ++i) {
+                  QAccessibleInterface* child = node->child(i);
+                  const QString name = child->text(QAccessible::Name);
+                  if (child->role() == QAccessible::StaticText && name != child->parent()->text(QAccessible::Name))
+                      out << name;
+                  innerLabels(child, out);
+              }
+          };
     for (const LatAccessibleEvents::Event& e : events.of(QAccessible::Focus)) {
         SCOPED_TRACE(e.name.toStdString());
         EXPECT_NE(e.name, e.description);

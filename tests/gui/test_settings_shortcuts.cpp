@@ -8,9 +8,9 @@
 #include "Platform/fake/FakeDesktopShortcuts.h"
 #include "Platform/fake/FakePreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/SettingsComponents.h"
-#include "Settings/ShortcutEditor.h"
-#include "Settings/ShortcutsPage.h"
+#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutsSettingsView.h"
 #include "support/LatPixels.h"
 #include "test_kit_support.h"
 
@@ -204,7 +204,7 @@ TEST(SettingsShortcuts, FollowsChangesMadeElsewhereWithoutWriting)
     QDateTime timeAtChange;
     int changes = 0;
     QObject probe;
-    QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe, [&] {
+    QObject::connect(&store(), &LatSettingsStore::settingsChanged, &probe, [&] {
         bytesAtChange = settingsBytes();
         timeAtChange = settingsTime();
         ++changes;
@@ -735,7 +735,7 @@ TEST(SettingsShortcuts, MessagesWrapWholeWhateverCameBefore)
         for (ShortcutMessageLine* line : lines) {
             if (!line->isVisibleTo(popup))
                 continue;
-            const LatText* text = line->findChild<LatText*>();
+            const LatLabel* text = line->findChild<LatLabel*>();
             ASSERT_TRUE(text);
             SCOPED_TRACE(text->text().toStdString());
             const int needed = text->heightForWidth(text->width());
@@ -962,7 +962,7 @@ TEST(SettingsShortcuts, TurnOffOthersAndSaveEmptiesBoth)
     store().update([](LatSettings& s) { LatShortcuts::set({combo(true, true, false, true, "h")}, focusRight, s); });
     int changes = 0;
     QObject probe;
-    QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &probe, [&] { ++changes; });
+    QObject::connect(&store(), &LatSettingsStore::settingsChanged, &probe, [&] { ++changes; });
 
     ShortcutEditor* editor = p.open(focusLeft);
     ASSERT_TRUE(editor);
@@ -1107,7 +1107,7 @@ TEST(SettingsShortcuts, Pictures)
             ASSERT_TRUE(QTest::qWaitFor([&] { return column->height() >= column->heightForWidth(column->width()); }));
             // Nothing cut or overlapping: texts whole, each row's texts end before its control,
             // and every control inside its row.
-            for (const LatText* text : column->findChildren<LatText*>()) {
+            for (const LatLabel* text : column->findChildren<LatLabel*>()) {
                 if (text->isVisibleTo(column)) {
                     EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
                 }

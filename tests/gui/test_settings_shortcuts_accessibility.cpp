@@ -7,10 +7,10 @@
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakePreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/SettingsComponents.h"
-#include "Settings/SettingsWindow.h"
-#include "Settings/ShortcutEditor.h"
-#include "Settings/ShortcutsPage.h"
+#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsWindow.h"
+#include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutsSettingsView.h"
 #include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 
@@ -165,18 +165,26 @@ TEST(SettingsShortcutsAccessibility, RecordingIsToldAsItHappens)
         {"a key without a modifier", Qt::Key_A, {}, {needsModifier}},
         {"the same problem again", Qt::Key_B, {}, {needsModifier}},
         {"a modifier alone says nothing", Qt::Key_Control, Qt::ControlModifier, {}},
-        {"a combination another action uses", Qt::Key_C, ctrlAlt,
+        {"a combination another action uses",
+         Qt::Key_C,
+         ctrlAlt,
          {QString::fromUtf8("Focus left | Control Option C. Already used by “Center window”. ") + hint}},
         {"Return records again", Qt::Key_Return, {}, {recording}},
-        {"Esc steps back to the recorded keys", Qt::Key_Escape, {},
+        {"Esc steps back to the recorded keys",
+         Qt::Key_Escape,
+         {},
          {QString::fromUtf8("Focus left | Control Option C. Already used by “Center window”. ") + hint}},
         {"Space records again", Qt::Key_Space, {}, {recording}},
-        {"a system shortcut", Qt::Key_G, ctrlAlt,
+        {"a system shortcut",
+         Qt::Key_G,
+         ctrlAlt,
          {QString::fromUtf8("Focus left | Control Option G. macOS uses this for “Move left a space”. One of them may "
                             "stop working; you can change it in System Settings, Keyboard, Keyboard Shortcuts. ")
           + hint}},
         {"Space records again", Qt::Key_Space, {}, {recording}},
-        {"an arrow, in words", Qt::Key_Right, ctrlAlt | Qt::ShiftModifier,
+        {"an arrow, in words",
+         Qt::Key_Right,
+         ctrlAlt | Qt::ShiftModifier,
          {QString::fromUtf8("Focus left | Control Option Shift Right Arrow. Already used by “Move right”. ") + hint}},
     };
     LatAccessibleEvents events;
@@ -240,8 +248,9 @@ TEST(SettingsShortcutsAccessibility, AClashThatAppearsAwayFromTheBoxIsAnnounced)
 // The editor's Turn Off and Reset say which action they act on; what they show stays short.
 TEST(SettingsShortcutsAccessibility, EditorButtonsNameTheirAction)
 {
-    LatSettingsStore::shared().update(
-        [](LatSettings& s) { LatShortcuts::set({LatKeyCombo{true, true, false, false, "y"}}, focusLeft, s); });
+    LatSettingsStore::shared().update([](LatSettings& s) {
+        LatShortcuts::set({LatKeyCombo{true, true, false, false, "y"}}, focusLeft, s);
+    });
     ShortcutsWindow w;
     ASSERT_TRUE(w.page);
     ShortcutEditor* editor = w.openByKeyboard(focusLeft);

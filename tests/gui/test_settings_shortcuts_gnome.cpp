@@ -13,9 +13,9 @@
 #include "Platform/LatService.h"
 #include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/SettingsComponents.h"
-#include "Settings/ShortcutEditor.h"
-#include "Settings/ShortcutsPage.h"
+#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutsSettingsView.h"
 #include "test_settings_support.h"
 
 #include <QTest>

@@ -7,7 +7,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatViewKit.h"
-#include "Settings/SettingsFrame.h"
+#include "SettingsWindow/SettingsFrame.h"
 #include "test_kit_support.h"
 
 #include <QApplication>
@@ -115,7 +115,7 @@ inline void expectTabWalk(QWidget& window, const QList<QWidget*>& order)
 inline void expectColumnFits(const QWidget* column)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return column->height() >= column->heightForWidth(column->width()); }));
-    for (const LatText* text : column->findChildren<LatText*>()) {
+    for (const LatLabel* text : column->findChildren<LatLabel*>()) {
         if (text->isVisibleTo(column)) {
             EXPECT_GE(text->height(), text->heightForWidth(text->width())) << qPrintable(text->text());
         }
@@ -183,7 +183,7 @@ class StoreWatch
 public:
     StoreWatch()
     {
-        QObject::connect(&store(), &LatSettingsStore::settingsDidChange, &m_probe, [this] {
+        QObject::connect(&store(), &LatSettingsStore::settingsChanged, &m_probe, [this] {
             fileAtChange = FileState::now();
             ++changes;
         });

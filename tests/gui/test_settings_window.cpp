@@ -5,11 +5,11 @@
 #include "Kit/LatViewKit.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/SettingsFrame.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsWindow.h"
+#include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
-#include "support/LatAccessibleEvents.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "Settings/WorkspacesPage.h"
+#include "SettingsWindow/WorkspacesPage.h"
 #include "test_kit_support.h"
 #include "test_settings_support.h"
 

@@ -2,8 +2,8 @@
 #include "Feedback/LatFeedbackWindow.h"
 #include "Kit/LatWindowRouter.h"
 #include "Onboarding/OnboardingWindow.h"
-#include "Settings/AboutWindow.h"
-#include "Settings/SettingsWindow.h"
+#include "SettingsWindow/AboutWindow.h"
+#include "SettingsWindow/SettingsWindow.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -80,9 +80,9 @@ TEST(AppSettingsFile, AFileSizeLimitFailsTheWriteAndTheAppRunsOn)
     QFile file(LatPaths::engineConfigFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), old);
-    EXPECT_EQ(QDir(LatPaths::appSupportDir())
-                  .entryList(QStringList{QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden),
-              QStringList());
+    EXPECT_EQ(
+        QDir(LatPaths::appSupportDir()).entryList(QStringList{QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden),
+        QStringList());
 
     LatProcess::sendSignal(app, SIGTERM);
     ASSERT_TRUE(app.waitForFinished(10000));

@@ -139,9 +139,10 @@ TEST(StandInEngine, RefusesAConfigurationNestedTooDeep)
         }
         const Result r = runEngine({"launch"});
         EXPECT_EQ(r.status, 1) << "an exit status, not a signal";
-        const QString expected = QString("Error: cannot parse configuration %1: nested deeper than 64 levels (line %2, ")
-                                     .arg(LatPaths::engineConfigFile())
-                                     .arg(c.line);
+        const QString expected
+            = QString("Error: cannot parse configuration %1: nested deeper than 64 levels (line %2, ")
+                  .arg(LatPaths::engineConfigFile())
+                  .arg(c.line);
         EXPECT_TRUE(QString::fromUtf8(r.err).startsWith(expected)) << r.err.toStdString();
         EXPECT_EQ(r.err.count('\n'), 1) << "one line";
     }

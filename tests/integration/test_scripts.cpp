@@ -29,10 +29,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 class Machine
 {
 public:
-    Machine()
-        : home(LatTestEnv::isolateHome())
-        , bin(home + "/bin")
-        , state(home + "/state")
+    Machine() : home(LatTestEnv::isolateHome()), bin(home + "/bin"), state(home + "/state")
     {
         QDir().mkpath(bin);
         QDir().mkpath(state);

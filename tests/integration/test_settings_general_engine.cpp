@@ -2,8 +2,8 @@
 // controller in this process.
 #include "Core/Engine/EngineController.h"
 #include "Kit/LatStatusDot.h"
-#include "Settings/GeneralPage.h"
-#include "Settings/SettingsComponents.h"
+#include "SettingsWindow/GeneralSettingsView.h"
+#include "SettingsWindow/SettingsComponents.h"
 #include "support/LatAccessibleEvents.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatTestEnv.h"

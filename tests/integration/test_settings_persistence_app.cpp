@@ -147,8 +147,9 @@ TEST_P(QuitWithAPendingWrite, TheLastValueLandsInBothFiles)
         return;
     }
     QProcess child;
-    startChild(child, QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name())
-                          + "." + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
+    startChild(child,
+               QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "."
+                   + ::testing::UnitTest::GetInstance()->current_test_info()->name(),
                mode);
     ASSERT_TRUE(child.waitForStarted(10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 60000));
@@ -244,7 +245,8 @@ TEST(KillMidBurst, TheFilesAreAlwaysWholeAndTheNextStartClearsTheTemporaries)
 
     LatAppProcess app;
     ASSERT_TRUE(app.started);
-    EXPECT_TRUE(QTest::qWaitFor([] { return temporaries().isEmpty(); }, 20000)) << temporaries().join(' ').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return temporaries().isEmpty(); }, 20000))
+        << temporaries().join(' ').toStdString();
 }
 
 // The engine follows every value the user settles on: after each burst the running stand-in

@@ -73,8 +73,7 @@ TEST(SetupLive, ARunningYabaiIsListedAndQuittingItEndsIt)
 
     QTemporaryDir flags;
     LatSetupChecker checker(std::make_shared<LatSystemDefaultsReader>(),
-                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")),
-                            &SetupEnvironment::live);
+                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")), &SetupEnvironment::live);
     checker.check();
     const SetupCheckItem* row = nullptr;
     for (const SetupCheckItem& item : checker.items())

@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared by the configuration tests: reading a rendered configuration back by section.
-#include "Core/Settings/LatSettingsStore.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Settings/LatSettingsStore.h"
 
 #include <QFile>
 #include <QStringList>

@@ -478,11 +478,11 @@ TEST(ConfigRendering, TableNamesOfManyRulesAreThoseOfUniqueName)
     }
     EXPECT_EQ(headers, expected);
     EXPECT_EQ(QSet<QString>(headers.cbegin(), headers.cend()).size(), ids.size());
-    EXPECT_EQ(headers.mid(0, 13), (QStringList{"[windows.app_x]", "[windows.app_x_2]", "[windows.app_x_2_2]",
-                                               "[windows.app_x_3]", "[windows.app_x_2_3]", "[windows.app_x_3_2]",
-                                               "[windows.app_x_4]", "[windows.app_x_5]", "[windows.app_x_2_2_2]",
-                                               "[windows.app_x_2_4]", "[windows.app_x_6]", "[windows.app_x_7]",
-                                               "[windows.app_x_6_2]"}));
+    EXPECT_EQ(headers.mid(0, 13),
+              (QStringList{"[windows.app_x]", "[windows.app_x_2]", "[windows.app_x_2_2]", "[windows.app_x_3]",
+                           "[windows.app_x_2_3]", "[windows.app_x_3_2]", "[windows.app_x_4]", "[windows.app_x_5]",
+                           "[windows.app_x_2_2_2]", "[windows.app_x_2_4]", "[windows.app_x_6]", "[windows.app_x_7]",
+                           "[windows.app_x_6_2]"}));
 }
 
 TEST(ConfigRendering, BindingsFollowOverridesModifiersAndWorkspaces)

@@ -193,7 +193,7 @@ TEST(ConfigWriter, ASecondStartObservesNothingMore)
     LatSettingsStore& store = LatSettingsStore::shared();
     LatConfigGenerator::startObserving();
     // Runs after the first observer; a second observer would write again after it.
-    QObject::connect(&store, &LatSettingsStore::settingsDidChange, [] { QFile::remove(configFile()); });
+    QObject::connect(&store, &LatSettingsStore::settingsChanged, [] { QFile::remove(configFile()); });
     LatConfigGenerator::startObserving();
     store.update([](LatSettings& s) { s.autoCenter = true; });
     EXPECT_FALSE(QFileInfo::exists(configFile()));

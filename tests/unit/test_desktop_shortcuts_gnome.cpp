@@ -237,8 +237,8 @@ struct TestSchemas
         compilerMissing = compiler.isEmpty();
         if (compilerMissing)
             return;
-        if (QProcess::execute(compiler, {QStringLiteral("--strict"),
-                                         QStringLiteral("--targetdir=") + compiled.path(), folder})
+        if (QProcess::execute(compiler,
+                              {QStringLiteral("--strict"), QStringLiteral("--targetdir=") + compiled.path(), folder})
             != 0) {
             error = "glib-compile-schemas failed";
             return;

@@ -11,8 +11,8 @@
 #include <QLocale>
 #include <clocale>
 #include <cmath>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -140,7 +140,11 @@ TEST(Diagnostics, AbsurdStoredValuesReadAsTheEngineGetsThem)
         const char* widthLine;
         const char* presetsLine;
     } cases[] = {
-        {-most, 1e308, {1e308, -1e308, std::nan("")}, "Swipe: 3 fingers", "New window width: 1.0",
+        {-most,
+         1e308,
+         {1e308, -1e308, std::nan("")},
+         "Swipe: 3 fingers",
+         "New window width: 1.0",
          "Width presets: 1.0, 0.1, 0.5"},
         {most, -1e308, {inf, -inf, 0}, "Swipe: 5 fingers", "New window width: 0.1", "Width presets: 1.0, 0.1, 0.1"},
         {2, inf, {0.66}, "Swipe: 3 fingers", "New window width: 1.0", "Width presets: 0.66"},

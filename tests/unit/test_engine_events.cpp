@@ -277,8 +277,8 @@ TEST(EngineEvents, ARunOfFocusEventsReadTogetherPublishesOnlyTheLastNameFound)
     const Case cases[] = {
         {"names given: the last one", focused(1, "Terminal", "") + focused(2, "Mail", "") + focused(3, "Music", ""),
          "Music", 1},
-        {"the last is found by its identifier",
-         focused(2, "Terminal", "") + focused(3, "", "org.example.Files"), "Files", 1},
+        {"the last is found by its identifier", focused(2, "Terminal", "") + focused(3, "", "org.example.Files"),
+         "Files", 1},
         {"the last can't be found: the one before it stands",
          focused(1, "Mail", "") + focused(2, "", "org.example.NotRunning"), "Mail", 1},
         {"none can be found: the name stays", focused(3, "", "org.example.Gone") + focused(4, "", "org.example.Gone2"),

@@ -214,7 +214,7 @@ TEST(FirstLaunch, AnImportIsOfferedOnlyWithoutASettingsFile)
     EXPECT_EQ(LatFirstLaunch::importableConfig(), xdg);
 
     LatSettingsStore::shared().update([](LatSettings& s) { s.autoCenter = true; }); // saves settings.json
-    EXPECT_EQ(LatFirstLaunch::importableConfig(), std::nullopt); // the queued save counts
+    EXPECT_EQ(LatFirstLaunch::importableConfig(), std::nullopt);                    // the queued save counts
     ASSERT_TRUE(QFileInfo::exists(LatPaths::settingsFile()));
     EXPECT_EQ(LatFirstLaunch::importableConfig(), std::nullopt);
 }

@@ -19,8 +19,8 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -115,9 +115,9 @@ TEST(AtomicFileTargets, OnlyARegularFileOrAMissingNameIsEverReplaced)
     {
         const char* name;
         bool written;
-        const char* lands;    // where the bytes end up
-        const char* reason;   // part of the refusal
-        mode_t kindAfter;     // what the name's final target still is
+        const char* lands;  // where the bytes end up
+        const char* reason; // part of the refusal
+        mode_t kindAfter;   // what the name's final target still is
         const char* finalName;
     };
     const Case cases[] = {
@@ -277,8 +277,8 @@ TEST(SettingsSizeLimit, WhatCantBeReadBackIsNeverWritten)
     EXPECT_EQ(LatSettings::load(), large);
 
     LatSettings huge;
-    huge.appRules.append(AppRule("org.example.huge", QString(int(LatSettings::fileLimit), QLatin1Char('h')),
-                                 RuleAction::float_()));
+    huge.appRules.append(
+        AppRule("org.example.huge", QString(int(LatSettings::fileLimit), QLatin1Char('h')), RuleAction::float_()));
     QString error;
     EXPECT_FALSE(huge.encodeForFile(&error).has_value());
     EXPECT_TRUE(error.contains("too large")) << error.toStdString();
@@ -336,7 +336,7 @@ TEST(SettingsSaveError, AFailedSaveIsReportedUntilOneSucceeds)
     LatPaths::ensureDirs();
     LatSettingsStore& store = LatSettingsStore::shared();
     ASSERT_TRUE(QDir().mkpath(LatPaths::settingsFile()));
-    QSignalSpy changes(&store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy changes(&store, &LatSettingsStore::settingsChanged);
     QSignalSpy reported(&store, &LatSettingsStore::saveErrorChanged);
 
     store.update([](LatSettings& s) { s.dimInactiveWindows = true; });
@@ -369,8 +369,8 @@ TEST(SettingsSaveError, AFullDiskKeepsTheOldFileAndTheNextChangeRetries)
     LatSettingsStore& store = LatSettingsStore::shared();
     store.update([](LatSettings& s) {
         for (int i = 0; i < 80; ++i)
-            s.appRules.append(AppRule(QStringLiteral("com.example.app%1").arg(i), QStringLiteral("App"),
-                                      RuleAction::width(0.5)));
+            s.appRules.append(
+                AppRule(QStringLiteral("com.example.app%1").arg(i), QStringLiteral("App"), RuleAction::width(0.5)));
     });
     const QByteArray before = readFile(LatPaths::settingsFile());
     ASSERT_GT(before.size(), 4096);
@@ -423,7 +423,7 @@ TEST(SettingsBurst, ABurstEndsWithBothFilesHoldingTheLastValue)
     LatPaths::ensureDirs();
     LatConfigGenerator::startObserving();
     LatSettingsStore& store = LatSettingsStore::shared();
-    QSignalSpy changes(&store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy changes(&store, &LatSettingsStore::settingsChanged);
     for (int i = 1; i <= 100; ++i) {
         store.update([i](LatSettings& s) {
             s.swipeSensitivity = 0.1 + 0.01 * i;
@@ -435,9 +435,7 @@ TEST(SettingsBurst, ABurstEndsWithBothFilesHoldingTheLastValue)
     // No flush: the writer lands the last value by itself.
     const QByteArray expectedConfig = LatConfigGenerator::toml(store.settings(), false).toUtf8();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return LatFileWriter::shared().isIdle() && readFile(LatPaths::engineConfigFile()) == expectedConfig;
-        },
+        [&] { return LatFileWriter::shared().isIdle() && readFile(LatPaths::engineConfigFile()) == expectedConfig; },
         20000));
     EXPECT_EQ(LatSettings::decode(readFile(LatPaths::settingsFile())), store.settings());
     EXPECT_EQ(temporaries(LatPaths::appSupportDir()), QStringList());
@@ -453,11 +451,10 @@ TEST(SettingsBurst, SupersededWritesAreSkippedAndTheOrderKept)
     LatSettingsStore& store = LatSettingsStore::shared();
     LatFileWriter& writer = LatFileWriter::shared();
     QStringList landed;
-    QObject::connect(&writer, &LatFileWriter::written, &store,
-                     [&](const QString& path, const QString& error) {
-                         EXPECT_EQ(error, QString());
-                         landed.append(QFileInfo(path).fileName());
-                     });
+    QObject::connect(&writer, &LatFileWriter::written, &store, [&](const QString& path, const QString& error) {
+        EXPECT_EQ(error, QString());
+        landed.append(QFileInfo(path).fileName());
+    });
     writer.holdForTests(); // a slow disk: nothing starts until the flush
     const int supersededBefore = writer.supersededCount();
     for (int i = 1; i <= 10; ++i)

@@ -2,8 +2,8 @@
 // and renders engine.toml's window tables: the same bytes as when the GUI thread made them,
 // the last value of a burst, and every queued write landed before anyone reads or quits.
 #include "Base/LatFileWriter.h"
-#include "Core/App/LatPaths.h"
 #include "Base/LatUserDefaults.h"
+#include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Core/Settings/LatShortcuts.h"
@@ -111,8 +111,8 @@ TEST(SettingsChangeFiles, TheLastChangeOfABurstLandsAndTheQuitWaitsForIt)
     LatConfigGenerator::startObserving();
     LatSettings many;
     for (int i = 0; i < 3000; ++i)
-        many.appRules.append(
-            AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i), RuleAction::width(0.5)));
+        many.appRules.append(AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i),
+                                     RuleAction::width(0.5)));
     LatSettingsStore& store = LatSettingsStore::shared();
     LatFileWriter& writer = LatFileWriter::shared();
     writer.holdForTests();

@@ -26,7 +26,7 @@ TEST(LatSettingsStore, OnlyARealChangeSavesThenPostsOnce)
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
     EXPECT_EQ(store.settings(), LatSettings());
-    QSignalSpy posted(&store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy posted(&store, &LatSettingsStore::settingsChanged);
 
     // Equal values: nothing written, nothing posted. Four zero edges over absent edges are
     // the same value.
@@ -39,7 +39,7 @@ TEST(LatSettingsStore, OnlyARealChangeSavesThenPostsOnce)
     // A real change: the whole file is on disk when the observers hear of it, and nothing is
     // written after them (the observer removes the file; it must stay gone).
     QJsonObject seenByObserver;
-    const auto observer = QObject::connect(&store, &LatSettingsStore::settingsDidChange, [&] {
+    const auto observer = QObject::connect(&store, &LatSettingsStore::settingsChanged, [&] {
         seenByObserver = readSettingsObject();
         QFile::remove(LatPaths::settingsFile());
     });
@@ -75,7 +75,7 @@ TEST(LatSettingsStore, AChangeThatCannotBeSavedIsStillPosted)
 {
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
-    QSignalSpy posted(&store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy posted(&store, &LatSettingsStore::settingsChanged);
     store.update([](LatSettings& s) { s.dimInactiveWindows = true; });
     const QByteArray saved = readFile(LatPaths::settingsFile());
 
@@ -96,7 +96,7 @@ TEST(LatSettingsStore, BindingsReadTheStoreAndWriteThroughIt)
 {
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
-    QSignalSpy posted(&store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy posted(&store, &LatSettingsStore::settingsChanged);
 
     auto fingers = store.binding(&LatSettings::swipeFingers);
     auto layout = store.binding(&LatSettings::layoutMode, &LatSettings::setLayoutMode);
@@ -133,7 +133,7 @@ TEST(LatSettingsStore, ReloadAssignsWhatTheFileHolds)
 {
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
-    QSignalSpy posted(&store, &LatSettingsStore::settingsDidChange);
+    QSignalSpy posted(&store, &LatSettingsStore::settingsChanged);
 
     store.reload(); // still no file: the defaults again, no change
     EXPECT_EQ(posted.count(), 0);

@@ -281,7 +281,7 @@ TEST(SetupChecker, TheSwipeFixStoresTheOtherCountAndRewritesTheConfiguration)
     // The snapshot follows the settings, as the live one does.
     rig.checker.disconnect();
     auto live = [&rig] { rig.env.swipeFingers = LatSettingsStore::shared().settings().swipeFingers; };
-    QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, &rig.checker, live);
+    QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, &rig.checker, live);
     rig.row("swipe")->fixAction->perform();
 
     EXPECT_EQ(LatSettingsStore::shared().settings().swipeFingers, 4);
@@ -438,8 +438,7 @@ TEST(SetupChecker, WithoutPreferenceDomainsTheSystemRowsAreFine)
     env.swipeFingers = 4;
     env.screenFrames = {QRectF(0, 0, 1440, 900), QRectF(1440, 0, 1440, 900)};
     LatSetupChecker checker(std::make_shared<LatSystemDefaultsReader>(),
-                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")),
-                            [&] { return env; });
+                            std::make_shared<LatUserDefaults>(flags.filePath("flags.ini")), [&] { return env; });
     auto status = [&](const QString& id) {
         for (const SetupCheckItem& item : checker.items()) {
             if (item.id == id)

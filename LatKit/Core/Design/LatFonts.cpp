@@ -69,15 +69,14 @@ bool LatFonts::registerFolder(const QString& folder)
 
 bool LatFonts::registered()
 {
-    return LatSharedInstance<bool, struct BundledFontsTag>::get(
-        [] {
-            auto* done = new bool(registerFolder(QStringLiteral(":/Fonts")));
-            // Adding fonts empties Qt's font database; reading it back rebuilds it here, where
-            // the fonts are registered after start-up, rather than in the first frame of the
-            // first window to show a text.
-            QFontDatabase::families();
-            return done;
-        });
+    return LatSharedInstance<bool, struct BundledFontsTag>::get([] {
+        auto* done = new bool(registerFolder(QStringLiteral(":/Fonts")));
+        // Adding fonts empties Qt's font database; reading it back rebuilds it here, where
+        // the fonts are registered after start-up, rather than in the first frame of the
+        // first window to show a text.
+        QFontDatabase::families();
+        return done;
+    });
 }
 
 void LatFonts::registerFonts() { registered(); }

@@ -673,7 +673,7 @@ void LatConfigGenerator::startObserving()
         return;
     // The filter object is also the context of the store connection; neither is ever removed.
     st.accentObserver = new AccentObserver;
-    st.observer = QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, st.accentObserver,
+    st.observer = QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, st.accentObserver,
                                    [] { apply(LatSettingsStore::shared().settings()); });
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(st.accentObserver);

@@ -20,9 +20,9 @@ void LatFirstLaunch::run()
     // What a crash left between creating a temporary and renaming it (a kill -9 mid-write).
     // Only those older than a minute that no writer holds: another start's write may be
     // under way.
-    LatAtomicFile::removeStaleTemporaries(LatPaths::appSupportDir(),
-                                          {QFileInfo(LatPaths::settingsFile()).fileName(),
-                                           QFileInfo(LatPaths::engineConfigFile()).fileName()});
+    LatAtomicFile::removeStaleTemporaries(
+        LatPaths::appSupportDir(),
+        {QFileInfo(LatPaths::settingsFile()).fileName(), QFileInfo(LatPaths::engineConfigFile()).fileName()});
     // The first reader of the settings creates the store.
     const LatSettings& settings = LatSettingsStore::shared().settings();
     if (settings.useCustomConfigFile && QFileInfo::exists(LatPaths::engineConfigFile()))

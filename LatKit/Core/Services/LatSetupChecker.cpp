@@ -19,16 +19,17 @@ bool SetupCheckItem::operator==(const SetupCheckItem& other) const
 LatSetupChecker& LatSetupChecker::shared()
 {
     return LatSharedInstance<LatSetupChecker>::get([] {
-        return new LatSetupChecker(std::make_shared<LatSystemDefaultsReader>(),
-                                   // The one object of the app's user defaults, not owned: two
-                                   // objects of one file would drop each other's writes.
-                                   std::shared_ptr<LatUserDefaults>(std::shared_ptr<void>(), &LatUserDefaults::shared()),
-                                   &SetupEnvironment::live);
+        return new LatSetupChecker(
+            std::make_shared<LatSystemDefaultsReader>(),
+            // The one object of the app's user defaults, not owned: two
+            // objects of one file would drop each other's writes.
+            std::shared_ptr<LatUserDefaults>(std::shared_ptr<void>(), &LatUserDefaults::shared()),
+            &SetupEnvironment::live);
     });
 }
 
-LatSetupChecker::LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reader, std::shared_ptr<LatUserDefaults> flags,
-                                 EnvironmentSource environment, QObject* parent)
+LatSetupChecker::LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reader,
+                                 std::shared_ptr<LatUserDefaults> flags, EnvironmentSource environment, QObject* parent)
     : QObject(parent), m_reader(std::move(reader)), m_flags(std::move(flags)), m_environment(std::move(environment))
 {
     m_failureTimer.setInterval(failureIntervalMs);
@@ -63,7 +64,7 @@ void LatSetupChecker::start()
     }
     // A check walks the processes: one per burst of changes (a waiting check covers the
     // changes after it was scheduled, since it reads the settings when it runs).
-    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsDidChange, this, [this] {
+    connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this, [this] {
         if (!m_settingsCheck.isActive())
             m_settingsCheck.start();
     });

@@ -3,9 +3,9 @@
 #include "Core/Services/LatDefaults.h"
 #include "Core/Services/SetupEnvironment.h"
 
+#include "Base/LatUserDefaults.h"
 #include <QList>
 #include <QObject>
-#include "Base/LatUserDefaults.h"
 #include <QString>
 #include <QTimer>
 #include <QUrl>

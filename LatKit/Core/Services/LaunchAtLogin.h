@@ -12,4 +12,4 @@ void apply(bool enabled);
 void followProgram(bool fromBuildTree);
 // Whether this executable runs from a CMake build tree (a CMakeCache.txt above its folder).
 bool runsFromBuildTree();
-}
+} // namespace LaunchAtLogin

@@ -25,7 +25,7 @@ void LatSettingsStore::setSettings(const LatSettings& settings)
     // still holds in memory and is still announced, so the engine configuration and the
     // appearance follow it.
     save();
-    emit settingsDidChange();
+    emit settingsChanged();
 }
 
 void LatSettingsStore::save()

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-// The change notification's name. Here the notification is the store's settingsDidChange()
+// The change notification's name. Here the notification is the store's settingsChanged()
 // signal, delivered directly (synchronously) to every observer.
 inline constexpr const char* latSettingsDidChange = "app.lattimo.settingsDidChange";
 
@@ -30,7 +30,7 @@ private:
 
 // The one shared holder of the current settings for the whole run; every change, from any
 // window or service, is an assignment to it. A real change queues the save of settings.json
-// and then emits settingsDidChange() once; an assignment of an equal value does neither. The
+// and then emits settingsChanged() once; an assignment of an equal value does neither. The
 // value is in memory and announced at once; the file is written by the background writer
 // (LatFileWriter), which keeps the order of the writes and drops one that a newer value
 // supersedes before it starts, so a slider's burst never waits for the disk and the last value
@@ -44,7 +44,7 @@ private:
 class LatSettingsStore : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(LatSettings settings READ settings WRITE setSettings NOTIFY settingsDidChange)
+    Q_PROPERTY(LatSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
     Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 public:
     // Created on first use, with the settings read from the file; creating it saves nothing
@@ -95,7 +95,7 @@ public:
     static void flushWrites();
 
 signals:
-    void settingsDidChange();
+    void settingsChanged();
     // saveError() changed.
     void saveErrorChanged();
 

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "Core/Engine/EngineController.h"
+#include "Platform/LoginItem.h"
+#include "SettingsWindow/SettingsFrame.h"
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class LatSegmentedPicker;
+class QVariantAnimation;
+class SettingsImportBanner;
+class SettingsPillButton;
+class LatStatusDot;
+
+// The General page of the settings window.
+QWidget* latGeneralPage();
+
+// The engine's state as a small capsule: a 7-point status dot (green and pinging while the
+// engine runs, `muted` when stopped, `accent` after a crash) and "Running", "Stopped" or
+// "Crashed" in Geist 11.5 medium, 10 in from each side, 26 high, inside a 1-point `line`
+// outline and with no fill. A change of state cross-fades the text with LatTheme::ease. To a
+// screen reader it is a static text named by its word.
+class EngineStatusPill : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit EngineStatusPill(const EngineController::State& state = EngineController::State::stopped(),
+                              QWidget* parent = nullptr);
+
+    static constexpr qreal dotSize = 7;
+    static constexpr int spacing = 7;
+    static constexpr int horizontalPadding = 10;
+    static constexpr int pillHeight = 26;
+
+    EngineController::State state() const { return m_state; }
+    void setState(const EngineController::State& state);
+    QString text() const;
+    LatStatusDot* dot() const { return m_dot; }
+    // 0 when a change of state began .. 1 once the new text stands alone.
+    qreal transition() const { return m_transition; }
+
+    static QString text(EngineController::StateKind kind);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeDot();
+
+    EngineController::State m_state;
+    QString m_previousText;
+    qreal m_transition = 1;
+    LatStatusDot* m_dot;
+    QVariantAnimation* m_animation;
+    // The pill at rest, and what it was drawn with.
+    QPixmap m_picture;
+    QString m_pictureText;
+    QRgb m_pictureInk = 0;
+    QRgb m_pictureLine = 0;
+};
+
+// The page: the configuration import offer, start at login, the look of Lattimo's windows,
+// the engine's state with a restart, custom-configuration mode with the way to engine.toml,
+// and the two focus switches. Controls show the shared store and the engine as they are now
+// and follow every change, wherever it came from; only the user's own actions write.
+class GeneralSettingsView : public SettingsPage
+{
+    Q_OBJECT
+public:
+    explicit GeneralSettingsView(QWidget* parent = nullptr);
+
+    using LoginStatus = LatLoginItemService::Status;
+
+    LoginStatus loginStatus() const { return m_loginStatus; }
+    std::optional<QString> loginError() const { return m_loginError; }
+    // The start-at-login caption: the last failure, else the status in words.
+    QString loginCaption() const;
+    // What the start-at-login switch shows.
+    bool startAtLogin() const;
+    // Registers or removes the login item, keeps the choice in the settings whether that
+    // worked or not, and reads the item's status again.
+    void setStartAtLogin(bool on);
+    // Reads the login item's status again (on showing, on activation, after a change).
+    void refreshLoginStatus();
+
+    // Shows engine.toml in the file manager; without one, opens the support folder.
+    void revealConfig();
+    // Opens engine.toml with the desktop's handler, creating it empty first when missing.
+    void openConfig();
+
+    // `path` with the home folder written "~", only where home is a whole leading part of it.
+    static QString abbreviatingHome(const QString& path, const QString& home);
+
+    // The engine row as one line, what a screen reader is told once a restart has landed:
+    // "Tiling engine: Running. Windows are being tiled".
+    QString engineStateLine() const;
+
+    SettingsImportBanner* importBanner() const { return m_importBanner; }
+    SettingsToggleRow* loginRow() const { return m_loginRow; }
+    SettingsRow* approvalRow() const { return m_approvalRow; }
+    SettingsPillButton* openLoginItemsButton() const { return m_openLoginItems; }
+    LatSegmentedPicker* appearancePicker() const { return m_appearancePicker; }
+    SettingsRow* engineRow() const { return m_engineRow; }
+    EngineStatusPill* enginePill() const { return m_enginePill; }
+    SettingsPillButton* restartButton() const { return m_restart; }
+    SettingsToggleRow* customConfigRow() const { return m_customConfigRow; }
+    SettingsRow* configFileRow() const { return m_configFileRow; }
+    SettingsPillButton* revealButton() const { return m_reveal; }
+    SettingsPillButton* openInEditorButton() const { return m_openInEditor; }
+    SettingsToggleRow* focusFollowsMouseRow() const { return m_focusFollowsMouseRow; }
+    SettingsToggleRow* mouseFollowsFocusRow() const { return m_mouseFollowsFocusRow; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showLoginState();
+    void showSettings();
+    void showEngineState();
+
+    LoginStatus m_loginStatus;
+    // "Restart" was pressed and the engine hasn't come to rest since: the state it comes to
+    // (running or crashed, not the stop on the way) is said to a screen reader.
+    bool m_restartPending = false;
+    std::optional<QString> m_loginError;
+
+    SettingsImportBanner* m_importBanner;
+    SettingsToggleRow* m_loginRow;
+    QWidget* m_approvalDivider;
+    SettingsRow* m_approvalRow;
+    SettingsPillButton* m_openLoginItems;
+    LatSegmentedPicker* m_appearancePicker;
+    SettingsRow* m_engineRow;
+    EngineStatusPill* m_enginePill;
+    SettingsPillButton* m_restart;
+    SettingsToggleRow* m_customConfigRow;
+    SettingsRow* m_configFileRow;
+    SettingsPillButton* m_reveal;
+    SettingsPillButton* m_openInEditor;
+    SettingsToggleRow* m_focusFollowsMouseRow;
+    SettingsToggleRow* m_mouseFollowsFocusRow;
+};
