@@ -92,7 +92,7 @@ std::unique_ptr<QWidget> settingsWindowAt(SettingsSection section)
     return window;
 }
 
-// MARK: The plain widgets
+// The plain widgets
 
 // A dot that pings: a ring grows from it and fades over 1.6 s, drawn by a small sibling.
 class PlainRing : public QWidget

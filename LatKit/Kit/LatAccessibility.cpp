@@ -261,7 +261,7 @@ QString LatAccessibleValueText::attributes(int, int* startOffset, int* endOffset
     return {};
 }
 
-// MARK: - Telling a screen reader what changed
+// Telling a screen reader what changed
 
 void latAccessibleRefocus(QWidget* widget)
 {

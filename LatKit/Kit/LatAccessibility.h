@@ -10,7 +10,7 @@ class QAbstractButton;
 
 // Accessibility pieces that the kit's custom-painted controls share.
 
-// MARK: - The one factory
+// The one factory
 
 // Makes the accessible interface of one widget of a registered class.
 using LatAccessibleMaker = QAccessibleInterface* (*)(QWidget* widget);
@@ -60,7 +60,7 @@ QAccessibleInterface* latAccessibleRole(QWidget* widget)
     return new QAccessibleWidget(widget, role);
 }
 
-// MARK: - Shared interfaces
+// Shared interfaces
 
 // A top-level window to a screen reader: a frame (`QAccessible::Window`) or a dialog, named by
 // its title. Qt reads a plain QWidget window as a client area ("filler" over AT-SPI), which
@@ -240,7 +240,7 @@ public:
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
 };
 
-// MARK: - Telling a screen reader what changed
+// Telling a screen reader what changed
 
 // Qt 6.4's AT-SPI bridge sends a name or description change as a reference to the object
 // instead of the new text, so a screen reader has nothing to say, and it ignores a focus

@@ -169,7 +169,7 @@ QHBoxLayout* rowLayout(QWidget* widget, int spacing)
 
 } // namespace
 
-// MARK: - Key cap
+// Key cap
 
 LatComboKeycap::LatComboKeycap(const QString& label, QWidget* parent) : LatKeycap(label, parent)
 {
@@ -191,7 +191,7 @@ QFont LatComboKeycap::fontFor(const QString& label)
     return symbols().contains(label) ? LatTheme::systemFont(12.5, QFont::Medium) : LatTheme::keycapFont();
 }
 
-// MARK: - One combination
+// One combination
 
 KeyCombo::KeyCombo(const QString& mod, bool shift, const QStringList& keys, QWidget* parent) : QWidget(parent)
 {
@@ -241,7 +241,7 @@ KeyCombo::Parts KeyCombo::partsOf(const LatKeyCombo& combo)
     return {glyphs.join(QString()), combo.shift, {LatKeyNames::label(combo.key)}};
 }
 
-// MARK: - The combinations of an action
+// The combinations of an action
 
 ShortcutCombos::ShortcutCombos(const QList<LatKeyCombo>& combos, QWidget* parent)
     : QWidget(parent), m_combos(combos), m_layout(rowLayout(this, spacing))

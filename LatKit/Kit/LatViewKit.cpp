@@ -31,7 +31,7 @@ void repaintOnAppearanceChange(QWidget* widget)
 
 } // namespace
 
-// MARK: - Surfaces
+// Surfaces
 
 namespace {
 
@@ -487,7 +487,7 @@ QWidget* latGlassCard(QWidget* view, qreal cornerRadius) { return latCard(view, 
 QWidget* latPanel(QWidget* view, qreal cornerRadius) { return decorate(view, SurfaceKind::panel, cornerRadius); }
 QWidget* latWindowBackground(QWidget* view) { return decorate(view, SurfaceKind::windowBackground, 0); }
 
-// MARK: - Text
+// Text
 
 LatLabel::LatLabel(const QString& text, const QFont& font, const LatColor& color, QWidget* parent)
     : QWidget(parent), m_text(text), m_color(color)
@@ -835,7 +835,7 @@ LatTitle::LatTitle(const QString& text, qreal size, QWidget* parent)
     : LatLabel(text, fontFor(size), LatTheme::ink, parent), m_size(size)
 {}
 
-// MARK: - Hairline
+// Hairline
 
 LatHairline::LatHairline(QWidget* parent) : QWidget(parent)
 {
@@ -850,7 +850,7 @@ void LatHairline::paintEvent(QPaintEvent*)
     LatSurface::fillHairline(p, rect(), LatTheme::line);
 }
 
-// MARK: - Key cap
+// Key cap
 
 LatKeycap::LatKeycap(const QString& label, QWidget* parent) : QWidget(parent), m_label(label)
 {

@@ -155,7 +155,7 @@ protected:
 
 } // namespace
 
-// MARK: - Mock app row
+// Mock app row
 
 OnboardingMockAppRow::OnboardingMockAppRow(const QString& name, bool isOn, bool highlighted, QWidget* parent)
     : QWidget(parent)
@@ -281,7 +281,7 @@ void OnboardingMockAppRow::paintEvent(QPaintEvent*)
     p.drawEllipse(knobRect());
 }
 
-// MARK: - Page
+// Page
 
 QWidget* latAccessibilityOnboardingPage(OnboardingGrantBinding granted, std::function<void()> onGrantedWhileVisible)
 {

@@ -39,7 +39,7 @@ constexpr LatPillButtonStyle::Metrics startMetrics{14,    LatPillButtonStyle::st
 
 } // namespace
 
-// MARK: - Recap
+// Recap
 
 DoneRecapCell::DoneRecapCell(const QString& label, const QString& value, QWidget* parent)
     : QWidget(parent)
@@ -95,7 +95,7 @@ void DoneRecap::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Page
+// Page
 
 QString DonePage::widthText(double w)
 {

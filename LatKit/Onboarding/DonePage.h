@@ -62,7 +62,7 @@ class DonePage : public QWidget
 public:
     explicit DonePage(std::function<void()> onStart, QWidget* parent = nullptr);
 
-    // MARK: The values, pure.
+    // The values, pure.
 
     // "½" below 0.6, "⅔" below 0.9, else "Full".
     static QString widthText(double defaultColumnWidth);
@@ -83,7 +83,7 @@ public:
     static constexpr int tickIntervalMs = 1400;
     static constexpr qreal viewportRatio = 0.42;
 
-    // MARK: State and parts.
+    // State and parts.
 
     int focus() const { return m_focus; }
     // The strip's step: nothing under reduce motion; otherwise the focus moves to the next

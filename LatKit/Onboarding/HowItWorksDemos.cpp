@@ -93,7 +93,7 @@ void installAccessibility()
 
 } // namespace
 
-// MARK: - Shared steps
+// Shared steps
 
 std::pair<int, int> HowItWorksDemo::bounce(int focus, int direction, int count)
 {
@@ -111,7 +111,7 @@ QList<StripItem> HowItWorksDemo::items(const QList<double>& widths)
     return result;
 }
 
-// MARK: - Opening a window
+// Opening a window
 
 OpenWindowDemo::OpenWindowDemo(QWidget* parent)
     : QWidget(parent)
@@ -142,7 +142,7 @@ void OpenWindowDemo::step()
     m_strip->setWindows(m_windows, m_focus);
 }
 
-// MARK: - Focus
+// Focus
 
 const QList<double>& FocusDemo::widths()
 {
@@ -167,7 +167,7 @@ void FocusDemo::step()
     m_strip->setFocusedIndex(m_focus);
 }
 
-// MARK: - Swipe
+// Swipe
 
 const QList<double>& SwipeDemo::widths()
 {
@@ -272,7 +272,7 @@ void SwipeDemo::animateTouch(qreal to, const QEasingCurve& curve, int ms)
     m_touchAnimation->start();
 }
 
-// MARK: - Trackpad
+// Trackpad
 
 SwipeTrackpad::SwipeTrackpad(SwipeDemo* demo) : QWidget(demo), m_demo(demo)
 {
@@ -332,7 +332,7 @@ void SwipeTrackpad::paintEvent(QPaintEvent*)
                      QStringLiteral("Trackpad"));
 }
 
-// MARK: - Workspaces
+// Workspaces
 
 namespace {
 

@@ -97,7 +97,7 @@ void clearLayout(QLayout* layout)
 
 } // namespace
 
-// MARK: - Scenes
+// Scenes
 
 const QList<DemoScene>& HowItWorksPage::allScenes()
 {
@@ -156,7 +156,7 @@ HowItWorksPage::Footer HowItWorksPage::footer(DemoScene scene, const QString& gl
     return {};
 }
 
-// MARK: - Page
+// Page
 
 HowItWorksPage::HowItWorksPage(DemoScene scene, QWidget* parent)
     : QWidget(parent), m_scene(scene), m_progressAnimation(new QVariantAnimation(this))
@@ -388,7 +388,7 @@ void HowItWorksPage::drawBar()
 
 QWidget* latHowItWorksOnboardingPage() { return new HowItWorksPage(HowItWorksPage::DemoScene::open); }
 
-// MARK: - Tab
+// Tab
 
 HowItWorksTab::HowItWorksTab(HowItWorksPage::DemoScene scene, QWidget* parent)
     : LatHoverButton(parent), m_scene(scene), m_caption(new LatLabel(QString(), captionFont(), LatTheme::muted, this))
@@ -485,7 +485,7 @@ void HowItWorksTab::paintEvent(QPaintEvent*)
                                  LatTheme::focusRingWidth);
 }
 
-// MARK: - Rule and column
+// Rule and column
 
 HowItWorksTabRule::HowItWorksTabRule(QWidget* parent) : LatHairline(parent)
 {

@@ -36,7 +36,7 @@ bool keyboardFocus(const QWidget* widget)
 
 } // namespace
 
-// MARK: - Accessibility
+// Accessibility
 
 // One chip to a screen reader: a radio button named after its label (or its spoken form).
 class OnboardingChipAccessible : public LatAccessibleRadioItem
@@ -131,7 +131,7 @@ void notifyChecked(QWidget* widget, int child = -1)
 
 } // namespace
 
-// MARK: - Chip picker
+// Chip picker
 
 OnboardingChipPicker::OnboardingChipPicker(const QList<Option>& options, const QVariant& selection, QWidget* parent)
     : QWidget(parent), m_options(options), m_slide(new QVariantAnimation(this))
@@ -344,7 +344,7 @@ void OnboardingChipPicker::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-// MARK: - Switch
+// Switch
 
 OnboardingSwitch::OnboardingSwitch(const QString& label, bool on, QWidget* parent)
     : LatHoverButton(parent), m_label(label), m_slide(new QVariantAnimation(this))
@@ -429,7 +429,7 @@ void OnboardingSwitch::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Checkbox
+// Checkbox
 
 OnboardingCheckbox::OnboardingCheckbox(const QString& label, bool on, QWidget* parent)
     : LatHoverButton(parent), m_label(label)
@@ -490,7 +490,7 @@ void OnboardingCheckbox::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Small pill
+// Small pill
 
 OnboardingSmallPill::OnboardingSmallPill(bool primary, const QString& text, QWidget* parent)
     : LatPillButton(

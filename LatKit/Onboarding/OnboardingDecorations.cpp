@@ -177,7 +177,7 @@ QString onboardingSpokenText(const QString& text)
     return out.trimmed();
 }
 
-// MARK: - Key cap
+// Key cap
 
 OnboardingKeycap::OnboardingKeycap(const QString& legend, qreal size, bool isLit, bool onPanel, QWidget* parent)
     : QWidget(parent), m_legend(legend), m_size(size), m_lit(isLit), m_onPanel(onPanel)
@@ -272,7 +272,7 @@ void OnboardingKeycap::paintEvent(QPaintEvent*)
     p.drawText(face, Qt::AlignCenter | Qt::TextSingleLine, m_legend);
 }
 
-// MARK: - Status dot
+// Status dot
 
 namespace {
 bool pulsePlays() { return OnboardingMotion::entrancesPlay(); }
@@ -284,7 +284,7 @@ OnboardingStatusDot::OnboardingStatusDot(const LatColor& color, bool live, qreal
     : LatStatusDot(pulse, color, live, size, parent)
 {}
 
-// MARK: - Check mark
+// Check mark
 
 QPainterPath onboardingCheckPath(const QRectF& rect)
 {
@@ -406,7 +406,7 @@ void OnboardingCheckmark::paintEvent(QPaintEvent*)
     p.drawPath(tick);
 }
 
-// MARK: - Notes row
+// Notes row
 
 OnboardingMeta::OnboardingMeta(const QStringList& items, QWidget* parent) : QWidget(parent), m_items(items)
 {
@@ -460,7 +460,7 @@ void OnboardingMeta::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Traffic lights
+// Traffic lights
 
 OnboardingTrafficLights::OnboardingTrafficLights(qreal size, bool isActive, QWidget* parent)
     : QWidget(parent), m_size(size), m_active(isActive)
@@ -500,7 +500,7 @@ void OnboardingTrafficLights::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Mock window
+// Mock window
 
 // The mock window's title bar: the lights are a child; title and trailing text are drawn.
 class OnboardingWindowTitleBar : public QWidget
@@ -627,7 +627,7 @@ void OnboardingWindowPanel::clipContent()
     m_content->setMask(QRegion(shape.toFillPolygon().toPolygon(), Qt::WindingFill) & QRegion(m_content->rect()));
 }
 
-// MARK: - Logo mark
+// Logo mark
 
 OnboardingLogoMark::OnboardingLogoMark(qreal height, const LatColor& color, QWidget* parent)
     : QWidget(parent), m_height(height), m_color(color)

@@ -50,7 +50,7 @@ bool OnboardingMotion::reduceMotion() { return LatReduceMotionService::shared().
 
 bool OnboardingMotion::entrancesPlay() { return !isStatic() && !reduceMotion(); }
 
-// MARK: - Loop ticker
+// Loop ticker
 
 OnboardingLoopTicker::OnboardingLoopTicker(QWidget* view, int intervalMs, std::function<void()> step)
     : QObject(view), m_view(view), m_timer(new QTimer(this)), m_step(std::move(step))
@@ -85,7 +85,7 @@ bool OnboardingLoopTicker::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-// MARK: - Rise-in
+// Rise-in
 
 OnboardingRiseEffect::OnboardingRiseEffect(double distance, double scale, QObject* parent)
     : QGraphicsEffect(parent), m_distance(distance), m_scale(scale)

@@ -173,7 +173,7 @@ void installAccessibleFactory()
 
 } // namespace
 
-// MARK: - Line
+// Line
 
 OnboardingShortcutLine::OnboardingShortcutLine(const OnboardingShortcutReference::Row& row, LatSettings::ModKey modKey,
                                                QWidget* parent)
@@ -210,7 +210,7 @@ QString OnboardingShortcutLine::spokenText(const OnboardingShortcutReference::Ro
     return row.label + QStringLiteral(": ") + onboardingSpokenKeys(glyphs(modKey) + row.keys);
 }
 
-// MARK: - Sheet
+// Sheet
 
 OnboardingShortcutSheet::OnboardingShortcutSheet(LatSettings::ModKey modKey, QWidget* parent)
     : QWidget(parent), m_modKey(modKey)

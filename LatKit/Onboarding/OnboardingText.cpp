@@ -17,7 +17,7 @@
 #include <cmath>
 #include <limits>
 
-// MARK: - Word flow
+// Word flow
 
 QList<OnboardingWordFlow::Row> OnboardingWordFlow::arrange(const QList<QSizeF>& sizes, qreal width) const
 {
@@ -64,7 +64,7 @@ QList<QPointF> OnboardingWordFlow::place(const QList<QSizeF>& sizes, const QRect
     return points;
 }
 
-// MARK: - Blur title
+// Blur title
 
 namespace {
 
@@ -283,7 +283,7 @@ void OnboardingBlurTitle::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Header
+// Header
 
 QString onboardingEyebrow(OnboardingPage page)
 {

@@ -35,7 +35,7 @@
 #include <QVariantAnimation>
 #include <QWindow>
 
-// MARK: - Flow texts
+// Flow texts
 
 QString OnboardingFlow::progressTitle(OnboardingPage page)
 {
@@ -132,7 +132,7 @@ protected:
 
 } // namespace
 
-// MARK: - Segment
+// Segment
 
 namespace {
 
@@ -257,7 +257,7 @@ void OnboardingSegment::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Page area
+// Page area
 
 // Over the arriving page: the background veiled over it while it fades in, and the picture of
 // the leaving page sliding out.
@@ -370,7 +370,7 @@ void OnboardingPageArea::resizeEvent(QResizeEvent* event)
     m_cover->setGeometry(rect());
 }
 
-// MARK: - Root view
+// Root view
 
 OnboardingView::OnboardingView(OnboardingPage page, QWidget* parent)
     : QWidget(parent)
@@ -688,7 +688,7 @@ void OnboardingView::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
 }
 
-// MARK: - Window
+// Window
 
 OnboardingWindow::OnboardingWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {

@@ -126,7 +126,7 @@ QList<LatFocus::Row> focusRows(const QList<SetupCheckRow*>& rows)
 
 } // namespace
 
-// MARK: - Row
+// Row
 
 SetupCheckRow::SetupCheckRow(const SetupCheckItem& item, const LatSetupChecker* checker, QWidget* parent)
     : QWidget(parent)
@@ -218,7 +218,7 @@ const LatColor& SetupCheckRow::dotColor(Status status) { return LatSetupRows::do
 
 QString SetupCheckRow::statusName(Status status) { return LatSetupRows::statusName(status); }
 
-// MARK: - Page
+// Page
 
 QWidget* latSetupCheckOnboardingPage() { return new SetupCheckOnboardingPage(LatSetupChecker::shared()); }
 

@@ -171,7 +171,7 @@ void installAccessibleFactory()
 
 } // namespace
 
-// MARK: - Line
+// Line
 
 PracticeLine::PracticeLine(const QString& text, const QFont& font, const LatColor& color, QWidget* parent)
     : QWidget(parent), m_text(text), m_color(color)
@@ -228,7 +228,7 @@ void PracticeLine::paintEvent(QPaintEvent*)
     p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
-// MARK: - Swap
+// Swap
 
 PracticeSwap::PracticeSwap(QWidget* parent) : QWidget(parent) {}
 
@@ -359,7 +359,7 @@ void PracticeSwap::resizeEvent(QResizeEvent* event)
     }
 }
 
-// MARK: - Hero
+// Hero
 
 ShortcutsHero::ShortcutsHero(std::function<void()> onSkip, QWidget* parent)
     : QWidget(parent), m_onSkip(std::move(onSkip)), m_swap(new PracticeSwap(this))
@@ -469,7 +469,7 @@ QString ShortcutsHero::tryText() const { return m_tryLine ? m_tryLine->text() : 
 
 bool ShortcutsHero::isSwapping() const { return m_swap->isSwapping() || (m_capsSwap && m_capsSwap->isSwapping()); }
 
-// MARK: - State mark
+// State mark
 
 PracticeStateMark::PracticeStateMark(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
 {
@@ -545,7 +545,7 @@ void PracticeStateMark::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Checklist row
+// Checklist row
 
 ShortcutsChecklistRow::ShortcutsChecklistRow(const TrainingShortcut& shortcut, QWidget* parent)
     : QWidget(parent)
@@ -632,7 +632,7 @@ void ShortcutsChecklistRow::paintEvent(QPaintEvent*)
         QPainter(this).fillRect(rect(), LatTheme::fillStrong.resolve());
 }
 
-// MARK: - Checklist
+// Checklist
 
 ShortcutsChecklist::ShortcutsChecklist(LatSettings::ModKey modKey, QWidget* parent)
     : QWidget(parent), m_modKey(modKey), m_holdCaps(new QWidget(this))
@@ -717,7 +717,7 @@ ShortcutsChecklistRow* ShortcutsChecklist::row(Move move) const
     return nullptr;
 }
 
-// MARK: - Page
+// Page
 
 namespace {
 const QString learnTitle = QStringLiteral("Learn five moves.");

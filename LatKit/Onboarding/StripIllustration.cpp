@@ -53,7 +53,7 @@ bool reduceMotion() { return LatReduceMotionService::shared().isOn(); }
 
 qreal tileCorner(QSizeF size) { return std::min({0.12 * size.width(), 0.06 * size.height(), 7.0}); }
 
-// MARK: - Shadows
+// Shadows
 
 // The two shadows a tile casts: black at `alpha`, blurred by `radius`, moved down by `offset`.
 struct ShadowStyle
@@ -70,7 +70,7 @@ QMarginsF imageMargins(bool focused)
     return QMarginsF(m, m - s.offset, m, m + s.offset);
 }
 
-// MARK: - Accessibility
+// Accessibility
 
 // One picture to a screen reader: its name, nothing inside.
 class StripAccessible : public LatAccessibleLeaf
@@ -81,7 +81,7 @@ public:
 
 } // namespace
 
-// MARK: - Arithmetic
+// Arithmetic
 
 StripIllustration::Layout StripIllustration::layout(QSizeF size, const Params& params)
 {
@@ -241,7 +241,7 @@ void StripIllustration::paintTile(QPainter& painter, const QRectF& rect, const Q
     painter.restore();
 }
 
-// MARK: - The view
+// The view
 
 StripIllustration::StripIllustration(QWidget* parent) : StripIllustration(Params(), parent) {}
 
@@ -572,7 +572,7 @@ void StripIllustration::hideEvent(QHideEvent* event)
     settle();
 }
 
-// MARK: - Painting
+// Painting
 
 const QImage& StripIllustration::tileImage(QSizeF size, int tint, bool focused, qreal dpr)
 {

@@ -82,7 +82,7 @@ public:
     explicit StripIllustration(const Params& params, QWidget* parent = nullptr);
     ~StripIllustration() override;
 
-    // MARK: The arithmetic, pure.
+    // The arithmetic, pure.
 
     static Layout layout(QSizeF size, const Params& params);
     // Where the scroll goes from `current` for `layout`: just far enough to show the focused
@@ -104,7 +104,7 @@ public:
     // from the plain look to the focused one.
     static void paintTile(QPainter& painter, const QRectF& rect, const QColor& tint, qreal focus, bool detailed);
 
-    // MARK: Inputs.
+    // Inputs.
 
     const Params& params() const { return m_params; }
     // Every input at once: the scroll moves once, for the new values together.
@@ -125,7 +125,7 @@ public:
     // window, page and panel beneath it.
     void setBackdrop(const LatColor* color);
 
-    // MARK: State.
+    // State.
 
     // Where the scroll is going (the strip coordinate at the viewport's left edge) and where
     // it is drawn now.

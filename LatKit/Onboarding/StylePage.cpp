@@ -99,7 +99,7 @@ protected:
 
 } // namespace
 
-// MARK: - Width card
+// Width card
 
 StyleWidthCard::StyleWidthCard(const StyleWidthOption& option, QWidget* parent)
     : LatHoverButton(parent), m_option(option)
@@ -181,7 +181,7 @@ void StyleWidthCard::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Width picker
+// Width picker
 
 StyleWidthPicker::StyleWidthPicker(const QList<StyleWidthOption>& options, int selectedIndex, QWidget* parent)
     : QWidget(parent), m_slide(new QVariantAnimation(this))
@@ -284,7 +284,7 @@ void StyleWidthPicker::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Row note
+// Row note
 
 StyleRowNote::StyleRowNote(const QString& text, const LatColor& color, QWidget* parent)
     : QWidget(parent), m_text(text), m_color(color)
@@ -325,7 +325,7 @@ void StyleRowNote::paintEvent(QPaintEvent*)
                QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width()));
 }
 
-// MARK: - Page
+// Page
 
 const QList<StyleWidthOption>& StylePage::widthOptions()
 {

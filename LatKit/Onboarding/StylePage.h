@@ -139,7 +139,7 @@ class StylePage : public QWidget
 public:
     StylePage(QWidget* parent = nullptr);
 
-    // MARK: The rules, pure.
+    // The rules, pure.
 
     // ½, ⅔ and Full: 0.5, 0.66 and 1.0.
     static const QList<StyleWidthOption>& widthOptions();
@@ -167,7 +167,7 @@ public:
     static constexpr int stripHeight = 78;
     static constexpr qreal viewportRatio = 0.78;
 
-    // MARK: State and parts.
+    // State and parts.
 
     int focus() const { return m_focus; }
     int direction() const { return m_direction; }

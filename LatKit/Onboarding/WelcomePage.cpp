@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-// MARK: - Strip panel
+// Strip panel
 
 OnboardingStripPanel::OnboardingStripPanel(const QList<StripItem>& windows, int focus, int direction, qreal padding,
                                            const LatMotion* animation, qreal viewportRatio,
@@ -114,7 +114,7 @@ void OnboardingStripPanel::lightKeys(bool animate)
     }
 }
 
-// MARK: - Page
+// Page
 
 const QList<StripItem>& WelcomePage::windows()
 {

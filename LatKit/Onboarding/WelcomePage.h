@@ -20,7 +20,7 @@ class OnboardingLoopTicker;
 class OnboardingMeta;
 class OnboardingStatusDot;
 
-// MARK: - The strip panel
+// The strip panel
 
 // The mock window panel of the welcome page: the strip with its screen frame, a rule, and a
 // status row with a live dot, the status line and the two arrow keys, the one of the direction
@@ -71,7 +71,7 @@ private:
     OnboardingKeycap* m_rightKey;
 };
 
-// MARK: - The page
+// The page
 
 class WelcomePage : public QWidget
 {

@@ -187,7 +187,7 @@ private:
 
 } // namespace
 
-// MARK: - Selectable text
+// Selectable text
 
 LatSelectableText::LatSelectableText(const QString& text, const QFont& font, const LatColor& color, QWidget* parent)
     : QLabel(parent), m_color(color)
@@ -219,7 +219,7 @@ void LatSelectableText::applyColor()
     update();
 }
 
-// MARK: - Maker link
+// Maker link
 
 LatMakerLink::LatMakerLink(QWidget* parent) : QAbstractButton(parent)
 {
@@ -316,7 +316,7 @@ void LatMakerLink::setHovering(bool hovering)
     update();
 }
 
-// MARK: - Content
+// Content
 
 LatAboutContent::LatAboutContent(LatUpdater& updates, QWidget* parent) : QWidget(parent), m_updates(updates)
 {

@@ -652,7 +652,7 @@ QSet<QString> ownBundleIds(const QList<LatRunningApplication>& apps)
 
 } // namespace
 
-// MARK: - Choices
+// Choices
 
 QString RuleChoice::label() const
 {
@@ -688,7 +688,7 @@ RuleChoice RuleChoice::from(const RuleAction& action)
     return full;
 }
 
-// MARK: - Icons
+// Icons
 
 QIcon AppIcons::genericApplicationIcon()
 {
@@ -711,7 +711,7 @@ QIcon AppIcons::icon(const QString& bundleId)
     return found.isNull() ? genericApplicationIcon() : found;
 }
 
-// MARK: - Picker
+// Picker
 
 AppRulePicker::AppRulePicker(const QStringList& items, QWidget* parent)
     : QWidget(parent), m_items(items), m_current(items.isEmpty() ? -1 : 0)
@@ -890,7 +890,7 @@ void AppRulePicker::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
-// MARK: - Remove button
+// Remove button
 
 AppRuleRemoveButton::AppRuleRemoveButton(QWidget* parent) : LatHoverButton(parent)
 {
@@ -929,7 +929,7 @@ bool AppRuleRemoveButton::hitButton(const QPoint& pos) const
     return circle.contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
 
-// MARK: - Row
+// Row
 
 const QList<std::optional<double>>& AppRuleRow::heightOptions()
 {
@@ -1157,7 +1157,7 @@ void AppRuleRow::showValues(RuleChoice choice, bool stacks, std::optional<double
     }
 }
 
-// MARK: - Add menu
+// Add menu
 
 AddAppRuleMenu::AddAppRuleMenu(std::function<void(const AppRule&)> onAdd, QWidget* parent)
     : LatHoverButton(parent), m_onAdd(std::move(onAdd))
@@ -1277,7 +1277,7 @@ bool AddAppRuleMenu::hitButton(const QPoint& pos) const
     return LatTheme::capsule(QRectF(rect())).contains(QPointF(pos) + QPointF(0.5, 0.5));
 }
 
-// MARK: - Page
+// Page
 
 AppRulesSettingsView::AppRulesSettingsView(QWidget* parent)
     : SettingsPage(SettingsSection::appRules, Scrolls::yes, parent), m_store(LatSettingsStore::shared())

@@ -105,7 +105,7 @@ void fitCaptionWidth(SettingsRow* row)
 
 } // namespace
 
-// MARK: - Engine status pill
+// Engine status pill
 
 EngineStatusPill::EngineStatusPill(const EngineController::State& state, QWidget* parent)
     : QWidget(parent)
@@ -229,7 +229,7 @@ void EngineStatusPill::paintEvent(QPaintEvent*)
     p.drawPixmap(QPointF(0, 0), m_picture);
 }
 
-// MARK: - Page
+// Page
 
 QWidget* latGeneralPage() { return new GeneralSettingsView; }
 

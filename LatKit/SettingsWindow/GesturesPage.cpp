@@ -36,7 +36,7 @@ constexpr qint64 fingerChoices[] = {3, 4};
 // desktop's three-finger gesture).
 int fingersIndex(const LatSettings& s) { return s.engineSwipeFingers() == 3 ? 0 : 1; }
 
-// MARK: Slider accessibility
+// Slider accessibility
 
 // The slider as a screen reader should hear it: its value is the sensitivity, 0.1 to 2.0,
 // read out as the label shows it.
@@ -99,7 +99,7 @@ QWidget* hstack(const QList<QWidget*>& widgets, int spacing)
 
 } // namespace
 
-// MARK: - Warning
+// Warning
 
 SpacesConflictWarning::SpacesConflictWarning(QWidget* parent)
     : QWidget(parent)
@@ -152,7 +152,7 @@ void SpacesConflictWarning::paintEvent(QPaintEvent*)
     LatSurface::strokeBorder(p, shape, cornerRadius, border);
 }
 
-// MARK: - Slider
+// Slider
 
 SensitivitySlider::SensitivitySlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
 {
@@ -186,7 +186,7 @@ QSize SensitivitySlider::sizeHint() const { return {170, QSlider::sizeHint().hei
 
 QSize SensitivitySlider::minimumSizeHint() const { return {90, QSlider::minimumSizeHint().height()}; }
 
-// MARK: - Page
+// Page
 
 QList<GesturesPage::ModifierOption> GesturesPage::modifierOptions(const QString& stored)
 {

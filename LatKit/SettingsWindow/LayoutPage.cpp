@@ -67,7 +67,7 @@ QVBoxLayout* stack(QWidget* widget, int spacing)
 
 } // namespace
 
-// MARK: - Chip strip
+// Chip strip
 
 WidthChipStrip::WidthChipStrip(const QString& name, Choice choice, QWidget* parent) : QWidget(parent)
 {
@@ -123,7 +123,7 @@ QSize WidthChipStrip::minimumSizeHint() const
 
 void WidthChipStrip::resizeEvent(QResizeEvent*) { place(width(), true); }
 
-// MARK: - Page
+// Page
 
 bool LayoutPage::matchesWidth(double value, double width) { return std::abs(value - width) < widthTolerance; }
 

@@ -40,7 +40,7 @@ void announceChecked(QWidget* widget)
     QAccessible::updateAccessibility(&event);
 }
 
-// MARK: Accessibility
+// Accessibility
 
 // A card or swatch: one of a set of choices, checked while selected. Neither is checkable
 // itself, since a click must not select it: the picker does.
@@ -118,7 +118,7 @@ bool clickOnReturn(QAbstractButton* button, QKeyEvent* event)
 
 } // namespace
 
-// MARK: - Mode card
+// Mode card
 
 LayoutModeCard::LayoutModeCard(const QString& title, const QString& symbol, const QString& detail, bool isSelected,
                                QWidget* parent)
@@ -219,7 +219,7 @@ void LayoutModeCard::setHovering(bool hovering)
     update();
 }
 
-// MARK: - Mode picker
+// Mode picker
 
 const QList<LayoutModePicker::Option>& LayoutModePicker::options()
 {
@@ -263,7 +263,7 @@ void LayoutModePicker::refresh()
         m_cards[i]->setSelected(options()[i].mode == current);
 }
 
-// MARK: - Swatch
+// Swatch
 
 HighlightSwatch::HighlightSwatch(LatSettings::HighlightColor color, bool isSelected, QWidget* parent)
     : QAbstractButton(parent)
@@ -357,7 +357,7 @@ void HighlightSwatch::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
 }
 
-// MARK: - Colour picker
+// Colour picker
 
 HighlightColorPicker::HighlightColorPicker(LatSettingsBinding<LatSettings::HighlightColor> selection, QWidget* parent)
     : QWidget(parent), m_selection(std::move(selection))
@@ -412,7 +412,7 @@ QString HighlightColorPicker::name(LatSettings::HighlightColor c)
     return raw;
 }
 
-// MARK: - Edge row
+// Edge row
 
 EdgeRow::EdgeRow(const QString& title, const QString& symbol, LatSettingsBinding<qint64> value, QWidget* parent)
     : SettingsRow(title, {}, symbol, {}, nullptr, parent)

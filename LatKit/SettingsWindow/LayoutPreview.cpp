@@ -74,7 +74,7 @@ constexpr qreal stackSpacing = 14;
 constexpr qreal screenRadius = 8;
 constexpr qreal ghostOpacity = 0.28;
 
-// MARK: - Accessibility
+// Accessibility
 
 // The whole preview is one picture to a screen reader; what it shows is not read out.
 class StripPreviewAccessible : public LatAccessibleLeaf
@@ -85,7 +85,7 @@ public:
 
 } // namespace
 
-// MARK: - StripMinimap
+// StripMinimap
 
 StripMinimap::Geometry StripMinimap::geometry() const
 {
@@ -123,7 +123,7 @@ void StripMinimap::paint(QPainter& painter, QPointF origin, const std::function<
     painter.drawPath(LatTheme::continuousRect(g.marker.translated(origin).adjusted(0.5, 0.5, -0.5, -0.5), 2.5));
 }
 
-// MARK: - StripPreview: arithmetic
+// StripPreview: arithmetic
 
 StripPreview::Settings StripPreview::Settings::from(const LatSettings& s)
 {
@@ -227,7 +227,7 @@ QRectF StripPreview::windowRect(const Column& column, QSizeF screen, qreal gap)
                   std::max(screen.height() - 2 * gap, smallest));
 }
 
-// MARK: - StripPreview: the view
+// StripPreview: the view
 
 // The strip's part of the panel as a child of its own that paints every pixel it covers
 // (the panel's flat colour, then the strip): a step's frames repaint it alone, where a frame
@@ -761,7 +761,7 @@ void StripPreview::paintStrip(QPainter& painter)
     painter.restore();
 }
 
-// MARK: - The page's panel
+// The page's panel
 
 QWidget* latLayoutPreview()
 {

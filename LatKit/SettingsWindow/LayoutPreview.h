@@ -104,7 +104,7 @@ public:
     void setSettings(const Settings& settings);
     const Settings& settings() const { return m_settings; }
 
-    // MARK: The arithmetic, pure.
+    // The arithmetic, pure.
 
     // Widths 0.5, w, 0.33, w, 0.66, 0.5 edge to edge from 0.
     static QList<Column> layout(double defaultWidth);
@@ -131,7 +131,7 @@ public:
     // of one size (a window's pictures at two focus amounts).
     static QImage crossFade(const QImage& from, const QImage& to, qreal amount);
 
-    // MARK: State.
+    // State.
 
     int focused() const { return m_state.focused; }
     int step() const { return m_state.step; }

@@ -149,7 +149,7 @@ void animateTo(QVariantAnimation& animation, qreal from, qreal to)
 
 } // namespace
 
-// MARK: - Chip
+// Chip
 
 SettingsChip::SettingsChip(const QString& label, bool isSelected, QWidget* parent)
     : LatHoverButton(parent)
@@ -233,7 +233,7 @@ void SettingsChip::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Pop-up
+// Pop-up
 
 SettingsPopUpButton::SettingsPopUpButton(QWidget* parent) : QComboBox(parent)
 {
@@ -289,13 +289,13 @@ QString SettingsPopUpButton::spokenText(const QString& label)
     return spoken.join(u' ');
 }
 
-// MARK: - Pill
+// Pill
 
 SettingsPillButton::SettingsPillButton(SettingsPillButtonStyle::Kind kind, const QString& text, QWidget* parent)
     : LatPillButton(SettingsPillButtonStyle(kind), text, parent)
 {}
 
-// MARK: - Width labels
+// Width labels
 
 const QList<double>& WidthLabel::all()
 {

@@ -39,7 +39,7 @@ void repaintOnAppearanceChange(QWidget* widget)
     QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
 }
 
-// MARK: Accessibility
+// Accessibility
 
 // The page header: one heading whose name is the title and whose description the subtitle.
 // Its two texts are not offered as children, so a screen reader reads the pair once; the save
@@ -122,7 +122,7 @@ void installAccessibleFactory()
     };
 }
 
-// MARK: Layout helpers
+// Layout helpers
 
 // A layout item that widens its widget past the card's inner padding on both sides, so a
 // divider runs from edge to edge while the rows keep their inset.
@@ -203,7 +203,7 @@ private:
 
 } // namespace
 
-// MARK: - Header
+// Header
 
 SettingsPageHeader::SettingsPageHeader(SettingsSection section, QWidget* parent)
     : QWidget(parent)
@@ -221,7 +221,7 @@ SettingsPageHeader::SettingsPageHeader(SettingsSection section, QWidget* parent)
     layout->addWidget(m_saveNotice);
 }
 
-// MARK: - Page
+// Page
 
 SettingsPage::SettingsPage(SettingsSection section, Scrolls scrolls, QWidget* parent)
     : QWidget(parent)
@@ -312,7 +312,7 @@ void SettingsPage::addContent(QWidget* widget)
     m_columnLayout->insertWidget(m_columnLayout->count() - 1, widget);
 }
 
-// MARK: - Group
+// Group
 
 SettingsLabel::SettingsLabel(const QString& text, QWidget* parent)
     : LatLabel(text, LatTheme::sans(11.5, QFont::Medium), LatTheme::muted, parent)
@@ -411,7 +411,7 @@ void SettingsGroup::setFooter(const QString& footer)
     m_footer->setVisible(!footer.isEmpty());
 }
 
-// MARK: - Badge
+// Badge
 
 SettingsBadge::SettingsBadge(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
 {
@@ -447,7 +447,7 @@ void SettingsBadge::paintEvent(QPaintEvent*)
     p.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
 }
 
-// MARK: - Row
+// Row
 
 SettingsRow::SettingsRow(const QString& title, const QString& caption, const QString& symbol, const QString& badge,
                          QWidget* trailing, QWidget* parent)
@@ -539,7 +539,7 @@ void SettingsRow::setTrailing(QWidget* trailing)
         m_layout->addWidget(trailing, 0, Qt::AlignVCenter);
 }
 
-// MARK: - Switch
+// Switch
 
 SettingsSwitch::SettingsSwitch(QWidget* parent) : QAbstractButton(parent), m_animation(new QVariantAnimation(this))
 {
@@ -646,7 +646,7 @@ void SettingsSwitch::paintEvent(QPaintEvent*)
     }
 }
 
-// MARK: - Switch row
+// Switch row
 
 SettingsToggleRow::SettingsToggleRow(const QString& title, const QString& caption, const QString& symbol,
                                      const QString& badge, QWidget* parent)
@@ -678,7 +678,7 @@ void SettingsToggleRow::refresh()
     m_switch->setChecked(m_binding->get());
 }
 
-// MARK: - Disabled look
+// Disabled look
 
 void settingsApplyDisabledLook(QWidget* widget, bool disabled)
 {
@@ -706,7 +706,7 @@ void settingsApplyDisabledLook(QWidget* widget, bool disabled)
     }
 }
 
-// MARK: - Disabled fade
+// Disabled fade
 
 SettingsDisabledFade::SettingsDisabledFade(QWidget* block)
     : QObject(block), m_block(block), m_fade(new QVariantAnimation(this))
@@ -755,7 +755,7 @@ void SettingsDisabledFade::setDimmed(bool dimmed, bool animated)
     m_fade->start();
 }
 
-// MARK: - Reveal slot
+// Reveal slot
 
 SettingsRevealSlot::SettingsRevealSlot(QWidget* content, Reveal reveal, int bottomPadding, QWidget* parent)
     : QWidget(parent)
@@ -849,7 +849,7 @@ void SettingsRevealSlot::place()
     m_content->setGeometry(0, top, w, contentHeight(w));
 }
 
-// MARK: - Fitting row
+// Fitting row
 
 SettingsFittingRow::SettingsFittingRow(const QString& title, const QString& caption, const QString& symbol,
                                        QWidget* control, QWidget* parent)

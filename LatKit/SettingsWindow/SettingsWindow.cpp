@@ -352,7 +352,7 @@ SettingsSidebarRow* asRow(QWidget* w) { return static_cast<SettingsSidebarRow*>(
 
 } // namespace
 
-// MARK: Sidebar
+// Sidebar
 
 SettingsSidebar::SettingsSidebar(SettingsSection selection, QWidget* parent) : QWidget(parent), m_selection(selection)
 {
@@ -490,7 +490,7 @@ void SettingsSidebar::focusOutEvent(QFocusEvent* event)
     row(m_selection)->update();
 }
 
-// MARK: Root view
+// Root view
 
 SettingsRootView::SettingsRootView(QWidget* parent)
     : QWidget(parent)

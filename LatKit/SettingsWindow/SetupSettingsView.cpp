@@ -55,7 +55,7 @@ QList<LatFocus::Row> focusRows(const QList<SetupSettingsRow*>& rows)
 
 } // namespace
 
-// MARK: - Row
+// Row
 
 SetupSettingsRow::SetupSettingsRow(const SetupCheckItem& item, QWidget* parent)
     : QWidget(parent)
@@ -151,7 +151,7 @@ const LatColor& SetupSettingsRow::dotColor(Status status) { return LatSetupRows:
 
 QString SetupSettingsRow::statusName(Status status) { return LatSetupRows::statusName(status); }
 
-// MARK: - Page
+// Page
 
 QWidget* latSetupPage() { return new SetupSettingsView(LatSetupChecker::shared()); }
 

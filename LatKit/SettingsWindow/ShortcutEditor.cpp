@@ -55,7 +55,7 @@ public:
 
 } // namespace
 
-// MARK: - Recording session
+// Recording session
 
 ShortcutRecordingSession::ShortcutRecordingSession(KeyHandler handler) : m_handler(std::move(handler))
 {
@@ -115,7 +115,7 @@ bool ShortcutRecordingSession::eventFilter(QObject*, QEvent* event)
     }
 }
 
-// MARK: - Message line
+// Message line
 
 ShortcutMessageLine::ShortcutMessageLine(const QString& text, const QString& symbol, const LatColor& color,
                                          QWidget* parent)
@@ -149,7 +149,7 @@ void ShortcutMessageLine::setMessage(const QString& text, const QString& symbol,
     updateGeometry();
 }
 
-// MARK: - Recorder box
+// Recorder box
 
 ShortcutRecorderBox::ShortcutRecorderBox(QWidget* parent)
     : QAbstractButton(parent)
@@ -247,7 +247,7 @@ void ShortcutRecorderBox::focusOutEvent(QFocusEvent* event)
     QAbstractButton::focusOutEvent(event);
 }
 
-// MARK: - Editor
+// Editor
 
 ShortcutEditor::ShortcutEditor(LatShortcutAction action, std::function<void()> onClose, QWidget* parent)
     : QWidget(parent)
@@ -605,7 +605,7 @@ QWidget* ShortcutEditor::announcer()
     return popup != this && popup->parentWidget() ? popup->parentWidget() : this;
 }
 
-// MARK: - Popup
+// Popup
 
 ShortcutEditorPopup::ShortcutEditorPopup(const LatShortcutAction& action, std::function<void()> onClose,
                                          QWidget* parent)

@@ -47,7 +47,7 @@ void tighten(SettingsRow* row, int padding)
 
 } // namespace
 
-// MARK: - Combinations button
+// Combinations button
 
 ShortcutCombosButton::ShortcutCombosButton(const QString& name, const QList<LatKeyCombo>& combos, QWidget* parent)
     : QAbstractButton(parent), m_combos(new ShortcutCombos(combos))
@@ -107,7 +107,7 @@ void ShortcutCombosButton::focusOutEvent(QFocusEvent* event)
     QAbstractButton::focusOutEvent(event);
 }
 
-// MARK: - Page
+// Page
 
 ShortcutsSettingsView::ShortcutsSettingsView(QWidget* parent)
     : SettingsPage(SettingsSection::shortcuts, Scrolls::yes, parent)

@@ -27,7 +27,7 @@ QColor white(qreal alpha) { return QColor::fromRgbF(1, 1, 1, float(alpha)); }
 
 bool motionAllowed() { return !LatReduceMotionService::shared().isOn(); }
 
-// MARK: Accessibility
+// Accessibility
 
 // Drawn only: a screen reader passes it by.
 class IllustrationAccessible : public QAccessibleWidget
@@ -51,7 +51,7 @@ void installAccessibleFactory()
 
 } // namespace
 
-// MARK: - Illustration
+// Illustration
 
 WorkspaceRowsIllustration::WorkspaceRowsIllustration(QWidget* parent)
     : QWidget(parent), m_animation(new QVariantAnimation(this))
@@ -221,7 +221,7 @@ void WorkspaceRowsIllustration::paintEvent(QPaintEvent*)
                fm.elidedText(labelFor(m_count, m_enabled), Qt::ElideRight, line.width()));
 }
 
-// MARK: - Page
+// Page
 
 QString WorkspacesPage::bodyText(LatSettings::ModKey modKey, qint64 count)
 {

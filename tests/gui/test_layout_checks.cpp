@@ -288,7 +288,7 @@ QStringList sizeFaults(const QWidget& window, QSize intended)
 
 } // namespace layoutcheck
 
-// MARK: - The check itself
+// The check itself
 
 // Each case spoils a clean sheet in one way; the check must name what it spoiled. The clean
 // sheet has a card's border laid over everything, which the check must pass over.

@@ -65,7 +65,7 @@ QImage onWhite(QWidget& widget)
 
 } // namespace
 
-// MARK: - Chip picker
+// Chip picker
 
 TEST(OnboardingChipPicker, AValueNoOptionHasShowsNoHighlightAndNoChipInInk)
 {
@@ -215,7 +215,7 @@ TEST(OnboardingChipPicker, AScreenReaderSeesAGroupOfRadioButtons)
     EXPECT_FALSE(group->child(0)->state().focused);
 }
 
-// MARK: - Switch and checkbox
+// Switch and checkbox
 
 TEST(OnboardingToggles, AScreenReaderSeesACheckBoxNamedByItsLabel)
 {
@@ -350,7 +350,7 @@ TEST(OnboardingCheckbox, FlipsAtOnceAndTheWholeRowTakesTheClick)
     EXPECT_TRUE(kit::sameColor(kit::at(kit::render(*box), corner.x(), corner.y()), rgb(0, 0, 0)));
 }
 
-// MARK: - Small pill
+// Small pill
 
 TEST(OnboardingSmallPill, MetricsAndOpacityPressedDisabledOrBoth)
 {
@@ -382,7 +382,7 @@ TEST(OnboardingSmallPill, MetricsAndOpacityPressedDisabledOrBoth)
     }
 }
 
-// MARK: - Pictures
+// Pictures
 
 TEST(OnboardingControlsGallery, EveryControlInBothAppearancesOnTheWindowAndOnAPanel)
 {

@@ -60,7 +60,7 @@ struct PieceWindow
 
 } // namespace
 
-// MARK: - Key cap
+// Key cap
 
 TEST(OnboardingKeycap, FontPaddingAndDepthFollowTheLegendAndSize)
 {
@@ -143,7 +143,7 @@ TEST(OnboardingKeycap, FourColourVariantsAndTheLitKeySitsOnItsBase)
     }
 }
 
-// MARK: - Status dot
+// Status dot
 
 TEST(OnboardingStatusDot, PulsesOnlyWhileLiveShownAndEntrancesPlay)
 {
@@ -217,7 +217,7 @@ TEST(OnboardingStatusDot, TheRingGrowsToTwoPointTwoTimesWhileFadingFromPointSeve
     EXPECT_TRUE(kit::sameColor(image.pixelColor(int(centre.x()), int(centre.y())), rgb(0x5D, 0xBB, 0x84)));
 }
 
-// MARK: - Check mark
+// Check mark
 
 TEST(OnboardingCheckmark, ThePathIsOpenThroughThreePoints)
 {
@@ -298,7 +298,7 @@ TEST(OnboardingCheckmark, DrawsAndUndrawsOverItsMotionAndJumpsUnderReduceMotion)
     }
 }
 
-// MARK: - Notes row, lights, logo
+// Notes row, lights, logo
 
 TEST(OnboardingMeta, SeparatorsOnlyBetweenNotesEightApart)
 {
@@ -411,7 +411,7 @@ TEST(OnboardingDecorations, ScreenReaderSpeaksCapsAndSkipsPictures)
     EXPECT_TRUE(iface->state().checked);
 }
 
-// MARK: - Mock window
+// Mock window
 
 TEST(OnboardingWindowPanel, WithoutTrailingOnlyTheLightsAndTheCentredTitle)
 {
@@ -454,7 +454,7 @@ TEST(OnboardingWindowPanel, WithoutTrailingOnlyTheLightsAndTheCentredTitle)
     }
 }
 
-// MARK: - Pictures
+// Pictures
 
 TEST(OnboardingDecorationsGallery, EveryPieceInBothAppearancesOnTheWindowAndOnAPanel)
 {

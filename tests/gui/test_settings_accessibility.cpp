@@ -69,7 +69,7 @@ struct SettingsWindow
 
 } // namespace
 
-// MARK: - Windows
+// Windows
 
 TEST(SettingsAccessibility, WindowsAreFramesOrDialogsNamedByTheirTitles)
 {
@@ -198,7 +198,7 @@ TEST(SettingsAccessibility, ShortcutEditorTellsWhatAppearsUnderTheFocusedBox)
     EXPECT_EQ(ShortcutEditor::spokenText(ShortcutEditor::needsModifierText()), needsModifier);
 }
 
-// MARK: - Names and states
+// Names and states
 
 TEST(SettingsAccessibility, CyclePresetChipsAreCheckBoxesAndNewWidthChipsRadioButtons)
 {
@@ -302,7 +302,7 @@ TEST(SettingsAccessibility, SwitchesAndCheckBoxesAreCheckable)
     }
 }
 
-// MARK: - Keys
+// Keys
 
 TEST(SettingsAccessibility, AboutClosesOnEscapeAndTheDesktopsCloseKeys)
 {

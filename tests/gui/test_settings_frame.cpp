@@ -535,7 +535,7 @@ TEST(SettingsFrame, SamplePagePictures)
     }
 }
 
-// MARK: - What a screen reader reads on the General, Layout and Mac setup pages
+// What a screen reader reads on the General, Layout and Mac setup pages
 
 namespace {
 

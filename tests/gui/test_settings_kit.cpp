@@ -70,7 +70,7 @@ struct ButtonWindow
 
 } // namespace
 
-// MARK: - Width labels
+// Width labels
 
 TEST(WidthLabel, EveryChoiceBoundAndOddValue)
 {
@@ -123,7 +123,7 @@ TEST(WidthLabel, EveryChoiceBoundAndOddValue)
     EXPECT_EQ(labels.size(), WidthLabel::all().size());
 }
 
-// MARK: - Chip
+// Chip
 
 TEST(SettingsChip, FontFollowsTheLabelsLengthAndTheSizeIsFixed)
 {
@@ -262,7 +262,7 @@ TEST(SettingsChip, KeyboardAndScreenReader)
     EXPECT_EQ(clicked.count(), 4);
 }
 
-// MARK: - Compact pill
+// Compact pill
 
 // Key glyphs in a pop-up's choices are read in words, in its value and in its list, while the
 // menu shows them; a glyph its label already says in words isn't said twice.
@@ -388,7 +388,7 @@ TEST(SettingsPillButton, HoverFillsOfBothKinds)
     }
 }
 
-// MARK: - Pictures
+// Pictures
 
 TEST(SettingsKitGallery, EveryPieceInBothAppearances)
 {

@@ -107,7 +107,7 @@ QJsonValue edgesJson(qint64 top, qint64 bottom, qint64 left, qint64 right)
 
 } // namespace
 
-// MARK: - Rules
+// Rules
 
 TEST(SettingsLayout, PresetTogglingKeepsAtLeastOneSortedWidth)
 {
@@ -235,7 +235,7 @@ TEST(SettingsLayout, SwatchColoursAndNames)
     QGuiApplication::setPalette(QPalette());
 }
 
-// MARK: - Effects on the files
+// Effects on the files
 
 TEST(SettingsLayout, EachControlWritesItsOneFieldToSettingsJson)
 {
@@ -641,7 +641,7 @@ TEST(SettingsLayout, EdgeControlsAtTheirEndsWriteNothing)
     }
 }
 
-// MARK: - Following the store
+// Following the store
 
 TEST(SettingsLayout, FollowingChangesMadeElsewhereWritesNothing)
 {
@@ -713,7 +713,7 @@ TEST(SettingsLayout, FollowingChangesMadeElsewhereWritesNothing)
     settingstest::expectFollowsWithoutWriting(watch, elsewhere);
 }
 
-// MARK: - Keyboard and screen reader
+// Keyboard and screen reader
 
 TEST(SettingsLayout, KeyboardReachesAndWorksEveryControl)
 {
@@ -878,7 +878,7 @@ TEST(SettingsLayout, SwatchesAreReadOnceByTheirColour)
     EXPECT_EQ(events.focusReads(), (QStringList{"Blue", "Purple", "Pink", "Orange", "Green", "Graphite"}));
 }
 
-// MARK: - Drawing
+// Drawing
 
 TEST(SettingsLayout, CardsAndSwatchesDrawTheirState)
 {

@@ -150,7 +150,7 @@ void clickRecorder(ShortcutEditor* editor) { QTest::mouseClick(editor->recorderB
 
 } // namespace
 
-// MARK: - Page
+// Page
 
 TEST(SettingsShortcuts, DerivedTexts)
 {
@@ -549,7 +549,7 @@ TEST(SettingsShortcuts, PopupStaysInsideTheScreen)
     EXPECT_EQ(ShortcutEditorPopup::placement(QRect(50, 50, 10, 10), QSize(1200, 900), screen).topLeft(), QPoint(0, 0));
 }
 
-// MARK: - Editor
+// Editor
 
 TEST(SettingsShortcuts, FocusLeftKeyCases)
 {
@@ -910,7 +910,7 @@ TEST(SettingsShortcuts, EditorAccessibility)
     }
 }
 
-// MARK: - End to end on the test's home
+// End to end on the test's home
 
 TEST(SettingsShortcuts, RecordingPausesBindingsAndEscapeStepsBack)
 {
@@ -1086,7 +1086,7 @@ TEST(SettingsShortcuts, QuittingWhileRecordingWritesTheBindingsBack)
     }
 }
 
-// MARK: - Pictures
+// Pictures
 
 TEST(SettingsShortcuts, Pictures)
 {

@@ -146,7 +146,7 @@ void installKdeEntries(const QString& data)
 
 } // namespace
 
-// MARK: - Keys as each desktop writes them
+// Keys as each desktop writes them
 
 TEST(DesktopHotkeys, KeysInEachDesktopsSyntax)
 {
@@ -253,7 +253,7 @@ TEST(DesktopHotkeys, KeysInEachDesktopsSyntax)
     }
 }
 
-// MARK: - Which desktop
+// Which desktop
 
 TEST(DesktopShortcuts, TheSessionNamesTheDesktop)
 {
@@ -307,7 +307,7 @@ TEST(DesktopShortcuts, TheSessionNamesTheDesktop)
     EXPECT_EQ(LinuxDesktopShortcuts::currentSession().desktop, LatDesktop::xfce);
 }
 
-// MARK: - Each desktop's files
+// Each desktop's files
 
 TEST(DesktopShortcuts, KdeEntriesTheUsersOverTheSystems)
 {
@@ -842,7 +842,7 @@ TEST(DesktopShortcuts, FilesThatCantBeReadArePassedOver)
     }
 }
 
-// MARK: - Names as the desktop's settings show them
+// Names as the desktop's settings show them
 
 namespace {
 
@@ -1114,7 +1114,7 @@ TEST(DesktopShortcutNames, InTheUsersLanguageWhereTheDesktopTranslatesThem)
     EXPECT_EQ(LatDesktopNames::fromId(QStringLiteral("__show_desktop")), "Show desktop");
 }
 
-// MARK: - As system hotkeys
+// As system hotkeys
 
 TEST(DesktopHotkeys, ShortcutsBecomeNumberedHotkeysWithTheirPlace)
 {
