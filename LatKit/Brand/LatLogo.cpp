@@ -7,7 +7,6 @@
 #include "Kit/LatAccessibility.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <cmath>
@@ -17,23 +16,10 @@ namespace {
 const QString kProductName = QStringLiteral("Lattimo");
 
 // Screen readers skip the mark: it carries no information of its own.
-class HiddenMarkAccessible : public QAccessibleWidget
-{
-public:
-    explicit HiddenMarkAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::NoRole) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.invisible = true;
-        return s;
-    }
-    QString text(QAccessible::Text) const override { return {}; }
-};
-
 void installMarkAccessibleFactory()
 {
     static const LatAccessibleRegistration registration{
-        {"LatLogoMark", latAccessible<HiddenMarkAccessible>},
+        {"LatLogoMark", latAccessiblePicture<LatAccessiblePicture::Hidden, QAccessible::NoRole>},
     };
 }
 

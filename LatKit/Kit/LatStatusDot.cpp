@@ -6,7 +6,6 @@
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QChildEvent>
 #include <QPaintEvent>
@@ -19,25 +18,11 @@ namespace {
 
 // The status dot is a picture; unnamed (and the ring always) it is left out for a screen
 // reader.
-class StatusDotAccessible : public QAccessibleWidget
-{
-public:
-    explicit StatusDotAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.focusable = false;
-        if (widget()->accessibleName().isEmpty())
-            s.invisible = true;
-        return s;
-    }
-};
-
 void installAccessibleFactory()
 {
     static const LatAccessibleRegistration registration{
-        {"LatStatusDot", latAccessible<StatusDotAccessible>},
-        {"LatStatusDotRing", latAccessible<StatusDotAccessible>},
+        {"LatStatusDot", latAccessiblePicture<LatAccessiblePicture::HiddenUnlessNamed>},
+        {"LatStatusDotRing", latAccessiblePicture<LatAccessiblePicture::HiddenUnlessNamed>},
     };
 }
 

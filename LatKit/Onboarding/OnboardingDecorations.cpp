@@ -37,13 +37,12 @@ QColor withOpacity(QColor color, qreal opacity)
     return color;
 }
 
-// A picture to a screen reader: `role`, named by the page or by `name`; with `hiddenUnlessNamed`
-// it is left out while the page gives it no name of its own.
+// A drawn part that says something to a screen reader: `role`, named by the page or by `name`.
 class DecorationAccessible : public QAccessibleWidget
 {
 public:
-    DecorationAccessible(QWidget* widget, QAccessible::Role role, std::function<QString()> name, bool hiddenUnlessNamed)
-        : QAccessibleWidget(widget, role), m_name(std::move(name)), m_hiddenUnlessNamed(hiddenUnlessNamed)
+    DecorationAccessible(QWidget* widget, QAccessible::Role role, std::function<QString()> name)
+        : QAccessibleWidget(widget, role), m_name(std::move(name))
     {}
 
     QString text(QAccessible::Text t) const override
@@ -56,18 +55,11 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.focusable = false;
-        if (m_hiddenUnlessNamed && widget()->accessibleName().isEmpty())
-            s.invisible = true;
-        if (auto* mark = qobject_cast<OnboardingCheckmark*>(widget())) {
-            s.checkable = true;
-            s.checked = mark->isChecked();
-        }
         return s;
     }
 
 private:
     std::function<QString()> m_name;
-    bool m_hiddenUnlessNamed;
 };
 
 // The notes row: one text, no children.
@@ -75,8 +67,8 @@ class MetaAccessible : public DecorationAccessible
 {
 public:
     explicit MetaAccessible(OnboardingMeta* meta)
-        : DecorationAccessible(
-            meta, QAccessible::StaticText, [meta] { return meta->items().join(QStringLiteral(", ")); }, false)
+        : DecorationAccessible(meta, QAccessible::StaticText,
+                               [meta] { return meta->items().join(QStringLiteral(", ")); })
     {}
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -84,11 +76,23 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 };
 
-// A picture only: a screen reader passes it by.
-QAccessibleInterface* decorationGraphic(QWidget* widget)
+// A picture only: a screen reader passes it by, unless the page names it (a checkmark that
+// stands for a step done), and then it reads as checked or not.
+class CheckmarkAccessible : public LatAccessiblePicture
 {
-    return new DecorationAccessible(widget, QAccessible::Graphic, {}, true);
-}
+public:
+    explicit CheckmarkAccessible(OnboardingCheckmark* mark)
+        : LatAccessiblePicture(mark, LatAccessiblePicture::HiddenUnlessNamed)
+    {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = LatAccessiblePicture::state();
+        s.checkable = true;
+        s.checked = static_cast<OnboardingCheckmark*>(widget())->isChecked();
+        return s;
+    }
+};
 
 void installAccessibleFactory()
 {
@@ -96,18 +100,17 @@ void installAccessibleFactory()
         {"OnboardingKeycap",
          [](QWidget* widget) -> QAccessibleInterface* {
              auto* cap = static_cast<OnboardingKeycap*>(widget);
-             return new DecorationAccessible(
-                 widget, QAccessible::StaticText, [cap] { return onboardingSpokenKeys({cap->legend()}); }, false);
+             return new DecorationAccessible(widget, QAccessible::StaticText,
+                                             [cap] { return onboardingSpokenKeys({cap->legend()}); });
          }},
         {"OnboardingMeta", latAccessible<MetaAccessible, OnboardingMeta>},
-        {"OnboardingTrafficLights", decorationGraphic},
-        {"OnboardingLogoMark", decorationGraphic},
-        {"OnboardingCheckmark", decorationGraphic},
+        {"OnboardingTrafficLights", latAccessiblePicture<LatAccessiblePicture::HiddenUnlessNamed>},
+        {"OnboardingLogoMark", latAccessiblePicture<LatAccessiblePicture::HiddenUnlessNamed>},
+        {"OnboardingCheckmark", latAccessible<CheckmarkAccessible, OnboardingCheckmark>},
         {"OnboardingWindowPanel",
          [](QWidget* widget) -> QAccessibleInterface* {
              auto* panel = static_cast<OnboardingWindowPanel*>(widget);
-             return new DecorationAccessible(
-                 widget, QAccessible::Grouping, [panel] { return panel->title(); }, false);
+             return new DecorationAccessible(widget, QAccessible::Grouping, [panel] { return panel->title(); });
          }},
     };
 }

@@ -9,7 +9,6 @@
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -30,22 +29,10 @@ bool motionAllowed() { return !LatReduceMotionService::shared().isOn(); }
 // Accessibility
 
 // Drawn only: a screen reader passes it by.
-class IllustrationAccessible : public QAccessibleWidget
-{
-public:
-    explicit IllustrationAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Graphic) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.invisible = true;
-        return s;
-    }
-};
-
 void installAccessibleFactory()
 {
     static const LatAccessibleRegistration registration{
-        {"WorkspaceRowsIllustration", latAccessible<IllustrationAccessible>},
+        {"WorkspaceRowsIllustration", latAccessiblePicture<>},
     };
 }
 
