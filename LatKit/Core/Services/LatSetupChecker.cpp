@@ -124,6 +124,25 @@ namespace {
 
 QString fingerWord(qint64 n) { return n == 3 ? QStringLiteral("three") : QStringLiteral("four"); }
 
+// A row whose check passed: what is fine and what that gives.
+void setFine(SetupCheckItem& row, const QString& title, const QString& fix)
+{
+    row.status = SetupCheckItem::Status::ok;
+    row.title = title;
+    row.fix = fix;
+}
+
+// A row that asks for a change in the system's settings, with the link that opens them.
+void setToChange(SetupCheckItem& row, const QString& title, const QString& fix, const QString& url,
+                 const QString& linkLabel)
+{
+    row.status = SetupCheckItem::Status::warning;
+    row.title = title;
+    row.fix = fix;
+    row.fixURL = QUrl(url);
+    row.fixLabel = linkLabel;
+}
+
 } // namespace
 
 QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
@@ -138,9 +157,7 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         row.id = QStringLiteral("accessibility");
         row.affects = QStringLiteral("Everything: moving windows, shortcuts and swipes");
         if (env.accessibilityTrusted) {
-            row.status = Status::ok;
-            row.title = QStringLiteral("Accessibility is on");
-            row.fix = QStringLiteral("Lattimo can move your windows.");
+            setFine(row, QStringLiteral("Accessibility is on"), QStringLiteral("Lattimo can move your windows."));
         } else {
             row.status = Status::missing;
             row.fixURL = QUrl(accessibilityURL);
@@ -174,28 +191,26 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         row.affects = QStringLiteral("Trackpad swipe");
         const auto conflict = TrackpadCheck::conflict(n, *m_reader);
         if (!conflict) {
-            row.status = Status::ok;
-            row.title = QStringLiteral("Trackpad swipe is free");
             QString word = fingerWord(n);
             word[0] = word[0].toUpper();
-            row.fix = word + QStringLiteral("-finger swipes slide the row.");
+            setFine(row, QStringLiteral("Trackpad swipe is free"),
+                    word + QStringLiteral("-finger swipes slide the row."));
         } else {
-            row.status = Status::warning;
+            const QString openTrackpad = QStringLiteral("Open Trackpad Settings");
             if (*conflict == TrackpadCheck::Conflict::threeFingerDrag) {
-                row.title = QStringLiteral("Three-finger drag is on");
-                row.fix
-                    = QStringLiteral("Swipe won't work yet: three-finger drag uses the same movement. Turn it off in "
-                                     "Accessibility \u203A Pointer Control, or pick four fingers in Lattimo.");
+                setToChange(
+                    row, QStringLiteral("Three-finger drag is on"),
+                    QStringLiteral("Swipe won't work yet: three-finger drag uses the same movement. Turn it off "
+                                   "in Accessibility \u203A Pointer Control, or pick four fingers in Lattimo."),
+                    trackpadURL, openTrackpad);
             } else {
-                row.title = QStringLiteral("macOS also uses ") + fingerWord(n) + QStringLiteral("-finger swipes");
-                row.fix = QStringLiteral("Swipe won't work yet: macOS uses ") + fingerWord(n)
-                          + QStringLiteral(
-                              "-finger swipes to switch desktops. Turn that off in Trackpad \u203A More Gestures, "
-                              "or pick ")
-                          + fingerWord(other) + QStringLiteral(" fingers in Lattimo.");
+                setToChange(row, QStringLiteral("macOS also uses ") + fingerWord(n) + QStringLiteral("-finger swipes"),
+                            QStringLiteral("Swipe won't work yet: macOS uses ") + fingerWord(n)
+                                + QStringLiteral("-finger swipes to switch desktops. Turn that off in Trackpad \u203A "
+                                                 "More Gestures, or pick ")
+                                + fingerWord(other) + QStringLiteral(" fingers in Lattimo."),
+                            trackpadURL, openTrackpad);
             }
-            row.fixURL = QUrl(trackpadURL);
-            row.fixLabel = QStringLiteral("Open Trackpad Settings");
             // Offered only when the other finger count would itself be free.
             if (!TrackpadCheck::conflict(other, *m_reader)) {
                 row.fixAction = SetupCheckItem::FixAction{
@@ -215,17 +230,13 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         row.id = QStringLiteral("spaces");
         row.affects = QStringLiteral("Rows on each display");
         if (LatSetupRules::separateSpacesOn(*m_reader)) {
-            row.status = Status::ok;
-            row.title = QStringLiteral("Displays have separate Spaces");
-            row.fix = QStringLiteral("Each display gets its own row.");
+            setFine(row, QStringLiteral("Displays have separate Spaces"),
+                    QStringLiteral("Each display gets its own row."));
         } else {
-            row.status = Status::warning;
-            row.title = QStringLiteral("Turn on \u201CDisplays have separate Spaces\u201D");
-            row.fix = QStringLiteral(
-                "Each display needs its own Spaces. Turn it on in Desktop & Dock \u203A Mission Control, "
-                "then log out and back in.");
-            row.fixURL = QUrl(desktopDockURL);
-            row.fixLabel = QStringLiteral("Open Desktop & Dock");
+            setToChange(row, QStringLiteral("Turn on \u201CDisplays have separate Spaces\u201D"),
+                        QStringLiteral("Each display needs its own Spaces. Turn it on in Desktop & Dock \u203A Mission "
+                                       "Control, then log out and back in."),
+                        desktopDockURL, QStringLiteral("Open Desktop & Dock"));
         }
         rows.append(row);
     }
@@ -239,17 +250,12 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
                                                                 QStringLiteral("com.apple.WindowManager")))
                         == true;
         if (on) {
-            row.status = Status::warning;
-            row.title = QStringLiteral("Stage Manager is on");
-            row.fix
-                = QStringLiteral("Stage Manager shrinks and groups windows, which gets in the way of the row. Turn it "
-                                 "off in Control Center or Desktop & Dock.");
-            row.fixURL = QUrl(desktopDockURL);
-            row.fixLabel = QStringLiteral("Open Desktop & Dock");
+            setToChange(row, QStringLiteral("Stage Manager is on"),
+                        QStringLiteral("Stage Manager shrinks and groups windows, which gets in the way of the row. "
+                                       "Turn it off in Control Center or Desktop & Dock."),
+                        desktopDockURL, QStringLiteral("Open Desktop & Dock"));
         } else {
-            row.status = Status::ok;
-            row.title = QStringLiteral("Stage Manager is off");
-            row.fix = QStringLiteral("Windows keep their full size.");
+            setFine(row, QStringLiteral("Stage Manager is off"), QStringLiteral("Windows keep their full size."));
         }
         rows.append(row);
     }
@@ -260,16 +266,12 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         row.id = QStringLiteral("mru-spaces");
         row.affects = QStringLiteral("Workspaces and rows staying in order");
         if (!LatSetupRules::spacesRearrange(*m_reader)) {
-            row.status = Status::ok;
-            row.title = QStringLiteral("Spaces stay in order");
-            row.fix = QStringLiteral("macOS won't shuffle your Spaces.");
+            setFine(row, QStringLiteral("Spaces stay in order"), QStringLiteral("macOS won't shuffle your Spaces."));
         } else {
-            row.status = Status::warning;
-            row.title = QStringLiteral("Turn off \u201CAutomatically rearrange Spaces\u201D");
-            row.fix = QStringLiteral("macOS reorders Spaces as you use them, so rows can move around. Turn it off in "
-                                     "Desktop & Dock \u203A Mission Control.");
-            row.fixURL = QUrl(desktopDockURL);
-            row.fixLabel = QStringLiteral("Open Desktop & Dock");
+            setToChange(row, QStringLiteral("Turn off \u201CAutomatically rearrange Spaces\u201D"),
+                        QStringLiteral("macOS reorders Spaces as you use them, so rows can move around. Turn it off "
+                                       "in Desktop & Dock \u203A Mission Control."),
+                        desktopDockURL, QStringLiteral("Open Desktop & Dock"));
         }
         rows.append(row);
     }
@@ -314,9 +316,8 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         SetupCheckItem row;
         row.id = QStringLiteral("wm");
         row.affects = wmAffects;
-        row.status = Status::ok;
-        row.title = QStringLiteral("No other window managers running");
-        row.fix = QStringLiteral("Lattimo has your windows to itself.");
+        setFine(row, QStringLiteral("No other window managers running"),
+                QStringLiteral("Lattimo has your windows to itself."));
         rows.append(row);
     }
 
