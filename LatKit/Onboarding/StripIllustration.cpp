@@ -296,62 +296,42 @@ StripIllustration::~StripIllustration() = default;
 
 void StripIllustration::setParams(const Params& params) { apply(params); }
 
+namespace {
+
+// `params` with one field set: each single-field setter applies the whole set through apply().
+template <typename T, typename Value>
+StripIllustration::Params with(StripIllustration::Params params, T StripIllustration::Params::*field,
+                               const Value& value)
+{
+    params.*field = value;
+    return params;
+}
+
+} // namespace
+
 void StripIllustration::setWindows(const QList<StripItem>& windows)
 {
-    Params next = m_params;
-    next.windows = windows;
-    apply(next);
+    apply(with(m_params, &Params::windows, windows));
 }
 
 void StripIllustration::setWindows(const QList<StripItem>& windows, int focusedIndex)
 {
-    Params next = m_params;
-    next.windows = windows;
+    Params next = with(m_params, &Params::windows, windows);
     next.focusedIndex = focusedIndex;
     apply(next);
 }
 
-void StripIllustration::setFocusedIndex(int index)
-{
-    Params next = m_params;
-    next.focusedIndex = index;
-    apply(next);
-}
+void StripIllustration::setFocusedIndex(int index) { apply(with(m_params, &Params::focusedIndex, index)); }
 
-void StripIllustration::setPadding(qreal padding)
-{
-    Params next = m_params;
-    next.padding = padding;
-    apply(next);
-}
+void StripIllustration::setPadding(qreal padding) { apply(with(m_params, &Params::padding, padding)); }
 
-void StripIllustration::setViewportRatio(qreal ratio)
-{
-    Params next = m_params;
-    next.viewportRatio = ratio;
-    apply(next);
-}
+void StripIllustration::setViewportRatio(qreal ratio) { apply(with(m_params, &Params::viewportRatio, ratio)); }
 
-void StripIllustration::setDetailed(bool detailed)
-{
-    Params next = m_params;
-    next.detailed = detailed;
-    apply(next);
-}
+void StripIllustration::setDetailed(bool detailed) { apply(with(m_params, &Params::detailed, detailed)); }
 
-void StripIllustration::setShowsViewport(bool shows)
-{
-    Params next = m_params;
-    next.showsViewport = shows;
-    apply(next);
-}
+void StripIllustration::setShowsViewport(bool shows) { apply(with(m_params, &Params::showsViewport, shows)); }
 
-void StripIllustration::setCentersFocus(bool centers)
-{
-    Params next = m_params;
-    next.centersFocus = centers;
-    apply(next);
-}
+void StripIllustration::setCentersFocus(bool centers) { apply(with(m_params, &Params::centersFocus, centers)); }
 
 void StripIllustration::setAnimation(const LatMotion* motion)
 {
