@@ -13,6 +13,7 @@
 #include "Platform/fake/FakeLoginItem.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "Platform/linux/LinuxLoginItem.h"
+#include "support/LatOnboardingTicks.h"
 #include "test_kit_support.h"
 #include "test_settings_support.h"
 
@@ -299,27 +300,16 @@ TEST(OnboardingDonePage, TheFocusWalksTheSixWindowsUnlessMotionIsReduced)
     {
         LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
         ShownPage p;
-        for (const int expected : {1, 2, 3, 4, 5, 0, 1}) {
-            p.page->tick();
-            EXPECT_EQ(p.page->focus(), expected);
-            EXPECT_EQ(p.page->strip()->params().focusedIndex, expected);
-        }
+        latExpectTicksWalk(*p.page, {1, 2, 3, 4, 5, 0, 1});
         store().update([](LatSettings& s) { s.defaultColumnWidth = 1.0; });
         EXPECT_EQ(p.page->strip()->params().focusedIndex, 1);
         // The page's own ticker drives it every 1.4 s while shown.
-        EXPECT_TRUE(p.page->ticker()->isRunning());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.page->focus() == 2; }, 10000));
+        latExpectTickerReaches(*p.page, 2);
     }
     {
         LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true);
         ShownPage p;
-        QTimer* timer = p.page->ticker()->findChild<QTimer*>();
-        ASSERT_NE(timer, nullptr);
-        QSignalSpy fired(timer, &QTimer::timeout);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fired.count() >= 2; }, 10000));
-        p.page->tick();
-        EXPECT_EQ(p.page->focus(), 0);
-        EXPECT_EQ(p.page->strip()->params().focusedIndex, 0);
+        latExpectTickerHoldsTheFirstWindow(*p.page);
     }
 }
 

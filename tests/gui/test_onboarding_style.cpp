@@ -12,6 +12,7 @@
 #include "Onboarding/StripIllustration.h"
 #include "Onboarding/StylePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "support/LatOnboardingTicks.h"
 #include "support/LatPixels.h"
 #include "test_kit_support.h"
 #include "test_settings_support.h"
@@ -370,29 +371,17 @@ TEST(OnboardingStylePage, TheFocusBouncesAlongTheFiveWindowsUnlessMotionIsReduce
     {
         LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
         ShownPage p;
-        const int walk[] = {1, 2, 3, 4, 3, 2, 1, 0, 1, 2};
-        for (const int expected : walk) {
-            p.page->tick();
-            EXPECT_EQ(p.page->focus(), expected);
-            EXPECT_EQ(p.page->strip()->params().focusedIndex, expected);
-        }
+        latExpectTicksWalk(*p.page, {1, 2, 3, 4, 3, 2, 1, 0, 1, 2});
         // A settings change keeps the walk where it is.
         store().update([](LatSettings& s) { s.padding = PaddingPreset::spacious; });
         EXPECT_EQ(p.page->strip()->params().focusedIndex, 2);
         // And the page's own ticker drives it every 1.5 s while shown.
-        EXPECT_TRUE(p.page->ticker()->isRunning());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p.page->focus() == 3; }, 10000));
+        latExpectTickerReaches(*p.page, 3);
     }
     {
         LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true);
         ShownPage p;
-        QTimer* timer = p.page->ticker()->findChild<QTimer*>();
-        ASSERT_NE(timer, nullptr);
-        QSignalSpy fired(timer, &QTimer::timeout);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return fired.count() >= 2; }, 10000));
-        p.page->tick();
-        EXPECT_EQ(p.page->focus(), 0);
-        EXPECT_EQ(p.page->strip()->params().focusedIndex, 0);
+        latExpectTickerHoldsTheFirstWindow(*p.page);
     }
 }
 

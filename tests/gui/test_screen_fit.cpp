@@ -13,6 +13,7 @@
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "Updates/LatUpdateWindow.h"
+#include "support/LatTestScenes.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 
@@ -61,15 +62,6 @@ std::string text(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-void registerAll()
-{
-    auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
-    router.registerScene(latOnboardingWindow());
-    router.registerScene(latAboutWindow());
-    router.registerScene(latFeedbackWindow());
-}
-
 // What a window needs to be usable once it is on the small screen: the controls that finish it.
 struct Case
 {
@@ -88,7 +80,7 @@ TEST(ScreenFit, EveryWindowOpensInsideALaptopScreenAndWorksThere)
 {
     // The pages at rest from the start, so the pictures show them whole.
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true);
-    registerAll();
+    latRegisterAppScenes();
     auto& router = LatWindowRouter::shared();
     const QRect area = laptopArea();
     router.setAvailableArea([area](const QWidget*) { return area; });

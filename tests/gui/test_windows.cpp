@@ -4,6 +4,7 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/SettingsWindow.h"
+#include "support/LatTestScenes.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -11,20 +12,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
-void registerAll()
-{
-    auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
-    router.registerScene(latOnboardingWindow());
-    router.registerScene(latAboutWindow());
-    router.registerScene(latFeedbackWindow());
-}
-} // namespace
-
 TEST(WindowScenes, TitlesAndSizes)
 {
-    registerAll();
+    latRegisterAppScenes();
     struct Expect
     {
         QString id;
@@ -55,7 +45,7 @@ TEST(WindowScenes, TitlesAndSizes)
 
 TEST(WindowRouter, CreatesOnceThenShowsTheSameWindowAgain)
 {
-    registerAll();
+    latRegisterAppScenes();
     auto& router = LatWindowRouter::shared();
     EXPECT_EQ(router.window(LatWindowId::about), nullptr);
     QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
@@ -73,7 +63,7 @@ TEST(WindowRouter, CreatesOnceThenShowsTheSameWindowAgain)
 // open that follows shows that window, looking as one opened without preparing.
 TEST(WindowRouter, APreparedWindowIsMadeHiddenAndOpensAsAFreshOne)
 {
-    registerAll();
+    latRegisterAppScenes();
     auto& router = LatWindowRouter::shared();
     QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
     QWidget* prepared = router.prepare(LatWindowId::settings);

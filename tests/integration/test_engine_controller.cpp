@@ -7,6 +7,7 @@
 #include "Core/Engine/LatEngineProcess.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeRunningApplications.h"
+#include "support/LatEngineJournalTest.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
@@ -45,14 +46,13 @@ long peakMemoryKiB()
 
 // Each test gets a fresh home with a journal and a four-workspace configuration, and leaves
 // no engine process behind.
-class EngineControllerTest : public ::testing::Test
+class EngineControllerTest : public EngineJournalTest
 {
 protected:
     void SetUp() override
     {
         LatTestEnv::isolateHome();
-        journal = std::make_unique<ScopedEnv>(
-            std::initializer_list<std::pair<const char*, QString>>{{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
+        EngineJournalTest::SetUp();
         writeEngineConfig(4);
         engine = std::make_unique<EngineController>();
         QObject::connect(engine.get(), &EngineController::stateChanged, [this] {
@@ -61,12 +61,10 @@ protected:
         });
     }
 
-    void TearDown() override
+    void stopEngine() override
     {
         engine->stopForTermination();
         engine.reset();
-        EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 8000)) << "an engine process outlived its test";
-        journal.reset();
     }
 
     // Running, the first state query answered and the subscriber taken on by the engine: every
@@ -96,7 +94,6 @@ protected:
 
     static QStringList launch() { return {"launch"}; }
 
-    std::unique_ptr<ScopedEnv> journal;
     std::unique_ptr<EngineController> engine;
     QList<EngineController::State> states;
     QList<qint64> stateTimes;

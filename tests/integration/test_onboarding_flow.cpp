@@ -4,6 +4,7 @@
 #include "Core/Engine/EngineController.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/linux/LinuxLoginItem.h"
+#include "support/LatEngineJournalTest.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
@@ -19,14 +20,13 @@ using namespace LatEngineTest;
 
 namespace {
 
-class OnboardingFlowEngine : public ::testing::Test
+class OnboardingFlowEngine : public EngineJournalTest
 {
 protected:
     void SetUp() override
     {
         LatTestEnv::isolateHome();
-        journal = std::make_unique<ScopedEnv>(
-            std::initializer_list<std::pair<const char*, QString>>{{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
+        EngineJournalTest::SetUp();
         writeEngineConfig(4);
         window = std::make_unique<OnboardingWindow>();
         window->show();
@@ -36,9 +36,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        EngineController::shared().stopForTermination();
-        EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 8000)) << "an engine process outlived its test";
-        journal.reset();
+        EngineJournalTest::TearDown();
     }
 
     bool reach(OnboardingPage page)
@@ -49,7 +47,6 @@ protected:
 
     static QList<JournalEntry> launches() { return invocations({"launch"}); }
 
-    std::unique_ptr<ScopedEnv> journal;
     std::unique_ptr<OnboardingWindow> window;
 };
 

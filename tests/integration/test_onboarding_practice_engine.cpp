@@ -4,6 +4,7 @@
 #include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeKeyMonitor.h"
 #include "Platform/fake/FakePlatform.h"
+#include "support/LatEngineJournalTest.h"
 #include "support/LatEngineTestSupport.h"
 
 #include <QTest>
@@ -15,22 +16,9 @@ using namespace LatEngineTest;
 
 namespace {
 
-class PracticeEngine : public ::testing::Test
+class PracticeEngine : public EngineJournalTest
 {
 protected:
-    void SetUp() override
-    {
-        journal = std::make_unique<ScopedEnv>(
-            std::initializer_list<std::pair<const char*, QString>>{{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
-    }
-
-    void TearDown() override
-    {
-        EngineController::shared().stopForTermination();
-        EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 8000)) << "an engine process outlived its test";
-        journal.reset();
-    }
-
     std::unique_ptr<ShortcutsPage> showPage()
     {
         auto page = std::make_unique<ShortcutsPage>(nullptr);
@@ -41,7 +29,6 @@ protected:
     }
 
     LatScopedFake<LatKeyMonitorService, FakeKeyMonitors> monitors;
-    std::unique_ptr<ScopedEnv> journal;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "SettingsWindow/GeneralSettingsView.h"
 #include "SettingsWindow/SettingsComponents.h"
 #include "support/LatAccessibleEvents.h"
+#include "support/LatEngineJournalTest.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatTestEnv.h"
 
@@ -25,13 +26,12 @@ using Kind = EngineController::StateKind;
 
 namespace {
 
-class GeneralPageEngine : public ::testing::Test
+class GeneralPageEngine : public EngineJournalTest
 {
 protected:
     void SetUp() override
     {
-        journal = std::make_unique<ScopedEnv>(
-            std::initializer_list<std::pair<const char*, QString>>{{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
+        EngineJournalTest::SetUp();
         writeEngineConfig(4);
         page = std::make_unique<GeneralSettingsView>();
         page->resize(695, 900);
@@ -42,9 +42,7 @@ protected:
     void TearDown() override
     {
         page.reset();
-        EngineController::shared().stopForTermination();
-        EXPECT_TRUE(QTest::qWaitFor(noEngineLeft, 8000)) << "an engine process outlived its test";
-        journal.reset();
+        EngineJournalTest::TearDown();
     }
 
     bool rowSays(const QString& pill, const QString& caption) const
@@ -52,7 +50,6 @@ protected:
         return page->enginePill()->text() == pill && page->engineRow()->caption() == caption;
     }
 
-    std::unique_ptr<ScopedEnv> journal;
     std::unique_ptr<GeneralSettingsView> page;
 };
 
