@@ -47,6 +47,17 @@ int openRegular(const QString& path, struct stat& info)
     return fd;
 }
 
+// One read call, made again while a signal interrupts it: what it returned at last.
+template <typename Read>
+ssize_t readUninterrupted(Read read)
+{
+    for (;;) {
+        const ssize_t got = read();
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 } // namespace
 
 std::optional<LatRegularFile::Contents> LatRegularFile::read(const QString& path, qint64 maxBytes)
@@ -70,12 +81,10 @@ std::optional<LatRegularFile::Contents> LatRegularFile::read(const QString& path
                 return std::nullopt;
             contents.bytes.resize(std::min<qsizetype>(total * 2 + 4096, qsizetype(maxBytes) + 1));
         }
-        const ssize_t got = ::read(fd, contents.bytes.data() + total, size_t(contents.bytes.size() - total));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t got = readUninterrupted(
+            [&] { return ::read(fd, contents.bytes.data() + total, size_t(contents.bytes.size() - total)); });
+        if (got < 0)
             return std::nullopt;
-        }
         if (got == 0)
             break;
         total += got;
@@ -98,12 +107,10 @@ std::optional<QByteArray> LatRegularFile::tail(const QString& path, qint64 maxBy
     qsizetype total = 0;
     // A file that shrinks meanwhile gives what is there.
     while (total < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + total, size_t(bytes.size() - total), off_t(start + total));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t got = readUninterrupted(
+            [&] { return ::pread(fd, bytes.data() + total, size_t(bytes.size() - total), off_t(start + total)); });
+        if (got < 0)
             return std::nullopt;
-        }
         if (got == 0)
             break;
         total += got;

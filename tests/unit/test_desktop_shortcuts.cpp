@@ -10,6 +10,7 @@
 #include "Platform/linux/LatDesktopNames.h"
 #include "Platform/linux/LatKeybindingList.h"
 #include "Platform/linux/LinuxDesktopShortcuts.h"
+#include "support/LatShortcutLists.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>
@@ -105,22 +106,11 @@ LatDesktopShortcutList readNow()
     return reader.current();
 }
 
-// The shortcuts of a list with this name.
-QList<LatDesktopShortcut> named(const QList<LatDesktopShortcut>& all, const QString& name)
-{
-    QList<LatDesktopShortcut> found;
-    for (const LatDesktopShortcut& s : all) {
-        if (s.name == name)
-            found << s;
-    }
-    return found;
-}
-
 // The keys of the shortcuts with this name, in the list's order.
 QStringList keysNamed(const QList<LatDesktopShortcut>& all, const QString& name)
 {
     QStringList keys;
-    for (const LatDesktopShortcut& s : named(all, name))
+    for (const LatDesktopShortcut& s : latShortcutsNamed(all, name))
         keys << s.keys;
     return keys;
 }
@@ -320,20 +310,20 @@ TEST(DesktopShortcuts, KdeEntriesTheUsersOverTheSystems)
     const auto kde = [](const char* keys, const char* name) {
         return LatDesktopShortcut{QString::fromUtf8(keys), QString::fromUtf8(name), Syntax::kde, Page::shortcuts};
     };
-    EXPECT_EQ(named(list.shortcuts, "Switch One Desktop to the Left"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Switch One Desktop to the Left"),
               (QList<LatDesktopShortcut>{kde("Meta+Ctrl+Left", "Switch One Desktop to the Left")}));
     // Several shortcuts in the active field, apart at tabs.
-    EXPECT_EQ(named(list.shortcuts, "Zoom In"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Zoom In"),
               (QList<LatDesktopShortcut>{kde("Meta++", "Zoom In"), kde("Meta+=", "Zoom In")}));
-    EXPECT_EQ(named(list.shortcuts, "Lock Session"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Lock Session"),
               (QList<LatDesktopShortcut>{kde("Meta+L", "Lock Session"), kde("Screensaver", "Lock Session")}));
     // "none" is off, even where the default has keys; the component's name is no shortcut.
-    EXPECT_TRUE(named(list.shortcuts, "Shut Down Without Confirmation").isEmpty());
-    EXPECT_TRUE(named(list.shortcuts, "KWin").isEmpty());
+    EXPECT_TRUE(latShortcutsNamed(list.shortcuts, "Shut Down Without Confirmation").isEmpty());
+    EXPECT_TRUE(latShortcutsNamed(list.shortcuts, "KWin").isEmpty());
     // An application's launcher: named by its desktop entry where there is one, else its id.
-    EXPECT_EQ(named(list.shortcuts, "org.kde.konsole"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "org.kde.konsole"),
               (QList<LatDesktopShortcut>{kde("Ctrl+Alt+T", "org.kde.konsole")}));
-    EXPECT_EQ(named(list.shortcuts, "RectangularRegionScreenShot"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "RectangularRegionScreenShot"),
               (QList<LatDesktopShortcut>{kde("Meta+Shift+Print", "RectangularRegionScreenShot")}));
 
     writeFile(LatTestEnv::home() + QStringLiteral("/.local/share/applications/org.kde.konsole.desktop"),
@@ -353,17 +343,17 @@ Lost=Meta+U,Meta+U,After A Broken Group
 Escaped=\sMeta+Y\tMeta+Shift+Y,none,Name\\, with a comma
 )");
     list = readNow();
-    EXPECT_EQ(named(list.shortcuts, "Switch One Desktop to the Left"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Switch One Desktop to the Left"),
               (QList<LatDesktopShortcut>{kde("Ctrl+Alt+Left", "Switch One Desktop to the Left")}));
-    EXPECT_TRUE(named(list.shortcuts, "Close Window").isEmpty());
+    EXPECT_TRUE(latShortcutsNamed(list.shortcuts, "Close Window").isEmpty());
     EXPECT_EQ(
-        named(list.shortcuts, "Name, with a comma"),
+        latShortcutsNamed(list.shortcuts, "Name, with a comma"),
         (QList<LatDesktopShortcut>{kde("Meta+Y", "Name, with a comma"), kde("Meta+Shift+Y", "Name, with a comma")}));
     for (const char* stray : {"Before Any Group", "No Key", "After A Broken Group"})
-        EXPECT_TRUE(named(list.shortcuts, stray).isEmpty()) << stray;
-    EXPECT_EQ(named(list.shortcuts, "Konsole"), (QList<LatDesktopShortcut>{kde("Ctrl+Alt+T", "Konsole")}));
+        EXPECT_TRUE(latShortcutsNamed(list.shortcuts, stray).isEmpty()) << stray;
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Konsole"), (QList<LatDesktopShortcut>{kde("Ctrl+Alt+T", "Konsole")}));
     // Everything else still comes from the system's file.
-    EXPECT_EQ(named(list.shortcuts, "Switch to Desktop 1"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Switch to Desktop 1"),
               (QList<LatDesktopShortcut>{kde("Ctrl+F1", "Switch to Desktop 1")}));
 }
 
@@ -375,17 +365,17 @@ TEST(DesktopShortcuts, XfceCustomSetsOverTheDefaults)
 
     LatDesktopShortcutList list = readNow();
     EXPECT_EQ(list.desktop, LatDesktop::xfce);
-    EXPECT_EQ(named(list.shortcuts, "Terminal Emulator"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Terminal Emulator"),
               (QList<LatDesktopShortcut>{{"<Primary><Alt>t", "Terminal Emulator", Syntax::gtk, Page::shortcuts}}));
-    EXPECT_EQ(named(list.shortcuts, "Left workspace"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Left workspace"),
               (QList<LatDesktopShortcut>{{"<Primary><Alt>Left", "Left workspace", Syntax::gtk, Page::windowManager}}));
     // The custom set alone counts (the fixture's custom sets repeat the defaults), and the keys
     // that only act inside a move or a window cycle ("Left", "Cancel", "Up" in the settings) are
     // none.
-    EXPECT_EQ(named(list.shortcuts, "xflock4").size(), 1);
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "xflock4").size(), 1);
     for (const char* inside : {"Left", "Cancel", "Up", "left_key", "cancel_key", "up_key"})
-        EXPECT_TRUE(named(list.shortcuts, inside).isEmpty()) << inside;
-    EXPECT_TRUE(named(list.shortcuts, "true").isEmpty()); // a property's own setting
+        EXPECT_TRUE(latShortcutsNamed(list.shortcuts, inside).isEmpty()) << inside;
+    EXPECT_TRUE(latShortcutsNamed(list.shortcuts, "true").isEmpty()); // a property's own setting
 
     // The user's copy changes the application shortcuts; the window manager's still come from
     // the system's file.
@@ -405,11 +395,11 @@ TEST(DesktopShortcuts, XfceCustomSetsOverTheDefaults)
 </channel>
 )");
     list = readNow();
-    EXPECT_EQ(named(list.shortcuts, "xfce4-terminal"),
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "xfce4-terminal"),
               (QList<LatDesktopShortcut>{{"<Super>t", "xfce4-terminal", Syntax::gtk, Page::shortcuts}}));
-    EXPECT_TRUE(named(list.shortcuts, "Terminal Emulator").isEmpty());
-    EXPECT_TRUE(named(list.shortcuts, "no-keys").isEmpty());
-    EXPECT_EQ(named(list.shortcuts, "Left workspace").size(), 1);
+    EXPECT_TRUE(latShortcutsNamed(list.shortcuts, "Terminal Emulator").isEmpty());
+    EXPECT_TRUE(latShortcutsNamed(list.shortcuts, "no-keys").isEmpty());
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, "Left workspace").size(), 1);
     int applicationShortcuts = 0;
     for (const LatDesktopShortcut& s : list.shortcuts)
         applicationShortcuts += s.page == Page::shortcuts;

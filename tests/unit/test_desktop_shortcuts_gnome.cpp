@@ -15,6 +15,7 @@
 #include "Platform/PreferenceDomains.h"
 #include "Platform/linux/LatGSettingsShortcuts.h"
 #include "Platform/linux/LinuxDesktopShortcuts.h"
+#include "support/LatShortcutLists.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>
@@ -123,16 +124,6 @@ private:
     QList<QPair<GSettings*, QByteArray>> m_keys;
 };
 
-QList<LatDesktopShortcut> withName(const QList<LatDesktopShortcut>& all, const QString& name)
-{
-    QList<LatDesktopShortcut> found;
-    for (const LatDesktopShortcut& s : all) {
-        if (s.name == name)
-            found << s;
-    }
-    return found;
-}
-
 LatDesktopShortcut gtk(const QString& keys, const QString& name) { return {keys, name, Syntax::gtk, Page::shortcuts}; }
 
 void writeFileUnder(const QString& path, const QByteArray& bytes)
@@ -167,7 +158,7 @@ TEST(GnomeShortcuts, TheInstalledDefaultsUntilAKeyIsEmptied)
     QList<LatDesktopShortcut> expected;
     for (const QString& keys : leftKeys)
         expected << gtk(keys, left);
-    EXPECT_EQ(withName(list.shortcuts, left), expected);
+    EXPECT_EQ(latShortcutsNamed(list.shortcuts, left), expected);
 
     {
         Writes writes;
@@ -176,11 +167,11 @@ TEST(GnomeShortcuts, TheInstalledDefaultsUntilAKeyIsEmptied)
         writes.set(settings, "switch-to-workspace-right", QStringList{QString()});
         // The same reader sees the change at its next call.
         list = reader.current();
-        EXPECT_TRUE(withName(list.shortcuts, left).isEmpty());
-        EXPECT_TRUE(withName(list.shortcuts, summaryOf(schema, "switch-to-workspace-right")).isEmpty());
-        EXPECT_FALSE(withName(list.shortcuts, summaryOf(schema, "switch-to-workspace-up")).isEmpty());
+        EXPECT_TRUE(latShortcutsNamed(list.shortcuts, left).isEmpty());
+        EXPECT_TRUE(latShortcutsNamed(list.shortcuts, summaryOf(schema, "switch-to-workspace-right")).isEmpty());
+        EXPECT_FALSE(latShortcutsNamed(list.shortcuts, summaryOf(schema, "switch-to-workspace-up")).isEmpty());
     }
-    EXPECT_EQ(withName(reader.current().shortcuts, left), expected);
+    EXPECT_EQ(latShortcutsNamed(reader.current().shortcuts, left), expected);
     g_settings_schema_unref(schema);
 
     // Schemas that aren't installed are passed over (GIO would abort on them).
@@ -287,13 +278,14 @@ TEST(GnomeShortcuts, StringKeysAndCustomShortcuts)
     LatGSettingsShortcuts reader(source, {schemas});
     const auto sources = LatGSettingsShortcuts::gnome();
     QList<LatDesktopShortcut> read = reader.read(sources);
-    EXPECT_EQ(withName(read, "Launch terminal"),
+    EXPECT_EQ(latShortcutsNamed(read, "Launch terminal"),
               (QList<LatDesktopShortcut>{gtk("<Primary><Alt>t", "Launch terminal")}));
-    EXPECT_EQ(withName(read, "Home folder"), (QList<LatDesktopShortcut>{gtk("<Super>e", "Home folder")}));
+    EXPECT_EQ(latShortcutsNamed(read, "Home folder"), (QList<LatDesktopShortcut>{gtk("<Super>e", "Home folder")}));
     // Kept as written; a key without a code is left out where the text becomes keys.
-    EXPECT_EQ(withName(read, "Lock screen"), (QList<LatDesktopShortcut>{gtk("XF86ScreenSaver", "Lock screen")}));
+    EXPECT_EQ(latShortcutsNamed(read, "Lock screen"),
+              (QList<LatDesktopShortcut>{gtk("XF86ScreenSaver", "Lock screen")}));
     for (const char* none : {"Launch calculator", "Volume step", "Custom keybindings", "Show the overview"})
-        EXPECT_TRUE(withName(read, none).isEmpty()) << none;
+        EXPECT_TRUE(latShortcutsNamed(read, none).isEmpty()) << none;
 
     {
         Writes writes;
@@ -312,21 +304,21 @@ TEST(GnomeShortcuts, StringKeysAndCustomShortcuts)
         writes.set(writes.open(media), "home", QString());
 
         read = reader.read(sources);
-        EXPECT_TRUE(withName(read, "Home folder").isEmpty());
+        EXPECT_TRUE(latShortcutsNamed(read, "Home folder").isEmpty());
         ASSERT_GE(read.size(), 2);
         EXPECT_EQ(read.mid(read.size() - 2),
                   (QList<LatDesktopShortcut>{gtk("<Super>n", "Open notes"), gtk("<Control><Alt>k", QString())}));
 
         // A change shows at the next read.
         writes.set(first, "binding", QStringLiteral("<Super>m"));
-        EXPECT_EQ(withName(reader.read(sources), "Open notes"),
+        EXPECT_EQ(latShortcutsNamed(reader.read(sources), "Open notes"),
                   (QList<LatDesktopShortcut>{gtk("<Super>m", "Open notes")}));
         g_settings_schema_unref(media);
         g_settings_schema_unref(custom);
     }
     read = reader.read(sources);
-    EXPECT_TRUE(withName(read, "Open notes").isEmpty());
-    EXPECT_EQ(withName(read, "Home folder").size(), 1);
+    EXPECT_TRUE(latShortcutsNamed(read, "Open notes").isEmpty());
+    EXPECT_EQ(latShortcutsNamed(read, "Home folder").size(), 1);
 
     for (const char* valid : {"/", "/a/b/", "/org/gnome/x.y-z_1/"})
         EXPECT_TRUE(LatGSettingsShortcuts::isValidPath(QString::fromLatin1(valid))) << valid;
