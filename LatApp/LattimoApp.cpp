@@ -5,7 +5,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Engine/EngineController.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Engine/LatFirstLaunch.h"
 #include "Core/Services/LaunchAtLogin.h"
 #include "Feedback/LatFeedbackWindow.h"
@@ -53,7 +53,7 @@ LattimoApp::LattimoApp() : m_engine(EngineController::shared())
     reportUnwritableSupportFolder();
     LaunchAtLogin::followProgram(LaunchAtLogin::runsFromBuildTree());
     LatFirstLaunch::run();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     if (LatOnboarding::isCompleted())
         m_engine.start();
 }

@@ -3,6 +3,7 @@
 // settings change, every pause of the bindings and every qualifying accent change pays this.
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Core/Settings/LatShortcuts.h"
 #include "bench_fixtures.h"
@@ -26,8 +27,9 @@ static void BM_RenderDefault(benchmark::State& state)
 {
     const LatSettings settings;
     for (auto _ : state)
-        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
-    state.counters["bytes"] = double(LatConfigGenerator::toml(settings, false).toUtf8().size());
+        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, LatConfigWriter::inputs(false)));
+    state.counters["bytes"]
+        = double(LatConfigGenerator::toml(settings, LatConfigWriter::inputs(false)).toUtf8().size());
 }
 BENCHMARK(BM_RenderDefault)->Unit(benchmark::kMicrosecond);
 
@@ -35,8 +37,9 @@ static void BM_RenderLarge(benchmark::State& state)
 {
     const LatSettings settings = latLargeSettings();
     for (auto _ : state)
-        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
-    state.counters["bytes"] = double(LatConfigGenerator::toml(settings, false).toUtf8().size());
+        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, LatConfigWriter::inputs(false)));
+    state.counters["bytes"]
+        = double(LatConfigGenerator::toml(settings, LatConfigWriter::inputs(false)).toUtf8().size());
 }
 BENCHMARK(BM_RenderLarge)->Unit(benchmark::kMicrosecond);
 
@@ -49,7 +52,7 @@ static void BM_RenderRulesOfOneApp(benchmark::State& state)
         settings.appRules.append(
             AppRule(QStringLiteral("org.example.Editor"), QStringLiteral("Editor"), RuleAction::width(0.5)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
+        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, LatConfigWriter::inputs(false)));
 }
 BENCHMARK(BM_RenderRulesOfOneApp)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -61,7 +64,7 @@ static void BM_RenderRulesOfManyApps(benchmark::State& state)
         settings.appRules.append(
             AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App"), RuleAction::width(0.5)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, false));
+        benchmark::DoNotOptimize(LatConfigGenerator::toml(settings, LatConfigWriter::inputs(false)));
 }
 BENCHMARK(BM_RenderRulesOfManyApps)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -83,10 +86,11 @@ static void BM_SettingsChangeUntilReplaced(benchmark::State& state)
 {
     LatSettingsStore& store = LatSettingsStore::shared();
     store.setSettings(state.range(0) ? latLargeSettings() : LatSettings());
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     for (auto _ : state)
         store.update([](LatSettings& s) { s.autoCenter = !s.autoCenter; });
-    if (QFile(LatPaths::engineConfigFile()).size() != LatConfigGenerator::toml(store.settings(), false).toUtf8().size())
+    if (QFile(LatPaths::engineConfigFile()).size()
+        != LatConfigGenerator::toml(store.settings(), LatConfigWriter::inputs(false)).toUtf8().size())
         state.SkipWithError("engine.toml was not replaced");
 }
 BENCHMARK(BM_SettingsChangeUntilReplaced)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
@@ -96,7 +100,7 @@ static void BM_ApplyUntilReplaced(benchmark::State& state)
 {
     const LatSettings settings = state.range(0) ? latLargeSettings() : LatSettings();
     for (auto _ : state)
-        LatConfigGenerator::apply(settings);
+        LatConfigWriter::shared().apply(settings);
 }
 BENCHMARK(BM_ApplyUntilReplaced)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -105,7 +109,8 @@ static void BM_PlainSaveFileWrite(benchmark::State& state)
 {
     LatPaths::ensureDirs();
     const QByteArray bytes
-        = LatConfigGenerator::toml(state.range(0) ? latLargeSettings() : LatSettings(), false).toUtf8();
+        = LatConfigGenerator::toml(state.range(0) ? latLargeSettings() : LatSettings(), LatConfigWriter::inputs(false))
+              .toUtf8();
     const QString path = LatPaths::engineConfigFile();
     for (auto _ : state) {
         if (!plainWrite(path, bytes))

@@ -3,7 +3,7 @@
 // Settings as a heavy user has them: 50 app rules and an override for each of the 21
 // actions, every optional field set. The settings and configuration benchmarks share them.
 #include "Core/App/LatPaths.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Engine/LatFirstLaunch.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettings.h"
@@ -44,6 +44,6 @@ inline void startLikeTheApp()
     started = true;
     LatPaths::ensureDirs();
     LatFirstLaunch::run();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     LatSetupChecker::shared().start();
 }

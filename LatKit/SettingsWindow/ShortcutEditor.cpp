@@ -2,7 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatKeyNames.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatAccessibility.h"
@@ -60,7 +60,7 @@ public:
 ShortcutRecordingSession::ShortcutRecordingSession(KeyHandler handler) : m_handler(std::move(handler))
 {
     if (activeSessions()++ == 0)
-        LatConfigGenerator::setPausesBindings(true);
+        LatConfigWriter::shared().setPausesBindings(true);
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
 }
@@ -70,7 +70,7 @@ ShortcutRecordingSession::~ShortcutRecordingSession()
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
     if (--activeSessions() == 0)
-        LatConfigGenerator::setPausesBindings(false);
+        LatConfigWriter::shared().setPausesBindings(false);
 }
 
 int ShortcutRecordingSession::activeCount() { return activeSessions(); }

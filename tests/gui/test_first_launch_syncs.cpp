@@ -6,6 +6,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "LattimoApp.h"
@@ -126,7 +127,8 @@ TEST(FirstLaunchSyncs, NothingIsFlushedOnTheGuiThreadAndTheEngineReadsTheNewConf
 
     QFile saw(seen);
     ASSERT_TRUE(saw.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saw.readAll(), LatConfigGenerator::toml(settings, false).toUtf8()) << "the engine read the new file";
+    EXPECT_EQ(saw.readAll(), LatConfigGenerator::toml(settings, LatConfigWriter::inputs(false)).toUtf8())
+        << "the engine read the new file";
     bool configSynced = false;
     bool defaultsSynced = false;
     for (const SyncRecord& record : records) {

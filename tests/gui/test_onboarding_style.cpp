@@ -3,7 +3,7 @@
 // keyboard and screen reader, and the fit in the onboarding's page area.
 
 #include "Core/App/LatPaths.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingControls.h"
@@ -111,7 +111,7 @@ TEST(OnboardingStylePage, CardsWriteExactWidthsToTheSettingsAndTheEngine)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true);
     StillEntrances still;
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     store().update([](LatSettings& s) { s.defaultColumnWidth = 0.33; });
     ShownPage p;
     EXPECT_TRUE(p.card(0)->isSelected());

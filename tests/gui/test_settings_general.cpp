@@ -2,7 +2,7 @@
 // without writing, the login item (faked, and the real autostart entry), the configuration
 // file's buttons, keyboard and screen-reader access, and pictures.
 #include "Core/App/LatPaths.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
@@ -360,7 +360,7 @@ TEST(GeneralPage, LoginSwitchDrivesTheAutostartEntry)
 TEST(GeneralPage, CustomModeKeepsEngineTomlThroughSettingsChanges)
 {
     LatScopedFake<LatLoginItemService, FakeLoginItem> login;
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     ShownPage shown;
     GeneralSettingsView& page = shown.page;
     const QString toml = LatPaths::engineConfigFile();

@@ -1,5 +1,5 @@
 #include "Core/App/LatPaths.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatSymbols.h"
@@ -327,7 +327,7 @@ TEST(SettingsLayout, EachControlWritesItsOneFieldToSettingsJson)
 TEST(SettingsLayout, PageChangesReachEngineToml)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduceMotion(true);
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     store().update([](LatSettings& s) {
         s.padding = LatSettings::PaddingPreset::comfy; // 4 around each window
         s.screenEdgeInsets.reset();

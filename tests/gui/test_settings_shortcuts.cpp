@@ -1,6 +1,6 @@
 #include "Core/App/LatApplication.h"
 #include "Core/App/LatPaths.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatKeyCombos.h"
 #include "Kit/LatSegmentedPicker.h"
@@ -110,8 +110,8 @@ struct ShownPage
 {
     explicit ShownPage(QSize size = {640, 760})
     {
-        LatConfigGenerator::write(store().settings());
-        LatConfigGenerator::startObserving();
+        LatConfigWriter::shared().write(store().settings());
+        LatConfigWriter::shared().startObserving();
         latWindowBackground(&window);
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -419,7 +419,7 @@ TEST(SettingsShortcuts, OneEditorAtATime)
     QPointer<ShortcutEditorPopup> popup = page->editorPopup();
     clickRecorder(first);
     ASSERT_TRUE(first->isRecording());
-    EXPECT_TRUE(LatConfigGenerator::pausesBindings());
+    EXPECT_TRUE(LatConfigWriter::shared().pausesBindings());
 
     // B opens while A records: A stops recording and goes, and the same popup shows B's editor
     // beside B's row. A second popup would be closed by the first one's late deactivation.
@@ -434,7 +434,7 @@ TEST(SettingsShortcuts, OneEditorAtATime)
     EXPECT_EQ(popup->editor()->action().id, moveLeft);
     EXPECT_EQ(popup->findChildren<ShortcutEditor*>().size(), 1);
     EXPECT_EQ(visiblePopups(), 1);
-    EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+    EXPECT_FALSE(LatConfigWriter::shared().pausesBindings());
     const ShortcutCombosButton* row = page->combosButton(moveLeft);
     const QRect anchor(row->mapToGlobal(QPoint(0, 0)), row->size());
     const QRect available = popup->screen()->availableGeometry();
@@ -495,7 +495,7 @@ TEST(SettingsShortcuts, OneClickOnAnotherRowSwitchesTheEditor)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->editing() == focusRight; }, 2000)) << "the click was swallowed";
     EXPECT_TRUE(first.isNull()) << "the first editor ends";
     EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
-    EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+    EXPECT_FALSE(LatConfigWriter::shared().pausesBindings());
     ASSERT_EQ(page->editorPopup(), popup.data());
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->editor()->action().id, focusRight);
@@ -876,7 +876,7 @@ TEST(SettingsShortcuts, EditorButtonsWrite)
         c.act(editor);
         EXPECT_EQ(store().settings().shortcutOverrides, c.expected);
         EXPECT_EQ(p.page->editing(), std::nullopt) << "every button but the box closes the editor";
-        EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+        EXPECT_FALSE(LatConfigWriter::shared().pausesBindings());
         EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
         EXPECT_EQ(p.page->actionRow(c.id)->badge(), c.expected && c.expected->contains(c.id) ? "Changed" : "");
     }
@@ -1038,7 +1038,7 @@ TEST(SettingsShortcuts, EveryWayOutRestoresKeysAndBindings)
         ASSERT_FALSE(hasBinding(focusLeft));
         c.leave(p);
         EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
-        EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+        EXPECT_FALSE(LatConfigWriter::shared().pausesBindings());
         EXPECT_TRUE(hasBinding(focusLeft));
         // A later key reaches a line edit again.
         p.window.show();
@@ -1079,7 +1079,7 @@ TEST(SettingsShortcuts, QuittingWhileRecordingWritesTheBindingsBack)
         stuck.start(20000);
         ASSERT_EQ(QApplication::exec(), 0) << "the quit never came";
         EXPECT_EQ(bindingLines(), full);
-        EXPECT_FALSE(LatConfigGenerator::pausesBindings());
+        EXPECT_FALSE(LatConfigWriter::shared().pausesBindings());
         EXPECT_EQ(ShortcutRecordingSession::activeCount(), 0);
         ASSERT_TRUE(editor);
         EXPECT_FALSE(editor->isRecording());

@@ -10,6 +10,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Engine/LatFirstLaunch.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "LattimoApp.h"
@@ -164,7 +165,8 @@ TEST_P(QuitWithAPendingWrite, TheLastValueLandsInBothFiles)
     const auto saved = LatSettings::decode(readAll(LatPaths::settingsFile()));
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(*saved, burstSettings(last));
-    EXPECT_EQ(readAll(LatPaths::engineConfigFile()), LatConfigGenerator::toml(burstSettings(last), false).toUtf8());
+    EXPECT_EQ(readAll(LatPaths::engineConfigFile()),
+              LatConfigGenerator::toml(burstSettings(last), LatConfigWriter::inputs(false)).toUtf8());
     EXPECT_EQ(temporaries(), QStringList());
 }
 
@@ -181,7 +183,7 @@ TEST(KillMidBurst, TheFilesAreAlwaysWholeAndTheNextStartClearsTheTemporaries)
     }
     QSet<QByteArray> renderings;
     for (int step = 0; step < 400; ++step)
-        renderings.insert(LatConfigGenerator::toml(burstSettings(step), false).toUtf8());
+        renderings.insert(LatConfigGenerator::toml(burstSettings(step), LatConfigWriter::inputs(false)).toUtf8());
     QSet<double> values;
     for (int step = 0; step < 400; ++step)
         values.insert(burstValue(step));
@@ -219,7 +221,7 @@ TEST(KillMidBurst, TheFilesAreAlwaysWholeAndTheNextStartClearsTheTemporaries)
         const QByteArray config = readAll(LatPaths::engineConfigFile());
         EXPECT_TRUE((config.isEmpty() && !QFileInfo::exists(LatPaths::engineConfigFile()))
                     || renderings.contains(config)
-                    || config == LatConfigGenerator::toml(LatSettings(), false).toUtf8());
+                    || config == LatConfigGenerator::toml(LatSettings(), LatConfigWriter::inputs(false)).toUtf8());
     }
 
     // Whatever the kills left, made old, goes at the next start; a fresh one would stay.
@@ -257,7 +259,7 @@ TEST(EngineFollowsBursts, TheEngineLoadsTheValueEachBurstEndsOn)
     ScopedEnv journal({{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
     LatPaths::ensureDirs();
     LatFirstLaunch::run();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     EngineController& engine = EngineController::shared();
     engine.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.isRunning(); }, 15000));

@@ -1,6 +1,6 @@
 #include "Base/LatAtomicFile.h"
 #include "Core/App/LatPaths.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettings.h"
 #include "support/LatTestEnv.h"
 
@@ -160,7 +160,7 @@ TEST(LatAtomicFile, SettingsAndConfigurationSurviveAFullDisk)
         rich.appRules.append(AppRule(QStringLiteral("com.example.app%1").arg(i), QStringLiteral("App %1").arg(i),
                                      RuleAction::width(0.5)));
     rich.save();
-    ASSERT_TRUE(LatConfigGenerator::write(rich));
+    ASSERT_TRUE(LatConfigWriter::shared().write(rich));
     const QByteArray settings = readAll(LatPaths::settingsFile());
     const QByteArray config = readAll(LatPaths::engineConfigFile());
     ASSERT_GT(settings.size(), 4096);
@@ -171,7 +171,7 @@ TEST(LatAtomicFile, SettingsAndConfigurationSurviveAFullDisk)
     {
         DiskLimit limit(4096);
         changed.save();
-        EXPECT_FALSE(LatConfigGenerator::write(changed));
+        EXPECT_FALSE(LatConfigWriter::shared().write(changed));
     }
     EXPECT_EQ(readAll(LatPaths::settingsFile()), settings);
     EXPECT_EQ(readAll(LatPaths::engineConfigFile()), config);

@@ -1,4 +1,5 @@
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatShortcuts.h"
 #include "test_config_fixture.h"
 
@@ -22,7 +23,10 @@ namespace {
 
 LatKeyCombo combo(const char* engineText) { return LatKeyCombo::fromEngine(QString::fromLatin1(engineText)).value(); }
 
-QString render(const LatSettings& settings) { return LatConfigGenerator::toml(settings, false); }
+QString render(const LatSettings& settings)
+{
+    return LatConfigGenerator::toml(settings, LatConfigWriter::inputs(false));
+}
 
 } // namespace
 
@@ -37,7 +41,7 @@ TEST(ConfigRendering, PausedBindingsLeaveOnlyTheHeaderAndTheRestUnchanged)
 {
     LatSettings settings;
     const QString full = render(settings);
-    const QString paused = LatConfigGenerator::toml(settings, true);
+    const QString paused = LatConfigGenerator::toml(settings, LatConfigWriter::inputs(true));
     EXPECT_TRUE(paused.contains(QStringLiteral("\n[bindings]\n\n[windows.lat_default_width]\n")));
     EXPECT_EQ(sectionLines(paused, QStringLiteral("[bindings]")), QStringList());
 
@@ -52,7 +56,8 @@ TEST(ConfigRendering, PausedBindingsLeaveOnlyTheHeaderAndTheRestUnchanged)
     // header.
     settings.setLayoutMode(LatSettings::LayoutMode::canvas);
     settings.padding = Padding::none;
-    EXPECT_TRUE(LatConfigGenerator::toml(settings, true).endsWith(QStringLiteral("\n\n[bindings]\n")));
+    EXPECT_TRUE(
+        LatConfigGenerator::toml(settings, LatConfigWriter::inputs(true)).endsWith(QStringLiteral("\n\n[bindings]\n")));
 }
 
 TEST(ConfigRendering, NumberTextHasFourDecimalsAtMostAndOneAtLeast)
@@ -186,7 +191,8 @@ TEST(ConfigRendering, FocusRingColourIsTheChoiceOrTheSystemAccent)
     QGuiApplication::setPalette(palette);
 
     LatSettings settings;
-    EXPECT_EQ(LatConfigGenerator::highlightHex(settings), QLatin1String("#123456")); // absent: accent
+    EXPECT_EQ(LatConfigGenerator::highlightHex(settings, LatConfigWriter::systemAccent()),
+              QLatin1String("#123456")); // absent: accent
     const struct
     {
         Color choice;
@@ -197,7 +203,8 @@ TEST(ConfigRendering, FocusRingColourIsTheChoiceOrTheSystemAccent)
     };
     for (const auto& c : cases) {
         settings.setHighlightColor(c.choice);
-        EXPECT_EQ(LatConfigGenerator::highlightHex(settings), QLatin1String(c.hex)) << c.hex;
+        EXPECT_EQ(LatConfigGenerator::highlightHex(settings, LatConfigWriter::systemAccent()), QLatin1String(c.hex))
+            << c.hex;
     }
 }
 

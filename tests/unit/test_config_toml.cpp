@@ -2,6 +2,7 @@
 // say: seeded random settings, strings full of quotes, escapes, brackets and non-ASCII text,
 // read back with a real TOML parser.
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatShortcuts.h"
 #include "test_config_fixture.h"
 #include "test_config_ranges.h"
@@ -169,7 +170,7 @@ TEST(ConfigToml, RandomSettingsRenderValidTomlThatReadsBackAsTheSettings)
     for (int round = 0; round < 400; ++round) {
         const LatSettings s = random.next();
         const bool paused = random.coin();
-        const QString text = LatConfigGenerator::toml(s, paused);
+        const QString text = LatConfigGenerator::toml(s, LatConfigWriter::inputs(paused));
         const std::string bytes = utf8(text);
         SCOPED_TRACE("round " + std::to_string(round) + ":\n" + bytes);
 
@@ -280,7 +281,7 @@ TEST(ConfigToml, ExtremeNumbersRenderInRange)
                 // With a width rule, and without one (the default width's table).
                 for (const bool withRule : {true, false}) {
                     s.appRules = withRule ? QList<AppRule>{rule} : QList<AppRule>{};
-                    const std::string bytes = utf8(LatConfigGenerator::toml(s, false));
+                    const std::string bytes = utf8(LatConfigGenerator::toml(s, LatConfigWriter::inputs(false)));
                     SCOPED_TRACE(bytes);
                     toml::table doc;
                     try {

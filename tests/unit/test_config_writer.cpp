@@ -1,5 +1,6 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Engine/LatFirstLaunch.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "support/LatTestEnv.h"
@@ -29,7 +30,7 @@ QString configFile()
 QByteArray configBytes() { return readBytes(configFile()); }
 QByteArray rendered(bool paused = false)
 {
-    return LatConfigGenerator::toml(LatSettingsStore::shared().settings(), paused).toUtf8();
+    return LatConfigGenerator::toml(LatSettingsStore::shared().settings(), LatConfigWriter::inputs(paused)).toUtf8();
 }
 
 void writeConfig(const QByteArray& bytes)
@@ -53,7 +54,7 @@ TEST(ConfigWriter, EveryRealChangeRewritesTheWholeFile)
 {
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     EXPECT_FALSE(QFileInfo::exists(configFile()));
 
     // The writer makes its folders itself; it doesn't rely on start-up having made them.
@@ -78,7 +79,7 @@ TEST(ConfigWriter, CustomModeKeepsAHandWrittenFileUntilItIsLeft)
 {
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     const QByteArray hand = "# mine\n[options]\nauto_center = true\n";
 
     // Turning custom mode on writes nothing: the new settings already say custom mode.
@@ -90,12 +91,12 @@ TEST(ConfigWriter, CustomModeKeepsAHandWrittenFileUntilItIsLeft)
     // are not paused; the flag itself still follows the recording.
     store.update([](LatSettings& s) { s.swipeFingers = 3; });
     store.update([](LatSettings& s) { s.setActiveHighlight(Ring::glow); });
-    LatConfigGenerator::setPausesBindings(true);
-    EXPECT_TRUE(LatConfigGenerator::pausesBindings());
+    LatConfigWriter::shared().setPausesBindings(true);
+    EXPECT_TRUE(LatConfigWriter::shared().pausesBindings());
     store.update([](LatSettings& s) { s.modKey = LatSettings::ModKey::cmdAlt; });
-    LatConfigGenerator::setPausesBindings(false);
-    EXPECT_FALSE(LatConfigGenerator::pausesBindings());
-    LatConfigGenerator::apply(store.settings());
+    LatConfigWriter::shared().setPausesBindings(false);
+    EXPECT_FALSE(LatConfigWriter::shared().pausesBindings());
+    LatConfigWriter::shared().apply(store.settings());
     EXPECT_EQ(configBytes(), hand);
 
     // Leaving custom mode is itself a change: the generated file replaces the hand-written one
@@ -109,19 +110,19 @@ TEST(ConfigWriter, PausingEmptiesTheBindingsAndWritesOnlyWhenTheFlagChanges)
 {
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
 
     // Ending a recording that never started writes nothing.
-    LatConfigGenerator::setPausesBindings(false);
+    LatConfigWriter::shared().setPausesBindings(false);
     EXPECT_FALSE(QFileInfo::exists(configFile()));
 
-    LatConfigGenerator::setPausesBindings(true);
+    LatConfigWriter::shared().setPausesBindings(true);
     EXPECT_EQ(configBytes(), rendered(true));
     EXPECT_EQ(sectionLines(QString::fromUtf8(configBytes()), QStringLiteral("[bindings]")), QStringList());
 
     // A second start writes nothing more.
     QFile::remove(configFile());
-    LatConfigGenerator::setPausesBindings(true);
+    LatConfigWriter::shared().setPausesBindings(true);
     EXPECT_FALSE(QFileInfo::exists(configFile()));
 
     // While paused, every change still writes, with the bindings left out.
@@ -130,7 +131,7 @@ TEST(ConfigWriter, PausingEmptiesTheBindingsAndWritesOnlyWhenTheFlagChanges)
     EXPECT_TRUE(configBytes().contains("default_workspaces = 6\n"));
 
     // The end of the recording brings the full bindings back.
-    LatConfigGenerator::setPausesBindings(false);
+    LatConfigWriter::shared().setPausesBindings(false);
     EXPECT_EQ(configBytes(), rendered(false));
     EXPECT_TRUE(configBytes().contains("window_virtualmovenum_6 = \"ctrl + alt + shift - 6\"\n"));
 }
@@ -140,7 +141,7 @@ TEST(ConfigWriter, AnAccentChangeRewritesOnlyWhileTheRingFollowsTheAccent)
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
     setAccent(QColor(0x11, 0x22, 0x33));
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
 
     const struct
     {
@@ -191,10 +192,10 @@ TEST(ConfigWriter, ASecondStartObservesNothingMore)
 {
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     // Runs after the first observer; a second observer would write again after it.
     QObject::connect(&store, &LatSettingsStore::settingsChanged, [] { QFile::remove(configFile()); });
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     store.update([](LatSettings& s) { s.autoCenter = true; });
     EXPECT_FALSE(QFileInfo::exists(configFile()));
 }
@@ -203,7 +204,7 @@ TEST(ConfigWriter, AFolderThatCantBeWrittenChangesNothingAndTheNextChangeTriesAg
 {
     LatTestEnv::isolateHome();
     LatSettingsStore& store = LatSettingsStore::shared();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
 
     // The configuration's place is taken by a folder: the write fails and the folder stays
     // (this holds for root too, unlike file permissions).
@@ -221,12 +222,12 @@ TEST(ConfigWriter, AFolderThatCantBeWrittenChangesNothingAndTheNextChangeTriesAg
     blocker.write("not a folder");
     blocker.close();
     store.update([](LatSettings& s) { s.autoCenter = false; });
-    LatConfigGenerator::setPausesBindings(true);
+    LatConfigWriter::shared().setPausesBindings(true);
     EXPECT_EQ(readBytes(LatPaths::appSupportDir()), "not a folder");
 
     // Once the way is clear, the next trigger writes the file with the settings of then.
     QFile::remove(LatPaths::appSupportDir());
-    LatConfigGenerator::setPausesBindings(false);
+    LatConfigWriter::shared().setPausesBindings(false);
     EXPECT_EQ(configBytes(), rendered());
     EXPECT_TRUE(configBytes().contains("auto_center = false\n"));
 }

@@ -3,6 +3,7 @@
 #include "Core/Services/LatDiagnostics.h"
 
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeScreens.h"
@@ -165,7 +166,7 @@ TEST(Diagnostics, AbsurdStoredValuesReadAsTheEngineGetsThem)
         EXPECT_TRUE(lines.contains(c.presetsLine)) << d.text().toStdString();
 
         // The same numbers as the engine's configuration.
-        const QStringList toml = LatConfigGenerator::toml(d.settings, false).split('\n');
+        const QStringList toml = LatConfigGenerator::toml(d.settings, LatConfigWriter::inputs(false)).split('\n');
         const QString fingers = QString::fromUtf8(c.swipe).section(' ', 1, 1);
         EXPECT_TRUE(toml.contains("fingers_count = " + fingers));
         const qsizetype table = toml.indexOf("[windows.lat_default_width]");

@@ -1,5 +1,6 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Engine/LatFirstLaunch.h"
 #include "Core/Settings/LatSettings.h"
 #include "Core/Settings/LatSettingsStore.h"
@@ -78,7 +79,8 @@ TEST(FirstLaunch, EveryLaunchWritesTheConfigurationUnlessCustomModeHasOne)
     // … and a missing one is written from the settings.
     QFile::remove(config);
     LatFirstLaunch::run();
-    EXPECT_EQ(readBytes(config), LatConfigGenerator::toml(LatSettingsStore::shared().settings(), false).toUtf8());
+    EXPECT_EQ(readBytes(config),
+              LatConfigGenerator::toml(LatSettingsStore::shared().settings(), LatConfigWriter::inputs(false)).toUtf8());
     EXPECT_TRUE(readBytes(config).contains("auto_center = true\n"));
 }
 
@@ -223,7 +225,7 @@ TEST(FirstLaunch, AnImportCopiesTheFileAndKeepsItFromThenOn)
 {
     LatTestEnv::isolateHome();
     LatFirstLaunch::run();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     LatSettingsStore& store = LatSettingsStore::shared();
 
     // Bytes as they are, whatever they hold; the source's private permissions stay.
@@ -239,7 +241,7 @@ TEST(FirstLaunch, AnImportCopiesTheFileAndKeepsItFromThenOn)
 
     // From then on neither a change, nor a pause, nor a launch touches it.
     store.update([](LatSettings& s) { s.autoCenter = true; });
-    LatConfigGenerator::setPausesBindings(true);
+    LatConfigWriter::shared().setPausesBindings(true);
     LatFirstLaunch::run();
     EXPECT_EQ(readBytes(config), source);
 }
@@ -261,7 +263,7 @@ TEST(FirstLaunch, TheCopyKeepsTheSourcePermissionsAndStaysWritableForTheUser)
         EXPECT_EQ(modeOf(LatPaths::engineConfigFile()), c.copy) << std::oct << c.source;
     }
     // Leaving custom mode replaces the imported file, whatever permissions it came with.
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     LatSettingsStore::shared().update([](LatSettings& s) { s.useCustomConfigFile = false; });
     EXPECT_EQ(readBytes(LatPaths::engineConfigFile()), readBytes(goldenPath("engine_default.toml")));
 }

@@ -4,6 +4,7 @@
 #include "Base/LatFileWriter.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Engine/LatFirstLaunch.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/linux/LinuxLoginItem.h"
@@ -168,7 +169,7 @@ TEST(AtomicFileTargets, TheAppsFilesLinkedToADeviceAreLeftAlone)
     QString error;
     EXPECT_FALSE(LatSettings().save(&error));
     EXPECT_TRUE(error.contains("character device")) << error.toStdString();
-    EXPECT_FALSE(LatConfigGenerator::write(LatSettings()));
+    EXPECT_FALSE(LatConfigWriter::shared().write(LatSettings()));
     put(LatTestEnv::home() + "/.paneru.toml", "[options]\n");
     EXPECT_FALSE(LatFirstLaunch::importExisting());
     const QString autostart = LinuxLoginItem::autostartFile();
@@ -402,7 +403,7 @@ TEST(SettingsSaveError, AConfigurationThatCantBeWrittenIsReported)
 {
     LatTestEnv::isolateHome();
     LatPaths::ensureDirs();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     LatSettingsStore& store = LatSettingsStore::shared();
     ASSERT_EQ(::mkfifo(QFile::encodeName(LatPaths::engineConfigFile()).constData(), 0600), 0);
     store.update([](LatSettings& s) { s.dimInactiveWindows = true; });
@@ -421,7 +422,7 @@ TEST(SettingsBurst, ABurstEndsWithBothFilesHoldingTheLastValue)
 {
     LatTestEnv::isolateHome();
     LatPaths::ensureDirs();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     LatSettingsStore& store = LatSettingsStore::shared();
     QSignalSpy changes(&store, &LatSettingsStore::settingsChanged);
     for (int i = 1; i <= 100; ++i) {
@@ -433,7 +434,8 @@ TEST(SettingsBurst, ABurstEndsWithBothFilesHoldingTheLastValue)
         EXPECT_DOUBLE_EQ(store.settings().swipeSensitivity, 0.1 + 0.01 * i);
     }
     // No flush: the writer lands the last value by itself.
-    const QByteArray expectedConfig = LatConfigGenerator::toml(store.settings(), false).toUtf8();
+    const QByteArray expectedConfig
+        = LatConfigGenerator::toml(store.settings(), LatConfigWriter::inputs(false)).toUtf8();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return LatFileWriter::shared().isIdle() && readFile(LatPaths::engineConfigFile()) == expectedConfig; },
         20000));
@@ -447,7 +449,7 @@ TEST(SettingsBurst, SupersededWritesAreSkippedAndTheOrderKept)
 {
     LatTestEnv::isolateHome();
     LatPaths::ensureDirs();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     LatSettingsStore& store = LatSettingsStore::shared();
     LatFileWriter& writer = LatFileWriter::shared();
     QStringList landed;
@@ -464,7 +466,8 @@ TEST(SettingsBurst, SupersededWritesAreSkippedAndTheOrderKept)
     EXPECT_EQ(landed, (QStringList{"settings.json", "engine.toml"}));
     EXPECT_EQ(writer.supersededCount() - supersededBefore, 18);
     EXPECT_EQ(LatSettings::decode(readFile(LatPaths::settingsFile())), store.settings());
-    EXPECT_EQ(readFile(LatPaths::engineConfigFile()), LatConfigGenerator::toml(store.settings(), false).toUtf8());
+    EXPECT_EQ(readFile(LatPaths::engineConfigFile()),
+              LatConfigGenerator::toml(store.settings(), LatConfigWriter::inputs(false)).toUtf8());
 }
 
 // Whoever reads the files back finds the last change: a reload, the import's check, the
@@ -473,7 +476,7 @@ TEST(SettingsBurst, ReadersAndTheImportWaitForQueuedWrites)
 {
     LatTestEnv::isolateHome();
     LatPaths::ensureDirs();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     LatSettingsStore& store = LatSettingsStore::shared();
     LatFileWriter::shared().holdForTests();
     store.update([](LatSettings& s) { s.virtualWorkspaceCount = 6; });

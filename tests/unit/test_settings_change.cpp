@@ -5,6 +5,7 @@
 #include "Base/LatUserDefaults.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Core/Settings/LatShortcuts.h"
 #include "support/LatTestEnv.h"
@@ -64,8 +65,8 @@ const std::vector<Step>& steps()
              });
          }},
         {"a shortcut off", [] { update([](LatSettings& s) { LatShortcuts::turnOff("focus_west", s); }); }},
-        {"bindings paused", [] { LatConfigGenerator::setPausesBindings(true); }},
-        {"bindings back", [] { LatConfigGenerator::setPausesBindings(false); }},
+        {"bindings paused", [] { LatConfigWriter::shared().setPausesBindings(true); }},
+        {"bindings back", [] { LatConfigWriter::shared().setPausesBindings(false); }},
         {"every rule gone", [] { update([](LatSettings& s) { s.appRules.clear(); }); }},
     };
     return all;
@@ -75,7 +76,7 @@ QByteArray transcript()
 {
     LatTestEnv::isolateHome();
     LatPaths::ensureDirs();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     QByteArray text;
     for (const Step& step : steps()) {
         step.change();
@@ -108,7 +109,7 @@ TEST(SettingsChangeFiles, TheLastChangeOfABurstLandsAndTheQuitWaitsForIt)
 {
     LatTestEnv::isolateHome();
     LatPaths::ensureDirs();
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     LatSettings many;
     for (int i = 0; i < 3000; ++i)
         many.appRules.append(AppRule(QStringLiteral("org.example.app%1").arg(i), QStringLiteral("App %1").arg(i),
@@ -128,7 +129,8 @@ TEST(SettingsChangeFiles, TheLastChangeOfABurstLandsAndTheQuitWaitsForIt)
     EXPECT_EQ(writer.supersededCount() - superseded, 2 * 30) << "the first value's two writes and 29 more pairs";
     writer.waitUntilWritten();
     EXPECT_EQ(LatSettings::decode(readFile(LatPaths::settingsFile())), store.settings());
-    EXPECT_EQ(readFile(LatPaths::engineConfigFile()), LatConfigGenerator::toml(store.settings(), false).toUtf8());
+    EXPECT_EQ(readFile(LatPaths::engineConfigFile()),
+              LatConfigGenerator::toml(store.settings(), LatConfigWriter::inputs(false)).toUtf8());
 }
 
 // The writer's own promises for a job that makes its bytes: made on the writer's thread, never

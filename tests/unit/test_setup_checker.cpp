@@ -3,6 +3,7 @@
 
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeAccessibility.h"
@@ -269,7 +270,7 @@ TEST(SetupChecker, TheSwipeFixStoresTheOtherCountAndRewritesTheConfiguration)
         s.swipeEnabled = true;
         s.swipeFingers = 3;
     });
-    LatConfigGenerator::startObserving();
+    LatConfigWriter::shared().startObserving();
     CheckerRig rig;
     rig.env.swipeEnabled = true;
     rig.env.swipeFingers = 3;
@@ -402,7 +403,8 @@ TEST(SetupChecker, TheSwipeIsJudgedWithTheFingerCountTheEngineIsGiven)
             s.swipeEnabled = true;
             s.swipeFingers = count;
         });
-        const QString toml = LatConfigGenerator::toml(LatSettingsStore::shared().settings(), false);
+        const QString toml
+            = LatConfigGenerator::toml(LatSettingsStore::shared().settings(), LatConfigWriter::inputs(false));
         const auto line = QRegularExpression(QStringLiteral("\\nfingers_count = (-?\\d+)\\n")).match(toml);
         ASSERT_TRUE(line.hasMatch()) << count;
         const qint64 rendered = line.captured(1).toLongLong();

@@ -1,18 +1,10 @@
 #include "Core/Engine/LatConfigGenerator.h"
-#include "Base/LatSharedInstance.h"
 
-#include "Base/LatAtomicFile.h"
-#include "Base/LatFileWriter.h"
-#include "Base/LatRegularFile.h"
-#include "Core/App/LatPaths.h"
-#include "Core/Settings/LatSettingsStore.h"
+#include "Core/Settings/LatSettingsTable.h"
 #include "Core/Settings/LatShortcuts.h"
 
 #include <QColor>
-#include <QEvent>
-#include <QGuiApplication>
 #include <QHash>
-#include <QPalette>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -196,105 +188,17 @@ void paddingLines(Text& text, qint64 h)
 }
 
 // ---- Ranges ---------------------------------------------------------------------------------
-// Every number the engine is given, kept to what its configuration means. The settings file
-// can hold anything a hand can type there, and it keeps what was typed; only the engine's copy
-// is brought into range. Unclamped, 1e308 would become a 309-digit literal that the engine's
-// TOML reader refuses (and the engine would be restarted until it counts as crashed), and a
-// width could be zero, negative or many displays wide.
-
-struct NumberRange
-{
-    double low;
-    double high;
-    double fallback; // for NaN, which has no place in any range
-
-    double operator()(double value) const { return std::isnan(value) ? fallback : std::clamp(value, low, high); }
-};
-
-struct IntegerRange
-{
-    qint64 low;
-    qint64 high;
-
-    qint64 operator()(qint64 value) const { return std::clamp(value, low, high); }
-};
-
+// Every number the engine is given, kept to what its configuration means: the settings' own
+// ranges are declared with them (LatSettingsTable); a stacked window's height belongs to a rule.
 namespace range {
-// Fractions of the display: a tenth of it up to all of it.
-constexpr NumberRange columnWidth{0.1, 1.0, 0.5};
-constexpr NumberRange stackedHeight{0.1, 1.0, 0.5};
-constexpr NumberRange swipeSensitivity{0.1, 2.0, 0.35};
-// The focus ring's line in points (a glow is drawn wider from it).
-constexpr NumberRange highlightWidth{1.0, 8.0, 3.0};
-// Points left free at a display edge, before the gap is added.
-constexpr IntegerRange screenEdge{0, ScreenEdges::maximum};
-// Written only from two; the engine's digit bindings reach nine.
-constexpr IntegerRange workspaces{2, 9};
+using LatSettingsTable::columnWidth;
+constexpr LatSettingsTable::NumberRange stackedHeight{0.1, 1.0, 0.5};
+constexpr auto swipeSensitivity = LatSettingsTable::swipeSensitivity.range;
+constexpr auto highlightWidth = LatSettingsTable::highlightWidthPoints.range;
+constexpr auto screenEdge = LatSettingsTable::screenEdgeInsets.range;
+constexpr auto workspaces = LatSettingsTable::virtualWorkspaceCount.range;
 // The finger count is LatSettings::engineSwipeFingers(): the set-up check judges the same one.
 } // namespace range
-
-// The system accent colour: the palette's Highlight, which the application palette leaves to
-// the desktop. Nothing without a GUI application (a core-only program has no palette).
-QColor systemAccent()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return QColor();
-    return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
-}
-
-// ---- Writer state -------------------------------------------------------------------------
-
-// Hears the application's palette changes and rewrites the file when the accent colour
-// changed while the focus ring follows it. Every other palette change (light and dark) gives
-// the same text, so it writes nothing.
-class AccentObserver final : public QObject
-{
-public:
-    AccentObserver() : m_accent(systemAccent()) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // A filter on the application sees every object's events; the palette change is
-        // sent to each window too, and to the application once.
-        if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
-            accentMayHaveChanged();
-        return false;
-    }
-
-private:
-    void accentMayHaveChanged()
-    {
-        const QColor accent = systemAccent();
-        if (accent == m_accent)
-            return;
-        m_accent = accent;
-        const LatSettings& settings = LatSettingsStore::shared().settings();
-        const auto ring = settings.activeHighlight();
-        if ((ring == LatSettings::ActiveHighlight::border || ring == LatSettings::ActiveHighlight::glow)
-            && settings.highlightColor() == LatSettings::HighlightColor::accent)
-            LatConfigGenerator::apply(settings);
-    }
-
-    QColor m_accent;
-};
-
-struct WriterState
-{
-    ~WriterState() { delete accentObserver; }
-
-    bool pausesBindings = false;
-    // Custom mode as the last apply() saw it: the switch to custom mode waits for the writes
-    // still queued, so none lands over the file the user is about to edit.
-    bool sawCustomMode = false;
-    // Both live for the rest of the run; the observer's presence marks that observing started.
-    QMetaObject::Connection observer;
-    AccentObserver* accentObserver = nullptr;
-};
-
-WriterState& state()
-{
-    return LatSharedInstance<WriterState>::get([] { return new WriterState; });
-}
 
 } // namespace
 
@@ -332,11 +236,11 @@ std::optional<QString> LatConfigGenerator::hex(const QColor& color)
         .toUpper();
 }
 
-QString LatConfigGenerator::highlightHex(const LatSettings& settings)
+QString LatConfigGenerator::highlightHex(const LatSettings& settings, const QColor& accent)
 {
     if (const auto fixed = settings.highlightColor().hex())
         return *fixed;
-    return hex(systemAccent()).value_or(QStringLiteral("#0A84FF"));
+    return hex(accent).value_or(QStringLiteral("#0A84FF"));
 }
 
 QList<LatConfigGenerator::Binding> LatConfigGenerator::bindings(const LatSettings& settings)
@@ -425,10 +329,10 @@ private:
     QHash<QString, qint64> m_next;
 };
 
-// The configuration text up to and with the bindings, as UTF-8. What it reads besides the
-// settings (the palette's accent colour, the translated shortcut catalogue) belongs to the GUI
-// thread, and its size doesn't grow with the settings, so it is made there.
-Text renderHead(const LatSettings& s, bool pausingBindings)
+} // namespace
+
+// The configuration text up to and with the bindings. Its size doesn't grow with the settings.
+Text LatConfigGenerator::head(const LatSettings& s, const Inputs& inputs)
 {
     const bool vw = s.virtualWorkspacesEnabled;
     const qint64 h = s.padding.points() / 2;
@@ -490,7 +394,7 @@ Text renderHead(const LatSettings& s, bool pausingBindings)
         const bool glow = ring == LatSettings::ActiveHighlight::glow;
         const double w = range::highlightWidth(s.highlightWidth());
         text += "enabled = true\n";
-        stringLine(text, "color = ", LatConfigGenerator::highlightHex(s));
+        stringLine(text, "color = ", highlightHex(s, inputs.accent));
         numberLine(text, "width = ", glow ? w * 2 + 2 : w);
         numberLine(text, "opacity = ", glow ? 0.45 : 1.0);
         stringLine(text, "radius = ", u"auto");
@@ -503,7 +407,7 @@ Text renderHead(const LatSettings& s, bool pausingBindings)
     }
 
     text += "\n[bindings]\n";
-    if (!pausingBindings) {
+    if (!inputs.pausingBindings) {
         // The entries of bindings(), written straight from the combinations. Identifiers are
         // the catalogue's and the workspaces' own (ASCII), all safe as bare keys.
         const auto bindingLine = [&text](const QString& id, const QList<LatKeyCombo>& combos) {
@@ -522,7 +426,7 @@ Text renderHead(const LatSettings& s, bool pausingBindings)
             }
             text += '\n';
         };
-        for (const LatShortcutAction& action : LatShortcuts::actions()) {
+        for (const LatShortcutAction& action : inputs.actions) {
             const QList<LatKeyCombo> combos = LatShortcuts::combos(action, s);
             if (!combos.isEmpty()) // an empty override switches the action off
                 bindingLine(action.id, combos);
@@ -536,7 +440,7 @@ Text renderHead(const LatSettings& s, bool pausingBindings)
 
 // The window tables after the head: a function of the settings' plain values alone, so the
 // background writer's thread can make it. Its size grows with the app rules.
-void appendWindows(Text& text, const LatSettings& s)
+void LatConfigGenerator::appendWindowTables(Text& text, const LatSettings& s)
 {
     const qint64 h = s.padding.points() / 2;
     text.reserve(text.size() + 256 + 256 * std::size_t(s.appRules.size()));
@@ -563,7 +467,7 @@ void appendWindows(Text& text, const LatSettings& s)
             continue;
         text += "\n[windows.";
         // Only ASCII letters, digits and "_".
-        const QString name = names.unique(LatConfigGenerator::safeName(rule.bundleId));
+        const QString name = names.unique(safeName(rule.bundleId));
         appendAsciiRun(text, name, 0, name.size());
         text += "]\n";
         text += "title = \".*\"\n";
@@ -582,110 +486,9 @@ void appendWindows(Text& text, const LatSettings& s)
     }
 }
 
-// The configuration text as UTF-8, the form in which it is written.
-Text render(const LatSettings& s, bool pausingBindings)
+QString LatConfigGenerator::toml(const LatSettings& settings, const Inputs& inputs)
 {
-    Text text = renderHead(s, pausingBindings);
-    appendWindows(text, s);
-    return text;
-}
-
-} // namespace
-
-QString LatConfigGenerator::toml(const LatSettings& settings, bool pausingBindings)
-{
-    const Text text = render(settings, pausingBindings);
+    Text text = head(settings, inputs);
+    appendWindowTables(text, settings);
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-// ---- Writing --------------------------------------------------------------------------------
-
-bool LatConfigGenerator::write(const LatSettings& settings)
-{
-    LatPaths::ensureDirs();
-    const Text bytes = render(settings, state().pausesBindings);
-    const QByteArray text = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    // A file that holds these very bytes already is left alone: every launch and most settings
-    // changes render the same text, and rewriting it would cost a flush to disk and have the
-    // engine reload for nothing.
-    const QString path = LatPaths::engineConfigFile();
-    if (const auto current = LatRegularFile::read(path, text.size() + 1); current && current->bytes == text)
-        return true;
-    // Replaced whole or not at all: the engine never reads half a file.
-    return LatAtomicFile::write(path, text);
-}
-
-void LatConfigGenerator::apply(const LatSettings& settings)
-{
-    WriterState& st = state();
-    if (settings.useCustomConfigFile) {
-        if (!st.sawCustomMode) {
-            st.sawCustomMode = true;
-            LatFileWriter::shared().flush();
-        }
-        // The file is the user's now; an earlier failure to write it no longer matters.
-        LatSettingsStore::shared().noteSaveResult(LatPaths::engineConfigFile(), QString());
-        return;
-    }
-    st.sawCustomMode = false;
-    queueWrite(settings);
-}
-
-void LatConfigGenerator::writeAtStart(const LatSettings& settings)
-{
-    // Rendered and compared here, once: a file that already holds the text (every start but
-    // the first and those after an update or a hand edit) queues nothing, so the engine's
-    // start needn't wait for the writer. Reading the small file costs no flush.
-    LatPaths::ensureDirs();
-    const Text bytes = render(settings, state().pausesBindings);
-    QByteArray text(bytes.data(), qsizetype(bytes.size()));
-    const QString path = LatPaths::engineConfigFile();
-    if (const auto current = LatRegularFile::read(path, text.size() + 1); current && current->bytes == text)
-        return;
-    LatFileWriter::shared().submit({path, std::move(text), {}, true, true, {}});
-}
-
-void LatConfigGenerator::queueWrite(const LatSettings& settings)
-{
-    // The head is rendered here (the accent colour comes from the palette, which only this
-    // thread may read); the window tables, which grow with the rules, on the writer's thread
-    // from a copy of the settings, and only when this write wasn't superseded before its turn.
-    // There the text is compared with the file, written and synced, after the settings.json of
-    // the same change. A file that already holds these bytes is left alone: most changes
-    // render the same text, and a rewrite would have the engine reload for nothing.
-    LatFileWriter::shared().submit({LatPaths::engineConfigFile(),
-                                    {},
-                                    {},
-                                    true,
-                                    true,
-                                    [head = renderHead(settings, state().pausesBindings), settings](QString*) {
-                                        Text text = head;
-                                        appendWindows(text, settings);
-                                        return std::optional<QByteArray>(
-                                            QByteArray(text.data(), qsizetype(text.size())));
-                                    }});
-}
-
-void LatConfigGenerator::startObserving()
-{
-    WriterState& st = state();
-    if (st.observer)
-        return;
-    // The filter object is also the context of the store connection; neither is ever removed.
-    st.accentObserver = new AccentObserver;
-    st.observer = QObject::connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, st.accentObserver,
-                                   [] { apply(LatSettingsStore::shared().settings()); });
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(st.accentObserver);
-}
-
-bool LatConfigGenerator::pausesBindings() { return state().pausesBindings; }
-
-void LatConfigGenerator::setPausesBindings(bool paused)
-{
-    WriterState& st = state();
-    if (paused == st.pausesBindings)
-        return;
-    st.pausesBindings = paused;
-    apply(LatSettingsStore::shared().settings());
 }

@@ -1,24 +1,20 @@
 #pragma once
 
 #include "Core/Settings/LatSettings.h"
+#include "Core/Settings/LatShortcuts.h"
 
+#include <QColor>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
-class QColor;
-
-// Renders the settings as the engine's configuration, "engine.toml", and keeps that file in
-// step with the settings. The engine re-reads the file by itself when it changes, so every
-// write replaces the whole file and nothing is sent to the engine.
-//
-// Rendering is a pure function of the settings, the pause flag and (for a focus ring in the
-// accent colour) the system accent colour. Writing happens on every real settings change, on
-// an accent-colour change while the ring follows it, and when the pause flag changes; never
-// while custom-configuration mode is on, so a hand-edited file is kept. Main thread only; the
-// files themselves are written by the background writer.
+// Renders the settings as the engine's configuration, "engine.toml". A pure function of its
+// inputs: the settings, the system accent colour (for a focus ring in the accent colour), the
+// pause flag of a shortcut recording and the shortcut catalogue. It reads no global state, so
+// it may run on any thread; what keeps the file in step with the settings is LatConfigWriter.
 struct LatConfigGenerator
 {
     // One [bindings] line: the engine action and its key-combination texts, in order.
@@ -30,13 +26,30 @@ struct LatConfigGenerator
         bool operator==(const Binding&) const = default;
     };
 
-    // ---- Rendering ----------------------------------------------------------------------
+    // What the text depends on besides the settings. LatConfigWriter::inputs() gives the
+    // application's.
+    struct Inputs
+    {
+        // The system accent colour; invalid when there is none ("#0A84FF" is written).
+        QColor accent;
+        // A shortcut recording runs: the [bindings] section is left empty, so the engine
+        // doesn't act on the keys being recorded.
+        bool pausingBindings = false;
+        // The shortcut catalogue (LatShortcuts::actions()), whose ids and default keys the
+        // bindings are written from.
+        QList<LatShortcutAction> actions;
+    };
 
-    // The complete configuration text, every line ended by a line feed. With
-    // `pausingBindings` the [bindings] section is left empty. Every number is brought into
-    // the range the engine's configuration allows (a NaN becomes the setting's default); the
-    // settings themselves keep whatever they hold.
-    static QString toml(const LatSettings& settings, bool pausingBindings);
+    // The complete configuration text, every line ended by a line feed. Every number is
+    // brought into the range the engine's configuration allows (LatSettingsTable; a NaN
+    // becomes the setting's default); the settings themselves keep whatever they hold.
+    static QString toml(const LatSettings& settings, const Inputs& inputs);
+
+    // The same as UTF-8 in two parts, the form the writer writes: the head (options to
+    // bindings), whose size is fixed, and the window tables, which grow with the rules and
+    // are appended on the writer's thread.
+    static std::string head(const LatSettings& settings, const Inputs& inputs);
+    static void appendWindowTables(std::string& text, const LatSettings& settings);
 
     // A column width (the default one, a preset) as the engine is given it: a fraction of the
     // display from 0.1 to 1.0, 0.5 for NaN. What the app shows of a width goes through here,
@@ -56,9 +69,9 @@ struct LatConfigGenerator
     // "#RRGGBB" in sRGB; nothing for a colour that isn't valid.
     static std::optional<QString> hex(const QColor& color);
 
-    // The focus ring's colour: the chosen colour's hex, or for the accent colour the system's
-    // (QPalette::Highlight), "#0A84FF" when there is none.
-    static QString highlightHex(const LatSettings& settings);
+    // The focus ring's colour: the chosen colour's hex, or for the accent colour `accent`'s,
+    // "#0A84FF" when it isn't valid.
+    static QString highlightHex(const LatSettings& settings, const QColor& accent);
 
     // Every catalogue action's combinations in force (overrides, else the defaults; an action
     // switched off has no entry), then the workspace bindings.
@@ -74,35 +87,4 @@ struct LatConfigGenerator
     // `name`, or the first of name_2, name_3, … that isn't taken yet; the result is added to
     // `taken`.
     static QString uniqueName(const QString& name, QSet<QString>& taken);
-
-    // ---- Writing ------------------------------------------------------------------------
-
-    // Renders the settings and queues the replacement of "engine.toml" on the background
-    // writer (LatFileWriter), unless they say custom mode; the switch to custom mode first
-    // waits for the writes still queued. A write that fails leaves the old file; it is logged
-    // once per reason and reported to the store (saveError()); the next trigger tries again.
-    static void apply(const LatSettings& settings);
-
-    // Follows the store's changes and the system accent colour from now on. Once only.
-    static void startObserving();
-
-    // True from the start of a shortcut recording to its end, so the engine doesn't act on
-    // the keys being recorded. A change of the flag rewrites the file (outside custom mode).
-    static bool pausesBindings();
-    static void setPausesBindings(bool paused);
-
-    // Queues the replacement of "engine.toml" with the settings' text on the background
-    // writer whatever the mode (apply()'s write). What grows with the rules is
-    // rendered on the writer's thread. A failure reaches the store like any other write of
-    // the file.
-    static void queueWrite(const LatSettings& settings);
-
-    // The start-up write, whatever the mode (it also recreates a missing file in custom mode):
-    // rendered and compared with the file on the spot, and queued on the writer only when it
-    // differs, so an unchanged start leaves nothing for the engine's launch to wait for.
-    static void writeAtStart(const LatSettings& settings);
-
-    // Renders and replaces "engine.toml" at once, waiting for the disk, whatever the mode
-    // (tools and tests; the application queues). False when the write failed.
-    static bool write(const LatSettings& settings);
 };

@@ -4,7 +4,7 @@
 #include "Base/LatFileWriter.h"
 #include "Base/LatRegularFile.h"
 #include "Core/App/LatPaths.h"
-#include "Core/Engine/LatConfigGenerator.h"
+#include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ void LatFirstLaunch::run()
     // on the background writer like every other write, so the start never waits for the disk;
     // the engine's start follows the writer (EngineController::spawn). A failure is the
     // store's saveError(), and the next settings change tries again.
-    LatConfigGenerator::writeAtStart(settings);
+    LatConfigWriter::shared().submit(settings);
 }
 
 std::optional<QString> LatFirstLaunch::importableConfig()

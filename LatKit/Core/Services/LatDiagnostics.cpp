@@ -4,6 +4,7 @@
 #include "Core/App/LatApp.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Core/Settings/LatSettingsTable.h"
 #include "Platform/InfoList.h"
 #include "Platform/Screens.h"
 #include "Platform/SystemFacts.h"
@@ -130,7 +131,7 @@ QString LatDiagnostics::text() const
     lines << QStringLiteral("Spacing: ") + settings.padding.rawValue() + QStringLiteral(" (")
                  + QString::number(settings.padding.points()) + QStringLiteral(" pt)");
     // The values as the engine is given them, not as a hand may have typed them into the file.
-    const auto width = [](double w) { return LatConfigGenerator::float_(LatConfigGenerator::engineColumnWidth(w)); };
+    const auto width = [](double w) { return LatConfigGenerator::float_(LatSettingsTable::columnWidth(w)); };
     lines << QStringLiteral("New window width: ") + width(settings.defaultColumnWidth);
     QStringList presets;
     for (const double preset : settings.presetColumnWidths)

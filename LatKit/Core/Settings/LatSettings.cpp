@@ -1,4 +1,5 @@
 #include "Core/Settings/LatSettings.h"
+#include "Core/Settings/LatSettingsTable.h"
 
 #include <iterator>
 #include <ostream>
@@ -102,6 +103,11 @@ std::optional<QString> LatSettings::HighlightColor::hex() const
         return std::nullopt;
     return QString::fromLatin1(hexes[m_value]);
 }
+
+qint64 LatSettings::engineSwipeFingers() const { return LatSettingsTable::swipeFingers.range(swipeFingers); }
+
+// The table describes every member (operator== compares them all).
+static_assert(LatSettingsTable::count == 29);
 
 void PrintTo(const LatSettings& settings, std::ostream* os)
 {

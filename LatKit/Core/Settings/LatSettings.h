@@ -271,8 +271,8 @@ struct LatSettings
     void setAppearance(AppearanceMode mode) { appearanceMode = mode; }
     ScreenEdges screenEdges() const { return screenEdgeInsets.value_or(ScreenEdges()); }
     // The finger count the engine is given (engine.toml) and the set-up check judges: a count
-    // below four, as a hand-edited file may hold, is three; a hand has five.
-    qint64 engineSwipeFingers() const { return swipeFingers < 4 ? 3 : std::min<qint64>(swipeFingers, 5); }
+    // below four, as a hand-edited file may hold, is three; a hand has five (LatSettingsTable).
+    qint64 engineSwipeFingers() const;
     void setScreenEdges(ScreenEdges edges)
     {
         screenEdgeInsets = edges.isZero() ? std::nullopt : std::optional<ScreenEdges>(edges);

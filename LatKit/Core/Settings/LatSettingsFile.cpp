@@ -4,6 +4,7 @@
 #include "Base/LatRegularFile.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettings.h"
+#include "Core/Settings/LatSettingsTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -323,39 +324,6 @@ bool readWidths(const QJsonValue& json, QList<double>& out, QString& why)
 }
 bool readRules(const QJsonValue& json, QList<AppRule>& out, QString& why) { return readList(json, out, why, readRule); }
 
-bool readSettings(const QJsonObject& object, LatSettings& s, QString& why)
-{
-    Fields f(object, why);
-    return f.required("focusFollowsMouse", s.focusFollowsMouse, readBool)
-           && f.required("mouseFollowsFocus", s.mouseFollowsFocus, readBool)
-           && f.optional("focusVerticalSwitchesWorkspace", s.focusVerticalSwitchesWorkspace, readBool)
-           && f.optional("layout", s.layout, readCase<LatSettings::LayoutMode>)
-           && f.required("presetColumnWidths", s.presetColumnWidths, readWidths)
-           && f.required("defaultColumnWidth", s.defaultColumnWidth, readDouble)
-           && f.required("autoCenter", s.autoCenter, readBool)
-           && f.required("padding", s.padding, readCase<LatSettings::PaddingPreset>)
-           && f.required("animation", s.animation, readCase<LatSettings::AnimationSpeed>)
-           && f.required("swipeEnabled", s.swipeEnabled, readBool)
-           && f.required("swipeFingers", s.swipeFingers, readInt)
-           && f.required("swipeDirection", s.swipeDirection, readCase<LatSettings::SwipeDirection>)
-           && f.required("swipeSensitivity", s.swipeSensitivity, readDouble)
-           && f.required("scrollModifier", s.scrollModifier, readString)
-           && f.required("virtualWorkspacesEnabled", s.virtualWorkspacesEnabled, readBool)
-           && f.required("virtualWorkspaceCount", s.virtualWorkspaceCount, readInt)
-           && f.required("createWorkspacesAutomatically", s.createWorkspacesAutomatically, readBool)
-           && f.required("dimInactiveWindows", s.dimInactiveWindows, readBool)
-           && f.required("focusBorderEnabled", s.focusBorderEnabled, readBool)
-           && f.optional("highlight", s.highlight, readCase<LatSettings::ActiveHighlight>)
-           && f.optional("highlightColorChoice", s.highlightColorChoice, readCase<LatSettings::HighlightColor>)
-           && f.optional("highlightWidthPoints", s.highlightWidthPoints, readDouble)
-           && f.optional("appearanceMode", s.appearanceMode, readCase<LatSettings::AppearanceMode>)
-           && f.optional("screenEdgeInsets", s.screenEdgeInsets, readEdges)
-           && f.optional("shortcutOverrides", s.shortcutOverrides, readOverrides)
-           && f.required("modKey", s.modKey, readCase<LatSettings::ModKey>)
-           && f.required("startAtLogin", s.startAtLogin, readBool) && f.required("appRules", s.appRules, readRules)
-           && f.required("useCustomConfigFile", s.useCustomConfigFile, readBool);
-}
-
 // ---- Writing ------------------------------------------------------------------------------
 
 QJsonArray combosJson(const QList<LatKeyCombo>& combos)
@@ -387,83 +355,176 @@ QJsonObject ruleJson(const AppRule& rule)
     return object;
 }
 
+// ---- One codec per value type -------------------------------------------------------------
+// How a setting's value reads from and writes to JSON, chosen by its type; the table says
+// which member and key. A nested enumeration is its raw value.
+
+template <typename T>
+concept RawValued = requires(const T& value)
+{
+    T::fromRawValue(QString());
+    value.rawValue();
+};
+
+template <typename T>
+struct Codec;
+
+template <>
+struct Codec<bool>
+{
+    static constexpr auto read = readBool;
+    static QJsonValue write(bool value) { return value; }
+};
+
+template <>
+struct Codec<qint64>
+{
+    static constexpr auto read = readInt;
+    static QJsonValue write(qint64 value) { return value; }
+};
+
+template <>
+struct Codec<double>
+{
+    static constexpr auto read = readDouble;
+    static QJsonValue write(double value) { return value; }
+};
+
+template <>
+struct Codec<QString>
+{
+    static constexpr auto read = readString;
+    static QJsonValue write(const QString& value) { return value; }
+};
+
+template <RawValued T>
+struct Codec<T>
+{
+    static constexpr auto read = readCase<T>;
+    static QJsonValue write(const T& value) { return value.rawValue(); }
+};
+
+template <>
+struct Codec<QList<double>>
+{
+    static constexpr auto read = readWidths;
+    static QJsonValue write(const QList<double>& values)
+    {
+        QJsonArray array;
+        for (double value : values)
+            array.append(value);
+        return array;
+    }
+};
+
+template <>
+struct Codec<QList<AppRule>>
+{
+    static constexpr auto read = readRules;
+    static QJsonValue write(const QList<AppRule>& rules)
+    {
+        QJsonArray array;
+        for (const AppRule& rule : rules)
+            array.append(ruleJson(rule));
+        return array;
+    }
+};
+
+template <>
+struct Codec<ScreenEdges>
+{
+    static constexpr auto read = readEdges;
+    static QJsonValue write(const ScreenEdges& edges)
+    {
+        return QJsonObject{
+            {QStringLiteral("top"), edges.top},
+            {QStringLiteral("bottom"), edges.bottom},
+            {QStringLiteral("left"), edges.left},
+            {QStringLiteral("right"), edges.right},
+        };
+    }
+};
+
+template <>
+struct Codec<LatSettings::ShortcutOverrides>
+{
+    static constexpr auto read = readOverrides;
+    static QJsonValue write(const LatSettings::ShortcutOverrides& overrides)
+    {
+        QJsonObject object;
+        for (auto it = overrides.constBegin(); it != overrides.constEnd(); ++it)
+            object.insert(it.key(), combosJson(it.value()));
+        return object;
+    }
+};
+
+bool readSettings(const QJsonObject& object, LatSettings& s, QString& why)
+{
+    Fields fields(object, why);
+    bool ok = true;
+    LatSettingsTable::forEach([&](const auto& setting) {
+        using Setting = std::decay_t<decltype(setting)>;
+        using Read = Codec<typename Setting::Value>;
+        if (!ok)
+            return; // the first failure names its key
+        if constexpr (Setting::isOptional)
+            ok = fields.optional(setting.key, s.*setting.member, Read::read);
+        else
+            ok = fields.required(setting.key, s.*setting.member, Read::read);
+    });
+    return ok;
+}
+
 // JSON has no form for NaN or infinity (Qt would write null, which then fails to load and
 // would cost the user every setting), so such a value is never written.
+bool isFinite(double value) { return std::isfinite(value); }
+bool isFinite(const QList<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double value) { return isFinite(value); });
+}
+bool isFinite(const QList<AppRule>& rules)
+{
+    return std::all_of(rules.begin(), rules.end(), [](const AppRule& rule) {
+        return isFinite(rule.action.widthValue().value_or(0)) && isFinite(rule.height.value_or(0));
+    });
+}
+template <typename T>
+bool isFinite(const T&)
+{
+    return true; // holds no floating-point number
+}
+
 bool allNumbersFinite(const LatSettings& s)
 {
-    auto finite = [](double value) { return std::isfinite(value); };
-    if (!std::all_of(s.presetColumnWidths.begin(), s.presetColumnWidths.end(), finite))
-        return false;
-    if (!finite(s.defaultColumnWidth) || !finite(s.swipeSensitivity) || !finite(s.highlightWidthPoints.value_or(0)))
-        return false;
-    return std::all_of(s.appRules.begin(), s.appRules.end(), [&](const AppRule& rule) {
-        return finite(rule.action.widthValue().value_or(0)) && finite(rule.height.value_or(0));
+    bool finite = true;
+    LatSettingsTable::forEach([&](const auto& setting) {
+        const auto& value = s.*setting.member;
+        if constexpr (std::decay_t<decltype(setting)>::isOptional)
+            finite = finite && (!value || isFinite(*value));
+        else
+            finite = finite && isFinite(value);
     });
+    return finite;
 }
 
 QJsonObject settingsJson(const LatSettings& s)
 {
-    QJsonArray widths;
-    for (double width : s.presetColumnWidths)
-        widths.append(width);
-    QJsonArray rules;
-    for (const AppRule& rule : s.appRules)
-        rules.append(ruleJson(rule));
-
-    QJsonObject object{
-        {QStringLiteral("focusFollowsMouse"), s.focusFollowsMouse},
-        {QStringLiteral("mouseFollowsFocus"), s.mouseFollowsFocus},
-        {QStringLiteral("presetColumnWidths"), widths},
-        {QStringLiteral("defaultColumnWidth"), s.defaultColumnWidth},
-        {QStringLiteral("autoCenter"), s.autoCenter},
-        {QStringLiteral("padding"), s.padding.rawValue()},
-        {QStringLiteral("animation"), s.animation.rawValue()},
-        {QStringLiteral("swipeEnabled"), s.swipeEnabled},
-        {QStringLiteral("swipeFingers"), s.swipeFingers},
-        {QStringLiteral("swipeDirection"), s.swipeDirection.rawValue()},
-        {QStringLiteral("swipeSensitivity"), s.swipeSensitivity},
-        {QStringLiteral("scrollModifier"), s.scrollModifier},
-        {QStringLiteral("virtualWorkspacesEnabled"), s.virtualWorkspacesEnabled},
-        {QStringLiteral("virtualWorkspaceCount"), s.virtualWorkspaceCount},
-        {QStringLiteral("createWorkspacesAutomatically"), s.createWorkspacesAutomatically},
-        {QStringLiteral("dimInactiveWindows"), s.dimInactiveWindows},
-        {QStringLiteral("focusBorderEnabled"), s.focusBorderEnabled},
-        {QStringLiteral("modKey"), s.modKey.rawValue()},
-        {QStringLiteral("startAtLogin"), s.startAtLogin},
-        {QStringLiteral("appRules"), rules},
-        {QStringLiteral("useCustomConfigFile"), s.useCustomConfigFile},
-    };
-    if (s.focusVerticalSwitchesWorkspace)
-        object.insert(QStringLiteral("focusVerticalSwitchesWorkspace"), *s.focusVerticalSwitchesWorkspace);
-    if (s.layout)
-        object.insert(QStringLiteral("layout"), s.layout->rawValue());
-    if (s.highlight)
-        object.insert(QStringLiteral("highlight"), s.highlight->rawValue());
-    if (s.highlightColorChoice)
-        object.insert(QStringLiteral("highlightColorChoice"), s.highlightColorChoice->rawValue());
-    if (s.highlightWidthPoints)
-        object.insert(QStringLiteral("highlightWidthPoints"), *s.highlightWidthPoints);
-    if (s.appearanceMode)
-        object.insert(QStringLiteral("appearanceMode"), s.appearanceMode->rawValue());
-    if (const auto& edges = s.screenEdgeInsets) {
-        object.insert(QStringLiteral("screenEdgeInsets"), QJsonObject{
-                                                              {QStringLiteral("top"), edges->top},
-                                                              {QStringLiteral("bottom"), edges->bottom},
-                                                              {QStringLiteral("left"), edges->left},
-                                                              {QStringLiteral("right"), edges->right},
-                                                          });
-    }
-    if (s.shortcutOverrides) {
-        QJsonObject overrides;
-        for (auto it = s.shortcutOverrides->constBegin(); it != s.shortcutOverrides->constEnd(); ++it)
-            overrides.insert(it.key(), combosJson(it.value()));
-        object.insert(QStringLiteral("shortcutOverrides"), overrides);
-    }
+    QJsonObject object;
+    LatSettingsTable::forEach([&](const auto& setting) {
+        using Setting = std::decay_t<decltype(setting)>;
+        using Write = Codec<typename Setting::Value>;
+        const auto& value = s.*setting.member;
+        if constexpr (Setting::isOptional) {
+            if (value)
+                object.insert(QLatin1String(setting.key), Write::write(*value));
+        } else {
+            object.insert(QLatin1String(setting.key), Write::write(value));
+        }
+    });
     return object;
 }
 
 } // namespace
-
 std::optional<LatSettings> LatSettings::decode(const QByteArray& json, QString* error)
 {
     QString why;
