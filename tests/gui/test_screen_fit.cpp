@@ -64,10 +64,10 @@ std::string text(const QRect& r)
 void registerAll()
 {
     auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
-    router.registerScene(latOnboardingWindow());
-    router.registerScene(latAboutWindow());
-    router.registerScene(latFeedbackWindow());
+    router.registerWindow(latSettingsWindow());
+    router.registerWindow(latOnboardingWindow());
+    router.registerWindow(latAboutWindow());
+    router.registerWindow(latFeedbackWindow());
 }
 
 // What a window needs to be usable once it is on the small screen: the controls that finish it.

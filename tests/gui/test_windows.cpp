@@ -15,14 +15,14 @@ namespace {
 void registerAll()
 {
     auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
-    router.registerScene(latOnboardingWindow());
-    router.registerScene(latAboutWindow());
-    router.registerScene(latFeedbackWindow());
+    router.registerWindow(latSettingsWindow());
+    router.registerWindow(latOnboardingWindow());
+    router.registerWindow(latAboutWindow());
+    router.registerWindow(latFeedbackWindow());
 }
 } // namespace
 
-TEST(WindowScenes, TitlesAndSizes)
+TEST(Windows, TitlesAndSizes)
 {
     registerAll();
     struct Expect
@@ -49,7 +49,7 @@ TEST(WindowScenes, TitlesAndSizes)
         EXPECT_EQ(w->size(), row.size);
         EXPECT_TRUE(w->isVisible());
     }
-    EXPECT_EQ(LatWindowRouter::shared().sceneIds(),
+    EXPECT_EQ(LatWindowRouter::shared().windowIds(),
               (QStringList{LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback}));
 }
 
@@ -121,12 +121,12 @@ TEST(WindowRouter, FitsAWindowIntoTheArea)
 TEST(WindowRouter, TheSettingsFamilyOpensInsideASmallScreen)
 {
     auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
-    router.registerScene(latAboutWindow());
-    router.registerScene(latFeedbackWindow());
+    router.registerWindow(latSettingsWindow());
+    router.registerWindow(latAboutWindow());
+    router.registerWindow(latFeedbackWindow());
     const QRect area(0, 32, 853, 501);
     router.setAvailableArea([area](const QWidget*) { return area; });
-    for (const QString& id : router.sceneIds()) {
+    for (const QString& id : router.windowIds()) {
         QWidget* w = router.open(id);
         ASSERT_NE(w, nullptr);
         SCOPED_TRACE(id.toStdString());

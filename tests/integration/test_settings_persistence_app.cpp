@@ -95,8 +95,8 @@ void runChild(const QString& mode, int steps)
 {
     useParentHome();
     LattimoApp app;
-    app.body();
-    app.delegate().applicationDidFinishLaunching();
+    app.registerWindows();
+    app.delegate().start();
     LatSettingsStore& store = LatSettingsStore::shared();
     if (mode == "forever") {
         int step = 0;
@@ -124,7 +124,7 @@ void runChild(const QString& mode, int steps)
     }
     QTimer::singleShot(0, [mode] {
         if (mode == "menu" || mode == "late")
-            LatApplication::terminate();
+            LatApplication::quit();
         else
             ::raise(mode == "sigterm" ? SIGTERM : SIGINT);
     });
