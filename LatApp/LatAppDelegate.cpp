@@ -38,13 +38,13 @@ LatAppDelegate::LatAppDelegate() : m_updater(LatUpdater::shared())
     // Installed here rather than when launching has finished: the engine may start during
     // start-up, and a signal from then on must still stop it before the process ends.
     installSignalHandlers();
-    LatApplication::setShouldTerminateHandler([this] { return applicationShouldTerminate(); });
+    LatApplication::setQuitHandler([this] { return prepareToQuit(); });
     // However the event loop ends, no queued write of the settings is lost.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [] { LatFileWriter::shared().flush(); });
 }
 
-LatAppDelegate::~LatAppDelegate() { LatApplication::setShouldTerminateHandler({}); }
+LatAppDelegate::~LatAppDelegate() { LatApplication::setQuitHandler({}); }
 
 void LatAppDelegate::installSignalHandlers()
 {
@@ -78,13 +78,13 @@ void LatAppDelegate::handleSignal()
     QCoreApplication::exit(0);
 }
 
-void LatAppDelegate::applicationDidFinishLaunching()
+void LatAppDelegate::start()
 {
-    // Linux has no quit Apple event; the signal handlers are already in place.
+    // The signal handlers are already in place (the constructor installed them).
     // What can wait until the status item is on screen waits: the first set-up check walks the
     // processes and reads the desktop entries, and registering the bundled fonts starts the
     // font database. Both are done long before anyone can open a window.
-    QTimer::singleShot(afterLaunchDelayMs, this, [] {
+    QTimer::singleShot(afterLaunchDelay, this, [] {
         LatFonts::registerFonts();
         LatSetupChecker::shared().start();
     });
@@ -93,7 +93,7 @@ void LatAppDelegate::applicationDidFinishLaunching()
                                    [] { LatAppearance::apply(LatSettingsStore::shared().settings().appearance()); });
 }
 
-bool LatAppDelegate::applicationShouldTerminate()
+bool LatAppDelegate::prepareToQuit()
 {
     EngineController::shared().stopForTermination();
     // Settings written in the background land before the application quits.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <chrono>
 
 class LatUpdater;
 class QSocketNotifier;
@@ -18,12 +19,12 @@ public:
     ~LatAppDelegate() override;
 
     // Applies the appearance; the set-up checker starts and the fonts are registered
-    // afterLaunchDelayMs later, once the status item has had time to appear.
-    void applicationDidFinishLaunching();
-    static constexpr int afterLaunchDelayMs = 250;
-    // Stops the engine; the application then quits at once.
-    bool applicationShouldTerminate();
-    bool applicationShouldTerminateAfterLastWindowClosed() const { return false; }
+    // afterLaunchDelay later, once the status item has had time to appear.
+    void start();
+    static constexpr std::chrono::milliseconds afterLaunchDelay{250};
+    // Runs before the application quits (LatApplication::quit()): stops the engine and lands
+    // the settings' queued writes; returns true, the application then quits at once.
+    bool prepareToQuit();
 
 private:
     void installSignalHandlers();

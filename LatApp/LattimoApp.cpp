@@ -48,7 +48,7 @@ void reportUnwritableSupportFolder()
 LattimoApp::LattimoApp() : m_engine(EngineController::shared())
 {
     // An accessory application: no main window, and closing the last window doesn't quit.
-    QApplication::setQuitOnLastWindowClosed(m_appDelegate.applicationShouldTerminateAfterLastWindowClosed());
+    QApplication::setQuitOnLastWindowClosed(false);
     LatPaths::ensureDirs();
     reportUnwritableSupportFolder();
     LaunchAtLogin::followProgram(LaunchAtLogin::runsFromBuildTree());
@@ -58,14 +58,14 @@ LattimoApp::LattimoApp() : m_engine(EngineController::shared())
         m_engine.start();
 }
 
-void LattimoApp::body()
+void LattimoApp::registerWindows()
 {
     latMenuBar(m_engine)->setParent(&m_appDelegate);
     auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
-    router.registerScene(latOnboardingWindow());
-    router.registerScene(latAboutWindow());
-    router.registerScene(latFeedbackWindow());
+    router.registerWindow(latSettingsWindow());
+    router.registerWindow(latOnboardingWindow());
+    router.registerWindow(latAboutWindow());
+    router.registerWindow(latFeedbackWindow());
     // The update framework's own window; it opens only when a check has something to say.
     LatUpdateWindow::install();
 }

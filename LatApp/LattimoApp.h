@@ -4,15 +4,15 @@
 
 class EngineController;
 
-// The application: its start-up sequence and its scenes.
+// The application: its start-up sequence and its windows.
 class LattimoApp
 {
 public:
-    // The start-up sequence; runs once, before any scene exists.
+    // The start-up sequence; runs once, before any window exists.
     LattimoApp();
-    // Builds the scenes, in order: the menu bar, then the settings, onboarding, About and
-    // feedback windows (registered by identifier, opened only when asked).
-    void body();
+    // Makes the menu bar, then registers the settings, onboarding, About and feedback windows
+    // with the router (by identifier; each is made when it first opens).
+    void registerWindows();
 
     LatAppDelegate& delegate() { return m_appDelegate; }
 

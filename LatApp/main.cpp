@@ -239,7 +239,7 @@ int main(int argc, char** argv)
 
     LattimoApp lattimo;
     running = &lattimo;
-    lattimo.body();
-    lattimo.delegate().applicationDidFinishLaunching();
+    lattimo.registerWindows();
+    lattimo.delegate().start();
     return app.exec();
 }

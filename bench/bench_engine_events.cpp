@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QThread>
 
+using namespace std::chrono_literals;
+
 namespace {
 
 // Drives a real stand-in engine through workspace and focus changes and keeps what its
@@ -42,11 +44,11 @@ QByteArray recordStandInStream()
     for (int i = 0; i < 40; ++i) {
         if (i % 2 == 0)
             EngineController::runAndWait(executable,
-                                         {"send-cmd", "window", "virtualnum", QString::number(i / 2 % 4 + 1)}, 5);
+                                         {"send-cmd", "window", "virtualnum", QString::number(i / 2 % 4 + 1)}, 5s);
         else
-            EngineController::runAndWait(executable, QStringList{"send-cmd", "app", "focus"} + apps[i / 2 % 4], 5);
+            EngineController::runAndWait(executable, QStringList{"send-cmd", "app", "focus"} + apps[i / 2 % 4], 5s);
     }
-    EngineController::runAndWait(executable, {"send-cmd", "quit"}, 5);
+    EngineController::runAndWait(executable, {"send-cmd", "quit"}, 5s);
     engine.waitForFinished(5000);
     subscriber.waitForFinished(5000);
     return subscriber.readAllStandardOutput();

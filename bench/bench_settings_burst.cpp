@@ -3,7 +3,7 @@
 // configuration writer, the set-up checker). What counts is the time the GUI thread spends
 // inside each assignment ("gui_ms_per_change"); "settle_ms" is the time after the burst until
 // both files hold the last value and the follow-up set-up check has run (it waits
-// LatSetupChecker::settingsChangeCheckDelayMs after the first change); "writes_per_burst"
+// LatSetupChecker::settingsChangeCheckDelay after the first change); "writes_per_burst"
 // counts the files written (the rest were superseded before they started).
 #include "Base/LatFileWriter.h"
 #include "Core/App/LatPaths.h"

@@ -134,7 +134,7 @@ static void BM_SettingsWindowOpenPrepared(benchmark::State& state)
 {
     LatFonts::registerFonts();
     auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
+    router.registerWindow(latSettingsWindow());
     long paints = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -410,7 +410,7 @@ void LatFeedbackView::showEvent(QShowEvent* event)
     m_editor->setFocus(Qt::OtherFocusReason);
 }
 
-LatWindowScene latFeedbackWindow()
+LatWindowFactory latFeedbackWindow()
 {
     return {LatWindowId::feedback, [] { return new LatFeedbackView; }};
 }

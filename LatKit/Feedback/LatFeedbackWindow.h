@@ -117,4 +117,4 @@ private:
 
 // The feedback window "lat-feedback": "Send feedback", a fixed 460 × 420 (taller while the open
 // preview needs it).
-LatWindowScene latFeedbackWindow();
+LatWindowFactory latFeedbackWindow();

@@ -107,14 +107,14 @@ protected:
     }
 };
 
-QWidget* widgetFor(const KeyComboPiece& piece)
+QWidget* widgetFor(const LatKeyComboToken& piece)
 {
     switch (piece.kind) {
-    case KeyComboPiece::Kind::cap: return new LatComboKeycap(piece.text);
-    case KeyComboPiece::Kind::plus: return new ComboText(piece.text, smallMono(), LatTheme::muted, 1);
-    case KeyComboPiece::Kind::dash: return new ComboText(piece.text, LatTheme::keycapFont(), LatTheme::muted, 0);
-    case KeyComboPiece::Kind::or_: return new ComboText(piece.text, smallMono(), LatTheme::muted, 0);
-    case KeyComboPiece::Kind::off: return new OffCapsule;
+    case LatKeyComboToken::Kind::cap: return new LatComboKeycap(piece.text);
+    case LatKeyComboToken::Kind::plus: return new ComboText(piece.text, smallMono(), LatTheme::muted, 1);
+    case LatKeyComboToken::Kind::dash: return new ComboText(piece.text, LatTheme::keycapFont(), LatTheme::muted, 0);
+    case LatKeyComboToken::Kind::or_: return new ComboText(piece.text, smallMono(), LatTheme::muted, 0);
+    case LatKeyComboToken::Kind::off: return new OffCapsule;
     }
     return nullptr;
 }
@@ -199,15 +199,15 @@ KeyCombo::KeyCombo(const QString& mod, bool shift, const QStringList& keys, QWid
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QHBoxLayout* layout = rowLayout(this, spacing);
-    for (const KeyComboPiece& piece : pieces(mod, shift, keys))
+    for (const LatKeyComboToken& piece : pieces(mod, shift, keys))
         layout->addWidget(widgetFor(piece), 0, Qt::AlignVCenter);
     setAccessibleName(spokenText(mod, shift, keys));
 }
 
-QList<KeyComboPiece> KeyCombo::pieces(const QString& mod, bool shift, const QStringList& keys)
+QList<LatKeyComboToken> KeyCombo::pieces(const QString& mod, bool shift, const QStringList& keys)
 {
-    using Kind = KeyComboPiece::Kind;
-    QList<KeyComboPiece> out;
+    using Kind = LatKeyComboToken::Kind;
+    QList<LatKeyComboToken> out;
     for (const QString& glyph : latGraphemes(mod))
         out.append({Kind::cap, glyph});
     if (shift)
@@ -279,10 +279,10 @@ QList<ShortcutCombos::Item> ShortcutCombos::items(const QList<LatKeyCombo>& comb
     return out;
 }
 
-QList<KeyComboPiece> ShortcutCombos::pieces(const QList<LatKeyCombo>& combos)
+QList<LatKeyComboToken> ShortcutCombos::pieces(const QList<LatKeyCombo>& combos)
 {
-    using Kind = KeyComboPiece::Kind;
-    QList<KeyComboPiece> out;
+    using Kind = LatKeyComboToken::Kind;
+    QList<LatKeyComboToken> out;
     for (const Item& item : items(combos)) {
         switch (item.kind) {
         case Item::Kind::combo: out += KeyCombo::pieces(item.combo.mod, item.combo.shift, item.combo.keys); break;
@@ -314,7 +314,7 @@ void ShortcutCombos::rebuild()
         delete item->widget();
         delete item;
     }
-    using Kind = KeyComboPiece::Kind;
+    using Kind = LatKeyComboToken::Kind;
     for (const Item& item : items(m_combos)) {
         QWidget* widget = nullptr;
         switch (item.kind) {

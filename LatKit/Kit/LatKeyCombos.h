@@ -15,8 +15,8 @@
 
 class QHBoxLayout;
 
-// One piece of a drawn row, in the order it is drawn.
-struct KeyComboPiece
+// One element of a drawn row, in the order it is drawn.
+struct LatKeyComboToken
 {
     enum class Kind {
         cap,  // a key cap with `text`
@@ -28,7 +28,7 @@ struct KeyComboPiece
     Kind kind;
     QString text;
 
-    bool operator==(const KeyComboPiece&) const = default;
+    bool operator==(const LatKeyComboToken&) const = default;
 };
 
 // A key cap. The eight modifier and arrow glyphs are drawn in the system font 12.5 medium;
@@ -53,7 +53,7 @@ class KeyCombo : public QWidget
 public:
     KeyCombo(const QString& mod, bool shift, const QStringList& keys, QWidget* parent = nullptr);
 
-    static QList<KeyComboPiece> pieces(const QString& mod, bool shift, const QStringList& keys);
+    static QList<LatKeyComboToken> pieces(const QString& mod, bool shift, const QStringList& keys);
     // What a screen reader says for the combination.
     static QString spokenText(const QString& mod, bool shift, const QStringList& keys);
 
@@ -93,7 +93,7 @@ public:
     };
     static QList<Item> items(const QList<LatKeyCombo>& combos);
     // The row flattened into its pieces, combinations expanded.
-    static QList<KeyComboPiece> pieces(const QList<LatKeyCombo>& combos);
+    static QList<LatKeyComboToken> pieces(const QList<LatKeyCombo>& combos);
     static QString spokenText(const QList<LatKeyCombo>& combos);
 
     static constexpr int spacing = 8;

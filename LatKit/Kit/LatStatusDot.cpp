@@ -235,7 +235,7 @@ private:
 
 // The ease-out (0, 0)(0.58, 1).
 const LatStatusDot::Pulse LatStatusDot::standardPulse{
-    ringScale, ringOpacity, ringDurationMs, QPointF(0, 0), QPointF(0.58, 1), motionAllowed,
+    ringScale, ringOpacity, int(ringDuration.count()), QPointF(0, 0), QPointF(0.58, 1), motionAllowed,
 };
 
 LatStatusDot::LatStatusDot(const LatColor& color, bool pings, qreal size, QWidget* parent)

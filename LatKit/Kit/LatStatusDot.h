@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 
 class QVariantAnimation;
 
@@ -64,7 +65,7 @@ public:
     // The standard pulse's values.
     static constexpr qreal ringScale = 2.4;
     static constexpr qreal ringOpacity = 0.5;
-    static constexpr int ringDurationMs = 1600;
+    static constexpr std::chrono::milliseconds ringDuration{1600};
 
     QSize sizeHint() const override;
 

@@ -18,11 +18,11 @@ LatWindowRouter::~LatWindowRouter()
         delete window.data();
 }
 
-void LatWindowRouter::registerScene(LatWindowScene scene)
+void LatWindowRouter::registerWindow(LatWindowFactory factory)
 {
-    if (!m_factories.contains(scene.id))
-        m_order.append(scene.id);
-    m_factories.insert(scene.id, std::move(scene.make));
+    if (!m_factories.contains(factory.id))
+        m_order.append(factory.id);
+    m_factories.insert(factory.id, std::move(factory.make));
 }
 
 QWidget* LatWindowRouter::window(const QString& id) const { return m_windows.value(id); }

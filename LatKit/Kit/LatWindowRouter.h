@@ -12,7 +12,7 @@
 #include <functional>
 
 // A window the application can open by its identifier.
-struct LatWindowScene
+struct LatWindowFactory
 {
     QString id;
     std::function<QWidget*()> make;
@@ -34,8 +34,8 @@ public:
     // The windows it made go with it (in the application it lives as long as the process).
     ~LatWindowRouter() override;
 
-    void registerScene(LatWindowScene scene);
-    QStringList sceneIds() const { return m_order; }
+    void registerWindow(LatWindowFactory factory);
+    QStringList windowIds() const { return m_order; }
 
     // Opens the window and brings the application to the front; nullptr for an unknown id.
     QWidget* open(const QString& id);

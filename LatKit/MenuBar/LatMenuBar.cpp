@@ -272,7 +272,7 @@ LatMenuBar::LatMenuBar(LatMenuEngine& engine, LatUpdater& updates, LatMenuSetup&
     });
 
     m_content->menu()->installEventFilter(this);
-    connect(m_content->menu(), &QMenu::aboutToShow, this, &LatMenuBar::menuWillShow);
+    connect(m_content->menu(), &QMenu::aboutToShow, this, &LatMenuBar::menuAboutToShow);
 
     // The status item shows as soon as it is made, when there is a tray to show it in. The
     // windows are registered after it; what opens them waits for the event loop.
@@ -316,7 +316,7 @@ void LatMenuBar::placeMenu()
     menu->move(x, y);
 }
 
-void LatMenuBar::menuWillShow()
+void LatMenuBar::menuAboutToShow()
 {
     // "Settings…" is the likely next click. Making that window and drawing it for the first
     // time takes tens of milliseconds, most of it loading fonts and drawing texts once; done
@@ -325,7 +325,7 @@ void LatMenuBar::menuWillShow()
     if (m_preparing || LatWindowRouter::shared().window(LatWindowId::settings))
         return;
     m_preparing = true;
-    QTimer::singleShot(prepareDelayMs, this, [this] {
+    QTimer::singleShot(prepareDelay, this, [this] {
         m_preparing = false;
         LatWindowRouter::shared().prepare(LatWindowId::settings);
     });
@@ -346,7 +346,7 @@ void LatMenuBar::launched()
             if (entry != m_openedAtLaunch)
                 LatWindowRouter::shared().open(entry);
         });
-        m_trayWait->start(trayWaitMs);
+        m_trayWait->start(trayWait);
         m_trayWatch = m_trays.watch();
         // Queued: the watch is ended on its own word.
         connect(m_trayWatch.get(), &LatSystemTrayWatch::mayHaveChanged, this, &LatMenuBar::trayMayHaveAppeared,

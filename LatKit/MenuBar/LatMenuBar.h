@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <memory>
 
 class EngineController;
@@ -78,7 +79,7 @@ private:
 // onboarding until it is completed, else the settings window), and the icon appears as soon as a tray host does: the
 // tray service says when one may have come, the bar asks it once then, and stops watching when the tray is there. On X
 // or with a session bus nothing wakes the app while it waits. A tray host often starts with the session, just after the
-// app: the window waits trayWaitMs for it and doesn't open when it comes within that time.
+// app: the window waits trayWait for it and doesn't open when it comes within that time.
 class LatMenuBar : public QObject
 {
     Q_OBJECT
@@ -93,9 +94,9 @@ public:
     LatMenuContent& content() const { return *m_content; }
 
     // How long the launch waits for a late tray before it opens a window.
-    static constexpr int trayWaitMs = 2000;
-    // How long after the menu opens the settings window is prepared (see menuWillShow).
-    static constexpr int prepareDelayMs = 250;
+    static constexpr std::chrono::milliseconds trayWait{2000};
+    // How long after the menu opens the settings window is prepared (see menuAboutToShow).
+    static constexpr std::chrono::milliseconds prepareDelay{250};
     LatMenuBarLabel& label() const { return *m_label; }
 
 protected:
@@ -105,7 +106,7 @@ private:
     void launched();
     void trayMayHaveAppeared();
     void placeMenu();
-    void menuWillShow();
+    void menuAboutToShow();
 
     LatSystemTrayService& m_trays;
     std::unique_ptr<QSystemTrayIcon> m_tray;

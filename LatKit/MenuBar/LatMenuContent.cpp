@@ -82,7 +82,7 @@ LatMenuContent::LatMenuContent(LatMenuEngine& engine, LatUpdater& updates, LatMe
 
     m_quit = menu.addAction(tr("Quit Lattimo"));
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(m_quit, &QAction::triggered, this, [] { LatApplication::terminate(); });
+    connect(m_quit, &QAction::triggered, this, [] { LatApplication::quit(); });
 
     connect(&engine, &LatMenuEngine::stateChanged, this, &LatMenuContent::refresh);
     connect(&setup, &LatMenuSetup::changed, this, &LatMenuContent::refresh);

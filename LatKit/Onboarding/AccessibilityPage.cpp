@@ -306,7 +306,7 @@ AccessibilityOnboardingPage::AccessibilityOnboardingPage(OnboardingGrantBinding 
     m_granted = boundValue();
     // Precise: a coarse timer may run up to 5 % early or late, and the look is once a second.
     m_poll.setTimerType(Qt::PreciseTimer);
-    m_poll.setInterval(pollIntervalMs);
+    m_poll.setInterval(pollInterval);
     connect(&m_poll, &QTimer::timeout, this, [this] {
         // An ancestor hidden before its hide reached this page still ends the looks.
         if (!isVisible()) {
@@ -589,7 +589,7 @@ void AccessibilityOnboardingPage::poll()
     LatHapticService::shared().performLevelChange();
     // Leaving the page takes the call with it; the flow ignores one that comes after the user
     // has moved on.
-    QTimer::singleShot(grantedCallbackDelayMs, this, [this] {
+    QTimer::singleShot(grantedCallbackDelay, this, [this] {
         if (m_onGranted)
             m_onGranted();
     });

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 
 class LatPillButton;
@@ -84,8 +85,8 @@ public:
     // The Accessibility privacy pane: scheme, pane identifier and anchor.
     static inline const QString settingsLink
         = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
-    static constexpr int pollIntervalMs = 1000;
-    static constexpr int grantedCallbackDelayMs = 1600;
+    static constexpr std::chrono::milliseconds pollInterval{1000};
+    static constexpr std::chrono::milliseconds grantedCallbackDelay{1600};
     static constexpr int leftColumnWidth = 330;
     static constexpr int mockHeight = 248;
 

@@ -215,7 +215,7 @@ DonePage::DonePage(std::function<void()> onStart, QWidget* parent) : QWidget(par
     onboardingRise(m_stripPanel, 0.45, 40, 0.97);
 
     connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this, [this] { refresh(); });
-    m_ticker = new OnboardingLoopTicker(this, tickIntervalMs, [this] { tick(); });
+    m_ticker = new OnboardingLoopTicker(this, tickInterval, [this] { tick(); });
     refresh();
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 
 class LatPillButton;
@@ -80,7 +81,7 @@ public:
     static void setLaunchAtLogin(bool enabled);
 
     static constexpr int windowCount = 6;
-    static constexpr int tickIntervalMs = 1400;
+    static constexpr std::chrono::milliseconds tickInterval{1400};
     static constexpr qreal viewportRatio = 0.42;
 
     // State and parts.

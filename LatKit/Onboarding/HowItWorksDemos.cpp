@@ -117,7 +117,7 @@ OpenWindowDemo::OpenWindowDemo(QWidget* parent)
     : QWidget(parent)
     , m_windows{{0, 0.5, 0}, {1, 0.5, 1}}
     , m_strip(demoStrip(this, 0.62))
-    , m_ticker(new OnboardingLoopTicker(this, intervalMs, [this] { step(); }))
+    , m_ticker(new OnboardingLoopTicker(this, stepInterval, [this] { step(); }))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -153,7 +153,7 @@ const QList<double>& FocusDemo::widths()
 FocusDemo::FocusDemo(QWidget* parent)
     : QWidget(parent)
     , m_strip(demoStrip(this, 0.62))
-    , m_ticker(new OnboardingLoopTicker(this, intervalMs, [this] { step(); }))
+    , m_ticker(new OnboardingLoopTicker(this, stepInterval, [this] { step(); }))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -182,7 +182,7 @@ SwipeDemo::SwipeDemo(int fingers, QWidget* parent)
     , m_touchAnimation(progressAnimation(this))
     , m_strip(demoStrip(this, 0.7))
     , m_trackpad(new SwipeTrackpad(this))
-    , m_ticker(new OnboardingLoopTicker(this, intervalMs, [this] { swipe(); }))
+    , m_ticker(new OnboardingLoopTicker(this, stepInterval, [this] { swipe(); }))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 14, 0);
@@ -233,7 +233,7 @@ void SwipeDemo::swipe()
     m_shiftProgress = 1;
     m_trackpad->update();
     // The demo is the context: a demo closed meanwhile takes both steps with it.
-    QTimer::singleShot(touchDelayMs, this, [this, shift] {
+    QTimer::singleShot(touchDelay, this, [this, shift] {
         touchDown();
         m_shiftAnimation->stop();
         m_shiftFrom = shownFingerShift();
@@ -246,7 +246,7 @@ void SwipeDemo::swipe()
         m_focus = std::clamp(m_focus + m_direction, 0, int(widths().size()) - 1);
         m_strip->setFocusedIndex(m_focus);
     });
-    QTimer::singleShot(liftDelayMs, this, [this] { lift(); });
+    QTimer::singleShot(liftDelay, this, [this] { lift(); });
 }
 
 void SwipeDemo::touchDown()
@@ -454,7 +454,7 @@ const QList<QList<double>>& WorkspacesDemo::rows()
 WorkspacesDemo::WorkspacesDemo(QWidget* parent)
     : QWidget(parent)
     , m_animation(progressAnimation(this))
-    , m_ticker(new OnboardingLoopTicker(this, intervalMs, [this] { step(); }))
+    , m_ticker(new OnboardingLoopTicker(this, stepInterval, [this] { step(); }))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 0, 16, 0);

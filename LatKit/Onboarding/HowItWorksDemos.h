@@ -10,6 +10,7 @@
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <utility>
 
 class OnboardingLoopTicker;
@@ -30,7 +31,7 @@ class OpenWindowDemo : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int intervalMs = 1500;
+    static constexpr std::chrono::milliseconds stepInterval{1500};
     static constexpr std::array<double, 3> addedWidths{0.66, 0.5, 0.33};
 
     explicit OpenWindowDemo(QWidget* parent = nullptr);
@@ -58,7 +59,7 @@ class FocusDemo : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int intervalMs = 1100;
+    static constexpr std::chrono::milliseconds stepInterval{1100};
     static const QList<double>& widths();
 
     explicit FocusDemo(QWidget* parent = nullptr);
@@ -85,9 +86,9 @@ class SwipeDemo : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int intervalMs = 1400;
-    static constexpr int touchDelayMs = 50;
-    static constexpr int liftDelayMs = 700;
+    static constexpr std::chrono::milliseconds stepInterval{1400};
+    static constexpr std::chrono::milliseconds touchDelay{50};
+    static constexpr std::chrono::milliseconds liftDelay{700};
     static constexpr qreal travel = 20;
     static const QList<double>& widths();
 
@@ -168,7 +169,7 @@ class WorkspacesDemo : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int intervalMs = 1600;
+    static constexpr std::chrono::milliseconds stepInterval{1600};
     static constexpr qreal rowHeight = 54;
     static constexpr qreal spacing = 12;
     static const QList<QList<double>>& rows();

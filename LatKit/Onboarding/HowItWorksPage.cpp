@@ -242,7 +242,7 @@ HowItWorksPage::HowItWorksPage(DemoScene scene, QWidget* parent)
     // The bar fills linearly: seven seconds that match seven ticks.
     m_progressAnimation->setStartValue(0.0);
     m_progressAnimation->setEndValue(1.0);
-    m_progressAnimation->setDuration(progressMs);
+    m_progressAnimation->setDuration(int(progressDuration.count()));
     m_progressAnimation->setEasingCurve(QEasingCurve::Linear);
     connect(m_progressAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_progress = value.toReal();
@@ -250,7 +250,7 @@ HowItWorksPage::HowItWorksPage(DemoScene scene, QWidget* parent)
     });
     drawBar();
 
-    m_ticker = new OnboardingLoopTicker(this, tickMs, [this] { tick(); });
+    m_ticker = new OnboardingLoopTicker(this, tickInterval, [this] { tick(); });
     connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this, &HowItWorksPage::followStore);
     connect(&LatReduceMotionService::shared(), &LatReduceMotionService::changed, this, &HowItWorksPage::drawBar);
 }

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QStringList>
 #include <QWidget>
+#include <chrono>
 #include <optional>
 
 class HowItWorksTab;
@@ -47,9 +48,9 @@ public:
     };
     static Footer footer(DemoScene scene, const QString& glyphs, qint64 fingers);
 
-    static constexpr int tickMs = 1000;
+    static constexpr std::chrono::milliseconds tickInterval{1000};
     static constexpr int ticksPerScene = 7;
-    static constexpr int progressMs = 7000;
+    static constexpr std::chrono::milliseconds progressDuration{7000};
     static constexpr int columnWidth = 214;
     static constexpr int panelHeight = 288;
     static constexpr qreal panelRadius = 18;

@@ -52,13 +52,14 @@ bool OnboardingMotion::entrancesPlay() { return !isStatic() && !reduceMotion(); 
 
 // Loop ticker
 
-OnboardingLoopTicker::OnboardingLoopTicker(QWidget* view, int intervalMs, std::function<void()> step)
+OnboardingLoopTicker::OnboardingLoopTicker(QWidget* view, std::chrono::milliseconds interval,
+                                           std::function<void()> step)
     : QObject(view), m_view(view), m_timer(new QTimer(this)), m_step(std::move(step))
 {
     // Precise: a coarse timer may fire up to 5 % early, and a step must never come before its
     // full interval has passed.
     m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(std::max(intervalMs, 0));
+    m_timer->setInterval(std::max(interval, std::chrono::milliseconds::zero()));
     connect(m_timer, &QTimer::timeout, this, [this] {
         // A hide that hasn't reached the filter yet (an ancestor hidden) still stops the step.
         if (!m_view->isVisible()) {

@@ -5,6 +5,7 @@
 #include <QGraphicsEffect>
 #include <QObject>
 #include <QPointer>
+#include <chrono>
 #include <functional>
 
 class QTimer;
@@ -40,14 +41,14 @@ bool reduceMotion();
 bool entrancesPlay();
 } // namespace OnboardingMotion
 
-// Runs `step` every `intervalMs` while `view` is visible: the first step comes one full
+// Runs `step` every `interval` while `view` is visible: the first step comes one full
 // interval after the view shows, and none comes after it hides. Each showing starts the count
 // anew. It pays no attention to reduce motion. Owned by the view.
 class OnboardingLoopTicker : public QObject
 {
     Q_OBJECT
 public:
-    OnboardingLoopTicker(QWidget* view, int intervalMs, std::function<void()> step);
+    OnboardingLoopTicker(QWidget* view, std::chrono::milliseconds interval, std::function<void()> step);
 
     bool isRunning() const;
 

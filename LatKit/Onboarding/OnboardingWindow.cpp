@@ -746,7 +746,7 @@ void OnboardingWindow::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-LatWindowScene latOnboardingWindow()
+LatWindowFactory latOnboardingWindow()
 {
     return {LatWindowId::onboarding, [] { return new OnboardingWindow; }};
 }

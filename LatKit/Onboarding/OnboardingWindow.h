@@ -203,4 +203,4 @@ private:
     QPointer<OnboardingView> m_view;
 };
 
-LatWindowScene latOnboardingWindow();
+LatWindowFactory latOnboardingWindow();

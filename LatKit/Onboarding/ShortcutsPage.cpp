@@ -895,7 +895,7 @@ void ShortcutsPage::react(Move move, int direction)
 
     // Only this press's own flash goes out: a later press of another move keeps its full
     // half second, and a repeat of this one doesn't lengthen it.
-    QTimer::singleShot(flashMs, this, [this, move] {
+    QTimer::singleShot(flashDuration, this, [this, move] {
         if (m_flash != move)
             return;
         m_flash.reset();

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -262,7 +263,7 @@ public:
     static Strip applied(Strip strip, Move move, int direction, const QList<double>& presets);
 
     // How long a press keeps its caps lit.
-    static constexpr int flashMs = 500;
+    static constexpr std::chrono::milliseconds flashDuration{500};
     // What the hero says once every move is done.
     static inline const QString allDoneText = QStringLiteral("All five, nicely done.");
     // What a screen reader is told when `move` is done for the first time, `done` the moves

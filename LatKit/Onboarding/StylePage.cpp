@@ -412,7 +412,7 @@ StylePage::StylePage(QWidget* parent) : QWidget(parent)
     onboardingRise(m_preview, 0.4, 40, 0.97);
 
     connect(&LatSettingsStore::shared(), &LatSettingsStore::settingsChanged, this, [this] { refresh(); });
-    m_ticker = new OnboardingLoopTicker(this, tickIntervalMs, [this] { tick(); });
+    m_ticker = new OnboardingLoopTicker(this, tickInterval, [this] { tick(); });
     refresh();
 }
 

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <chrono>
 
 class LatLabel;
 class OnboardingChipPicker;
@@ -160,7 +161,7 @@ public:
     static const LatMotion* previewAnimation(LatSettings::AnimationSpeed speed);
 
     static constexpr int windowCount = 5;
-    static constexpr int tickIntervalMs = 1500;
+    static constexpr std::chrono::milliseconds tickInterval{1500};
     static constexpr int columnWidth = 318;
     static constexpr int labelWidth = 104;
     static constexpr int rowMinimumHeight = 46;

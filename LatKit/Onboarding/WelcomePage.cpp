@@ -154,7 +154,7 @@ WelcomePage::WelcomePage(QWidget* parent) : QWidget(parent)
     onboardingRise(m_panel, 0.4, 40, 0.97);
     layout->addStretch(1);
 
-    m_ticker = new OnboardingLoopTicker(this, tickMs, [this] { step(); });
+    m_ticker = new OnboardingLoopTicker(this, tickInterval, [this] { step(); });
 }
 
 QString WelcomePage::statusText() const { return m_panel->statusText(); }

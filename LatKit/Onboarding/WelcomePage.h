@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -77,7 +78,7 @@ class WelcomePage : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int tickMs = 1900;
+    static constexpr std::chrono::milliseconds tickInterval{1900};
     static constexpr int panelHeight = 214;
     // The six windows: widths as fractions of the screen frame, tints 0 to 5.
     static const QList<StripItem>& windows();

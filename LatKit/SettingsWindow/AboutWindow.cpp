@@ -53,7 +53,7 @@ void LatAboutWindowView::showEvent(QShowEvent* event)
     m_content->versionLine()->setFocus(Qt::OtherFocusReason);
 }
 
-LatWindowScene latAboutWindow()
+LatWindowFactory latAboutWindow()
 {
     return {LatWindowId::about, [] { return new LatAboutWindowView; }};
 }

@@ -32,4 +32,4 @@ private:
 };
 
 // The About window "lat-about": "About Lattimo", a LatAboutWindowView.
-LatWindowScene latAboutWindow();
+LatWindowFactory latAboutWindow();

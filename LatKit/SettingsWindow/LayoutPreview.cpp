@@ -286,7 +286,7 @@ StripPreview::StripPreview(const Settings& settings, QWidget* parent)
 
     // Exact 2.2 s steps, as long as the preview is on screen.
     m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(stepIntervalMs);
+    m_timer->setInterval(stepInterval);
     connect(m_timer, &QTimer::timeout, this, &StripPreview::advance);
 
     for (QVariantAnimation* a : {m_offsetAnimation, m_focusAnimation, m_easeAnimation}) {

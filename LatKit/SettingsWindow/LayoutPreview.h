@@ -17,6 +17,7 @@
 #include <QSizeF>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <functional>
 
 class QPainter;
@@ -91,7 +92,7 @@ public:
     };
 
     static constexpr int columnCount = 6;
-    static constexpr int stepIntervalMs = 2200;
+    static constexpr std::chrono::milliseconds stepInterval{2200};
     static constexpr qreal panelHeight = 232;
     static constexpr qreal panelCornerRadius = 18;
 

@@ -668,7 +668,7 @@ void SettingsRootView::paintEvent(QPaintEvent*)
     LatSurface::fillRect(p, rect(), SettingsColors::windowBackground);
 }
 
-LatWindowScene latSettingsWindow()
+LatWindowFactory latSettingsWindow()
 {
     return {LatWindowId::settings, [] {
                 auto* w = new SettingsRootView;

@@ -11,7 +11,7 @@ class QVariantAnimation;
 class LatLabel;
 
 // The settings window "lat-settings": titled "Settings", at least 680 × 460, first 760 × 540.
-LatWindowScene latSettingsWindow();
+LatWindowFactory latSettingsWindow();
 
 // The sidebar's list of sections: one row per section with a hairline between neighbours,
 // except next to the selected row. It takes the keyboard focus as one control: Up and Down

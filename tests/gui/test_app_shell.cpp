@@ -17,8 +17,8 @@ TEST(LattimoApp, StartUpMakesTheFoldersAndClosingEveryWindowKeepsItRunning)
 {
     LatTestEnv::isolateHome();
     LattimoApp app;
-    app.body();
-    app.delegate().applicationDidFinishLaunching();
+    app.registerWindows();
+    app.delegate().start();
 
     // The set-up check and the bundled fonts wait until the status item has had its moment.
     EXPECT_TRUE(LatSetupChecker::shared().items().isEmpty());
@@ -31,9 +31,9 @@ TEST(LattimoApp, StartUpMakesTheFoldersAndClosingEveryWindowKeepsItRunning)
     EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
 
     auto& router = LatWindowRouter::shared();
-    for (const QString& id : router.sceneIds())
+    for (const QString& id : router.windowIds())
         router.open(id);
-    for (const QString& id : router.sceneIds())
+    for (const QString& id : router.windowIds())
         router.window(id)->close();
 
     // Still running: only our own exit code ends the loop.

@@ -110,8 +110,8 @@ TEST(FirstLaunchSyncs, NothingIsFlushedOnTheGuiThreadAndTheEngineReadsTheNewConf
         recorder().on = true;
     }
     LattimoApp app;
-    app.body();
-    app.delegate().applicationDidFinishLaunching();
+    app.registerWindows();
+    app.delegate().start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(seen); }, 20000));
     // What onboarding's end writes, and the first set-up check (which notes a granted
     // permission in the same file).

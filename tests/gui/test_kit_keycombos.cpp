@@ -14,13 +14,13 @@
 namespace {
 
 // A row of pieces as text: caps in brackets, everything else as drawn.
-QString describe(const QList<KeyComboPiece>& pieces)
+QString describe(const QList<LatKeyComboToken>& pieces)
 {
     QStringList out;
-    for (const KeyComboPiece& piece : pieces) {
+    for (const LatKeyComboToken& piece : pieces) {
         switch (piece.kind) {
-        case KeyComboPiece::Kind::cap: out << "[" + piece.text + "]"; break;
-        case KeyComboPiece::Kind::off: out << "(" + piece.text + ")"; break;
+        case LatKeyComboToken::Kind::cap: out << "[" + piece.text + "]"; break;
+        case LatKeyComboToken::Kind::off: out << "(" + piece.text + ")"; break;
         default: out << piece.text; break;
         }
     }
@@ -46,11 +46,11 @@ QStringList capLabels(QWidget& widget)
     return labels;
 }
 
-QStringList capLabels(const QList<KeyComboPiece>& pieces)
+QStringList capLabels(const QList<LatKeyComboToken>& pieces)
 {
     QStringList labels;
-    for (const KeyComboPiece& piece : pieces)
-        if (piece.kind == KeyComboPiece::Kind::cap)
+    for (const LatKeyComboToken& piece : pieces)
+        if (piece.kind == LatKeyComboToken::Kind::cap)
             labels << piece.text;
     return labels;
 }
@@ -79,14 +79,15 @@ TEST(ShortcutCombos, DrawsEachListAsItsPiecesInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<KeyComboPiece> pieces = ShortcutCombos::pieces(c.combos);
+        const QList<LatKeyComboToken> pieces = ShortcutCombos::pieces(c.combos);
         EXPECT_EQ(describe(pieces), QString::fromUtf8(c.drawn));
         // The widget is built from the same description: its caps, in order, and a KeyCombo
         // per combination shown in full.
         ShortcutCombos widget(c.combos);
         EXPECT_EQ(capLabels(widget), capLabels(pieces));
-        const auto plusCount = std::count_if(
-            pieces.begin(), pieces.end(), [](const KeyComboPiece& p) { return p.kind == KeyComboPiece::Kind::plus; });
+        const auto plusCount = std::count_if(pieces.begin(), pieces.end(), [](const LatKeyComboToken& p) {
+            return p.kind == LatKeyComboToken::Kind::plus;
+        });
         EXPECT_EQ(widget.findChildren<KeyCombo*>().size(), plusCount);
     }
 }

@@ -47,12 +47,12 @@ QStringList enabledTitles(const QMenu& menu)
     return out;
 }
 
-void registerScenes()
+void registerWindows()
 {
     auto& router = LatWindowRouter::shared();
     for (const QString& id :
          {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
-        router.registerScene({id, [] { return new QWidget; }});
+        router.registerWindow({id, [] { return new QWidget; }});
 }
 
 // The menu with everything it observes.
@@ -242,7 +242,7 @@ TEST(MenuContent, KeyEquivalentsOfTheAppsOwnCommands)
 
 TEST(MenuContent, EachItemDoesItsAction)
 {
-    registerScenes();
+    registerWindows();
     Menu m;
     auto& router = LatWindowRouter::shared();
     auto& navigation = LatSettingsNavigation::shared();
@@ -291,12 +291,12 @@ TEST(MenuContent, EachItemDoesItsAction)
     EXPECT_EQ(m.framework->controller->checkRequests, 1);
 
     int quitAsked = 0;
-    LatApplication::setShouldTerminateHandler([&] {
+    LatApplication::setQuitHandler([&] {
         ++quitAsked;
         return false; // the test goes on
     });
     m.content.quitAction()->trigger();
-    LatApplication::setShouldTerminateHandler({});
+    LatApplication::setQuitHandler({});
     EXPECT_EQ(quitAsked, 1);
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -542,7 +542,7 @@ QStringList readAloud(QAccessibleInterface* menu, const QString& indent = QStrin
 TEST(MenuContent, AScreenReaderReadsTheSignsInWords)
 {
     LatAccessibleEvents events;
-    registerScenes();
+    registerWindows();
     struct Case
     {
         LatSettings::ModKey modKey;

@@ -27,12 +27,12 @@
 
 namespace {
 
-void registerScenes()
+void registerWindows()
 {
     auto& router = LatWindowRouter::shared();
     for (const QString& id :
          {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
-        router.registerScene({id, [] { return new QWidget; }});
+        router.registerWindow({id, [] { return new QWidget; }});
 }
 
 struct Bar
@@ -287,7 +287,7 @@ TEST(MenuBarLabel, InASlotAsWideAsItAsksThePictureKeepsItsProportionsAtEveryHeig
 
 TEST(MenuBar, FirstAppearanceOpensTheOnboardingUntilItIsCompleted)
 {
-    registerScenes();
+    registerWindows();
     for (const bool completed : {false, true}) {
         LatOnboarding::setCompleted(completed);
         QSignalSpy opened(&LatWindowRouter::shared(), &LatWindowRouter::windowOpened);
@@ -306,7 +306,7 @@ TEST(MenuBar, WithoutATrayTheOnboardingOrTheSettingsWindowOpensAloneAfterTheWait
 {
     // A fresh home gets the onboarding at once, and the end of the wait for a tray must not
     // put the settings window over it; once onboarding is done, the settings window opens.
-    registerScenes();
+    registerWindows();
     for (const bool completed : {false, true}) {
         SCOPED_TRACE(completed ? "onboarding done" : "fresh home");
         LatOnboarding::setCompleted(completed);
@@ -340,7 +340,7 @@ TEST(MenuBar, WithoutATrayTheOnboardingOrTheSettingsWindowOpensAloneAfterTheWait
 
 TEST(MenuBar, WithoutATrayTheIconAppearsWithTheTray)
 {
-    registerScenes();
+    registerWindows();
     LatOnboarding::setCompleted(true);
     QSignalSpy opened(&LatWindowRouter::shared(), &LatWindowRouter::windowOpened);
     Bar b(false);
@@ -380,7 +380,7 @@ TEST(MenuBar, WithoutATrayTheIconAppearsWithTheTray)
 
 TEST(MenuBar, OpeningTheMenuPreparesTheSettingsWindowOnceWithoutShowingIt)
 {
-    registerScenes();
+    registerWindows();
     LatOnboarding::setCompleted(true);
     Bar b;
     auto& router = LatWindowRouter::shared();
@@ -403,7 +403,7 @@ TEST(MenuBar, OpeningTheMenuPreparesTheSettingsWindowOnceWithoutShowingIt)
 
 TEST(MenuBar, ATrayThatComesAsTheWatchStartsIsFoundWithoutAWord)
 {
-    registerScenes();
+    registerWindows();
     LatOnboarding::setCompleted(true);
     Bar b(false);
     // The tray arrives after the first question, before the watch could see it.
@@ -414,7 +414,7 @@ TEST(MenuBar, ATrayThatComesAsTheWatchStartsIsFoundWithoutAWord)
 
 TEST(MenuBar, ATrayThatDocksWithinTheStartUpWaitKeepsTheSettingsWindowShut)
 {
-    registerScenes();
+    registerWindows();
     LatOnboarding::setCompleted(true);
     QSignalSpy opened(&LatWindowRouter::shared(), &LatWindowRouter::windowOpened);
     Bar b(false);

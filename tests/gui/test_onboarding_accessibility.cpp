@@ -130,7 +130,7 @@ TEST_F(AccessPage, ShowingReadsThePermissionQuietly)
 
         // Looked at once a second while shown.
         EXPECT_TRUE(page->pollTimer().isActive());
-        EXPECT_EQ(page->pollTimer().interval(), AccessibilityOnboardingPage::pollIntervalMs);
+        EXPECT_EQ(page->pollTimer().interval(), AccessibilityOnboardingPage::pollInterval.count());
         EXPECT_EQ(page->pollTimer().timerType(), Qt::PreciseTimer);
 
         // Arriving is no grant: no haptic, and no call once its delay has long passed.
@@ -171,7 +171,7 @@ TEST_F(AccessPage, DeletingThePageBeforeTheCallEndsIt)
     ASSERT_TRUE(granted);
     ASSERT_EQ(haptics->levelChanges, 1);
     bool pastTheDelay = false;
-    QTimer::singleShot(AccessibilityOnboardingPage::grantedCallbackDelayMs + 400, [&] { pastTheDelay = true; });
+    QTimer::singleShot(AccessibilityOnboardingPage::grantedCallbackDelay.count() + 400, [&] { pastTheDelay = true; });
     delete page;
     ASSERT_TRUE(QTest::qWaitFor([&] { return pastTheDelay; }, 10000));
     EXPECT_EQ(calls, 0);
@@ -277,7 +277,7 @@ TEST_F(AccessPage, LeavingTheFlowsPageBeforeTheCallStaysWhereTheUserWent)
     access->setTrusted(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->nextButton()->isEnabled(); }, 5000));
     bool pastTheDelay = false;
-    QTimer::singleShot(AccessibilityOnboardingPage::grantedCallbackDelayMs + 400, [&] { pastTheDelay = true; });
+    QTimer::singleShot(AccessibilityOnboardingPage::grantedCallbackDelay.count() + 400, [&] { pastTheDelay = true; });
     view->backButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pastTheDelay; }, 10000));
     EXPECT_EQ(view->page(), OnboardingPage::howItWorks);

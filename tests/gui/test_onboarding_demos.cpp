@@ -118,7 +118,7 @@ TEST(HowItWorksDemos, FocusAndSwipeBounceBetweenTheEnds)
         EXPECT_EQ(swipe.touchAmount(), 0);
     }
     // Not even after the touch would have come.
-    waitPast(SwipeDemo::touchDelayMs * 2);
+    waitPast(int(SwipeDemo::touchDelay.count()) * 2);
     EXPECT_FALSE(swipe.touching());
     EXPECT_EQ(focus.strip()->params().windows, HowItWorksDemo::items(FocusDemo::widths()));
     EXPECT_EQ(swipe.strip()->params().windows, HowItWorksDemo::items(SwipeDemo::widths()));
@@ -192,7 +192,7 @@ TEST(HowItWorksDemos, SwipeTouchesSlidesAgainstTheRowAndLifts)
 TEST(HowItWorksDemos, ClosingASwipeWhileItsStepsWaitIsHarmless)
 {
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(false);
-    for (int closeAfter : {0, SwipeDemo::touchDelayMs + 20}) {
+    for (int closeAfter : {0, int(SwipeDemo::touchDelay.count()) + 20}) {
         SCOPED_TRACE(closeAfter);
         auto* panel = new Panel(new SwipeDemo(4));
         showPanel(*panel);
@@ -204,7 +204,7 @@ TEST(HowItWorksDemos, ClosingASwipeWhileItsStepsWaitIsHarmless)
         QPointer<SwipeDemo> watched(demo);
         delete panel;
         EXPECT_TRUE(watched.isNull());
-        waitPast(SwipeDemo::liftDelayMs + 100);
+        waitPast(int(SwipeDemo::liftDelay.count()) + 100);
     }
 }
 

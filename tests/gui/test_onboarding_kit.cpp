@@ -192,7 +192,7 @@ TEST(OnboardingLoopTicker, StepsOnlyWhileItsViewIsShown)
 {
     QWidget view;
     int steps = 0;
-    auto* ticker = new OnboardingLoopTicker(&view, 1000, [&] { ++steps; });
+    auto* ticker = new OnboardingLoopTicker(&view, std::chrono::milliseconds(1000), [&] { ++steps; });
     EXPECT_FALSE(ticker->isRunning()) << "nothing runs before the view shows";
 
     QElapsedTimer clock;
@@ -210,7 +210,7 @@ TEST(OnboardingLoopTicker, StepsOnlyWhileItsViewIsShown)
 
     // A fast ticker proves that no step comes after hiding, and that showing again restarts.
     int fast = 0;
-    auto* quick = new OnboardingLoopTicker(&view, 20, [&] { ++fast; });
+    auto* quick = new OnboardingLoopTicker(&view, std::chrono::milliseconds(20), [&] { ++fast; });
     view.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fast >= 2; }, 5000));
     view.hide();

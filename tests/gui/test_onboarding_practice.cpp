@@ -323,7 +323,7 @@ TEST_F(Practice, AFlashGoesOutHalfASecondAfterItsOwnPress)
         });
 
         page->react(c.first, 0);
-        QTimer::singleShot(ShortcutsPage::flashMs, Qt::PreciseTimer, page, [&] { seen = page->flash(); });
+        QTimer::singleShot(ShortcutsPage::flashDuration, Qt::PreciseTimer, page, [&] { seen = page->flash(); });
         sinceSecond.start();
         page->react(c.second, 0);
         EXPECT_EQ(page->flash(), c.second);
@@ -332,7 +332,7 @@ TEST_F(Practice, AFlashGoesOutHalfASecondAfterItsOwnPress)
         EXPECT_EQ(*seen, c.betweenTheTwoClearings);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !page->flash(); }, 5000));
         if (c.first != c.second) {
-            EXPECT_GE(clearedAt, ShortcutsPage::flashMs) << "never early";
+            EXPECT_GE(clearedAt, ShortcutsPage::flashDuration.count()) << "never early";
         }
         QObject::disconnect(watch);
     }

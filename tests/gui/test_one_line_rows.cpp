@@ -154,7 +154,7 @@ struct OneLineRows : ::testing::Test
     QWidget* settingsPage(SettingsSection section)
     {
         if (!root) {
-            LatWindowRouter::shared().registerScene(latSettingsWindow());
+            LatWindowRouter::shared().registerWindow(latSettingsWindow());
             root = static_cast<SettingsRootView*>(LatWindowRouter::shared().open(LatWindowId::settings));
             EXPECT_TRUE(QTest::qWaitForWindowExposed(root));
             // The offscreen screen (800 × 600 device pixels) is smaller than the window at 1.5

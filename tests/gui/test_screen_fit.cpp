@@ -13,7 +13,7 @@
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "Updates/LatUpdateWindow.h"
-#include "support/LatTestScenes.h"
+#include "support/LatTestWindows.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 
@@ -80,7 +80,7 @@ TEST(ScreenFit, EveryWindowOpensInsideALaptopScreenAndWorksThere)
 {
     // The pages at rest from the start, so the pictures show them whole.
     LatScopedFake<LatReduceMotionService, FakeReduceMotion> reduce(true);
-    latRegisterAppScenes();
+    latRegisterAppWindows();
     auto& router = LatWindowRouter::shared();
     const QRect area = laptopArea();
     router.setAvailableArea([area](const QWidget*) { return area; });

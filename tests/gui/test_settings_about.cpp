@@ -45,8 +45,8 @@ struct AboutFixture
     AboutFixture()
     {
         framework->canCheckOnStart = false;
-        LatWindowRouter::shared().registerScene({LatWindowId::feedback, [] { return new QWidget; }});
-        LatWindowRouter::shared().registerScene(latAboutWindow());
+        LatWindowRouter::shared().registerWindow({LatWindowId::feedback, [] { return new QWidget; }});
+        LatWindowRouter::shared().registerWindow(latAboutWindow());
     }
 
     FakeUpdaterController& controller()

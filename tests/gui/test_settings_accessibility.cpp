@@ -53,7 +53,7 @@ struct SettingsWindow
     explicit SettingsWindow(SettingsSection section)
     {
         LatSettingsNavigation::shared().setSelection(section);
-        LatWindowRouter::shared().registerScene(latSettingsWindow());
+        LatWindowRouter::shared().registerWindow(latSettingsWindow());
         root = static_cast<SettingsRootView*>(LatWindowRouter::shared().open(LatWindowId::settings));
         EXPECT_TRUE(QTest::qWaitForWindowActive(root));
     }
@@ -75,7 +75,7 @@ TEST(SettingsAccessibility, WindowsAreFramesOrDialogsNamedByTheirTitles)
 {
     struct Case
     {
-        std::function<LatWindowScene()> scene;
+        std::function<LatWindowFactory()> factory;
         QString id;
         QAccessible::Role role;
         QString name;
@@ -87,7 +87,7 @@ TEST(SettingsAccessibility, WindowsAreFramesOrDialogsNamedByTheirTitles)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());
-        LatWindowRouter::shared().registerScene(c.scene());
+        LatWindowRouter::shared().registerWindow(c.factory());
         QWidget* window = LatWindowRouter::shared().open(c.id);
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -306,7 +306,7 @@ TEST(SettingsAccessibility, SwitchesAndCheckBoxesAreCheckable)
 
 TEST(SettingsAccessibility, AboutClosesOnEscapeAndTheDesktopsCloseKeys)
 {
-    LatWindowRouter::shared().registerScene(latAboutWindow());
+    LatWindowRouter::shared().registerWindow(latAboutWindow());
     QList<QKeySequence> keys{QKeySequence(Qt::Key_Escape)};
     keys << QKeySequence::keyBindings(QKeySequence::Close);
     ASSERT_TRUE(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
@@ -322,7 +322,7 @@ TEST(SettingsAccessibility, AboutClosesOnEscapeAndTheDesktopsCloseKeys)
 
 TEST(SettingsAccessibility, FeedbackClosesOnTheDesktopsCloseKeysToo)
 {
-    LatWindowRouter::shared().registerScene(latFeedbackWindow());
+    LatWindowRouter::shared().registerWindow(latFeedbackWindow());
     QWidget* feedback = LatWindowRouter::shared().open(LatWindowId::feedback);
     ASSERT_TRUE(QTest::qWaitForWindowActive(feedback));
     QTest::keySequence(feedback, QKeySequence(Qt::CTRL | Qt::Key_W));

@@ -243,7 +243,7 @@ TEST(SetupPage, CheckAgainWaitsAndCountsOnce)
     EXPECT_EQ(page.summaryText()->text(), "Your Mac is ready");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.rig.checker.isChecking(); }, 5000));
-    EXPECT_GE(clock.elapsed(), LatSetupChecker::recheckDelayMs);
+    EXPECT_GE(clock.elapsed(), LatSetupChecker::recheckDelay.count());
     EXPECT_EQ(shown.rig.snapshots, before + 1);
     EXPECT_EQ(page.summaryText()->text(), "One thing to look at");
     EXPECT_FALSE(page.summaryDot()->pings());

@@ -93,11 +93,11 @@ bool hasBinding(const QString& id)
 
 LatKeyCombo combo(bool ctrl, bool alt, bool cmd, bool shift, const char* key) { return {ctrl, alt, cmd, shift, key}; }
 
-QStringList pieceTexts(const QList<KeyComboPiece>& pieces)
+QStringList pieceTexts(const QList<LatKeyComboToken>& pieces)
 {
     QStringList texts;
-    for (const KeyComboPiece& p : pieces)
-        texts << (p.kind == KeyComboPiece::Kind::off ? QStringLiteral("Off") : p.text);
+    for (const LatKeyComboToken& p : pieces)
+        texts << (p.kind == LatKeyComboToken::Kind::off ? QStringLiteral("Off") : p.text);
     return texts;
 }
 QStringList shownCombos(ShortcutsSettingsView* page, const QString& id)
@@ -1059,7 +1059,7 @@ TEST(SettingsShortcuts, QuittingWhileRecordingWritesTheBindingsBack)
         std::function<void()> quit;
     };
     const Case cases[] = {
-        {"Quit in the menu", [] { LatApplication::terminate(); }},
+        {"Quit in the menu", [] { LatApplication::quit(); }},
         {"SIGTERM", [] { ::raise(SIGTERM); }},
         {"SIGINT", [] { ::raise(SIGINT); }},
     };

@@ -35,7 +35,7 @@ struct ShortcutsWindow
     ShortcutsWindow()
     {
         LatSettingsNavigation::shared().setSelection(SettingsSection::shortcuts);
-        LatWindowRouter::shared().registerScene(latSettingsWindow());
+        LatWindowRouter::shared().registerWindow(latSettingsWindow());
         root = static_cast<SettingsRootView*>(LatWindowRouter::shared().open(LatWindowId::settings));
         EXPECT_TRUE(QTest::qWaitForWindowActive(root));
         page = qobject_cast<ShortcutsSettingsView*>(root->page());

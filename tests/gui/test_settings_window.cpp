@@ -27,7 +27,7 @@ struct SettingsWindowTest : ::testing::Test
 {
     SettingsWindowTest()
     {
-        LatWindowRouter::shared().registerScene(latSettingsWindow());
+        LatWindowRouter::shared().registerWindow(latSettingsWindow());
         root = static_cast<SettingsRootView*>(LatWindowRouter::shared().open(LatWindowId::settings));
         EXPECT_TRUE(QTest::qWaitForWindowActive(root));
     }

@@ -292,9 +292,9 @@ TEST(Translations, EveryLookupOfTheWindowsIsACataloguedMessage)
 
     // The windows the router opens, the update window in each state and the status menu.
     auto& router = LatWindowRouter::shared();
-    for (const LatWindowScene& scene :
+    for (const LatWindowFactory& factory :
          {latSettingsWindow(), latOnboardingWindow(), latAboutWindow(), latFeedbackWindow()})
-        router.registerScene(scene);
+        router.registerWindow(factory);
     for (const QString& id :
          {LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback})
         ASSERT_NE(router.open(id), nullptr) << qPrintable(id);

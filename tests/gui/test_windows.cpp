@@ -4,7 +4,7 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/SettingsWindow.h"
-#include "support/LatTestScenes.h"
+#include "support/LatTestWindows.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-TEST(WindowScenes, TitlesAndSizes)
+TEST(Windows, TitlesAndSizes)
 {
-    latRegisterAppScenes();
+    latRegisterAppWindows();
     struct Expect
     {
         QString id;
@@ -39,13 +39,13 @@ TEST(WindowScenes, TitlesAndSizes)
         EXPECT_EQ(w->size(), row.size);
         EXPECT_TRUE(w->isVisible());
     }
-    EXPECT_EQ(LatWindowRouter::shared().sceneIds(),
+    EXPECT_EQ(LatWindowRouter::shared().windowIds(),
               (QStringList{LatWindowId::settings, LatWindowId::onboarding, LatWindowId::about, LatWindowId::feedback}));
 }
 
 TEST(WindowRouter, CreatesOnceThenShowsTheSameWindowAgain)
 {
-    latRegisterAppScenes();
+    latRegisterAppWindows();
     auto& router = LatWindowRouter::shared();
     EXPECT_EQ(router.window(LatWindowId::about), nullptr);
     QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
@@ -63,7 +63,7 @@ TEST(WindowRouter, CreatesOnceThenShowsTheSameWindowAgain)
 // open that follows shows that window, looking as one opened without preparing.
 TEST(WindowRouter, APreparedWindowIsMadeHiddenAndOpensAsAFreshOne)
 {
-    latRegisterAppScenes();
+    latRegisterAppWindows();
     auto& router = LatWindowRouter::shared();
     QSignalSpy opened(&router, &LatWindowRouter::windowOpened);
     QWidget* prepared = router.prepare(LatWindowId::settings);
@@ -111,12 +111,12 @@ TEST(WindowRouter, FitsAWindowIntoTheArea)
 TEST(WindowRouter, TheSettingsFamilyOpensInsideASmallScreen)
 {
     auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
-    router.registerScene(latAboutWindow());
-    router.registerScene(latFeedbackWindow());
+    router.registerWindow(latSettingsWindow());
+    router.registerWindow(latAboutWindow());
+    router.registerWindow(latFeedbackWindow());
     const QRect area(0, 32, 853, 501);
     router.setAvailableArea([area](const QWidget*) { return area; });
-    for (const QString& id : router.sceneIds()) {
+    for (const QString& id : router.windowIds()) {
         QWidget* w = router.open(id);
         ASSERT_NE(w, nullptr);
         SCOPED_TRACE(id.toStdString());

@@ -30,6 +30,7 @@
 #include <sys/resource.h>
 
 using namespace LatEngineTest;
+using namespace std::chrono_literals;
 using Kind = EngineController::StateKind;
 
 namespace {
@@ -546,7 +547,7 @@ TEST_F(EngineControllerTest, CommandsAndQueriesHaveTimeLimits)
     const QString executable = *EngineController::locateEngine();
 
     // In time: the whole output, read after the exit.
-    const auto answer = EngineController::runAndWait(executable, {"query", "active", "--json"}, 3);
+    const auto answer = EngineController::runAndWait(executable, {"query", "active", "--json"}, 3s);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(EngineController::parseActive(*answer), (EngineController::StateUpdate{1, std::nullopt, std::nullopt}));
 
@@ -555,7 +556,7 @@ TEST_F(EngineControllerTest, CommandsAndQueriesHaveTimeLimits)
         // Too slow: nothing, and the process is terminated.
         QElapsedTimer timer;
         timer.start();
-        EXPECT_FALSE(EngineController::runAndWait(executable, {"query", "active", "--json"}, 1).has_value());
+        EXPECT_FALSE(EngineController::runAndWait(executable, {"query", "active", "--json"}, 1s).has_value());
         EXPECT_NEAR(timer.elapsed() / 1000.0, 1.0, 0.8);
         const auto slowQuery = invocations({"query", "active", "--json"}).last();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !processAlive(slowQuery.pid); }, 3000));
@@ -581,13 +582,13 @@ TEST_F(EngineControllerTest, AnAnswerThatNeverEndsFailsAtTheOutputLimitNotAtTheT
     const long peakBefore = peakMemoryKiB();
 
     std::optional<std::optional<QByteArray>> answer;
-    LatEngineProcess::run(executable, query, 600000, engine.get(),
+    LatEngineProcess::run(executable, query, 600s, engine.get(),
                           [&](const std::optional<QByteArray>& output) { answer = output; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 60000)) << "still reading at the test's limit";
     EXPECT_FALSE(answer->has_value());
 
     // The blocking form, which the stop at quit uses.
-    EXPECT_FALSE(EngineController::runAndWait(executable, query, 600).has_value());
+    EXPECT_FALSE(EngineController::runAndWait(executable, query, 600s).has_value());
 
     const long grownMiB = (peakMemoryKiB() - peakBefore) / 1024;
     EXPECT_LT(grownMiB, 64) << "the limit is 1 MiB";

@@ -14,7 +14,7 @@
 
 using namespace LatEngineTest;
 
-TEST(EngineQuit, QuittingStopsTheEngineFirstAndTheWillTerminateStopFindsNothingToDo)
+TEST(EngineQuit, QuittingStopsTheEngineFirstAndASecondStopFindsNothingToDo)
 {
     LatTestEnv::isolateHome();
     ScopedEnv env({{"LAT_ENGINE_TEST_JOURNAL", journalPath()}});
@@ -27,8 +27,8 @@ TEST(EngineQuit, QuittingStopsTheEngineFirstAndTheWillTerminateStopFindsNothingT
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine.currentWorkspace().has_value(); }, 10000));
     const qint64 pid = *engine.enginePID();
 
-    // The menu's quit: the delegate's should-terminate stops the engine, synchronously.
-    LatApplication::terminate();
+    // The menu's quit: the delegate's quit handler stops the engine, synchronously.
+    LatApplication::quit();
     EXPECT_FALSE(processAlive(pid));
     EXPECT_EQ(invocations({"send-cmd", "quit"}).size(), 1);
 

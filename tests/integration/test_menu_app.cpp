@@ -31,8 +31,8 @@ struct RunningApp
         writeEngineConfig(4);
         LatOnboarding::setCompleted(true);
         app.emplace();
-        app->body();
-        app->delegate().applicationDidFinishLaunching();
+        app->registerWindows();
+        app->delegate().start();
         bar = app->delegate().findChild<LatMenuBar*>();
     }
 

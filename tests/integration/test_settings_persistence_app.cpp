@@ -96,8 +96,8 @@ void runChild(const QString& mode, int steps)
 {
     useParentHome();
     LattimoApp app;
-    app.body();
-    app.delegate().applicationDidFinishLaunching();
+    app.registerWindows();
+    app.delegate().start();
     LatSettingsStore& store = LatSettingsStore::shared();
     if (mode == "forever") {
         int step = 0;
@@ -125,7 +125,7 @@ void runChild(const QString& mode, int steps)
     }
     QTimer::singleShot(0, [mode] {
         if (mode == "menu" || mode == "late")
-            LatApplication::terminate();
+            LatApplication::quit();
         else
             ::raise(mode == "sigterm" ? SIGTERM : SIGINT);
     });

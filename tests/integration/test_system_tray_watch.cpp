@@ -274,7 +274,7 @@ TEST(SystemTrayWatch, OnlyAWatchWithNothingToWatchKeepsASlowTimer)
     LatPrivateBus bus;
     if (x.display().isEmpty() || bus.address().isEmpty())
         GTEST_SKIP() << "Xvfb or dbus-daemon is not available";
-    const QList<int> slow{LinuxSystemTray::fallbackIntervalMs};
+    const QList<int> slow{int(LinuxSystemTray::fallbackInterval.count())};
     struct Case
     {
         const char* what;

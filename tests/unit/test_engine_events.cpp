@@ -203,7 +203,7 @@ TEST(EngineEvents, AFocusFloodListsTheRunningApplicationsOnceAndRemembersWhatThe
     EngineController engine;
     qint64 now = 5000;
     engine.setClock([&] { return now; });
-    const qint64 lifetimeMs = qint64(EngineController::appNameLifetime * 1000);
+    const qint64 lifetimeMs = std::chrono::milliseconds(EngineController::appNameLifetime).count();
     auto focusBurst = [&](const QStringList& ids, int count) {
         QByteArray lines;
         for (int i = 0; i < count; ++i)

@@ -355,7 +355,7 @@ TEST(SetupChecker, StartObservesActivationSettingsAndAccessibilityOnce)
     LatSettingsStore::shared().update([](LatSettings& s) { s.swipeFingers = s.swipeFingers == 3 ? 4 : 3; });
     EXPECT_EQ(rig.snapshots, 2); // a moment later
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 3; }, 5000));
-    QTest::qWait(2 * LatSetupChecker::settingsChangeCheckDelayMs);
+    QTest::qWait(2 * LatSetupChecker::settingsChangeCheckDelay.count());
     EXPECT_EQ(rig.snapshots, 3); // one observer, not two
 
     access->setTrusted(false);
@@ -380,7 +380,7 @@ TEST(SetupChecker, ABurstOfSettingsChangesChecksOnce)
     EXPECT_EQ(rig.snapshots, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.snapshots == 2; }, 5000));
     EXPECT_FALSE(rig.checker.settingsCheckPending());
-    QTest::qWait(3 * LatSetupChecker::settingsChangeCheckDelayMs);
+    QTest::qWait(3 * LatSetupChecker::settingsChangeCheckDelay.count());
     EXPECT_EQ(rig.snapshots, 2);
 
     store.update([](LatSettings& s) { s.swipeSensitivity = 1.5; });

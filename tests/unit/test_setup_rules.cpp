@@ -74,7 +74,7 @@ TEST(SetupRules, SwipeValuesCountOnlyATwo)
         {4, {QJsonValue("99999999999999999999"), QJsonValue(1)}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TrackpadCheck::macOSUsesSwipe(c.fingers, c.values), c.uses) << c.fingers;
+        EXPECT_EQ(LatTrackpadCheck::macOSUsesSwipe(c.fingers, c.values), c.uses) << c.fingers;
 }
 
 TEST(SetupRules, IntegerReaderBounds)
@@ -91,7 +91,7 @@ TEST(SetupRules, IntegerReaderBounds)
 
 TEST(SetupRules, TrackpadConflicts)
 {
-    using C = TrackpadCheck::Conflict;
+    using C = LatTrackpadCheck::Conflict;
     struct Case
     {
         const char* what;
@@ -123,7 +123,7 @@ TEST(SetupRules, TrackpadConflicts)
         {"five reads the four-finger key", 5, {{pad + "TrackpadFourFingerHorizSwipeGesture", 2}}, C::macOSSwipe},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TrackpadCheck::conflict(c.fingers, c.reader), c.expected) << c.what;
+        EXPECT_EQ(LatTrackpadCheck::conflict(c.fingers, c.reader), c.expected) << c.what;
 }
 
 TEST(SetupRules, SeparateSpacesAreOnUnlessSpanningReadsTrue)
@@ -192,7 +192,7 @@ TEST(SetupRules, AMissingDomainHasNothingToJudgeAPresentOneItsDefaults)
 {
     // The trackpad gestures live in either trackpad's domain: the rule applies once one of
     // them exists.
-    using C = TrackpadCheck::Conflict;
+    using C = LatTrackpadCheck::Conflict;
     const QString padDomain = pad.chopped(1);
     const QString btDomain = bt.chopped(1);
     struct SwipeCase
@@ -227,7 +227,7 @@ TEST(SetupRules, AMissingDomainHasNothingToJudgeAPresentOneItsDefaults)
     };
     for (SwipeCase c : swipeCases) {
         c.reader.absentDomains = QSet<QString>(c.absent.begin(), c.absent.end());
-        EXPECT_EQ(TrackpadCheck::conflict(c.fingers, c.reader), c.expected) << c.what;
+        EXPECT_EQ(LatTrackpadCheck::conflict(c.fingers, c.reader), c.expected) << c.what;
     }
 
     // "Automatically rearrange Spaces" lives in the Dock's domain and is on by default.

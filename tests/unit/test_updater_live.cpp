@@ -55,7 +55,7 @@ QJsonObject infoWithFeed(const QJsonValue& feed)
 
 bool waitFor(const std::function<bool()>& condition, int ms = 10000) { return QTest::qWaitFor(condition, ms); }
 
-LatUpdateTiming noScheduledCheck() { return {std::chrono::hours(1), std::chrono::hours(24), 10s}; }
+LinuxUpdateTiming noScheduledCheck() { return {std::chrono::hours(1), std::chrono::hours(24), 10s}; }
 
 } // namespace
 
@@ -66,7 +66,7 @@ TEST(LiveUpdater, AScheduledCheckPublishesANewerVersionUntilTheUserAttends)
     ASSERT_TRUE(server.isListening());
     server.setResponse({200, LatFeedServer::feed("2.0", "Faster.")});
     LatScopedFake<LatInfoListService, FakeInfoList> info(infoWithFeed(server.url().toString()));
-    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LatUpdateTiming{100ms, 24h, 10s});
+    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LinuxUpdateTiming{100ms, 24h, 10s});
     RecordingWindow window;
 
     LatUpdater updater;
@@ -150,7 +150,7 @@ TEST(LiveUpdater, WithoutAFeedNoCheckCanStartOrIsScheduled)
 {
     LatTestEnv::isolateHome();
     LatScopedFake<LatInfoListService, FakeInfoList> info(QJsonObject{{"CFBundleShortVersionString", "1.0.0"}});
-    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LatUpdateTiming{50ms, 100ms, 10s});
+    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LinuxUpdateTiming{50ms, 100ms, 10s});
     RecordingWindow window;
 
     LatUpdater updater;
@@ -167,7 +167,7 @@ TEST(LiveUpdater, AFailedOrEmptyCheckAnswersTheUserAndPublishesNothing)
     LatTestEnv::isolateHome();
     LatFeedServer server;
     LatScopedFake<LatInfoListService, FakeInfoList> info(infoWithFeed(server.url().toString()));
-    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LatUpdateTiming{1h, 24h, 500ms});
+    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LinuxUpdateTiming{1h, 24h, 500ms});
     RecordingWindow window;
     LatUpdater updater;
 
@@ -238,7 +238,7 @@ TEST(LiveUpdater, ACancelledCheckEndsAtOnceAndReportsNothingLater)
     LatFeedServer server;
     server.setResponse(LatFeedServer::Response::silent());
     LatScopedFake<LatInfoListService, FakeInfoList> info(infoWithFeed(server.url().toString()));
-    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LatUpdateTiming{1h, 24h, 300ms});
+    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LinuxUpdateTiming{1h, 24h, 300ms});
     RecordingWindow window;
     LatUpdater updater;
 
@@ -257,7 +257,7 @@ TEST(LiveUpdater, AFailedScheduledCheckStaysQuiet)
     LatFeedServer server;
     server.setResponse({500, "{}"});
     LatScopedFake<LatInfoListService, FakeInfoList> info(infoWithFeed(server.url().toString()));
-    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LatUpdateTiming{50ms, 24h, 10s});
+    LatScopedFake<LatUpdateFrameworkService, LinuxUpdateFramework> framework(LinuxUpdateTiming{50ms, 24h, 10s});
     RecordingWindow window;
     LatUpdater updater;
 

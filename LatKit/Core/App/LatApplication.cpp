@@ -3,21 +3,18 @@
 #include <QCoreApplication>
 
 namespace {
-std::function<bool()>& shouldTerminateHandler()
+std::function<bool()>& quitHandler()
 {
     static std::function<bool()> handler;
     return handler;
 }
 } // namespace
 
-void LatApplication::setShouldTerminateHandler(std::function<bool()> handler)
-{
-    shouldTerminateHandler() = std::move(handler);
-}
+void LatApplication::setQuitHandler(std::function<bool()> handler) { quitHandler() = std::move(handler); }
 
-void LatApplication::terminate()
+void LatApplication::quit()
 {
-    const auto& handler = shouldTerminateHandler();
+    const auto& handler = quitHandler();
     if (handler && !handler())
         return;
     QCoreApplication::exit(0);

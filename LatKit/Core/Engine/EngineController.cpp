@@ -18,11 +18,11 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace std::chrono_literals;
+
 Q_LOGGING_CATEGORY(lcEngine, "lattimo.engine", QtInfoMsg)
 
 namespace {
-
-int toMs(double seconds) { return int(seconds * 1000); }
 
 qint64 steadyMilliseconds()
 {
@@ -202,7 +202,7 @@ void EngineController::spawn()
         m_outputLog.reset(); // nothing of an earlier run is this run's
     }
     connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus exitStatus) {
-        engineDidExit(process, exitCode, exitStatus);
+        engineFinished(process, exitCode, exitStatus);
     });
 
     process->start();
@@ -225,7 +225,7 @@ void EngineController::spawn()
     scheduleSubscriber(subscriberDelayAfterLaunch);
 }
 
-void EngineController::engineDidExit(QProcess* process, int exitCode, QProcess::ExitStatus exitStatus)
+void EngineController::engineFinished(QProcess* process, int exitCode, QProcess::ExitStatus exitStatus)
 {
     if (!m_process || process != m_process)
         return;
@@ -245,7 +245,7 @@ void EngineController::engineDidExit(QProcess* process, int exitCode, QProcess::
         return;
     }
 
-    if (m_launchTime && m_clock() - *m_launchTime >= qint64(healthyRunSeconds * 1000))
+    if (m_launchTime && std::chrono::milliseconds(m_clock() - *m_launchTime) >= healthyRun)
         m_restartAttempts = 0;
     QString message = QStringLiteral("Engine exited with ")
                       + (exitStatus == QProcess::CrashExit ? QStringLiteral("signal ") : QStringLiteral("status "))
@@ -262,11 +262,11 @@ void EngineController::handleCrash(const QString& message)
         setState(State::crashed(message));
         return;
     }
-    const double delay = restartBackoff[size_t(m_restartAttempts)];
+    const std::chrono::seconds delay = restartBackoff[size_t(m_restartAttempts)];
     ++m_restartAttempts;
-    qCWarning(lcEngine).noquote() << message + QStringLiteral("; restarting in %1 s").arg(delay);
+    qCWarning(lcEngine).noquote() << message + QStringLiteral("; restarting in %1 s").arg(delay.count());
     setState(State::stopped());
-    m_restartWork.start(toMs(delay));
+    m_restartWork.start(delay);
 }
 
 void EngineController::cancelRestart() { m_restartWork.stop(); }
@@ -303,12 +303,12 @@ void EngineController::runStopSequence(QProcess* engine)
     auto escalate = [target] {
         if (!target)
             return;
-        QTimer::singleShot(toMs(exitWait), target, [target] {
+        QTimer::singleShot(exitWait, target, [target] {
             if (target->state() == QProcess::NotRunning)
                 return;
             qCInfo(lcEngine) << "engine ignored the quit command; terminating it";
             LatEngineProcess::signalGroup(*target, SIGTERM);
-            QTimer::singleShot(toMs(exitWait), target, [target] {
+            QTimer::singleShot(exitWait, target, [target] {
                 if (target->state() == QProcess::NotRunning)
                     return;
                 qCWarning(lcEngine) << "engine ignored SIGTERM; killing it";
@@ -317,9 +317,8 @@ void EngineController::runStopSequence(QProcess* engine)
         });
     };
     if (const auto executable = locateEngine()) {
-        LatEngineProcess::run(*executable, {QStringLiteral("send-cmd"), QStringLiteral("quit")},
-                              toMs(quitCommandTimeout), engine,
-                              [escalate](const std::optional<QByteArray>&) { escalate(); });
+        LatEngineProcess::run(*executable, {QStringLiteral("send-cmd"), QStringLiteral("quit")}, quitCommandTimeout,
+                              engine, [escalate](const std::optional<QByteArray>&) { escalate(); });
     } else {
         escalate();
     }
@@ -361,5 +360,5 @@ void EngineController::stopEngineForTermination(QProcess& engine)
         return;
     qCWarning(lcEngine) << "engine ignored SIGTERM; killing it";
     LatEngineProcess::signalGroup(engine, SIGKILL);
-    waitForExit(engine, 0.5);
+    waitForExit(engine, 500ms);
 }

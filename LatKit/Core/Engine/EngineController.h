@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,25 +56,26 @@ public:
         bool operator==(const StateUpdate&) const = default;
     };
 
-    // Delays of the automatic restarts, in seconds; the fourth failure in a row gives up.
-    static constexpr std::array<double, 3> restartBackoff = {1.0, 2.0, 5.0};
+    // Delays of the automatic restarts; the fourth failure in a row gives up.
+    static constexpr std::array<std::chrono::seconds, 3> restartBackoff
+        = {std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(5)};
     // A run at least this long before an exit counts as a fresh start.
-    static constexpr double healthyRunSeconds = 60.0;
-    static constexpr double subscriberDelayAfterLaunch = 0.5;
-    static constexpr double subscriberDelayAfterExit = 1.0;
-    static constexpr double subscriberDelayAfterFailure = 2.0;
-    static constexpr double queryTimeout = 3.0;
-    static constexpr double commandTimeout = 5.0;
-    static constexpr double quitCommandTimeout = 2.0;       // stop while the app runs
-    static constexpr double quitCommandTimeoutAtQuit = 1.0; // stop at quit
-    static constexpr double exitWait = 2.0;                 // after the quit command, and after SIGTERM
+    static constexpr std::chrono::seconds healthyRun{60};
+    static constexpr std::chrono::milliseconds subscriberDelayAfterLaunch{500};
+    static constexpr std::chrono::seconds subscriberDelayAfterExit{1};
+    static constexpr std::chrono::seconds subscriberDelayAfterFailure{2};
+    static constexpr std::chrono::seconds queryTimeout{3};
+    static constexpr std::chrono::seconds commandTimeout{5};
+    static constexpr std::chrono::seconds quitCommandTimeout{2};       // stop while the app runs
+    static constexpr std::chrono::seconds quitCommandTimeoutAtQuit{1}; // stop at quit
+    static constexpr std::chrono::seconds exitWait{2};                 // after the quit command, and after SIGTERM
     // The error search reads at most this much of the end of the output log.
     static constexpr qint64 errorSearchWindow = 16384;
     static constexpr int errorLineMaxCharacters = 300;
     // How long a listing of the running applications is trusted before a name is looked up
     // again; a listing walks /proc and the desktop entries. An identifier the listing did not
     // find stays unknown past that, until the running applications change.
-    static constexpr double appNameLifetime = 1.0;
+    static constexpr std::chrono::seconds appNameLifetime{1};
 
     static EngineController& shared();
     // The app uses shared(); separate instances are for tests.
@@ -114,9 +116,9 @@ public:
     // standard output, or nothing when it could not be launched or was too slow (it is then
     // terminated). Only the stop at quit blocks the GUI thread with it.
     static std::optional<QByteArray> runAndWait(const QString& executable, const QStringList& arguments,
-                                                double timeout);
+                                                std::chrono::milliseconds timeout);
     // Blocks until the process has exited or the time-out passes; true when it no longer runs.
-    static bool waitForExit(QProcess& process, double timeout);
+    static bool waitForExit(QProcess& process, std::chrono::milliseconds timeout);
 
     // The output log, "engine-stdout.log" in the logs folder; at its limit it becomes
     // "engine-stdout.log.1" and a fresh one is started (LatEngineOutputLog).
@@ -160,16 +162,16 @@ signals:
 private:
     void setState(const State& state);
     void spawn();
-    void engineDidExit(QProcess* process, int exitCode, QProcess::ExitStatus exitStatus);
+    void engineFinished(QProcess* process, int exitCode, QProcess::ExitStatus exitStatus);
     void handleCrash(const QString& message);
     void cancelRestart();
     void runStopSequence(QProcess* engine);
     void stopEngineForTermination(QProcess& engine);
 
-    void scheduleSubscriber(double seconds);
+    void scheduleSubscriber(std::chrono::milliseconds delay);
     void startSubscriber();
     void stopSubscriber();
-    void subscriberDidExit(QProcess* process);
+    void subscriberFinished(QProcess* process);
     std::optional<QString> runningAppName(const QString& bundleId);
     void applyWorkspace(const StateUpdate& update);
     // The update's name, given or found by bundle identifier; nothing when neither gives one.

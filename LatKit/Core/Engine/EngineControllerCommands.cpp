@@ -10,22 +10,17 @@
 #include <QFile>
 #include <QTextBoundaryFinder>
 
-namespace {
-int toMs(double seconds) { return int(seconds * 1000); }
-} // namespace
-
 void EngineController::send(const QStringList& words)
 {
     const auto executable = locateEngine();
     if (!executable)
         return;
     // Its outcome is never observed; several may run at once, in no guaranteed order.
-    LatEngineProcess::run(*executable, QStringList{QStringLiteral("send-cmd")} + words, toMs(commandTimeout), nullptr,
-                          {});
+    LatEngineProcess::run(*executable, QStringList{QStringLiteral("send-cmd")} + words, commandTimeout, nullptr, {});
 }
 
 std::optional<QByteArray> EngineController::runAndWait(const QString& executable, const QStringList& arguments,
-                                                       double timeout)
+                                                       std::chrono::milliseconds timeout)
 {
     auto* process = new QProcess;
     LatEngineProcess::configure(*process, executable, arguments);
@@ -36,7 +31,7 @@ std::optional<QByteArray> EngineController::runAndWait(const QString& executable
         return std::nullopt;
     }
     // Read as it comes, so that an answer that doesn't end fills no more than the limit.
-    QDeadlineTimer deadline(std::max(0, toMs(timeout)));
+    QDeadlineTimer deadline(std::max(timeout, std::chrono::milliseconds::zero()));
     QByteArray output;
     while (true) {
         output += process->readAllStandardOutput();
@@ -51,7 +46,7 @@ std::optional<QByteArray> EngineController::runAndWait(const QString& executable
         // False once the process has ended (the loop then reads the rest) or its output is
         // closed while it still runs, when only its exit is left to wait for.
         if (!process->waitForReadyRead(int(deadline.remainingTime())) && process->state() != QProcess::NotRunning)
-            waitForExit(*process, double(deadline.remainingTime()) / 1000);
+            waitForExit(*process, std::chrono::milliseconds(deadline.remainingTime()));
     }
     // Not waited for any further; it is reaped whenever it ends.
     process->closeReadChannel(QProcess::StandardOutput);
@@ -59,11 +54,11 @@ std::optional<QByteArray> EngineController::runAndWait(const QString& executable
     return std::nullopt;
 }
 
-bool EngineController::waitForExit(QProcess& process, double timeout)
+bool EngineController::waitForExit(QProcess& process, std::chrono::milliseconds timeout)
 {
     if (process.state() == QProcess::NotRunning)
         return true;
-    process.waitForFinished(std::max(0, toMs(timeout)));
+    process.waitForFinished(int(std::max(timeout, std::chrono::milliseconds::zero()).count()));
     return process.state() == QProcess::NotRunning;
 }
 

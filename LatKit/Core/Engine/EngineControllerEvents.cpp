@@ -9,12 +9,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-int toMs(double seconds) { return int(seconds * 1000); }
-
-} // namespace
-
 // ---- reading values ----
 
 using LatEngineJson::Value;
@@ -115,7 +109,7 @@ std::optional<QString> EngineController::runningAppName(const QString& bundleId)
     LatRunningApplicationsService& running = LatRunningApplicationsService::shared();
     if (m_appListing && now >= m_appListing->listedAt) {
         const auto it = m_appListing->names.constFind(bundleId);
-        if (now - m_appListing->listedAt < toMs(appNameLifetime))
+        if (std::chrono::milliseconds(now - m_appListing->listedAt) < appNameLifetime)
             return it == m_appListing->names.cend() ? std::nullopt : *it;
         if (it == m_appListing->names.cend() && m_appListing->stamp && running.changeStamp() == m_appListing->stamp)
             return std::nullopt;
@@ -137,7 +131,7 @@ std::optional<QString> EngineController::runningAppName(const QString& bundleId)
 
 // ---- the subscriber process ----
 
-void EngineController::scheduleSubscriber(double seconds) { m_subscriberWork.start(toMs(seconds)); }
+void EngineController::scheduleSubscriber(std::chrono::milliseconds delay) { m_subscriberWork.start(delay); }
 
 void EngineController::startSubscriber()
 {
@@ -154,7 +148,7 @@ void EngineController::startSubscriber()
         if (subscriber == m_subscriber)
             subscriberReceived(subscriber->readAllStandardOutput());
     });
-    connect(subscriber, &QProcess::finished, this, [this, subscriber] { subscriberDidExit(subscriber); });
+    connect(subscriber, &QProcess::finished, this, [this, subscriber] { subscriberFinished(subscriber); });
     m_subscriberBuffer.clear();
 
     subscriber->start();
@@ -168,7 +162,7 @@ void EngineController::startSubscriber()
     // The values are right before the first event arrives. Query and stream are not ordered
     // against each other: whichever is applied last wins.
     LatEngineProcess::run(*executable, {QStringLiteral("query"), QStringLiteral("active"), QStringLiteral("--json")},
-                          toMs(queryTimeout), this, [this](const std::optional<QByteArray>& output) {
+                          queryTimeout, this, [this](const std::optional<QByteArray>& output) {
                               if (!output)
                                   return;
                               if (const auto update = parseActive(*output))
@@ -196,7 +190,7 @@ void EngineController::subscriberReceived(QByteArrayView bytes)
     }
 }
 
-void EngineController::subscriberDidExit(QProcess* process)
+void EngineController::subscriberFinished(QProcess* process)
 {
     if (!m_subscriber || process != m_subscriber)
         return;

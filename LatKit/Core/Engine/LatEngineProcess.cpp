@@ -19,11 +19,13 @@ namespace LatEngineProcess {
 
 namespace {
 
-constexpr int killGraceMs = 2000;
+using namespace std::chrono_literals;
 
-void endChildren(QObject& owner, int timeoutMs)
+constexpr std::chrono::seconds killGrace = 2s;
+
+void endChildren(QObject& owner, std::chrono::milliseconds timeout)
 {
-    const QDeadlineTimer deadline(std::max(0, timeoutMs));
+    const QDeadlineTimer deadline(std::max(timeout, 0ms));
     const auto processes = owner.findChildren<QProcess*>(Qt::FindDirectChildrenOnly);
     // Every one is told first, so their ends overlap.
     for (QProcess* process : processes) {
@@ -43,7 +45,7 @@ void endChildren(QObject& owner, int timeoutMs)
 class HelperOwner : public QObject
 {
 public:
-    ~HelperOwner() override { endChildren(*this, 2000); }
+    ~HelperOwner() override { endChildren(*this, 2s); }
 };
 
 } // namespace
@@ -53,7 +55,7 @@ QObject& helpers()
     return LatSharedInstance<HelperOwner>::get([] { return new HelperOwner; });
 }
 
-void endHelpers(int timeoutMs) { endChildren(helpers(), timeoutMs); }
+void endHelpers(std::chrono::milliseconds timeout) { endChildren(helpers(), timeout); }
 
 void configure(QProcess& process, const QString& executable, const QStringList& arguments)
 {
@@ -72,8 +74,8 @@ void configure(QProcess& process, const QString& executable, const QStringList& 
     });
 }
 
-void run(const QString& executable, const QStringList& arguments, int timeoutMs, const QObject* context,
-         std::function<void(std::optional<QByteArray>)> done)
+void run(const QString& executable, const QStringList& arguments, std::chrono::milliseconds timeout,
+         const QObject* context, std::function<void(std::optional<QByteArray>)> done)
 {
     // Not the caller's: the process lives until it has ended, whoever asked for it.
     auto* process = new QProcess(&helpers());
@@ -118,12 +120,12 @@ void run(const QString& executable, const QStringList& arguments, int timeoutMs,
         answer(false, {});
         process->deleteLater();
     });
-    QTimer::singleShot(timeoutMs, process, [=] {
+    QTimer::singleShot(timeout, process, [=] {
         if (process->state() == QProcess::NotRunning)
             return;
         answer(false, {});
         process->terminate();
-        QTimer::singleShot(killGraceMs, process, [process] { process->kill(); });
+        QTimer::singleShot(killGrace, process, [process] { process->kill(); });
     });
     process->start();
 }
@@ -139,7 +141,7 @@ void retire(QProcess* process)
     }
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->terminate();
-    QTimer::singleShot(killGraceMs, process, [process] { process->kill(); });
+    QTimer::singleShot(killGrace, process, [process] { process->kill(); });
 }
 
 namespace {

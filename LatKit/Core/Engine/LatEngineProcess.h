@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -27,8 +28,8 @@ void configure(QProcess& process, const QString& executable, const QStringList& 
 // the process exits within the limit; otherwise (or when it can't be launched) it gets
 // nothing, and a process still running at the limit is terminated. Output beyond maxOutput
 // ends it the same way, at once. `done` is dropped when `context` is gone by then.
-void run(const QString& executable, const QStringList& arguments, int timeoutMs, const QObject* context,
-         std::function<void(std::optional<QByteArray>)> done);
+void run(const QString& executable, const QStringList& arguments, std::chrono::milliseconds timeout,
+         const QObject* context, std::function<void(std::optional<QByteArray>)> done);
 
 // Lets go of a process that nobody waits for any more: it becomes one of the helpers, is asked
 // to end (SIGTERM), killed if it ignores that for 2 seconds, and deleted once it has ended.
@@ -43,7 +44,7 @@ QObject& helpers();
 // Kills every helper still running (SIGKILL), reaps and deletes them, without calling back
 // anyone who waited for them: for the app's last moments. Waits at most `timeoutMs` in all;
 // one that hasn't ended by then stays with the owner, never destroyed while it runs.
-void endHelpers(int timeoutMs = 500);
+void endHelpers(std::chrono::milliseconds timeout = std::chrono::milliseconds(500));
 
 // The engine leads its own process group, and what it starts (helpers of its own) is in that
 // group: signalling the group, not the engine alone, ends them with it. `noteGroup` keeps the

@@ -32,10 +32,10 @@ LatSetupChecker::LatSetupChecker(std::shared_ptr<const LatDefaultsReading> reade
                                  std::shared_ptr<LatUserDefaults> flags, EnvironmentSource environment, QObject* parent)
     : QObject(parent), m_reader(std::move(reader)), m_flags(std::move(flags)), m_environment(std::move(environment))
 {
-    m_failureTimer.setInterval(failureIntervalMs);
+    m_failureTimer.setInterval(failureInterval);
     connect(&m_failureTimer, &QTimer::timeout, this, &LatSetupChecker::check);
     m_settingsCheck.setSingleShot(true);
-    m_settingsCheck.setInterval(settingsChangeCheckDelayMs);
+    m_settingsCheck.setInterval(settingsChangeCheckDelay);
     connect(&m_settingsCheck, &QTimer::timeout, this, &LatSetupChecker::check);
 }
 
@@ -70,7 +70,7 @@ void LatSetupChecker::start()
     });
     // The permission's own notification comes before the system has settled; look a moment later.
     connect(&LatAccessibilityService::shared(), &LatAccessibilityService::trustChanged, this,
-            [this] { QTimer::singleShot(accessibilityChangeDelayMs, this, &LatSetupChecker::check); });
+            [this] { QTimer::singleShot(accessibilityChangeDelay, this, &LatSetupChecker::check); });
     check();
 }
 
@@ -92,14 +92,14 @@ void LatSetupChecker::recheck()
         return;
     m_isChecking = true;
     emit itemsChanged();
-    QTimer::singleShot(recheckDelayMs, this, [this] {
+    QTimer::singleShot(recheckDelay, this, [this] {
         check();
         m_isChecking = false;
         emit itemsChanged();
     });
 }
 
-void LatSetupChecker::recheckSoon() { QTimer::singleShot(recheckSoonDelayMs, this, &LatSetupChecker::check); }
+void LatSetupChecker::recheckSoon() { QTimer::singleShot(recheckSoonDelay, this, &LatSetupChecker::check); }
 
 void LatSetupChecker::setItems(QList<SetupCheckItem> items)
 {
@@ -189,7 +189,7 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
         SetupCheckItem row;
         row.id = QStringLiteral("swipe");
         row.affects = QStringLiteral("Trackpad swipe");
-        const auto conflict = TrackpadCheck::conflict(n, *m_reader);
+        const auto conflict = LatTrackpadCheck::conflict(n, *m_reader);
         if (!conflict) {
             QString word = fingerWord(n);
             word[0] = word[0].toUpper();
@@ -197,7 +197,7 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
                     word + QStringLiteral("-finger swipes slide the row."));
         } else {
             const QString openTrackpad = QStringLiteral("Open Trackpad Settings");
-            if (*conflict == TrackpadCheck::Conflict::threeFingerDrag) {
+            if (*conflict == LatTrackpadCheck::Conflict::threeFingerDrag) {
                 setToChange(
                     row, QStringLiteral("Three-finger drag is on"),
                     QStringLiteral("Swipe won't work yet: three-finger drag uses the same movement. Turn it off "
@@ -212,7 +212,7 @@ QList<SetupCheckItem> LatSetupChecker::buildItems(const SetupEnvironment& env)
                             trackpadURL, openTrackpad);
             }
             // Offered only when the other finger count would itself be free.
-            if (!TrackpadCheck::conflict(other, *m_reader)) {
+            if (!LatTrackpadCheck::conflict(other, *m_reader)) {
                 row.fixAction = SetupCheckItem::FixAction{
                     QStringLiteral("Use %1 fingers instead").arg(other), [weak, other] {
                         LatSettingsStore::shared().update([other](LatSettings& s) { s.swipeFingers = other; });

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <QUrl>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,14 +63,14 @@ public:
 
     // The user's wait before a requested re-check, the delay after a fix, after an
     // Accessibility change, and the period of the check while a requirement is missing.
-    static constexpr int recheckDelayMs = 350;
-    static constexpr int recheckSoonDelayMs = 1200;
-    static constexpr int accessibilityChangeDelayMs = 500;
-    static constexpr int failureIntervalMs = 60000;
+    static constexpr std::chrono::milliseconds recheckDelay{350};
+    static constexpr std::chrono::milliseconds recheckSoonDelay{1200};
+    static constexpr std::chrono::milliseconds accessibilityChangeDelay{500};
+    static constexpr std::chrono::milliseconds failureInterval{60000};
     // The check that follows a settings change waits this long, and every change meanwhile
     // is covered by it: a slider's burst of changes checks a few times, not at every step.
     // Not a debounce: later changes never push the waiting check back.
-    static constexpr int settingsChangeCheckDelayMs = 150;
+    static constexpr std::chrono::milliseconds settingsChangeCheckDelay{150};
 
     // The system's preference domains, the app's user defaults and the live snapshot.
     static LatSetupChecker& shared();

@@ -154,14 +154,14 @@ std::optional<QString> LatSetupRules::windowManagerName(const std::optional<QStr
     return std::nullopt;
 }
 
-const QStringList& TrackpadCheck::domains()
+const QStringList& LatTrackpadCheck::domains()
 {
     static const QStringList list = {QStringLiteral("com.apple.AppleMultitouchTrackpad"),
                                      QStringLiteral("com.apple.driver.AppleBluetoothMultitouch.trackpad")};
     return list;
 }
 
-std::optional<TrackpadCheck::Conflict> TrackpadCheck::conflict(qint64 fingers, const LatDefaultsReading& reader)
+std::optional<LatTrackpadCheck::Conflict> LatTrackpadCheck::conflict(qint64 fingers, const LatDefaultsReading& reader)
 {
     // The gestures live in either trackpad's domain; with neither, the machine has no such
     // setting and nothing to get in the way.
@@ -184,7 +184,7 @@ std::optional<TrackpadCheck::Conflict> TrackpadCheck::conflict(qint64 fingers, c
     return std::nullopt;
 }
 
-bool TrackpadCheck::macOSUsesSwipe(qint64 fingers, const QList<std::optional<QJsonValue>>& values)
+bool LatTrackpadCheck::macOSUsesSwipe(qint64 fingers, const QList<std::optional<QJsonValue>>& values)
 {
     QList<qint64> numbers;
     for (const auto& value : values) {

@@ -72,7 +72,7 @@ struct LatSetupRules
 };
 
 // Whether the trackpad swipe that slides the row is free of the system's own uses.
-struct TrackpadCheck
+struct LatTrackpadCheck
 {
     enum class Conflict { macOSSwipe, threeFingerDrag };
 

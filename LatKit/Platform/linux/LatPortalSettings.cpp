@@ -19,14 +19,14 @@ constexpr auto kPortalInterface = "org.freedesktop.portal.Settings";
 
 // An answer that comes later than this is given up; the desktop's next change still
 // arrives through SettingChanged.
-constexpr int kLateAnswerTimeoutMs = 20000;
+constexpr std::chrono::milliseconds kLateAnswerTimeout{20000};
 
 // What is left of the start-up wait, for every reader in the process. Zero for good once
 // the portal left a call unanswered.
 std::atomic<int>& waitBudgetMs()
 {
     return LatSharedInstance<std::atomic<int>, struct PortalWaitBudgetTag>::get(
-        [] { return new std::atomic<int>(LatPortalSettings::startupBudgetMs); });
+        [] { return new std::atomic<int>(int(LatPortalSettings::startupBudget.count())); });
 }
 
 // The portal wraps a value in one or two variants; unwrap down to the plain value.
@@ -88,7 +88,7 @@ std::optional<QVariant> LatPortalSettings::read(const QString& ns, const QString
 
 void LatPortalSettings::readLater(const QDBusMessage& call, const QString& ns, const QString& key)
 {
-    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kLateAnswerTimeoutMs), this);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(kLateAnswerTimeout.count())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, ns, key](QDBusPendingCallWatcher* done) {
         done->deleteLater();
         const QDBusMessage reply = done->reply();

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <optional>
 
 class QDBusMessage;
@@ -32,7 +33,7 @@ public:
     std::optional<QVariant> read(const QString& ns, const QString& key);
 
     // How long start-up may wait for the portal, in all, in milliseconds.
-    static constexpr int startupBudgetMs = 300;
+    static constexpr std::chrono::milliseconds startupBudget{300};
 
 signals:
     void settingChanged(const QString& ns, const QString& key, const QVariant& value);

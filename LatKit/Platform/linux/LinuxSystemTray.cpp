@@ -113,7 +113,7 @@ public:
         }
         if (!watching) {
             auto* timer = new QTimer(this);
-            timer->setInterval(LinuxSystemTray::fallbackIntervalMs);
+            timer->setInterval(LinuxSystemTray::fallbackInterval);
             connect(timer, &QTimer::timeout, this, &LatSystemTrayWatch::mayHaveChanged);
             timer->start();
         }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -21,7 +22,7 @@ public:
     // How often a watch with nothing to watch says that a tray may have appeared. A desktop
     // without X and without a session bus hardly ever gains a tray, so the rare look costs
     // next to nothing and still finds one within a minute.
-    static constexpr int fallbackIntervalMs = 60000;
+    static constexpr std::chrono::milliseconds fallbackInterval{60000};
 
     // `probe` is what isAvailable() asks. Watches look for the status-notifier watcher on
     // `bus` (makeDefault() passes the session bus) and follow the tray selection of the X

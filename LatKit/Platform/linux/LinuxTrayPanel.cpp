@@ -85,7 +85,7 @@ struct LinuxTrayPanel::X
     explicit X(LinuxTrayPanel& panel) : panel(panel)
     {
         settle.setSingleShot(true);
-        settle.setInterval(settledMs);
+        settle.setInterval(settleTime);
         QObject::connect(&settle, &QTimer::timeout, &panel, [this] { look(); });
     }
 

@@ -3,6 +3,7 @@
 #include "Platform/SystemTray.h"
 
 #include <QByteArray>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -14,13 +15,13 @@
 // changes and as managers come (their MANAGER message on the root window) and go. Its
 // background is seen on the screen: the top and bottom rows of the icon's window, which the
 // status-item picture never reaches, read from the root window once the tray has placed the
-// icon and left it settledMs alone.
+// icon and left it settleTime alone.
 class LinuxTrayPanel final : public LatTrayPanel
 {
 public:
     // How long the icon's window must stay put before the panel behind it is looked at: a
     // tray draws its background after it has placed and sized an icon.
-    static constexpr int settledMs = 150;
+    static constexpr std::chrono::milliseconds settleTime{150};
 
     // Follows the tray of the X display `display` (as for xcb_connect; empty: $DISPLAY); with
     // none, or one that can't be opened, nothing is known and nothing changes.

@@ -22,7 +22,7 @@ class LinuxUpdaterController final : public LatUpdaterController
 {
 public:
     LinuxUpdaterController(bool startingUpdater, LatUpdaterDelegate* updaterDelegate,
-                           LatUpdateUserDriverDelegate* delegate, LatUpdateTiming timing)
+                           LatUpdateUserDriverDelegate* delegate, LinuxUpdateTiming timing)
         : m_updaterDelegate(updaterDelegate), m_delegate(delegate), m_timing(timing)
     {
         m_deadline.setSingleShot(true);
@@ -266,7 +266,7 @@ private:
 
     LatUpdaterDelegate* m_updaterDelegate;
     LatUpdateUserDriverDelegate* m_delegate;
-    LatUpdateTiming m_timing;
+    LinuxUpdateTiming m_timing;
     bool m_started = false;
     QUrl m_feedUrl;
     QString m_currentVersion;

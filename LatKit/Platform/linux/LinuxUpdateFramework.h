@@ -5,7 +5,7 @@
 #include <chrono>
 
 // When the live updater checks. The defaults are the product's; tests shorten them.
-struct LatUpdateTiming
+struct LinuxUpdateTiming
 {
     // The first scheduled check waits this long after start, so start-up stays quiet.
     std::chrono::milliseconds firstCheckDelay = std::chrono::minutes(1);
@@ -20,12 +20,12 @@ struct LatUpdateTiming
 class LinuxUpdateFramework final : public LatUpdateFrameworkService
 {
 public:
-    explicit LinuxUpdateFramework(LatUpdateTiming timing = {}) : m_timing(timing) {}
+    explicit LinuxUpdateFramework(LinuxUpdateTiming timing = {}) : m_timing(timing) {}
 
     std::unique_ptr<LatUpdaterController>
     makeStandardUpdaterController(bool startingUpdater, LatUpdaterDelegate* updaterDelegate,
                                   LatUpdateUserDriverDelegate* userDriverDelegate) override;
 
 private:
-    LatUpdateTiming m_timing;
+    LinuxUpdateTiming m_timing;
 };

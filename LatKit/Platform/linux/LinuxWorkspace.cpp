@@ -12,7 +12,7 @@ namespace {
 
 // A file manager that is started by the call may take a moment to answer; after this the
 // folder opens instead.
-constexpr int kShowItemsTimeoutMs = 3000;
+constexpr std::chrono::milliseconds kShowItemsTimeout{3000};
 
 void openFolderOf(const QString& path)
 {
@@ -36,8 +36,8 @@ void LinuxWorkspace::revealFile(const QString& path)
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString()} << QString();
-    auto* watcher
-        = new QDBusPendingCallWatcher(m_bus.asyncCall(call, kShowItemsTimeoutMs), QCoreApplication::instance());
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, int(kShowItemsTimeout.count())),
+                                                QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [path](QDBusPendingCallWatcher* done) {
         done->deleteLater();
         if (done->isError())

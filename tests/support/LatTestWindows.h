@@ -6,13 +6,13 @@
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/SettingsWindow.h"
 
-// The router knows the application's windows as LattimoApp::body() registers them, without
+// The router knows the application's windows as LattimoApp::registerWindows() registers them, without
 // the menu bar and the update window that the app's start adds around them.
-inline void latRegisterAppScenes()
+inline void latRegisterAppWindows()
 {
     auto& router = LatWindowRouter::shared();
-    router.registerScene(latSettingsWindow());
-    router.registerScene(latOnboardingWindow());
-    router.registerScene(latAboutWindow());
-    router.registerScene(latFeedbackWindow());
+    router.registerWindow(latSettingsWindow());
+    router.registerWindow(latOnboardingWindow());
+    router.registerWindow(latAboutWindow());
+    router.registerWindow(latFeedbackWindow());
 }
