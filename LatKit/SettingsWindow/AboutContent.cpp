@@ -7,10 +7,12 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatUpdater.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatHairline.h"
 #include "Kit/LatHoverButton.h"
+#include "Kit/LatLabel.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSymbols.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatTitle.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/Workspace.h"
 

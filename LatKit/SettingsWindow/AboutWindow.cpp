@@ -6,7 +6,7 @@
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatFitScroll.h"
 #include "Kit/LatPillButtonStyle.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "SettingsWindow/AboutContent.h"
 
 #include <QCoreApplication>

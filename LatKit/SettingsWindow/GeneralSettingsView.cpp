@@ -8,14 +8,20 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatLabel.h"
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatStatusDot.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
+#include "Kit/LatTextPicture.h"
 #include "Platform/SettingsLink.h"
 #include "Platform/Workspace.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsDivider.h"
+#include "SettingsWindow/SettingsFittingRow.h"
+#include "SettingsWindow/SettingsGroup.h"
 #include "SettingsWindow/SettingsImportBanner.h"
+#include "SettingsWindow/SettingsPillButton.h"
+#include "SettingsWindow/SettingsPillButtonStyle.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

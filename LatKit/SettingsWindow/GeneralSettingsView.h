@@ -2,7 +2,10 @@
 
 #include "Core/Engine/EngineController.h"
 #include "Platform/LoginItem.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsPillButton.h"
+#include "SettingsWindow/SettingsRow.h"
+#include "SettingsWindow/SettingsToggleRow.h"
 
 #include <QPixmap>
 #include <QString>

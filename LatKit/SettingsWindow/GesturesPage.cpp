@@ -6,8 +6,10 @@
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"
+#include "Kit/LatSurface.h"
 #include "Kit/LatSymbols.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsGroup.h"
+#include "SettingsWindow/SettingsPopUpButton.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsDisabledFade.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsRevealSlot.h"
+#include "SettingsWindow/SettingsToggleRow.h"
 
 #include <QList>
 #include <QSlider>

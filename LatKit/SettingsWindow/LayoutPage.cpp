@@ -4,9 +4,16 @@
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatPickerBinding.h"
-#include "SettingsWindow/LayoutPickers.h"
+#include "SettingsWindow/EdgeRow.h"
+#include "SettingsWindow/HighlightColorPicker.h"
+#include "SettingsWindow/LayoutModePicker.h"
 #include "SettingsWindow/LayoutPreview.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsChip.h"
+#include "SettingsWindow/SettingsDisabledFade.h"
+#include "SettingsWindow/SettingsDivider.h"
+#include "SettingsWindow/SettingsFittingRow.h"
+#include "SettingsWindow/SettingsGroup.h"
+#include "SettingsWindow/WidthLabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,13 @@
 #pragma once
 
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/EdgeRow.h"
+#include "SettingsWindow/HighlightColorPicker.h"
+#include "SettingsWindow/LayoutModePicker.h"
+#include "SettingsWindow/SettingsChip.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsRevealSlot.h"
+#include "SettingsWindow/SettingsRow.h"
+#include "SettingsWindow/SettingsToggleRow.h"
 
 #include <QList>
 #include <QWidget>

@@ -8,10 +8,10 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Platform/ReduceMotion.h"
 #include "SettingsWindow/SettingsColors.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/WidthLabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -8,7 +8,8 @@
 #include "Core/Design/LatTheme.h"
 #include "Platform/SettingsLink.h"
 #include "SettingsWindow/AboutContent.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsPillButton.h"
+#include "SettingsWindow/SettingsPillButtonStyle.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Core/Services/LatSetupChecker.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsGroup.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsPillButton.h"
 
 #include <QList>
 #include <QPointer>

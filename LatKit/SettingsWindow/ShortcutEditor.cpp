@@ -7,11 +7,13 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatKeyCombos.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
 #include "Kit/LatSymbols.h"
-#include "Kit/LatViewKit.h"
 #include "Platform/DesktopShortcuts.h"
 #include "SettingsWindow/SettingsColors.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsPillButton.h"
+#include "SettingsWindow/SettingsPillButtonStyle.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

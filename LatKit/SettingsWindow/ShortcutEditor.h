@@ -6,7 +6,7 @@
 
 #include "Core/Settings/LatShortcuts.h"
 #include "Core/Settings/LatSystemHotkeys.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatLabel.h"
 
 #include <QAbstractButton>
 #include <QList>

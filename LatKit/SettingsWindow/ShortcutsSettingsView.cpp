@@ -5,7 +5,11 @@
 #include "Kit/LatKeyCombos.h"
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "Kit/LatSurface.h"
+#include "SettingsWindow/SettingsCrossFade.h"
+#include "SettingsWindow/SettingsDisabledFade.h"
+#include "SettingsWindow/SettingsPillButton.h"
+#include "SettingsWindow/SettingsPillButtonStyle.h"
 #include "SettingsWindow/ShortcutEditor.h"
 
 #include <QApplication>

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "Core/Settings/LatShortcuts.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsDivider.h"
+#include "SettingsWindow/SettingsGroup.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsPillButton.h"
+#include "SettingsWindow/SettingsRow.h"
+#include "SettingsWindow/SettingsToggleRow.h"
 
 #include <QAbstractButton>
 #include <QHash>

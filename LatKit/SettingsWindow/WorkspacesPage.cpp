@@ -5,8 +5,11 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatMockWindow.h"
+#include "Kit/LatSurface.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/ReduceMotion.h"
+#include "SettingsWindow/SettingsDivider.h"
+#include "SettingsWindow/SettingsGroup.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

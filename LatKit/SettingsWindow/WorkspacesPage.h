@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Kit/LatStepper.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsDisabledFade.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsRow.h"
+#include "SettingsWindow/SettingsToggleRow.h"
 
 #include <QString>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // frame, the accessible tree and pictures.
 
 #include "Kit/LatPillButtonStyle.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -12,7 +12,7 @@
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/GesturesPage.h"
 #include "SettingsWindow/LayoutPage.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsChip.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "SettingsWindow/ShortcutEditor.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"

@@ -7,7 +7,7 @@
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakePreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsPillButton.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "SettingsWindow/ShortcutEditor.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"

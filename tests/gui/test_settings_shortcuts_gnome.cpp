@@ -13,7 +13,6 @@
 #include "Platform/LatService.h"
 #include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "SettingsWindow/SettingsComponents.h"
 #include "SettingsWindow/ShortcutEditor.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"
 #include "test_settings_support.h"

@@ -3,7 +3,6 @@
 #include "Core/Engine/EngineController.h"
 #include "Kit/LatStatusDot.h"
 #include "SettingsWindow/GeneralSettingsView.h"
-#include "SettingsWindow/SettingsComponents.h"
 #include "support/LatAccessibleEvents.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatTestEnv.h"
