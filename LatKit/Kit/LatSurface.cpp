@@ -454,9 +454,6 @@ void LatSurface::paintPanel(QPainter& painter, const QRectF& rect, qreal radius)
 }
 
 QWidget* latCard(QWidget* view, qreal cornerRadius) { return decorate(view, SurfaceKind::card, cornerRadius); }
-
 QWidget* latGlassCard(QWidget* view, qreal cornerRadius) { return latCard(view, cornerRadius); }
-
 QWidget* latPanel(QWidget* view, qreal cornerRadius) { return decorate(view, SurfaceKind::panel, cornerRadius); }
-
 QWidget* latWindowBackground(QWidget* view) { return decorate(view, SurfaceKind::windowBackground, 0); }

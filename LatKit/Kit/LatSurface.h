@@ -44,9 +44,6 @@ void paintPanel(QPainter& painter, const QRectF& rect, qreal radius);
 // for as long as the widget lives, and returns the widget. Applying another surface to the
 // same widget replaces the first.
 QWidget* latCard(QWidget* view, qreal cornerRadius);
-
 QWidget* latGlassCard(QWidget* view, qreal cornerRadius); // the same as latCard
-
 QWidget* latPanel(QWidget* view, qreal cornerRadius);
-
 QWidget* latWindowBackground(QWidget* view);

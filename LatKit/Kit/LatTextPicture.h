@@ -12,7 +12,6 @@ class QPainter;
 // from a picture kept process-wide for the text, font, colour, flags and size: the windows show
 // the same texts each time they open, and shaping them cost more than the rest of a frame.
 void latDrawText(QPainter& painter, const QRectF& rect, int flags, const QString& text);
-
 // QFontMetricsF(font).horizontalAdvance(text), remembered process-wide: size hints ask for it
 // again and again while a window's layouts settle.
 qreal latTextAdvance(const QFont& font, const QString& text);

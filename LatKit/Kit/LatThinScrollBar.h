@@ -8,5 +8,4 @@ class QScrollBar;
 // instead of taking width from it, for content whose own margin leaves the bar room (a
 // settings page: its rows keep the width the design gives them).
 enum class LatScrollBarPlacement { beside, overlay };
-
 void latThinScrollBar(QScrollBar* bar, LatScrollBarPlacement placement = LatScrollBarPlacement::beside);

@@ -2,7 +2,7 @@
 
 #include "Core/Services/LatUpdater.h"
 #include "Kit/LatSurface.h"
-#include "SettingsWindow/AboutContent.h"
+#include "SettingsWindow/LatAboutContent.h"
 #include "SettingsWindow/SettingsPage.h"
 
 #include <QVBoxLayout>

@@ -7,7 +7,7 @@
 #include "Kit/LatFitScroll.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
-#include "SettingsWindow/AboutContent.h"
+#include "SettingsWindow/LatAboutContent.h"
 
 #include <QCoreApplication>
 #include <QShortcut>

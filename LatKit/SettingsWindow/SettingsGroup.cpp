@@ -1,26 +1,11 @@
 #include "SettingsWindow/SettingsGroup.h"
 
 #include "Kit/LatSurface.h"
+#include "SettingsWindow/BleedingItem.h"
 #include "SettingsWindow/SettingsDivider.h"
 
 #include <QVBoxLayout>
 #include <QWidgetItem>
-
-namespace {
-
-// A layout item that widens its widget past the card's inner padding on both sides, so a
-// divider runs from edge to edge while the rows keep their inset.
-class BleedingItem : public QWidgetItem
-{
-public:
-    BleedingItem(QWidget* widget, int bleed) : QWidgetItem(widget), m_bleed(bleed) {}
-    void setGeometry(const QRect& rect) override { QWidgetItem::setGeometry(rect.adjusted(-m_bleed, 0, m_bleed, 0)); }
-
-private:
-    int m_bleed;
-};
-
-} // namespace
 
 SettingsGroup::SettingsGroup(const QString& title, const QString& footer, QWidget* parent)
     : QWidget(parent)
@@ -81,7 +66,6 @@ void SettingsGroup::addRows(const QList<QWidget*>& rows)
 }
 
 QString SettingsGroup::title() const { return m_title->text(); }
-
 QString SettingsGroup::footer() const { return m_footer ? m_footer->text() : QString(); }
 
 void SettingsGroup::setFooter(const QString& footer)

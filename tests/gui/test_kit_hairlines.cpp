@@ -5,6 +5,7 @@
 #include "Kit/LatHairline.h"
 #include "Onboarding/OnboardingPanels.h"
 #include "SettingsWindow/SettingsDivider.h"
+#include "SettingsWindow/SettingsSidebar.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "support/LatPixels.h"
 #include "test_kit_support.h"

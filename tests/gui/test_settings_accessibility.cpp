@@ -13,8 +13,10 @@
 #include "SettingsWindow/GesturesPage.h"
 #include "SettingsWindow/LayoutPage.h"
 #include "SettingsWindow/SettingsChip.h"
+#include "SettingsWindow/SettingsRootView.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutEditorPopup.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"
 #include "test_kit_support.h"
 

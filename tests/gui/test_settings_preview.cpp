@@ -4,6 +4,8 @@
 #include "Kit/LatSurface.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "SettingsWindow/LayoutPreview.h"
+#include "SettingsWindow/StripMinimap.h"
+#include "SettingsWindow/StripPreview.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

@@ -4,7 +4,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatStatusDot.h"
-#include "SettingsWindow/AboutContent.h"
+#include "SettingsWindow/LatAboutContent.h"
 #include "SettingsWindow/SettingsDivider.h"
 #include "SettingsWindow/SettingsPillButton.h"
 #include "SettingsWindow/SetupSettingsView.h"

@@ -10,6 +10,7 @@
 #include "Platform/fake/FakePreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutEditorPopup.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"
 #include "support/LatPixels.h"
 #include "test_kit_support.h"

@@ -14,6 +14,7 @@
 #include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutEditorPopup.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"
 #include "test_settings_support.h"
 

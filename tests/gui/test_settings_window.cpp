@@ -5,6 +5,8 @@
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsRootView.h"
+#include "SettingsWindow/SettingsSidebar.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
