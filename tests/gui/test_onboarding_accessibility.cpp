@@ -3,6 +3,8 @@
 // late call, leaving early, revocation, the buttons, reduce motion, the fit in the page's
 // frame, the accessible tree and pictures.
 
+#include "Kit/LatEyebrow.h"
+#include "Kit/LatLabel.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/AccessibilityPage.h"

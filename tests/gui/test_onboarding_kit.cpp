@@ -1,6 +1,7 @@
 // The onboarding kit's motion and text pieces: the word flow, the blur title, the header, the
 // rise-in entrance, the loop ticker and the springs.
 
+#include "Kit/LatEyebrow.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -4,6 +4,7 @@
 // integration test's part); where the trainer should listen, the test starts it.
 
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"

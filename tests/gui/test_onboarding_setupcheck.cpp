@@ -4,6 +4,7 @@
 // page's frame, keyboard and screen reader, and pictures.
 
 #include "Kit/LatHairline.h"
+#include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingDecorations.h"

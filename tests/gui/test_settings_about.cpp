@@ -4,6 +4,7 @@
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Services/LatUpdater.h"
+#include "Kit/LatHairline.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakePlatform.h"

@@ -14,6 +14,7 @@
 #include "SettingsWindow/GeneralSettingsView.h"
 #include "SettingsWindow/SettingsGroup.h"
 #include "SettingsWindow/SettingsImportBanner.h"
+#include "SettingsWindow/SettingsPillButton.h"
 #include "support/LatAccessibleEvents.h"
 #include "support/LatTestEnv.h"
 #include "test_kit_support.h"

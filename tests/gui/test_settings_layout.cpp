@@ -8,6 +8,7 @@
 #include "SettingsWindow/HighlightColorPicker.h"
 #include "SettingsWindow/HighlightSwatch.h"
 #include "SettingsWindow/LayoutModeCard.h"
+#include "SettingsWindow/LayoutModePicker.h"
 #include "SettingsWindow/LayoutPage.h"
 #include "SettingsWindow/SettingsChip.h"
 #include "SettingsWindow/WidthLabel.h"

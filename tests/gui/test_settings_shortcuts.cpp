@@ -9,6 +9,7 @@
 #include "Platform/fake/FakeDesktopShortcuts.h"
 #include "Platform/fake/FakePreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "SettingsWindow/SettingsPillButton.h"
 #include "SettingsWindow/ShortcutEditor.h"
 #include "SettingsWindow/ShortcutEditorPopup.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"

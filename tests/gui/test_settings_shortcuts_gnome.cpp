@@ -13,6 +13,7 @@
 #include "Platform/LatService.h"
 #include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "SettingsWindow/SettingsPillButton.h"
 #include "SettingsWindow/ShortcutEditor.h"
 #include "SettingsWindow/ShortcutEditorPopup.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"

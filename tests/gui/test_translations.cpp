@@ -17,6 +17,7 @@
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/LayoutPage.h"
 #include "SettingsWindow/SettingsImportBanner.h"
+#include "SettingsWindow/SettingsPillButton.h"
 #include "SettingsWindow/SettingsRootView.h"
 #include "SettingsWindow/SettingsRow.h"
 #include "SettingsWindow/SettingsWindow.h"

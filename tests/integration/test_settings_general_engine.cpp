@@ -3,6 +3,7 @@
 #include "Core/Engine/EngineController.h"
 #include "Kit/LatStatusDot.h"
 #include "SettingsWindow/GeneralSettingsView.h"
+#include "SettingsWindow/SettingsPillButton.h"
 #include "support/LatAccessibleEvents.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatTestEnv.h"
