@@ -14,7 +14,9 @@
 #include "Kit/LatStatusDot.h"
 #include "SettingsWindow/GeneralSettingsView.h"
 #include "SettingsWindow/LayoutPreview.h"
+#include "SettingsWindow/SettingsRootView.h"
 #include "SettingsWindow/SettingsWindow.h"
+#include "SettingsWindow/StripPreview.h"
 #include "bench_main.h"
 
 #include <QApplication>

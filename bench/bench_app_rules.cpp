@@ -28,6 +28,7 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatWindowRouter.h"
 #include "SettingsWindow/AppRulesSettingsView.h"
+#include "SettingsWindow/SettingsRootView.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "bench_main.h"
 

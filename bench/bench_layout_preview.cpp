@@ -4,6 +4,7 @@
 // preview's pieces (the step timer and the live dot's ping); hidden, there must be none.
 #include "Core/Design/LatFonts.h"
 #include "SettingsWindow/LayoutPreview.h"
+#include "SettingsWindow/StripPreview.h"
 #include "bench_main.h"
 
 #include <QApplication>

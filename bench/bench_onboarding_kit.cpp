@@ -2,7 +2,8 @@
 // rise-in effect half-way through its motion, in the onboarding window's size (aim: under
 // 2 ms, so entrances keep 60 frames a second on a software-rendered display), beside the same
 // block drawn without the effect.
-#include "Kit/LatViewKit.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "bench_main.h"

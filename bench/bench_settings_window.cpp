@@ -12,6 +12,7 @@
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatWindowRouter.h"
+#include "SettingsWindow/SettingsRootView.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "bench_main.h"
 

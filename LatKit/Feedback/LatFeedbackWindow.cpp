@@ -11,7 +11,9 @@
 #include "Kit/LatFitScroll.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSegmentedPicker.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
+#include "Kit/LatThinScrollBar.h"
+#include "Kit/LatTitle.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/Workspace.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -3,7 +3,6 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
-#include "Kit/LatViewKit.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,6 @@
 #include "Kit/LatFitScroll.h"
 
-#include "Kit/LatViewKit.h"
+#include "Kit/LatThinScrollBar.h"
 
 #include <QApplication>
 #include <QEvent>

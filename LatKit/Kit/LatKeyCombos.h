@@ -5,7 +5,7 @@
 // (ShortcutCombos). They only draw, take no focus, and read to a screen reader as one text.
 
 #include "Core/Settings/LatKeyCombo.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatKeycap.h"
 
 #include <QList>
 #include <QSet>

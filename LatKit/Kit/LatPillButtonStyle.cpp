@@ -3,7 +3,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatSymbols.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatTextPicture.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -4,7 +4,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

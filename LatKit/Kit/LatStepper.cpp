@@ -2,7 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Kit/LatAccessibility.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>

@@ -1,7 +1,7 @@
 #include "MenuBar/LatMenuStyle.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 
 #include <QApplication>
 #include <QMenu>

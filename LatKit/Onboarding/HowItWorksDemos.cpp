@@ -3,7 +3,7 @@
 #include "Kit/LatAccessibility.h"
 #include "Onboarding/OnboardingDecorations.h"
 
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 
 #include <QAccessible>

@@ -5,6 +5,7 @@
 #include "Kit/LatAccessibility.h"
 
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemos.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -6,8 +6,9 @@
 // seven ticks while a thin bar under the active tab fills, until the user picks a tab. The page
 // reads the modifier set and the swipe finger count from the store and writes nothing.
 
+#include "Kit/LatHairline.h"
 #include "Kit/LatHoverButton.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatLabel.h"
 
 #include <QList>
 #include <QStringList>

@@ -4,8 +4,8 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatSurface.h"
 #include "Kit/LatSymbols.h"
-#include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingMotion.h"
 
 #include <QAccessible>

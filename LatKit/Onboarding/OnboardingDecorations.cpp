@@ -7,7 +7,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatKeyCombos.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPanels.h"
 

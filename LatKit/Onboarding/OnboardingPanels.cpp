@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingPanels.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 
 #include <QEvent>

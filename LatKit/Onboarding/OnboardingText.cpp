@@ -4,8 +4,9 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatEyebrow.h"
+#include "Kit/LatLabel.h"
 #include "Kit/LatShadow.h"
-#include "Kit/LatViewKit.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 

@@ -6,7 +6,9 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatHairline.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatThinScrollBar.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"

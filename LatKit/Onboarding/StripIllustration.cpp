@@ -5,7 +5,7 @@
 #include "Onboarding/OnboardingDecorations.h"
 
 #include "Kit/LatShadow.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>

@@ -1,6 +1,7 @@
 #include "Onboarding/WelcomePage.h"
 
-#include "Kit/LatViewKit.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemos.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -1,9 +1,9 @@
 #include "SettingsWindow/AboutPage.h"
 
 #include "Core/Services/LatUpdater.h"
-#include "Kit/LatViewKit.h"
-#include "SettingsWindow/AboutContent.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "Kit/LatSurface.h"
+#include "SettingsWindow/LatAboutContent.h"
+#include "SettingsWindow/SettingsPage.h"
 
 #include <QVBoxLayout>
 

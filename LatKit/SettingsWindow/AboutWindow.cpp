@@ -6,8 +6,8 @@
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatFitScroll.h"
 #include "Kit/LatPillButtonStyle.h"
-#include "Kit/LatViewKit.h"
-#include "SettingsWindow/AboutContent.h"
+#include "Kit/LatSurface.h"
+#include "SettingsWindow/LatAboutContent.h"
 
 #include <QCoreApplication>
 #include <QShortcut>

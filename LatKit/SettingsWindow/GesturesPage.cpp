@@ -1,32 +1,23 @@
 #include "SettingsWindow/GesturesPage.h"
 
-#include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatSymbols.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsGroup.h"
+#include "SettingsWindow/SettingsPopUpButton.h"
+#include "SettingsWindow/SettingsRevealSlot.h"
 
-#include <QAccessible>
-#include <QAccessibleValueInterface>
-#include <QAccessibleWidget>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QSlider>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-constexpr double defaultSensitivity = 0.35;
 
 // The finger counts the picker offers, in segment order.
 constexpr qint64 fingerChoices[] = {3, 4};
@@ -35,55 +26,6 @@ constexpr qint64 fingerChoices[] = {3, 4};
 // (a hand-edited five or more is closest to four and, like four, doesn't collide with the
 // desktop's three-finger gesture).
 int fingersIndex(const LatSettings& s) { return s.engineSwipeFingers() == 3 ? 0 : 1; }
-
-// Slider accessibility
-
-// The slider as a screen reader should hear it: its value is the sensitivity, 0.1 to 2.0,
-// read out as the label shows it.
-class SensitivitySliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface
-{
-public:
-    explicit SensitivitySliderAccessible(SensitivitySlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
-
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::ValueInterface)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return GesturesPage::sensitivityText(slider()->sensitivity());
-        return QAccessibleWidget::text(t);
-    }
-
-    QVariant currentValue() const override { return slider()->sensitivity(); }
-    void setCurrentValue(const QVariant& value) override
-    {
-        if (slider()->isEnabled())
-            slider()->setSensitivity(value.toDouble());
-    }
-    QVariant maximumValue() const override { return SensitivitySlider::maximum; }
-    QVariant minimumValue() const override { return SensitivitySlider::minimum; }
-    QVariant minimumStepSize() const override
-    {
-        return double(slider()->singleStep()) / SensitivitySlider::stepsPerUnit;
-    }
-
-private:
-    SensitivitySlider* slider() const { return static_cast<SensitivitySlider*>(widget()); }
-};
-
-void installAccessibleFactory()
-{
-    static const LatAccessibleRegistration registration{
-        {"SensitivitySlider", latAccessible<SensitivitySliderAccessible, SensitivitySlider>},
-        // One line to a screen reader, named by its title and described by its explanation;
-        // the triangle beside them is drawn, not read.
-        {"SpacesConflictWarning", latAccessibleLeaf<QAccessible::StaticText>},
-    };
-}
 
 // A horizontal box of widgets, vertically centred, `spacing` apart, without margins.
 QWidget* hstack(const QList<QWidget*>& widgets, int spacing)
@@ -98,95 +40,6 @@ QWidget* hstack(const QList<QWidget*>& widgets, int spacing)
 }
 
 } // namespace
-
-// Warning
-
-SpacesConflictWarning::SpacesConflictWarning(QWidget* parent)
-    : QWidget(parent)
-    , m_title(
-          new LatLabel(QCoreApplication::translate("GesturesPage", "3 fingers conflicts with the macOS Spaces swipe"),
-                       LatTheme::sans(12, QFont::Medium), LatTheme::ink))
-    , m_detail(new LatLabel(
-          QCoreApplication::translate("GesturesPage",
-                                      "Use 4 fingers, or turn off \u201CSwipe between full-screen apps\u201D in System "
-                                      "Settings \u203A Trackpad \u203A More Gestures."),
-          LatTheme::sans(11.5, QFont::Normal), LatTheme::muted))
-{
-    installAccessibleFactory();
-    setAccessibleName(m_title->text());
-    // "›" between the steps of a path is read as a pause.
-    setAccessibleDescription(QString(m_detail->text()).replace(QStringLiteral(" \u203A "), QStringLiteral(", ")));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(padding, padding, padding, padding);
-    layout->setSpacing(10);
-    auto* symbol = new LatSymbolView(QStringLiteral("exclamationmark.triangle"), 12, QFont::Medium, LatTheme::warning);
-    auto* symbolBox = new QVBoxLayout;
-    symbolBox->setContentsMargins(0, 1, 0, 0);
-    symbolBox->addWidget(symbol);
-    symbolBox->addStretch(1);
-    layout->addLayout(symbolBox);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(3);
-    texts->addWidget(m_title);
-    texts->addWidget(m_detail);
-    layout->addLayout(texts, 1);
-    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
-}
-
-int SpacesConflictWarning::heightForWidth(int width) const { return layout()->heightForWidth(width); }
-
-QSize SpacesConflictWarning::sizeHint() const { return layout()->sizeHint(); }
-
-QSize SpacesConflictWarning::minimumSizeHint() const { return layout()->minimumSize(); }
-
-void SpacesConflictWarning::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = LatTheme::warning;
-    fill.setAlphaF(fill.alphaF() * 0.08f);
-    QColor border = LatTheme::warning;
-    border.setAlphaF(border.alphaF() * 0.28f);
-    const QRectF shape(rect());
-    LatSurface::fill(p, shape, cornerRadius, fill);
-    LatSurface::strokeBorder(p, shape, cornerRadius, border);
-}
-
-// Slider
-
-SensitivitySlider::SensitivitySlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
-{
-    installAccessibleFactory();
-    setRange(stepFor(minimum), stepFor(maximum));
-    setSingleStep(stepsPerUnit / 100);
-    setPageStep(stepsPerUnit / 10);
-    setTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    // The window tints its controls with the accent, as the original does; Fusion fills the
-    // groove with Highlight.
-    auto tint = [this] {
-        QPalette p = palette();
-        p.setColor(QPalette::Highlight, LatTheme::accent);
-        setPalette(p);
-    };
-    tint();
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, tint);
-}
-
-int SensitivitySlider::stepFor(double sensitivity)
-{
-    if (std::isnan(sensitivity))
-        sensitivity = defaultSensitivity;
-    return int(std::lround(std::clamp(sensitivity, minimum, maximum) * stepsPerUnit));
-}
-
-void SensitivitySlider::setSensitivity(double sensitivity) { setValue(stepFor(sensitivity)); }
-
-QSize SensitivitySlider::sizeHint() const { return {170, QSlider::sizeHint().height()}; }
-
-QSize SensitivitySlider::minimumSizeHint() const { return {90, QSlider::minimumSizeHint().height()}; }
-
-// Page
 
 QList<GesturesPage::ModifierOption> GesturesPage::modifierOptions(const QString& stored)
 {

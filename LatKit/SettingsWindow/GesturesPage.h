@@ -1,74 +1,19 @@
 #pragma once
 
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SensitivitySlider.h"
+#include "SettingsWindow/SettingsDisabledFade.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsToggleRow.h"
+#include "SettingsWindow/SpacesConflictWarning.h"
 
 #include <QList>
-#include <QSlider>
 #include <QString>
 #include <QWidget>
 
 class LatSegmentedPicker;
 class QComboBox;
-class QGraphicsOpacityEffect;
-class QVariantAnimation;
 class SettingsDisabledFade;
 class SettingsRevealSlot;
-
-// The note below the finger row while three fingers are chosen: three-finger swipes collide
-// with the desktop's own gesture for switching full-screen apps. A triangle in `warning`
-// beside a title (Geist 12 medium, `ink`) and an explanation (Geist 11.5, `muted`, wraps),
-// 12 in from every side, on `warning` at 0.08 in a continuous rounded rectangle of radius 10
-// with a 1-pixel border of `warning` at 0.28. To a screen reader one static text, named by the
-// title and described by the explanation.
-class SpacesConflictWarning : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit SpacesConflictWarning(QWidget* parent = nullptr);
-
-    static constexpr int padding = 12;
-    static constexpr qreal cornerRadius = 10;
-
-    LatLabel* titleText() const { return m_title; }
-    LatLabel* detailText() const { return m_detail; }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    LatLabel* m_title;
-    LatLabel* m_detail;
-};
-
-// The sensitivity slider: 0.1 to 2.0 on integer steps of a thousandth, so any value a user
-// can see on the label (two decimals) can be reached. Arrow keys move by 0.01, Page Up and
-// Down by 0.1. A screen reader sees a slider named "Sensitivity" whose value is the
-// sensitivity itself ("0.35×"), not the integer step.
-class SensitivitySlider : public QSlider
-{
-    Q_OBJECT
-public:
-    static constexpr double minimum = 0.1;
-    static constexpr double maximum = 2.0;
-    static constexpr int stepsPerUnit = 1000;
-
-    explicit SensitivitySlider(QWidget* parent = nullptr);
-
-    double sensitivity() const { return double(value()) / stepsPerUnit; }
-    // Moves the knob to `sensitivity`, clamped to the range, as the user would (valueChanged
-    // is emitted when the position changes).
-    void setSensitivity(double sensitivity);
-    static int stepFor(double sensitivity);
-
-    // 170 wide where the row has room, down to 90 in a narrow window.
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-};
 
 // The Gestures page: the trackpad swipe (on or off; fingers, direction and sensitivity,
 // dimmed and disabled while the swipe is off) and the scroll wheel's modifier key. Every

@@ -1,21 +1,23 @@
 #include "SettingsWindow/LayoutPage.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Core/Design/LatFonts.h"
-#include "Kit/LatAccessibility.h"
 #include "Kit/LatPickerBinding.h"
-#include "SettingsWindow/LayoutPickers.h"
+#include "SettingsWindow/BleedingItem.h"
+#include "SettingsWindow/EdgeRow.h"
+#include "SettingsWindow/HighlightColorPicker.h"
+#include "SettingsWindow/LayoutModePicker.h"
 #include "SettingsWindow/LayoutPreview.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsChip.h"
+#include "SettingsWindow/SettingsDisabledFade.h"
+#include "SettingsWindow/SettingsDivider.h"
+#include "SettingsWindow/SettingsFittingRow.h"
+#include "SettingsWindow/SettingsGroup.h"
+#include "SettingsWindow/WidthLabel.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QSlider>
-#include <QVariantAnimation>
 #include <QWidgetItem>
 #include <algorithm>
 #include <cmath>
@@ -28,26 +30,6 @@ constexpr int highlightWidthMaximum = 8;
 constexpr int highlightWidthDefault = 3;
 
 QString notUsedInCanvas() { return QCoreApplication::translate("LayoutPage", "Not used in Canvas"); }
-
-void installAccessibleFactory()
-{
-    static const LatAccessibleRegistration registration{
-        {"WidthChipStrip", latAccessibleRole<QAccessible::Grouping>},
-    };
-}
-
-// A widget laid out across the card's inner padding, edge to edge, as the card's dividers
-// are; what it holds puts the padding back for its rows.
-class BleedingItem : public QWidgetItem
-{
-public:
-    BleedingItem(QWidget* widget, int bleed) : QWidgetItem(widget), m_bleed(bleed) {}
-    void setGeometry(const QRect& rect) override { QWidgetItem::setGeometry(rect.adjusted(-m_bleed, 0, m_bleed, 0)); }
-    int heightForWidth(int width) const override { return QWidgetItem::heightForWidth(width + 2 * m_bleed); }
-
-private:
-    int m_bleed;
-};
 
 // A segmented picker at a row's end, named after the row for a screen reader.
 LatSegmentedPicker* segments(const QStringList& texts, const QString& name)
@@ -66,64 +48,6 @@ QVBoxLayout* stack(QWidget* widget, int spacing)
 }
 
 } // namespace
-
-// Chip strip
-
-WidthChipStrip::WidthChipStrip(const QString& name, Choice choice, QWidget* parent) : QWidget(parent)
-{
-    installAccessibleFactory();
-    setAccessibleName(name);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    for (const double width : WidthLabel::all()) {
-        auto* chip = new SettingsChip(WidthLabel::label(width), false, this);
-        chip->setSelectsMany(choice == Choice::many);
-        m_chips.append(chip);
-    }
-}
-
-int WidthChipStrip::place(int width, bool apply) const
-{
-    int x = leadingPadding;
-    int y = 0;
-    bool lineStarted = false;
-    for (SettingsChip* chip : m_chips) {
-        const QSize size = chip->sizeHint();
-        if (lineStarted && x + size.width() > width) {
-            x = leadingPadding;
-            y += SettingsChip::chipHeight + spacing;
-        }
-        if (apply)
-            chip->setGeometry(QRect(QPoint(x, y), size));
-        x += size.width() + spacing;
-        lineStarted = true;
-    }
-    return y + SettingsChip::chipHeight + bottomPadding;
-}
-
-int WidthChipStrip::heightForWidth(int width) const { return place(width, false); }
-
-QSize WidthChipStrip::sizeHint() const
-{
-    int width = leadingPadding;
-    for (SettingsChip* chip : m_chips)
-        width += chip->sizeHint().width();
-    width += spacing * int(std::max<qsizetype>(m_chips.size() - 1, 0));
-    return {width, SettingsChip::chipHeight + bottomPadding};
-}
-
-QSize WidthChipStrip::minimumSizeHint() const
-{
-    int widest = 0;
-    for (SettingsChip* chip : m_chips)
-        widest = std::max(widest, chip->sizeHint().width());
-    return {leadingPadding + widest, SettingsChip::chipHeight + bottomPadding};
-}
-
-void WidthChipStrip::resizeEvent(QResizeEvent*) { place(width(), true); }
-
-// Page
 
 bool LayoutPage::matchesWidth(double value, double width) { return std::abs(value - width) < widthTolerance; }
 

@@ -1,6 +1,10 @@
 #pragma once
 
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsRevealSlot.h"
+#include "SettingsWindow/SettingsRow.h"
+#include "SettingsWindow/SettingsToggleRow.h"
+#include "SettingsWindow/WidthChipStrip.h"
 
 #include <QList>
 #include <QWidget>
@@ -12,40 +16,6 @@ class LatSegmentedPicker;
 class LayoutModePicker;
 class QSlider;
 class SettingsChip;
-class SettingsRevealSlot;
-
-// A line of width chips, 6 apart, starting 32 in (under the row's title) with 14 below them.
-// It stays on one line where there is room and wraps onto further lines where there isn't.
-// A screen reader sees a group named after its row, holding the chips.
-class WidthChipStrip : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr int spacing = 6;
-    static constexpr int leadingPadding = 32;
-    static constexpr int bottomPadding = 14;
-
-    enum class Choice { one, many };
-    // `many`: several widths can be chosen together (the chips read as check boxes).
-    explicit WidthChipStrip(const QString& name, Choice choice = Choice::one, QWidget* parent = nullptr);
-
-    // One chip per width of WidthLabel::all(), in that order, unselected.
-    const QList<SettingsChip*>& chips() const { return m_chips; }
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    // Places the chips for `width` (when `apply`) and returns the height they take.
-    int place(int width, bool apply) const;
-
-    QList<SettingsChip*> m_chips;
-};
 
 // The Layout page: the layout mode, the live preview, the widths of new windows and of the
 // cycle-width presets, centring, the gaps, the animation, dimming, the focus ring and the

@@ -1,8 +1,10 @@
 #include "SettingsWindow/SettingsImportBanner.h"
 
 #include "Core/Engine/LatFirstLaunch.h"
-#include "SettingsWindow/SettingsComponents.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsGroup.h"
+#include "SettingsWindow/SettingsPillButton.h"
+#include "SettingsWindow/SettingsPillButtonStyle.h"
+#include "SettingsWindow/SettingsRow.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/LatViewKit.h"
+#include "Kit/LatLabel.h"
 
 // The one line under a settings page's header while the settings can't be saved: "Couldn't
 // save settings: <reason>", in the danger colour. Hidden while the last save succeeded; it

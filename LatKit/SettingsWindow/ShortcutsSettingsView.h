@@ -1,9 +1,13 @@
 #pragma once
 
 #include "Core/Settings/LatShortcuts.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsDivider.h"
+#include "SettingsWindow/SettingsGroup.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsRow.h"
+#include "SettingsWindow/SettingsToggleRow.h"
+#include "SettingsWindow/ShortcutCombosButton.h"
 
-#include <QAbstractButton>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -15,40 +19,10 @@
 class KeyCombo;
 class LatSegmentedPicker;
 class SettingsPillButton;
-class ShortcutCombos;
 class ShortcutEditorPopup;
 
 // The Shortcuts page of the settings window.
 QWidget* latShortcutsPage();
-
-// An action's combinations as a plain button (6 to the sides, 3 above and below, the whole
-// padded rectangle clickable), with the tooltip "Change shortcut". Tab reaches it, Space and
-// Return press it; a screen reader hears a button named after the action and described by its
-// combinations.
-class ShortcutCombosButton : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    // Showing `combos` from the start (the page builds each button once, with its keys).
-    explicit ShortcutCombosButton(const QString& name, const QList<LatKeyCombo>& combos = {},
-                                  QWidget* parent = nullptr);
-
-    ShortcutCombos* combosView() const { return m_combos; }
-    void setCombos(const QList<LatKeyCombo>& combos);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    ShortcutCombos* m_combos;
-    bool m_keyboardFocus = false;
-};
 
 // The page: the modifier set, the way back to the default shortcuts, one group per shortcut
 // group with a row per action (a click on its combinations opens the editor beside it), the

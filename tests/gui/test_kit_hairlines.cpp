@@ -2,9 +2,10 @@
 // they lie, in the kit's line widgets and in the settings sidebar.
 
 #include "Core/App/LatSettingsNavigation.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatHairline.h"
 #include "Onboarding/OnboardingPanels.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsDivider.h"
+#include "SettingsWindow/SettingsSidebar.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "support/LatPixels.h"
 #include "test_kit_support.h"

@@ -1,7 +1,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatShortcuts.h"
 #include "Kit/LatKeyCombos.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

@@ -1,5 +1,7 @@
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatViewKit.h"
+#include "Core/Settings/LatSettings.h"
+#include "Kit/LatKeycap.h"
+#include "Kit/LatSurface.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"
 

@@ -1,6 +1,12 @@
 #include "Core/Design/LatFonts.h"
+#include "Kit/LatEyebrow.h"
+#include "Kit/LatHairline.h"
+#include "Kit/LatKeycap.h"
 #include "Kit/LatPillButtonStyle.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
+#include "Kit/LatTextPicture.h"
+#include "Kit/LatThinScrollBar.h"
+#include "Kit/LatTitle.h"
 #include "test_kit_support.h"
 
 #include "support/LatPixels.h"

@@ -1,6 +1,8 @@
 #include "test_layout_checks.h"
 
-#include "Kit/LatViewKit.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
+#include "Kit/LatTitle.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

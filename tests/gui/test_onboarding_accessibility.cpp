@@ -3,8 +3,10 @@
 // late call, leaving early, revocation, the buttons, reduce motion, the fit in the page's
 // frame, the accessible tree and pictures.
 
+#include "Kit/LatEyebrow.h"
+#include "Kit/LatLabel.h"
 #include "Kit/LatPillButtonStyle.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -1,4 +1,4 @@
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Platform/fake/FakeReduceMotion.h"

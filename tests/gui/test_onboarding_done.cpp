@@ -3,8 +3,9 @@
 // onboarding's page area.
 
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatLabel.h"
 #include "Kit/LatPillButtonStyle.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/DonePage.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingMotion.h"

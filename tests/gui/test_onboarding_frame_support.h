@@ -3,7 +3,8 @@
 // Onboarding pages alone in the rectangle the onboarding window gives them: the check that a
 // page fits without cutting anything, and its pictures in both appearances.
 
-#include "Kit/LatViewKit.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "test_kit_support.h"
 

@@ -1,6 +1,6 @@
 // One picture of the whole onboarding kit, in both appearances, to look at side by side: the
 // header, the controls, the decorations, the strip and the reference sheet, each settled.
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"

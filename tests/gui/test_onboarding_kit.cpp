@@ -1,7 +1,9 @@
 // The onboarding kit's motion and text pieces: the word flow, the blur title, the header, the
 // rise-in entrance, the loop ticker and the springs.
 
-#include "Kit/LatViewKit.h"
+#include "Kit/LatEyebrow.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Platform/fake/FakePlatform.h"

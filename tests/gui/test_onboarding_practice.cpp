@@ -4,7 +4,8 @@
 // integration test's part); where the trainer should listen, the test starts it.
 
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"

@@ -3,7 +3,9 @@
 // again", following the checker, the list that scrolls only when it must, the fit in the
 // page's frame, keyboard and screen reader, and pictures.
 
-#include "Kit/LatViewKit.h"
+#include "Kit/LatHairline.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"

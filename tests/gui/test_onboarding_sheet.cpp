@@ -1,4 +1,4 @@
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
 #include "test_kit_support.h"

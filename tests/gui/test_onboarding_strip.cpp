@@ -1,4 +1,4 @@
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/StripIllustration.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "test_kit_support.h"

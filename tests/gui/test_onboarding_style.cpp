@@ -5,7 +5,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingShortcutSheet.h"

@@ -12,9 +12,11 @@
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/GesturesPage.h"
 #include "SettingsWindow/LayoutPage.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsChip.h"
+#include "SettingsWindow/SettingsRootView.h"
 #include "SettingsWindow/SettingsWindow.h"
 #include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutEditorPopup.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"
 #include "test_kit_support.h"
 

@@ -2,11 +2,12 @@
 // test's private home: the real candidate search, the real copy, the real settings store.
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatViewKit.h"
 #include "SettingsWindow/GeneralSettingsView.h"
-#include "SettingsWindow/SettingsComponents.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsGroup.h"
 #include "SettingsWindow/SettingsImportBanner.h"
+#include "SettingsWindow/SettingsPage.h"
+#include "SettingsWindow/SettingsPillButton.h"
+#include "SettingsWindow/SettingsRow.h"
 #include "support/LatTestEnv.h"
 #include "test_kit_support.h"
 

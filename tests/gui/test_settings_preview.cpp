@@ -1,10 +1,11 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatStatusDot.h"
-#include "Kit/LatViewKit.h"
+#include "Kit/LatSurface.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "SettingsWindow/LayoutPreview.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/StripMinimap.h"
+#include "SettingsWindow/StripPreview.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

@@ -2,8 +2,10 @@
 #include "Base/LatFileWriter.h"
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "SettingsWindow/SettingsPage.h"
 #include "SettingsWindow/SettingsSaveNotice.h"
+#include "SettingsWindow/SettingsSwitch.h"
+#include "SettingsWindow/SettingsToggleRow.h"
 #include "support/LatAccessibleEvents.h"
 #include "support/LatTestEnv.h"
 

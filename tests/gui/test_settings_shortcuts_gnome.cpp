@@ -13,8 +13,9 @@
 #include "Platform/LatService.h"
 #include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeReduceMotion.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsPillButton.h"
 #include "SettingsWindow/ShortcutEditor.h"
+#include "SettingsWindow/ShortcutEditorPopup.h"
 #include "SettingsWindow/ShortcutsSettingsView.h"
 #include "test_settings_support.h"
 

@@ -6,8 +6,9 @@
 
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatViewKit.h"
-#include "SettingsWindow/SettingsFrame.h"
+#include "Kit/LatLabel.h"
+#include "Kit/LatSurface.h"
+#include "SettingsWindow/SettingsRow.h"
 #include "test_kit_support.h"
 
 #include <QApplication>

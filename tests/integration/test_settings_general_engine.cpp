@@ -3,7 +3,7 @@
 #include "Core/Engine/EngineController.h"
 #include "Kit/LatStatusDot.h"
 #include "SettingsWindow/GeneralSettingsView.h"
-#include "SettingsWindow/SettingsComponents.h"
+#include "SettingsWindow/SettingsPillButton.h"
 #include "support/LatAccessibleEvents.h"
 #include "support/LatEngineJournalTest.h"
 #include "support/LatEngineTestSupport.h"

@@ -1,35 +1,12 @@
 #pragma once
 
 #include "Platform/SystemTray.h"
+#include "Platform/fake/FakeTrayPanel.h"
 
 #include <QList>
 #include <QPointer>
-#include <QWindow>
 #include <algorithm>
 #include <functional>
-
-// A panel whose colours a test sets; it keeps the window it was given and counts how often it
-// was asked to look again.
-class FakeTrayPanel final : public LatTrayPanel
-{
-public:
-    LatTrayPanelColors colors() const override { return m_colors; }
-    void setIconWindow(QWindow* window) override { iconWindow = window; }
-    void lookAgain() override { ++lookedAgain; }
-
-    // The tray says other colours, or the panel is seen anew.
-    void setColors(const LatTrayPanelColors& colors)
-    {
-        m_colors = colors;
-        emit changed();
-    }
-
-    QPointer<QWindow> iconWindow;
-    int lookedAgain = 0;
-
-private:
-    LatTrayPanelColors m_colors;
-};
 
 // A tray that a test brings and takes away; install with LatScopedFake. It counts how often
 // it was asked and which of its watches are still alive, and reaches the panel it last gave.

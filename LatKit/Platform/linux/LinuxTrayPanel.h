@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SystemTray.h"
+#include "Platform/TrayPanel.h"
 
 #include <QByteArray>
 #include <chrono>

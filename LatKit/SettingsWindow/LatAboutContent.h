@@ -1,10 +1,8 @@
 #pragma once
 
-#include "Core/Design/LatTheme.h"
+#include "SettingsWindow/LatMakerLink.h"
+#include "SettingsWindow/LatSelectableText.h"
 
-#include <QAbstractButton>
-#include <QLabel>
-#include <QUrl>
 #include <QWidget>
 
 class LatHairline;
@@ -13,53 +11,6 @@ class LatPillButton;
 class LatLabel;
 class LatTitle;
 class LatUpdater;
-
-// A read-only text in one font and token colour that the user can select and copy with the
-// mouse and the keyboard (Tab reaches it). It wraps onto as many lines as it needs. The text is
-// shown as written, never as rich text.
-class LatSelectableText : public QLabel
-{
-    Q_OBJECT
-public:
-    LatSelectableText(const QString& text, const QFont& font, const LatColor& color, QWidget* parent = nullptr);
-
-private:
-    void applyColor();
-
-    LatColor m_color;
-};
-
-// "Made by …" with a small arrow, underlined, no button chrome: it opens the maker's page. The
-// underline is `ink` while the pointer is over the link and `line` otherwise; the tool tip is
-// the address. Tab reaches it, Space and Return open it; a screen reader meets a link.
-class LatMakerLink : public QAbstractButton
-{
-    Q_OBJECT
-public:
-    explicit LatMakerLink(QWidget* parent = nullptr);
-
-    static constexpr int spacing = 4;
-    static constexpr qreal textSize = 12;
-    static constexpr qreal symbolSize = 9;
-
-    QUrl url() const;
-    // The pointer is over the link; false again whenever the link is hidden.
-    bool isHovering() const { return m_hovering; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
-private:
-    void setHovering(bool hovering);
-
-    bool m_hovering = false;
-};
 
 // What the product is and where it comes from, as the About page's card and the About window
 // show it: the logo, name, version, tag line, the three actions (check for updates, send

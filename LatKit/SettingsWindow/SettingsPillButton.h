@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Kit/LatPillButtonStyle.h"
+#include "SettingsWindow/SettingsPillButtonStyle.h"
+
+#include <QString>
+#include <QWidget>
+
+class SettingsPillButton : public LatPillButton
+{
+    Q_OBJECT
+public:
+    SettingsPillButton(SettingsPillButtonStyle::Kind kind, const QString& text, QWidget* parent = nullptr);
+};
