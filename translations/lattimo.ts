@@ -4,7 +4,7 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/AppRulesSettingsView.cpp" line="+1169"/>
+        <location filename="../LatKit/SettingsWindow/AddAppRuleMenu.cpp" line="+76"/>
         <location line="+62"/>
         <location line="+25"/>
         <source>Add App</source>
@@ -19,7 +19,7 @@
 <context>
     <name>AppRuleRemoveButton</name>
     <message>
-        <location line="-300"/>
+        <location filename="../LatKit/SettingsWindow/AppRuleRemoveButton.cpp" line="+12"/>
         <source>Remove rule</source>
         <translation type="unfinished"></translation>
     </message>
@@ -27,12 +27,12 @@
 <context>
     <name>AppRuleRow</name>
     <message>
-        <location line="+45"/>
+        <location filename="../LatKit/SettingsWindow/AppRuleRow.cpp" line="+28"/>
         <source>Even</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+94"/>
         <source>Keep this app&apos;s windows in one column</source>
         <translation type="unfinished"></translation>
     </message>
@@ -71,7 +71,7 @@
 <context>
     <name>AppRulesSettingsView</name>
     <message>
-        <location line="+194"/>
+        <location filename="../LatKit/SettingsWindow/AppRulesSettingsView.cpp" line="+41"/>
         <source>New windows of these apps open floating or at a fixed width, or stack together in one column.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -86,7 +86,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+118"/>
         <source>Removed %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -399,7 +399,7 @@
 <context>
     <name>LatAboutContent</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/AboutContent.cpp" line="+329"/>
+        <location filename="../LatKit/SettingsWindow/AboutContent.cpp" line="+320"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
