@@ -4,7 +4,7 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/AppRulesSettingsView.cpp" line="+1169"/>
+        <location filename="../LatKit/SettingsWindow/AddAppRuleMenu.cpp" line="+76"/>
         <location line="+62"/>
         <location line="+25"/>
         <source>Add App</source>
@@ -19,7 +19,7 @@
 <context>
     <name>AppRuleRemoveButton</name>
     <message>
-        <location line="-300"/>
+        <location filename="../LatKit/SettingsWindow/AppRuleRemoveButton.cpp" line="+12"/>
         <source>Remove rule</source>
         <translation type="unfinished"></translation>
     </message>
@@ -27,12 +27,12 @@
 <context>
     <name>AppRuleRow</name>
     <message>
-        <location line="+45"/>
+        <location filename="../LatKit/SettingsWindow/AppRuleRow.cpp" line="+28"/>
         <source>Even</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+95"/>
+        <location line="+94"/>
         <source>Keep this app&apos;s windows in one column</source>
         <translation type="unfinished"></translation>
     </message>
@@ -71,7 +71,7 @@
 <context>
     <name>AppRulesSettingsView</name>
     <message>
-        <location line="+194"/>
+        <location filename="../LatKit/SettingsWindow/AppRulesSettingsView.cpp" line="+41"/>
         <source>New windows of these apps open floating or at a fixed width, or stack together in one column.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -86,7 +86,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+96"/>
+        <location line="+118"/>
         <source>Removed %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -99,7 +99,7 @@
 <context>
     <name>EngineStatusPill</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/GeneralSettingsView.cpp" line="+133"/>
+        <location filename="../LatKit/SettingsWindow/EngineStatusPill.cpp" line="+77"/>
         <source>Running</source>
         <translation type="unfinished"></translation>
     </message>
@@ -117,7 +117,7 @@
 <context>
     <name>GeneralSettingsView</name>
     <message>
-        <location line="+110"/>
+        <location filename="../LatKit/SettingsWindow/GeneralSettingsView.cpp" line="+83"/>
         <source>Startup</source>
         <translation type="unfinished"></translation>
     </message>
@@ -306,7 +306,7 @@
 <context>
     <name>GesturesPage</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/GesturesPage.cpp" line="+107"/>
+        <location filename="../LatKit/SettingsWindow/SpacesConflictWarning.cpp" line="+32"/>
         <source>3 fingers conflicts with the macOS Spaces swipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -316,7 +316,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+114"/>
+        <location filename="../LatKit/SettingsWindow/GesturesPage.cpp" line="+77"/>
         <source>Trackpad</source>
         <translation type="unfinished"></translation>
     </message>
@@ -399,7 +399,7 @@
 <context>
     <name>LatAboutContent</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/AboutContent.cpp" line="+329"/>
+        <location filename="../LatKit/SettingsWindow/LatAboutContent.cpp" line="+151"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -422,7 +422,7 @@
 <context>
     <name>LatFeedbackView</name>
     <message>
-        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+100"/>
+        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+102"/>
         <source>Send feedback</source>
         <translation type="unfinished"></translation>
     </message>
@@ -821,7 +821,7 @@
 <context>
     <name>Lattimo</name>
     <message>
-        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+700"/>
+        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+702"/>
         <source>Welcome to %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -831,12 +831,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/SettingsWindow/SettingsWindow.cpp" line="+328"/>
+        <location filename="../LatKit/SettingsWindow/SettingsSidebar.cpp" line="+217"/>
         <source>Settings sections</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+347"/>
+        <location filename="../LatKit/SettingsWindow/SettingsWindow.cpp" line="+12"/>
         <source>Settings</source>
         <translation type="unfinished"></translation>
     </message>
@@ -844,12 +844,12 @@
 <context>
     <name>LayoutPage</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/LayoutPage.cpp" line="+30"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPage.cpp" line="+32"/>
         <source>Not used in Canvas</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+125"/>
+        <location line="+47"/>
         <source>A thin, sharp ring</source>
         <translation type="unfinished"></translation>
     </message>
@@ -864,19 +864,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+47"/>
-        <location filename="../LatKit/SettingsWindow/LayoutPickers.cpp" line="+243"/>
+        <location filename="../LatKit/SettingsWindow/LayoutModePicker.cpp" line="+38"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPage.cpp" line="+47"/>
         <source>Layout</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
-        <location filename="../LatKit/SettingsWindow/LayoutPickers.cpp" line="-16"/>
+        <location line="-16"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPage.cpp" line="+13"/>
         <source>Columns</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPage.cpp" line="+9"/>
         <source>New window width</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1000,13 +1000,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+4"/>
-        <location filename="../LatKit/SettingsWindow/LayoutPickers.cpp" line="+139"/>
+        <location filename="../LatKit/SettingsWindow/HighlightColorPicker.cpp" line="+25"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPage.cpp" line="+4"/>
         <source>Color</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../LatKit/SettingsWindow/LayoutPage.cpp" line="+7"/>
         <location line="+18"/>
         <source>Width</source>
         <translation type="unfinished"></translation>
@@ -1052,7 +1052,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/SettingsWindow/LayoutPickers.cpp" line="-136"/>
+        <location filename="../LatKit/SettingsWindow/LayoutModePicker.cpp" line="+3"/>
         <source>Windows line up side by side in a row and share the screen neatly.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1067,7 +1067,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+174"/>
+        <location filename="../LatKit/SettingsWindow/HighlightColorPicker.cpp" line="+42"/>
         <source>Accent color</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1075,7 +1075,7 @@
 <context>
     <name>SettingsImportBanner</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/SettingsImportBanner.cpp" line="+22"/>
+        <location filename="../LatKit/SettingsWindow/SettingsImportBanner.cpp" line="+24"/>
         <source>Import</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1101,12 +1101,12 @@
 <context>
     <name>ShortcutEditor</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/ShortcutEditor.cpp" line="+156"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutRecorderBox.cpp" line="+41"/>
         <source>Press the new shortcut…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+104"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutEditor.cpp" line="+26"/>
         <source>Turn Off</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1245,12 +1245,12 @@
 <context>
     <name>ShortcutsSettingsView</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/ShortcutsSettingsView.cpp" line="+58"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutCombosButton.cpp" line="+19"/>
         <source>Change shortcut</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutsSettingsView.cpp" line="+56"/>
         <source>Modifier</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1377,7 +1377,7 @@
 <context>
     <name>WorkspacesPage</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/WorkspacesPage.cpp" line="+86"/>
+        <location filename="../LatKit/SettingsWindow/WorkspaceRowsIllustration.cpp" line="+62"/>
         <source>Workspace 1 / </source>
         <translation type="unfinished"></translation>
     </message>
@@ -1387,7 +1387,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+141"/>
+        <location filename="../LatKit/SettingsWindow/WorkspacesPage.cpp" line="+13"/>
         <source>Each workspace is its own row of windows, stacked one above the other. Jump between them with </source>
         <translation type="unfinished"></translation>
     </message>

@@ -8,6 +8,7 @@
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatHairline.h"
 #include "Kit/LatLabel.h"
+#include "Kit/LatListLayout.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatTitle.h"
 #include "Kit/LatWindowRouter.h"
@@ -64,7 +65,7 @@ protected:
 // that doesn't fit beside the ones before it starts a new line, `spacing` below: the About
 // window and a narrow settings window are too narrow for the three in a row, and a squeezed
 // pill would cut its label.
-class WrappingRow : public QLayout
+class WrappingRow : public LatListLayout
 {
 public:
     explicit WrappingRow(int spacing)
@@ -72,15 +73,7 @@ public:
         setSpacing(spacing);
         setContentsMargins(0, 0, 0, 0);
     }
-    ~WrappingRow() override { qDeleteAll(m_items); }
 
-    void addItem(QLayoutItem* item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
     Qt::Orientations expandingDirections() const override { return {}; }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
@@ -88,7 +81,7 @@ public:
     {
         // Everything on one line.
         int width = 0, height = 0;
-        for (QLayoutItem* item : m_items) {
+        for (QLayoutItem* item : items()) {
             if (item->isEmpty())
                 continue;
             width += (width > 0 ? spacing() : 0) + item->sizeHint().width();
@@ -100,7 +93,7 @@ public:
     {
         // The widest pill, never squeezed.
         QSize size;
-        for (QLayoutItem* item : m_items)
+        for (QLayoutItem* item : items())
             if (!item->isEmpty())
                 size = size.expandedTo(item->sizeHint());
         return size;
@@ -126,7 +119,7 @@ private:
             }
             line.clear();
         };
-        for (QLayoutItem* item : m_items) {
+        for (QLayoutItem* item : items()) {
             if (item->isEmpty())
                 continue;
             const QSize size = item->sizeHint();
@@ -143,8 +136,6 @@ private:
         finishLine();
         return y + lineHeight - rect.y();
     }
-
-    QList<QLayoutItem*> m_items;
 };
 
 } // namespace

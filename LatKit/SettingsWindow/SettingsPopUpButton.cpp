@@ -2,6 +2,7 @@
 
 #include "Base/LatText.h"
 #include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessiblePopUpButton.h"
 #include "Kit/LatKeyCombos.h"
 
 #include <QAbstractItemView>
@@ -15,10 +16,10 @@ namespace {
 // The pop-up to a screen reader: see SettingsPopUpButton. The chosen item is its value and
 // also its text (read-only, no caret or selection): Orca takes a combo box's value from the
 // item selected in its list, which Qt 6.4's list doesn't offer, and else from its text.
-class PopUpAccessible : public QAccessibleWidget, public LatAccessibleValueText
+class PopUpAccessible : public LatAccessiblePopUpButton
 {
 public:
-    explicit PopUpAccessible(SettingsPopUpButton* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit PopUpAccessible(SettingsPopUpButton* box) : LatAccessiblePopUpButton(box) {}
 
     // An item's words for a screen reader (Qt::AccessibleTextRole) stand for a text drawn
     // with glyphs; without them, its key glyphs are read in words. Its list reads the same.
@@ -26,27 +27,6 @@ public:
     {
         const QString spoken = box()->currentData(Qt::AccessibleTextRole).toString();
         return spoken.isEmpty() ? SettingsPopUpButton::spokenText(box()->currentText()) : spoken;
-    }
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return valueText();
-        return QAccessibleWidget::text(t);
-    }
-    void* interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.expandable = true;
-        s.expanded = box()->view()->isVisible();
-        s.collapsed = !s.expanded;
-        s.hasPopup = true;
-        return s;
     }
     // The list of items, as Qt's own combo box shows it (Qt reads the list's parent back as
     // the combo box).
@@ -63,15 +43,10 @@ public:
     {
         return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
     }
-    void doAction(const QString& action) override
-    {
-        if (action == showMenuAction() || action == pressAction()) {
-            if (box()->isEnabled())
-                box()->showPopup();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
+
+protected:
+    bool isPopupShown() const override { return box()->view()->isVisible(); }
+    void showPopup() override { box()->showPopup(); }
 
 private:
     SettingsPopUpButton* box() const { return static_cast<SettingsPopUpButton*>(widget()); }

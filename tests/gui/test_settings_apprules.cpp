@@ -1173,6 +1173,35 @@ TEST(AppRulesPage, ALongListHoldsOnlyTheBlocksBuiltAroundTheViewport)
     expectOnlyBuiltBlocks();
 }
 
+// A change of the order cuts the list into new blocks: the old ones leave the list at once, so a
+// screen reader walking it right after finds no hidden leftovers, and the list itself keeps its
+// place.
+TEST(AppRulesPage, AReorderedListHoldsOnlyItsNewBlocks)
+{
+    QList<AppRule> rules;
+    for (int i = 0; i < 200; ++i)
+        rules << mixedRule(i);
+    PageFixture f(rules);
+    f.show(560, 600);
+    QWidget* list = listOf(*f.page);
+    ASSERT_NE(list, nullptr);
+
+    const QList<AppRule> reversed(rules.crbegin(), rules.crend());
+    f.store.update([&](LatSettings& s) { s.appRules = reversed; });
+    ASSERT_NE(f.row(0), nullptr);
+    EXPECT_EQ(f.row(0)->rule(), reversed[0]);
+    EXPECT_EQ(listOf(*f.page), list);
+    const QList<QWidget*> blocks = list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(blocks.isEmpty());
+    for (const QWidget* block : blocks) {
+        EXPECT_TRUE(block->isVisibleTo(list));
+        EXPECT_FALSE(block->findChildren<AppRuleRow*>(Qt::FindDirectChildrenOnly).isEmpty());
+    }
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->childCount(), blocks.size());
+}
+
 // Changes anywhere in a long list, each a few rules at most (in a block built or not), or one
 // of another setting: every row built stands for the rule at its index and shows the values
 // of the first rule with its identifier, only the first has no divider, the Add App menu
