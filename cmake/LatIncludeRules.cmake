@@ -1,6 +1,6 @@
 # Checks that LatKit's folders include only downwards, and fails the build naming each include
 # that doesn't:
-#   Base/ ← Platform/ (and Modules/) ← Core/ ← Kit/, Brand/ ← the window families
+#   Base/ ← Platform/ (and Modules/) ← Core/ ← Kit/ ← Brand/ ← the window families
 # and no window family (MenuBar, Feedback, Updates, SettingsWindow, Onboarding) includes another:
 # what two families share belongs in Kit/ (drawn) or Core/ (not drawn).
 #
@@ -23,8 +23,8 @@ set(lat_forbidden_Modules Core ${lat_drawn})
 set(lat_why_Modules "a module sees only Base/ and Platform/")
 set(lat_forbidden_Core ${lat_drawn})
 set(lat_why_Core "Core/ includes no drawn folder")
-set(lat_forbidden_Kit ${lat_families})
-set(lat_why_Kit "Kit/ includes no window family")
+set(lat_forbidden_Kit Brand ${lat_families})
+set(lat_why_Kit "Kit/ includes neither Brand/ nor a window family")
 set(lat_forbidden_Brand ${lat_families})
 set(lat_why_Brand "Brand/ includes no window family")
 foreach(family IN LISTS lat_families)
