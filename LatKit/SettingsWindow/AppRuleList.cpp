@@ -43,30 +43,27 @@ int rowKind(const AppRule& first)
     return first.stacks() ? 2 : 1;
 }
 
-// A row's Tab stops, in the order of the focus chain.
-QList<QWidget*> controlsOf(QWidget* row)
+// A row's Tab stops in the order they show, found through its children rather than the focus
+// chain: QWidget::setTabOrder takes a control out from behind its row, so that walking the
+// chain from a placed row finds none of them.
+QList<QWidget*> tabStopsOf(const QWidget* row)
 {
-    QList<QWidget*> controls;
-    for (QWidget* w = row->nextInFocusChain(); w != row && row->isAncestorOf(w); w = w->nextInFocusChain()) {
+    QList<QWidget*> stops;
+    for (QWidget* w : row->findChildren<QWidget*>()) {
         if (w->focusPolicy() & Qt::TabFocus)
-            controls.append(w);
+            stops.append(w);
     }
-    return controls;
+    return stops;
 }
 
-// The last Tab stop of a built block's rows; nullptr for a block not built or without rows.
-QWidget* lastControl(const AppRuleBlock* block)
+// The nearest Tab stop before `from` in the focus chain, those under `skip` aside; nullptr
+// when there is none.
+QWidget* tabStopBefore(QWidget* from, const QWidget* skip)
 {
-    if (!block->built)
-        return nullptr;
-    QLayout* box = block->widget->layout();
-    for (int i = box->count() - 1; i >= 0; --i) {
-        if (QWidget* row = box->itemAt(i)->widget()) {
-            if (const QList<QWidget*> controls = controlsOf(row); !controls.isEmpty())
-                return controls.last();
-        }
-    }
-    return nullptr;
+    QWidget* w = from->previousInFocusChain();
+    while (w != from && (skip->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)))
+        w = w->previousInFocusChain();
+    return w == from ? nullptr : w;
 }
 
 } // namespace
@@ -332,10 +329,8 @@ void AppRuleList::setRules(const QList<AppRule>& rules)
                 const int index = box->indexOf(m_rows[neighbour]) + (beforeNext ? 0 : 1);
                 added->setParent(block->widget);
                 box->insertWidget(index, added);
-                // In the focus chain after the row before it.
-                if (at > 0 && m_rows[at - 1] && m_rows[at - 1]->parentWidget() == block->widget)
-                    QWidget::setTabOrder(m_rows[at - 1], added);
                 added->show();
+                placeInFocusChain(block);
             }
         } else {
             addedCount = 2; // cut anew below
@@ -407,6 +402,7 @@ void AppRuleList::rebuildBlocks()
         block->widget->setParent(this);
         m_layout->addWidget(block->widget);
         block->widget->show();
+        placeInFocusChain(block);
     }
     setVisible(!m_rules.isEmpty());
     if (focus && focus->isVisible())
@@ -427,18 +423,6 @@ void AppRuleList::buildBlock(AppRuleBlock* block)
     widget->hide();
     block->widget = widget;
     QVBoxLayout* box = columnLayout(widget);
-    // A widget given a parent joins the end of its window's focus chain: the rows' controls
-    // are put after the last control before the block, as they follow it on screen.
-    QWidget* previous = nullptr;
-    for (qsizetype b = m_blocks.indexOf(block) - 1; b >= 0 && !previous; --b)
-        previous = lastControl(m_blocks[b]);
-    if (!previous && !home->isWindow()) {
-        // The first control before the list (the list's own descendants aside).
-        QWidget* w = previousInFocusChain();
-        while (w != this && (isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus)))
-            w = w->previousInFocusChain();
-        previous = w == this ? nullptr : w;
-    }
     for (qsizetype i = block->start; i < block->start + block->count; ++i) {
         AppRuleRow* row = m_rows[i];
         if (!row)
@@ -446,13 +430,9 @@ void AppRuleList::buildBlock(AppRuleBlock* block)
         row->setParent(widget);
         box->addWidget(row);
         row->show();
-        for (QWidget* control : controlsOf(row)) {
-            if (previous)
-                QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
     }
     block->built = true;
+    placeInFocusChain(block);
     // A block moves when one above it changes height (a row gone, one added): what comes into
     // the viewport then is built.
     widget->installEventFilter(this);
@@ -463,6 +443,59 @@ void AppRuleList::buildBlock(AppRuleBlock* block)
     widget->show();
     box->activate();
     m_building = wasBuilding;
+}
+
+bool AppRuleList::isPlaced(const AppRuleBlock* block) const
+{
+    // While the list is rebuilt, the blocks not yet moved into it are still out of sight.
+    return block->built && block->widget->window() == window();
+}
+
+QWidget* AppRuleList::firstTabStop(const AppRuleBlock* block) const
+{
+    for (qsizetype i = block->start; isPlaced(block) && i < block->start + block->count; ++i) {
+        if (const QList<QWidget*> stops = tabStopsOf(m_rows[i]); !stops.isEmpty())
+            return stops.first();
+    }
+    return nullptr;
+}
+
+QWidget* AppRuleList::lastTabStop(const AppRuleBlock* block) const
+{
+    for (qsizetype i = block->start + block->count - 1; isPlaced(block) && i >= block->start; --i) {
+        if (const QList<QWidget*> stops = tabStopsOf(m_rows[i]); !stops.isEmpty())
+            return stops.last();
+    }
+    return nullptr;
+}
+
+void AppRuleList::placeInFocusChain(const AppRuleBlock* block)
+{
+    // A widget given a parent joins the end of its window's focus chain, whatever order the
+    // blocks are built in. One rule puts a block's controls where its rows show: after the last
+    // control of the nearest built block above, else before the first of the nearest below,
+    // else right after the control before the list (Add App). While the list is rebuilt the
+    // block waits out of sight, and is placed as it joins the list.
+    if (!isPlaced(block))
+        return;
+    const qsizetype at = m_blocks.indexOf(block);
+    QWidget* previous = nullptr;
+    for (qsizetype b = at - 1; b >= 0 && !previous; --b)
+        previous = lastTabStop(m_blocks[b]);
+    if (!previous) {
+        QWidget* next = nullptr;
+        for (qsizetype b = at + 1; b < m_blocks.size() && !next; ++b)
+            next = firstTabStop(m_blocks[b]);
+        // Before the list, its own descendants aside; before the next block, this one's aside.
+        previous = next ? tabStopBefore(next, block->widget) : tabStopBefore(this, this);
+    }
+    for (qsizetype i = block->start; i < block->start + block->count; ++i) {
+        for (QWidget* stop : tabStopsOf(m_rows[i])) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
 }
 
 AppRuleRow* AppRuleList::rowAt(qsizetype index)

@@ -67,6 +67,15 @@ private:
     AppRuleRow* makeRow(qsizetype index);
     // Makes the rows of a block that stood in for them with an estimated height.
     void buildBlock(AppRuleBlock* block);
+    // Puts a built block's controls in the focus chain in the rows' order, among those of the
+    // built blocks around it as the rows show.
+    void placeInFocusChain(const AppRuleBlock* block);
+    // Whether a block is built and in the list (not out of sight while the list is rebuilt).
+    bool isPlaced(const AppRuleBlock* block) const;
+    // The first and last Tab stops of a placed block's rows; nullptr for a block not placed or
+    // without rows.
+    QWidget* firstTabStop(const AppRuleBlock* block) const;
+    QWidget* lastTabStop(const AppRuleBlock* block) const;
     // Builds the blocks that show in the viewport, and one more above and below.
     void buildNearViewport();
     // The estimated heights of the blocks not built, from rows of the same kind that are.

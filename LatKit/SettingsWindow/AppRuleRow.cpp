@@ -149,6 +149,17 @@ void AppRuleRow::makeDetails() const
         if (index >= 0 && index < heightOptions().size())
             self->m_height.set(heightOptions()[index]);
     });
+    // Made after the row has its place in the focus chain, their controls would join it at the
+    // window's end: they come after the remove button, as they show below it.
+    QWidget* previous = m_remove;
+    for (const QWidget* line : {static_cast<QWidget*>(m_stackRow), static_cast<QWidget*>(m_heightRow)}) {
+        for (QWidget* w : line->findChildren<QWidget*>()) {
+            if (w->focusPolicy() & Qt::TabFocus) {
+                QWidget::setTabOrder(previous, w);
+                previous = w;
+            }
+        }
+    }
 }
 
 SettingsToggleRow* AppRuleRow::stackRow() const

@@ -26,6 +26,8 @@
 #include <QTextStream>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -1200,6 +1202,123 @@ TEST(AppRulesPage, AReorderedListHoldsOnlyItsNewBlocks)
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->childCount(), blocks.size());
+}
+
+namespace {
+
+// A row's Tab stops in the order they show: the width picker and the remove button, then the
+// stacking switch and the height picker while they show.
+QList<QWidget*> tabStopsOf(AppRuleRow* row)
+{
+    QList<QWidget*> stops = {row->widthPicker(), row->removeButton()};
+    if (RuleChoice::from(row->rule().action) == RuleChoice::float_)
+        return stops; // the detail lines aren't made
+    if (row->stackRow()->isVisibleTo(row))
+        stops << row->stackRow()->toggle();
+    if (row->heightRow()->isVisibleTo(row))
+        stops << row->heightPicker();
+    return stops;
+}
+
+// Walks Tab from the Add App button over every row: empty when it meets each row's controls in
+// the rows' order, else where it strayed first.
+QString strayTab(PageFixture& f)
+{
+    f.page->addMenu()->setFocus(Qt::TabFocusReason);
+    for (qsizetype r = 0; r < f.page->rows().size(); ++r) {
+        QList<QWidget*> stops;
+        for (int k = 0;; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (k == 0) {
+                // The first Tab into a row not built builds its block.
+                AppRuleRow* row = f.row(int(r));
+                if (!row)
+                    return QString("row %1 was not built when Tab went on").arg(r);
+                stops = tabStopsOf(row);
+            }
+            QWidget* focus = QApplication::focusWidget();
+            if (focus != stops[k]) {
+                const auto at = std::find_if(f.page->rows().cbegin(), f.page->rows().cend(),
+                                             [&](AppRuleRow* row) { return row && focus && row->isAncestorOf(focus); });
+                return QString("Tab stop %1 of row %2 is %3 (in row %4)")
+                    .arg(k)
+                    .arg(r)
+                    .arg(focus ? focus->metaObject()->className() : "nothing")
+                    .arg(at == f.page->rows().cend() ? -1 : at - f.page->rows().cbegin());
+            }
+            if (k + 1 == stops.size())
+                break;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// From Add App, Tab meets the rows' controls in the order the rows show, whatever order their
+// blocks were built in: on the first load, after a change of the order, after one rule added and
+// one removed, after scrolling to the end (the blocks in between are built as Tab reaches them),
+// with blocks built above ones built before, and with a row's stacking and height lines made
+// after the row was placed.
+TEST(AppRulesPage, TabFromAddAppMeetsTheRowsInTheirOrder)
+{
+    QList<AppRule> rules;
+    for (int i = 0; i < 96; ++i)
+        rules << mixedRule(i);
+    const auto scrollToEnd = [](PageFixture& f) {
+        QScrollBar* bar = f.page->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        return QTest::qWaitFor([&] { return f.page->isRowBuilt(f.page->rows().size() - 1); });
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool(PageFixture&)> before;
+    } cases[] = {
+        {"first load", [](PageFixture&) { return true; }},
+        {"a reorder",
+         [&](PageFixture& f) {
+             f.store.update([&](LatSettings& s) { s.appRules = QList<AppRule>(rules.crbegin(), rules.crend()); });
+             return f.page->isRowBuilt(0);
+         }},
+        {"scrolled to the end", scrollToEnd},
+        {"one rule added and one removed",
+         [](PageFixture& f) {
+             f.reduceMotion->setOn(true);
+             f.store.update([](LatSettings& s) { s.appRules.insert(1, mixedRule(1, "added")); });
+             f.page->removeRules("id4");
+             return f.row(1)->rule().bundleId == "added" && f.row(5)->rule().bundleId == "id5";
+         }},
+        {"a row turned to a width, its details made late",
+         [](PageFixture& f) {
+             f.store.update([](LatSettings& s) { s.appRules[0].action = RuleAction::width(0.5); });
+             return f.row(0)->stackRow()->isVisibleTo(f.row(0));
+         }},
+        {"built above built blocks",
+         [&](PageFixture& f) {
+             // New rules throughout while the end shows: the end's blocks are built first,
+             // then the ones above them as the page scrolls back up.
+             if (!scrollToEnd(f))
+                 return false;
+             QList<AppRule> renamed;
+             for (int i = 0; i < rules.size(); ++i)
+                 renamed << mixedRule(i, QString("new%1").arg(i));
+             f.store.update([&](LatSettings& s) { s.appRules = renamed; });
+             if (f.page->isRowBuilt(0) || !f.page->isRowBuilt(renamed.size() - 1))
+                 return false;
+             f.page->scrollArea()->verticalScrollBar()->setValue(0);
+             return QTest::qWaitFor([&] { return f.page->isRowBuilt(0); });
+         }},
+    };
+    for (const auto& c : cases) {
+        PageFixture f(rules);
+        f.show(560, 500);
+        f.page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.page.get())) << c.name;
+        ASSERT_TRUE(c.before(f)) << c.name;
+        const QString stray = strayTab(f);
+        EXPECT_TRUE(stray.isEmpty()) << c.name << ": " << qPrintable(stray);
+    }
 }
 
 // Changes anywhere in a long list, each a few rules at most (in a block built or not), or one
