@@ -1,7 +1,7 @@
 #include "Onboarding/DonePage.h"
 
-#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingPanels.h"
+#include "Onboarding/OnboardingSpokenText.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Engine/LatConfigGenerator.h"

@@ -1,7 +1,7 @@
 #include "Onboarding/HowItWorksDemos.h"
 
 #include "Kit/LatAccessibility.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingPanel.h"
 
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"

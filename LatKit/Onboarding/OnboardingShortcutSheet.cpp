@@ -6,7 +6,8 @@
 
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatKeyCombos.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingSpokenText.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

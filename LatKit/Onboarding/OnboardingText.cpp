@@ -7,8 +7,8 @@
 #include "Kit/LatEyebrow.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatShadow.h"
-#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingSpokenText.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>

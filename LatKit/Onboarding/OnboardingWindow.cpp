@@ -14,7 +14,7 @@
 #include "Kit/LatSurface.h"
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/DonePage.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingLogoMark.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingText.h"

@@ -10,9 +10,10 @@
 #include "Kit/LatLabel.h"
 #include "Kit/LatThinScrollBar.h"
 #include "Onboarding/OnboardingControls.h"
-#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingSpokenText.h"
+#include "Onboarding/OnboardingStatusDot.h"
 #include "Onboarding/OnboardingText.h"
 #include "Platform/SettingsLink.h"
 

@@ -8,11 +8,11 @@
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemos.h"
 #include "Onboarding/OnboardingControls.h"
-#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingPanels.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
+#include "Onboarding/OnboardingSpokenText.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/StripIllustration.h"
 

@@ -3,10 +3,13 @@
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemos.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
+#include "Onboarding/OnboardingPanel.h"
 #include "Onboarding/OnboardingPanels.h"
+#include "Onboarding/OnboardingStatusDot.h"
 #include "Onboarding/OnboardingText.h"
 
 #include <QEvent>

@@ -8,7 +8,6 @@
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/AccessibilityPage.h"
-#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/OnboardingWindow.h"

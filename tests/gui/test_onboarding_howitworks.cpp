@@ -4,7 +4,7 @@
 
 #include "Onboarding/HowItWorksDemos.h"
 #include "Onboarding/HowItWorksPage.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Platform/fake/FakeReduceMotion.h"

@@ -7,7 +7,6 @@
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingControls.h"
-#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/SetupCheckPage.h"

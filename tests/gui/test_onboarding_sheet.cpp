@@ -1,5 +1,5 @@
 #include "Kit/LatSurface.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"

@@ -4,8 +4,8 @@
 
 #include "Core/Settings/LatSettingsStore.h"
 #include "Onboarding/HowItWorksPage.h"
-#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingSpokenText.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakePlatform.h"

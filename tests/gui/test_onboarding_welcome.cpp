@@ -1,7 +1,6 @@
 // The welcome page: the bouncing focus with its lit key and count, reduce motion, the strip
 // panel, and the page in its frame.
 
-#include "Onboarding/OnboardingDecorations.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/WelcomePage.h"
