@@ -6,13 +6,16 @@
 
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/HowItWorksDemos.h"
+#include "Onboarding/FocusDemo.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingSpokenText.h"
 #include "Onboarding/OnboardingText.h"
+#include "Onboarding/OpenWindowDemo.h"
+#include "Onboarding/SwipeDemo.h"
 #include "Onboarding/WelcomePage.h"
+#include "Onboarding/WorkspacesDemo.h"
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessible>

@@ -2,7 +2,7 @@
 
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/HowItWorksDemos.h"
+#include "Onboarding/HowItWorksDemo.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
