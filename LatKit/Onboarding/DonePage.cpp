@@ -10,7 +10,7 @@
 #include "Kit/LatLabel.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/OnboardingControls.h"
+#include "Onboarding/OnboardingCheckbox.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingText.h"

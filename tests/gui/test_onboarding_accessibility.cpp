@@ -10,7 +10,7 @@
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
-#include "Onboarding/OnboardingWindow.h"
+#include "Onboarding/OnboardingView.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeHaptics.h"
 #include "Platform/fake/FakePlatform.h"

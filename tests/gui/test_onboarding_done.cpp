@@ -7,7 +7,6 @@
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/DonePage.h"
-#include "Onboarding/OnboardingControls.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/StripIllustration.h"

@@ -1,14 +1,17 @@
 // One picture of the whole onboarding kit, in both appearances, to look at side by side: the
 // header, the controls, the decorations, the strip and the reference sheet, each settled.
 #include "Kit/LatSurface.h"
+#include "Onboarding/OnboardingCheckbox.h"
 #include "Onboarding/OnboardingCheckmark.h"
-#include "Onboarding/OnboardingControls.h"
+#include "Onboarding/OnboardingChipPicker.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingLogoMark.h"
 #include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
+#include "Onboarding/OnboardingSmallPill.h"
 #include "Onboarding/OnboardingStatusDot.h"
+#include "Onboarding/OnboardingSwitch.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/OnboardingTrafficLights.h"
 #include "Onboarding/OnboardingWindowPanel.h"

@@ -3,7 +3,8 @@
 // in its frame.
 
 #include "Onboarding/FocusDemo.h"
-#include "Onboarding/HowItWorksPage.h"
+#include "Onboarding/HowItWorksTab.h"
+#include "Onboarding/HowItWorksTabRule.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"

@@ -4,9 +4,10 @@
 
 #include "Core/Settings/LatSettingsStore.h"
 #include "Onboarding/HowItWorksPage.h"
+#include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingSpokenText.h"
-#include "Onboarding/OnboardingWindow.h"
+#include "Onboarding/OnboardingView.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"

@@ -6,7 +6,7 @@
 #include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/OnboardingControls.h"
+#include "Onboarding/OnboardingChipPicker.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
 #include "Onboarding/StripIllustration.h"

@@ -1,22 +1,20 @@
-#include "Onboarding/OnboardingControls.h"
-
-#include "Kit/LatAccessibility.h"
+#include "Onboarding/OnboardingChipPicker.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatSurface.h"
-#include "Kit/LatSymbols.h"
+#include "Kit/LatAccessibility.h"
 #include "Onboarding/OnboardingMotion.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
+#include <QString>
+#include <QVariant>
 #include <QVariantAnimation>
+#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -35,8 +33,6 @@ bool keyboardFocus(const QWidget* widget)
 }
 
 } // namespace
-
-// Accessibility
 
 // One chip to a screen reader: a radio button named after its label (or its spoken form).
 class OnboardingChipAccessible : public LatAccessibleRadioItem
@@ -78,42 +74,10 @@ private:
     OnboardingChipPicker* picker() const { return static_cast<OnboardingChipPicker*>(widget()); }
 };
 
-// A switch or checkbox: a check box named by its label, checked while on.
-class ToggleAccessible : public LatToggleAccessible
-{
-public:
-    ToggleAccessible(QAbstractButton* button, QString label, bool speaksValue)
-        : LatToggleAccessible(button), m_label(std::move(label)), m_speaksValue(speaksValue)
-    {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return m_label;
-        if (t == QAccessible::Value && m_speaksValue)
-            return button()->isChecked() ? QStringLiteral("On") : QStringLiteral("Off");
-        return QAccessibleWidget::text(t);
-    }
-
-private:
-    QString m_label;
-    bool m_speaksValue;
-};
-
 void installAccessibleFactory()
 {
     static const LatAccessibleRegistration registration{
         {"OnboardingChipPicker", latAccessible<ChipPickerAccessible, OnboardingChipPicker>},
-        {"OnboardingSwitch",
-         [](QWidget* widget) -> QAccessibleInterface* {
-             auto* toggle = static_cast<OnboardingSwitch*>(widget);
-             return new ToggleAccessible(toggle, toggle->label(), false);
-         }},
-        {"OnboardingCheckbox",
-         [](QWidget* widget) -> QAccessibleInterface* {
-             auto* box = static_cast<OnboardingCheckbox*>(widget);
-             return new ToggleAccessible(box, box->label(), true);
-         }},
     };
 }
 
@@ -130,8 +94,6 @@ void notifyChecked(QWidget* widget, int child = -1)
 }
 
 } // namespace
-
-// Chip picker
 
 OnboardingChipPicker::OnboardingChipPicker(const QList<Option>& options, const QVariant& selection, QWidget* parent)
     : QWidget(parent), m_options(options), m_slide(new QVariantAnimation(this))
@@ -343,157 +305,3 @@ void OnboardingChipPicker::changeEvent(QEvent* event)
         update();
     QWidget::changeEvent(event);
 }
-
-// Switch
-
-OnboardingSwitch::OnboardingSwitch(const QString& label, bool on, QWidget* parent)
-    : LatHoverButton(parent), m_label(label), m_slide(new QVariantAnimation(this))
-{
-    installAccessibleFactory();
-    setCheckable(true);
-    setChecked(on);
-    m_knob = on ? 1 : 0;
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_slide->setObjectName(QStringLiteral("slide"));
-    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-        m_knob = value.toReal();
-        update();
-    });
-}
-
-bool OnboardingSwitch::isSliding() const { return m_slide->state() == QAbstractAnimation::Running; }
-
-// Only the user's flip slides (a click flips through nextCheckState() alone); the page's
-// setChecked() puts the knob in place.
-void OnboardingSwitch::nextCheckState()
-{
-    LatHoverButton::nextCheckState();
-    moveKnob(true);
-}
-
-void OnboardingSwitch::checkStateSet()
-{
-    LatHoverButton::checkStateSet();
-    moveKnob(false);
-}
-
-void OnboardingSwitch::moveKnob(bool slide)
-{
-    const qreal target = isChecked() ? 1 : 0;
-    if (slide && isSliding() && m_slide->endValue().toReal() == target)
-        return;
-    m_slide->stop();
-    if (!slide || !isVisible() || OnboardingMotion::reduceMotion()) {
-        m_knob = target;
-        update();
-        return;
-    }
-    LatTheme::spring().applyTo(*m_slide, LatMotion::ReduceMotion::honour);
-    m_slide->setStartValue(m_knob);
-    m_slide->setEndValue(target);
-    m_slide->start();
-}
-
-void OnboardingSwitch::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange)
-        update();
-    LatHoverButton::changeEvent(event);
-}
-
-void OnboardingSwitch::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        p.setOpacity(LatTheme::disabledOpacity);
-    const QRectF track(QPointF((width() - switchSize.width()) / 2.0, (height() - switchSize.height()) / 2.0),
-                       QSizeF(switchSize));
-    // The spring may swing a hair past either end: the colours stop there, the knob stays in.
-    const qreal on = std::clamp(m_knob, 0.0, 1.0);
-    p.fillPath(LatTheme::capsule(track), LatTheme::mix(LatTheme::chip, LatTheme::buttonBg, on));
-
-    const qreal diameter = track.height() - 2 * knobInset;
-    const qreal travel = track.width() - 2 * knobInset - diameter;
-    const QRectF knob(track.left() + knobInset + travel * on, track.top() + knobInset, diameter, diameter);
-    p.setPen(Qt::NoPen);
-    p.setBrush(LatTheme::mix(LatTheme::raised, LatTheme::buttonInk, on));
-    p.drawEllipse(knob);
-    p.setPen(QPen(LatTheme::lineSoft.resolve(), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(knob.adjusted(0.5, 0.5, -0.5, -0.5));
-
-    if (showsFocusRing()) {
-        p.setOpacity(1);
-        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
-    }
-}
-
-// Checkbox
-
-OnboardingCheckbox::OnboardingCheckbox(const QString& label, bool on, QWidget* parent)
-    : LatHoverButton(parent), m_label(label)
-{
-    installAccessibleFactory();
-    setCheckable(true);
-    setChecked(on);
-    setFont(labelFont());
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QFont OnboardingCheckbox::labelFont() { return LatTheme::sans(12.5, QFont::Normal); }
-
-QSize OnboardingCheckbox::sizeHint() const
-{
-    const QFontMetricsF fm(font());
-    const qreal width = boxSide + gap + fm.horizontalAdvance(m_label);
-    const qreal height = std::max(boxSide, fm.height());
-    return {int(std::ceil(width)) + 2 * ringRoom, int(std::ceil(height)) + 2 * ringRoom};
-}
-
-QRectF OnboardingCheckbox::boxRect() const { return {qreal(ringRoom), (height() - boxSide) / 2, boxSide, boxSide}; }
-
-bool OnboardingCheckbox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
-
-void OnboardingCheckbox::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::EnabledChange)
-        update();
-    LatHoverButton::changeEvent(event);
-}
-
-void OnboardingCheckbox::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (!isEnabled())
-        p.setOpacity(LatTheme::disabledOpacity);
-    const QRectF box = boxRect();
-    if (isChecked()) {
-        LatSurface::fill(p, box, boxRadius, LatTheme::buttonBg);
-        LatSymbols::paint(p, box, QStringLiteral("checkmark"), 8.5, QFont::Bold, LatTheme::buttonInk);
-    } else {
-        LatSurface::strokeBorder(p, box, boxRadius, LatTheme::line);
-    }
-
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font());
-    p.setPen(LatTheme::ink.resolve());
-    const qreal left = box.right() + gap;
-    p.drawText(QRectF(left, 0, width() - left, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               m_label);
-
-    if (showsFocusRing()) {
-        p.setOpacity(1);
-        LatSurface::strokeBorder(p, box.adjusted(-ringRoom, -ringRoom, ringRoom, ringRoom), boxRadius + ringRoom,
-                                 palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
-    }
-}
-
-// Small pill
-
-OnboardingSmallPill::OnboardingSmallPill(bool primary, const QString& text, QWidget* parent)
-    : LatPillButton(
-        LatPillButtonStyle(primary ? LatPillButtonStyle::Kind::primary : LatPillButtonStyle::Kind::secondary, metrics),
-        text, parent)
-{}
