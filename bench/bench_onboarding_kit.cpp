@@ -4,8 +4,8 @@
 // block drawn without the effect.
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
+#include "Onboarding/OnboardingHeader.h"
 #include "Onboarding/OnboardingMotion.h"
-#include "Onboarding/OnboardingText.h"
 #include "bench_main.h"
 
 #include <QApplication>

@@ -25,3 +25,7 @@ HowItWorksTabColumn::HowItWorksTabColumn(QWidget* parent) : QWidget(parent), m_t
 void HowItWorksTabColumn::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Over the first tab's top edge, not in the layout.
+    m_topLine->setGeometry(0, 0, width(), 1);
+    m_topLine->raise();
+}

@@ -32,7 +32,7 @@ class MetaAccessible : public OnboardingDecorationAccessible
 public:
     explicit MetaAccessible(OnboardingMeta* meta)
         : OnboardingDecorationAccessible(meta, QAccessible::StaticText,
-                               [meta] { return meta->items().join(QStringLiteral(", ")); })
+                                         [meta] { return meta->items().join(QStringLiteral(", ")); })
     {}
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }

@@ -3,6 +3,7 @@
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemo.h"
+#include "Onboarding/OnboardingHeader.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
@@ -10,7 +11,6 @@
 #include "Onboarding/OnboardingPanel.h"
 #include "Onboarding/OnboardingPanels.h"
 #include "Onboarding/OnboardingStatusDot.h"
-#include "Onboarding/OnboardingText.h"
 
 #include <QEvent>
 #include <QGraphicsEffect>

@@ -7,7 +7,6 @@
 #include "Onboarding/HowItWorksTabRule.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingMotion.h"
-#include "Onboarding/OnboardingText.h"
 #include "Onboarding/OpenWindowDemo.h"
 #include "Onboarding/SwipeDemo.h"
 #include "Onboarding/WorkspacesDemo.h"

@@ -1,8 +1,8 @@
 // The welcome page: the bouncing focus with its lit key and count, reduce motion, the strip
 // panel, and the page in its frame.
 
+#include "Onboarding/OnboardingBlurTitle.h"
 #include "Onboarding/OnboardingMotion.h"
-#include "Onboarding/OnboardingText.h"
 #include "Onboarding/WelcomePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "support/LatPixels.h"

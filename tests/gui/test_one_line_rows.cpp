@@ -9,7 +9,7 @@
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatWindowRouter.h"
 #include "Onboarding/OnboardingMotion.h"
-#include "Onboarding/OnboardingShortcutSheet.h"
+#include "Onboarding/OnboardingShortcutLine.h"
 #include "Onboarding/PracticeLine.h"
 #include "Onboarding/StylePage.h"
 #include "Platform/fake/FakeKeyMonitor.h"

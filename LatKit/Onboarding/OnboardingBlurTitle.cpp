@@ -1,71 +1,22 @@
-#include "Onboarding/OnboardingText.h"
-
-#include "Kit/LatAccessibility.h"
+#include "Onboarding/OnboardingBlurTitle.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatEyebrow.h"
-#include "Kit/LatLabel.h"
+#include "Kit/LatAccessibility.h"
 #include "Kit/LatShadow.h"
 #include "Onboarding/OnboardingMotion.h"
-#include "Onboarding/OnboardingSpokenText.h"
+#include "Onboarding/OnboardingWordFlow.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QImage>
+#include <QList>
 #include <QPainter>
-#include <QVBoxLayout>
+#include <QSizeF>
 #include <QVariantAnimation>
+#include <QWidget>
 #include <cmath>
-#include <limits>
-
-// Word flow
-
-QList<OnboardingWordFlow::Row> OnboardingWordFlow::arrange(const QList<QSizeF>& sizes, qreal width) const
-{
-    QList<Row> rows{Row{}};
-    for (int i = 0; i < sizes.size(); ++i) {
-        const qreal w = sizes[i].width();
-        const qreal h = sizes[i].height();
-        if (!rows.last().indices.isEmpty() && rows.last().width + spacing + w > width + 0.5)
-            rows.append(Row{});
-        Row& row = rows.last();
-        row.width += row.indices.isEmpty() ? w : spacing + w;
-        row.height = std::max(row.height, h);
-        row.indices.append(i);
-    }
-    return rows;
-}
-
-QSizeF OnboardingWordFlow::sizeThatFits(const QList<QSizeF>& sizes, std::optional<qreal> width) const
-{
-    if (sizes.isEmpty())
-        return {0, 0};
-    const QList<Row> rows = arrange(sizes, width.value_or(std::numeric_limits<qreal>::infinity()));
-    qreal widest = 0;
-    qreal height = lineSpacing * qreal(rows.size() - 1);
-    for (const Row& row : rows) {
-        widest = std::max(widest, row.width);
-        height += row.height;
-    }
-    return {widest, height};
-}
-
-QList<QPointF> OnboardingWordFlow::place(const QList<QSizeF>& sizes, const QRectF& bounds) const
-{
-    QList<QPointF> points(sizes.size());
-    qreal y = bounds.top();
-    for (const Row& row : arrange(sizes, bounds.width())) {
-        qreal x = bounds.left();
-        for (int index : row.indices) {
-            points[index] = QPointF(x, y);
-            x += sizes[index].width() + spacing;
-        }
-        y += row.height + lineSpacing;
-    }
-    return points;
-}
-
-// Blur title
+#include <optional>
 
 namespace {
 
@@ -282,55 +233,4 @@ void OnboardingBlurTitle::paintEvent(QPaintEvent*)
         p.drawImage(at, *upper);
         p.setOpacity(1);
     }
-}
-
-// Header
-
-QString onboardingEyebrow(OnboardingPage page)
-{
-    switch (page) {
-    case OnboardingPage::welcome: return QStringLiteral("Welcome");
-    case OnboardingPage::howItWorks: return QStringLiteral("How it works");
-    case OnboardingPage::accessibility: return QStringLiteral("Accessibility");
-    case OnboardingPage::setupCheck: return QStringLiteral("Setup check");
-    case OnboardingPage::style: return QStringLiteral("Your style");
-    case OnboardingPage::shortcuts: return QStringLiteral("Practice");
-    case OnboardingPage::done: return QStringLiteral("Done");
-    }
-    return {};
-}
-
-OnboardingHeader::OnboardingHeader(OnboardingPage page, const QString& title, const std::optional<QString>& subtitle,
-                                   qreal titleSize, QWidget* parent)
-    : QWidget(parent)
-    , m_eyebrow(new LatEyebrow(onboardingEyebrow(page), this))
-    , m_title(new OnboardingBlurTitle(title, titleSize, 0.08, 0.06, this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_eyebrow);
-    onboardingRise(m_eyebrow, 0, 8, 1);
-    layout->addSpacing(12);
-    layout->addWidget(m_title);
-    if (subtitle) {
-        m_subtitle = new LatLabel(*subtitle, LatTheme::sans(14, QFont::Normal), LatTheme::muted, this);
-        m_subtitle->setLineSpacing(3);
-        m_subtitle->setMaximumWidth(540);
-        m_subtitle->setAccessibleName(onboardingSpokenText(*subtitle));
-        layout->addSpacing(10);
-        layout->addWidget(m_subtitle, 0, Qt::AlignLeft);
-        onboardingRise(m_subtitle, 0.35, 12, 1);
-    }
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-}
-
-void OnboardingHeader::setTitle(const QString& title) { m_title->setText(title); }
-
-void OnboardingHeader::setSubtitle(const QString& subtitle)
-{
-    if (!m_subtitle)
-        return;
-    m_subtitle->setText(subtitle);
-    m_subtitle->setAccessibleName(onboardingSpokenText(subtitle));
 }
