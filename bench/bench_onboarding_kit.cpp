@@ -5,7 +5,7 @@
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingHeader.h"
-#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingRiseEffect.h"
 #include "bench_main.h"
 
 #include <QApplication>

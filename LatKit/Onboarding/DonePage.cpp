@@ -9,10 +9,11 @@
 #include "Kit/LatSurface.h"
 #include "Onboarding/DoneRecap.h"
 #include "Onboarding/OnboardingCheckbox.h"
+#include "Onboarding/OnboardingCornerClip.h"
 #include "Onboarding/OnboardingHeader.h"
-#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 #include "Onboarding/OnboardingPages.h"
-#include "Onboarding/OnboardingPanels.h"
+#include "Onboarding/OnboardingRiseEffect.h"
 #include "Onboarding/OnboardingText.h"
 #include "Onboarding/StripIllustration.h"
 

@@ -1,7 +1,7 @@
 #include "Onboarding/FocusDemo.h"
 
 #include "Onboarding/HowItWorksDemo.h"
-#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 
 #include <QList>
 #include <QVBoxLayout>

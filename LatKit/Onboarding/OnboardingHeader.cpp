@@ -5,7 +5,7 @@
 #include "Kit/LatEyebrow.h"
 #include "Kit/LatLabel.h"
 #include "Onboarding/OnboardingBlurTitle.h"
-#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingRiseEffect.h"
 #include "Onboarding/OnboardingSpokenText.h"
 
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingDecorationAccessible.h"
-#include "Onboarding/OnboardingPanels.h"
+#include "Onboarding/OnboardingPanelRule.h"
 #include "Onboarding/OnboardingTrafficLights.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "Onboarding/OpenWindowDemo.h"
 
 #include "Onboarding/HowItWorksDemo.h"
-#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "Onboarding/SwipeDemo.h"
 
 #include "Onboarding/HowItWorksDemo.h"
-#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 #include "Onboarding/SwipeTrackpad.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemo.h"
-#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 #include "Onboarding/StripIllustration.h"
 
 #include <QGraphicsEffect>

@@ -1,7 +1,7 @@
 #include "Kit/LatSurface.h"
 #include "Onboarding/FocusDemo.h"
 #include "Onboarding/HowItWorksDemo.h"
-#include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 #include "Onboarding/OpenWindowDemo.h"
 #include "Onboarding/SwipeDemo.h"
 #include "Onboarding/SwipeTrackpad.h"
