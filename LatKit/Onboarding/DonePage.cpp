@@ -12,9 +12,9 @@
 #include "Onboarding/OnboardingCornerClip.h"
 #include "Onboarding/OnboardingHeader.h"
 #include "Onboarding/OnboardingLoopTicker.h"
+#include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingRiseEffect.h"
-#include "Onboarding/OnboardingText.h"
 #include "Onboarding/StripIllustration.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "Onboarding/HowItWorksDemo.h"
 
+#include "Core/Design/LatTheme.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/StripIllustration.h"
 

@@ -1,10 +1,12 @@
 #include "Onboarding/HowItWorksTab.h"
 
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatHoverButton.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksPage.h"
+#include "Onboarding/OnboardingFade.h"
 #include "Onboarding/OnboardingSpokenText.h"
 #include "Platform/ReduceMotion.h"
 

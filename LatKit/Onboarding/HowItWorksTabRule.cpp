@@ -1,8 +1,10 @@
 #include "Onboarding/HowItWorksTabRule.h"
 
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatHairline.h"
 #include "Kit/LatSurface.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 #include <cmath>

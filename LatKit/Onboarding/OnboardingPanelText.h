@@ -3,8 +3,11 @@
 #include "Core/Design/LatTheme.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QString>
 #include <QWidget>
+#include <cmath>
 
 // Shared by the sheet's lines and its "Hold … then" line.
 // A one-line text in a fixed panel colour; `elides`: it may be given less than its width and

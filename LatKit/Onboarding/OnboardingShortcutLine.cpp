@@ -5,6 +5,8 @@
 #include "Core/Settings/LatSettings.h"
 #include "Kit/LatAccessibility.h"
 #include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingPanelText.h"
+#include "Onboarding/OnboardingPanelText.h"
 #include "Onboarding/OnboardingSheetTextAccessible.h"
 #include "Onboarding/OnboardingShortcutReference.h"
 #include "Onboarding/OnboardingShortcutSheet.h"

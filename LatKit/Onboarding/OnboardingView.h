@@ -2,6 +2,7 @@
 
 #include "Core/App/LatOnboarding.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <optional>
 

@@ -1,6 +1,7 @@
 #include "Onboarding/PracticeLine.h"
 
 #include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Platform/ReduceMotion.h"
 

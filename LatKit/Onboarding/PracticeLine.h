@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Design/LatTheme.h"
+
 #include <QWidget>
 
 // One line of text in one font and token colour, cut with "…" when it is given less width than

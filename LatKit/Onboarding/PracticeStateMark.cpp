@@ -1,6 +1,7 @@
 #include "Onboarding/PracticeStateMark.h"
 
 #include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatSymbols.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -1,5 +1,7 @@
 #include "Onboarding/PracticeSwap.h"
 
+#include "Core/Design/LatTheme.h"
+
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
 #include <QWidget>

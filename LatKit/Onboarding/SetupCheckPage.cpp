@@ -9,12 +9,12 @@
 #include "Kit/LatSetupRows.h"
 #include "Kit/LatThinScrollBar.h"
 #include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingRiseEffect.h"
 #include "Onboarding/OnboardingSmallPill.h"
 #include "Onboarding/OnboardingSpokenText.h"
 #include "Onboarding/OnboardingStatusDot.h"
-#include "Onboarding/OnboardingText.h"
 #include "Onboarding/SetupCheckRow.h"
 
 #include <QApplication>

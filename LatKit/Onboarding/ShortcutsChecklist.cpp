@@ -1,8 +1,9 @@
 #include "Onboarding/ShortcutsChecklist.h"
 
+#include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettings.h"
 #include "Kit/LatHairline.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/PracticeLine.h"
 #include "Onboarding/ShortcutTrainer.h"
 #include "Onboarding/ShortcutsChecklistRow.h"

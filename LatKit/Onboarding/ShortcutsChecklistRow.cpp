@@ -1,9 +1,11 @@
 #include "Onboarding/ShortcutsChecklistRow.h"
 
 #include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingSpokenText.h"
 #include "Onboarding/PracticeLine.h"
 #include "Onboarding/PracticeStateMark.h"
 #include "Onboarding/ShortcutTrainer.h"

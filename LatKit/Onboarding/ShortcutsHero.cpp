@@ -1,9 +1,12 @@
 #include "Onboarding/ShortcutsHero.h"
 
+#include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettings.h"
 #include "Kit/LatHoverButton.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingCheckmark.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingPanel.h"
 #include "Onboarding/PracticeLine.h"
 #include "Onboarding/PracticeSwap.h"
 #include "Onboarding/ShortcutTrainer.h"

@@ -2,6 +2,7 @@
 
 #include "Onboarding/HowItWorksDemo.h"
 #include "Onboarding/OnboardingLoopTicker.h"
+#include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/SwipeTrackpad.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "Onboarding/SwipeTrackpad.h"
 
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibility.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemo.h"

@@ -9,6 +9,7 @@
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingLoopTicker.h"
 #include "Onboarding/OnboardingMeta.h"
+#include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
 #include "Onboarding/OnboardingPanel.h"
 #include "Onboarding/OnboardingPanelPatch.h"

@@ -1,8 +1,10 @@
 #include "Onboarding/WorkspacesDemo.h"
 
+#include "Core/Design/LatTheme.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemo.h"
 #include "Onboarding/OnboardingLoopTicker.h"
+#include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/StripIllustration.h"
 
 #include <QGraphicsEffect>

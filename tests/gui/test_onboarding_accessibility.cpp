@@ -7,6 +7,7 @@
 #include "Kit/LatLabel.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
+#include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/OnboardingHeader.h"
 #include "Onboarding/OnboardingMockAppRow.h"
 #include "Onboarding/OnboardingMotion.h"

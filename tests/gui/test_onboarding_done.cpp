@@ -6,6 +6,7 @@
 #include "Kit/LatLabel.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
+#include "Onboarding/DonePage.h"
 #include "Onboarding/DoneRecapCell.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/StripIllustration.h"

@@ -3,6 +3,7 @@
 // in its frame.
 
 #include "Onboarding/FocusDemo.h"
+#include "Onboarding/HowItWorksPage.h"
 #include "Onboarding/HowItWorksTab.h"
 #include "Onboarding/HowItWorksTabRule.h"
 #include "Onboarding/OnboardingKeycap.h"

@@ -10,6 +10,7 @@
 #include "Onboarding/OnboardingHeader.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingView.h"
+#include "Onboarding/OnboardingWindow.h"
 #include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeKeyMonitor.h"

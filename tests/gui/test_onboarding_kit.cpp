@@ -7,6 +7,7 @@
 #include "Onboarding/OnboardingBlurTitle.h"
 #include "Onboarding/OnboardingHeader.h"
 #include "Onboarding/OnboardingLoopTicker.h"
+#include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingRiseEffect.h"
 #include "Onboarding/OnboardingWordFlow.h"
 #include "Platform/fake/FakePlatform.h"

@@ -13,6 +13,7 @@
 #include "Onboarding/PracticeLine.h"
 #include "Onboarding/ShortcutsChecklistRow.h"
 #include "Onboarding/ShortcutsHero.h"
+#include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeKeyMonitor.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"

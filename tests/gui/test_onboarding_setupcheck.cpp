@@ -8,6 +8,7 @@
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingSmallPill.h"
+#include "Onboarding/SetupCheckPage.h"
 #include "Onboarding/SetupCheckRow.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"

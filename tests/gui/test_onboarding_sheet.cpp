@@ -2,6 +2,7 @@
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingShortcutLine.h"
 #include "Onboarding/OnboardingShortcutReference.h"
+#include "Onboarding/OnboardingShortcutSheet.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

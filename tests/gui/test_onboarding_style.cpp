@@ -10,6 +10,7 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
 #include "Onboarding/StripIllustration.h"
+#include "Onboarding/StylePage.h"
 #include "Onboarding/StyleWidthCard.h"
 #include "Onboarding/StyleWidthPicker.h"
 #include "Platform/fake/FakeReduceMotion.h"

@@ -8,6 +8,7 @@
 #include "Onboarding/OnboardingPageArea.h"
 #include "Onboarding/OnboardingSegment.h"
 #include "Onboarding/OnboardingView.h"
+#include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
