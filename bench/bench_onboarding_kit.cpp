@@ -4,6 +4,7 @@
 // block drawn without the effect.
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
+#include "Onboarding/OnboardingBlurTitle.h"
 #include "Onboarding/OnboardingHeader.h"
 #include "Onboarding/OnboardingRiseEffect.h"
 #include "bench_main.h"

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "Kit/LatWindowRouter.h"
+#include "Onboarding/OnboardingView.h"
 
 #include <QPointer>
 #include <QWidget>
-
-class OnboardingView;
 
 // The window "lat-onboarding": "Welcome to Lattimo", exactly 720 × 520, without maximising,
 // centred on the screen; on a screen without that room, as large as the screen allows (the page

@@ -1,6 +1,7 @@
 // One picture of the whole onboarding kit, in both appearances, to look at side by side: the
 // header, the controls, the decorations, the strip and the reference sheet, each settled.
 #include "Kit/LatSurface.h"
+#include "Onboarding/OnboardingBlurTitle.h"
 #include "Onboarding/OnboardingCheckbox.h"
 #include "Onboarding/OnboardingCheckmark.h"
 #include "Onboarding/OnboardingChipPicker.h"
@@ -9,6 +10,7 @@
 #include "Onboarding/OnboardingLogoMark.h"
 #include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingShortcutLine.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
 #include "Onboarding/OnboardingSmallPill.h"
 #include "Onboarding/OnboardingStatusDot.h"

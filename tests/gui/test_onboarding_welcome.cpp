@@ -2,7 +2,12 @@
 // panel, and the page in its frame.
 
 #include "Onboarding/OnboardingBlurTitle.h"
+#include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingLoopTicker.h"
+#include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingStatusDot.h"
 #include "Onboarding/WelcomePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "support/LatPixels.h"
