@@ -6,7 +6,6 @@
 #include "Kit/LatAccessibility.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingPanelText.h"
-#include "Onboarding/OnboardingPanelText.h"
 #include "Onboarding/OnboardingSheetTextAccessible.h"
 #include "Onboarding/OnboardingShortcutReference.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
