@@ -11,6 +11,8 @@
 #include "Feedback/LatFeedbackWindow.h"
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuBar.h"
+#include "Onboarding/OnboardingPageArea.h"
+#include "Onboarding/OnboardingSegment.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/SettingsWindow.h"

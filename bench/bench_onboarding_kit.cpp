@@ -4,8 +4,9 @@
 // block drawn without the effect.
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/OnboardingMotion.h"
-#include "Onboarding/OnboardingText.h"
+#include "Onboarding/OnboardingBlurTitle.h"
+#include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingRiseEffect.h"
 #include "bench_main.h"
 
 #include <QApplication>

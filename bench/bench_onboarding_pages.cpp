@@ -12,7 +12,9 @@
 // Under reduce motion the pages should cost next to nothing.
 #include "Core/Design/LatFonts.h"
 #include "Core/Design/LatTheme.h"
-#include "Onboarding/OnboardingWindow.h"
+#include "Onboarding/OnboardingPageArea.h"
+#include "Onboarding/OnboardingSegment.h"
+#include "Onboarding/OnboardingView.h"
 #include "bench_main.h"
 
 #include <QApplication>

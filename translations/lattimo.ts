@@ -821,7 +821,7 @@
 <context>
     <name>Lattimo</name>
     <message>
-        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+702"/>
+        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+25"/>
         <source>Welcome to %1</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1,24 +1,27 @@
 #include "Onboarding/DonePage.h"
 
-#include "Onboarding/OnboardingDecorations.h"
-#include "Onboarding/OnboardingPanels.h"
-
-#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatTheme.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Services/LaunchAtLogin.h"
+#include "Core/Settings/LatSettings.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatLabel.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/OnboardingControls.h"
+#include "Onboarding/DoneRecap.h"
+#include "Onboarding/OnboardingCheckbox.h"
+#include "Onboarding/OnboardingCornerClip.h"
+#include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
-#include "Onboarding/OnboardingText.h"
+#include "Onboarding/OnboardingRiseEffect.h"
 #include "Onboarding/StripIllustration.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QString>
 #include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
 
 namespace {
 
@@ -26,77 +29,12 @@ using ModKey = LatSettings::ModKey;
 using PaddingPreset = LatSettings::PaddingPreset;
 using AnimationSpeed = LatSettings::AnimationSpeed;
 
-QFont valueFont()
-{
-    QFont font = LatTheme::sans(15, QFont::Medium);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
-    return font;
-}
-
 // "Start tiling" in Geist 14 medium, 4 more on each side than the standard pill, at least 40
 // high.
 constexpr LatPillButtonStyle::Metrics startMetrics{14,    LatPillButtonStyle::standard.horizontalPadding + 4, 40,
                                                    false, LatPillButtonStyle::standard.pressedOpacity,        false};
 
 } // namespace
-
-// Recap
-
-DoneRecapCell::DoneRecapCell(const QString& label, const QString& value, QWidget* parent)
-    : QWidget(parent)
-    , m_label(new LatLabel(label, LatTheme::sans(11, QFont::Medium), LatTheme::muted, this))
-    , m_value(new LatLabel(value, valueFont(), LatTheme::ink, this))
-{
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 10, 14, 10);
-    layout->setSpacing(4);
-    layout->addWidget(m_label);
-    layout->addWidget(m_value);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-void DoneRecapCell::setValue(const QString& value)
-{
-    m_value->setText(value);
-    m_value->setAccessibleName(onboardingSpokenText(value));
-}
-
-DoneRecap::DoneRecap(QWidget* parent) : QWidget(parent)
-{
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (const char* label : {"Width", "Gaps", "Swipe", "Keys"}) {
-        auto* cell = new DoneRecapCell(QString::fromUtf8(label), QString(), this);
-        layout->addWidget(cell, 1);
-        m_cells.append(cell);
-    }
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
-}
-
-void DoneRecap::showSettings(const LatSettings& s)
-{
-    // What the engine is given: a hand-edited file may hold any number.
-    m_cells[0]->setValue(DonePage::widthText(LatConfigGenerator::engineColumnWidth(s.defaultColumnWidth)));
-    m_cells[1]->setValue(DonePage::gapsText(s.padding));
-    m_cells[2]->setValue(DonePage::swipeText(s.swipeEnabled, s.engineSwipeFingers()));
-    m_cells[3]->setValue(DonePage::keysText(s.modKey));
-}
-
-void DoneRecap::paintEvent(QPaintEvent*)
-{
-    // The cells draw nothing of their own, so lines drawn here lie over their edges.
-    QPainter p(this);
-    const QColor line = LatTheme::line;
-    LatSurface::fillHairline(p, QRectF(0, 0, width(), 1), line);
-    LatSurface::fillHairline(p, QRectF(0, height() - 1, width(), 1), line, true);
-    for (int i = 0; i + 1 < m_cells.size(); ++i) {
-        const QRect cell = m_cells[i]->geometry();
-        LatSurface::fillHairline(p, QRectF(cell.right(), 0, 1, height()), line);
-    }
-}
-
-// Page
 
 QString DonePage::widthText(double w)
 {

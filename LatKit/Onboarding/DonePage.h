@@ -7,55 +7,17 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettings.h"
 
-#include <QList>
 #include <QString>
 #include <QWidget>
 #include <chrono>
 #include <functional>
 
+class DoneRecap;
 class LatPillButton;
-class LatLabel;
 class OnboardingCheckbox;
 class OnboardingHeader;
 class OnboardingLoopTicker;
 class StripIllustration;
-
-// One cell of the recap: the label (Geist 11 medium, `muted`) and 4 below it the value (Geist
-// 15 medium, tracked -0.2, `ink`), 14 in from the sides and 10 from the top and bottom.
-class DoneRecapCell : public QWidget
-{
-    Q_OBJECT
-public:
-    DoneRecapCell(const QString& label, const QString& value, QWidget* parent = nullptr);
-
-    LatLabel* labelText() const { return m_label; }
-    LatLabel* valueText() const { return m_value; }
-    // A screen reader hears the value in words ("Control Option", "half").
-    void setValue(const QString& value);
-
-private:
-    LatLabel* m_label;
-    LatLabel* m_value;
-};
-
-// The recap row: four cells sharing its width equally, a `line` hairline over its top and bottom
-// edges and a `line` divider over the trailing edge of every cell but the last.
-class DoneRecap : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit DoneRecap(QWidget* parent = nullptr);
-
-    const QList<DoneRecapCell*>& cells() const { return m_cells; }
-    // Shows the values of `settings`.
-    void showSettings(const LatSettings& settings);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QList<DoneRecapCell*> m_cells;
-};
 
 class DonePage : public QWidget
 {

@@ -6,8 +6,6 @@
 // seven ticks while a thin bar under the active tab fills, until the user picks a tab. The page
 // reads the modifier set and the swipe finger count from the store and writes nothing.
 
-#include "Kit/LatHairline.h"
-#include "Kit/LatHoverButton.h"
 #include "Kit/LatLabel.h"
 
 #include <QList>
@@ -127,83 +125,4 @@ private:
     QWidget* m_footerKeys;
     OnboardingLoopTicker* m_ticker;
     QVariantAnimation* m_progressAnimation;
-};
-
-// One tab: the scene's title, and under it while active the caption, 27 in from the edge.
-// The whole rectangle takes the click; Tab reaches it, Space or Return clicks it. To a screen
-// reader a page tab named by the title, selected while active.
-class HowItWorksTab : public LatHoverButton
-{
-    Q_OBJECT
-public:
-    explicit HowItWorksTab(HowItWorksPage::DemoScene scene, QWidget* parent = nullptr);
-
-    static constexpr int verticalPadding = 12;
-    static constexpr int captionGap = 6;
-    static constexpr int captionIndent = 27;
-    static QFont titleFont();
-    static QFont captionFont();
-
-    HowItWorksPage::DemoScene scene() const { return m_scene; }
-    QString title() const { return HowItWorksPage::title(m_scene); }
-    bool isActive() const { return m_active; }
-    // Shows the caption (fading it in) or hides it.
-    void setActive(bool active);
-    LatLabel* caption() const { return m_caption; }
-    void setCaption(const QString& text);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-
-private:
-    int titleHeight() const;
-
-    HowItWorksPage::DemoScene m_scene;
-    bool m_active = false;
-    LatLabel* m_caption;
-};
-
-// The hairline under a tab; under the active one it carries the accent bar, `fill` of its
-// width from the left.
-class HowItWorksTabRule : public LatHairline
-{
-    Q_OBJECT
-public:
-    explicit HowItWorksTabRule(QWidget* parent = nullptr);
-
-    // Null: no bar.
-    std::optional<qreal> fill() const { return m_fill; }
-    void setFill(std::optional<qreal> fill);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    // How many device pixels of the rule the bar covers; -1 without a bar.
-    int filledPixels(std::optional<qreal> fill) const;
-
-    std::optional<qreal> m_fill;
-};
-
-// The tabs, each followed by its rule, with one more hairline over the column's top edge. To a
-// screen reader a page tab list.
-class HowItWorksTabColumn : public QWidget
-{
-    Q_OBJECT
-public:
-    explicit HowItWorksTabColumn(QWidget* parent = nullptr);
-    LatHairline* topLine() const { return m_topLine; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    LatHairline* m_topLine;
 };

@@ -2,15 +2,6 @@
 
 #include "Core/Design/LatTheme.h"
 
-#include <QGraphicsEffect>
-#include <QObject>
-#include <QPointer>
-#include <chrono>
-#include <functional>
-
-class QTimer;
-class QWidget;
-
 // The onboarding's motions, and which of them stop for reduce motion.
 //
 // - Entrances (rise-ins, the title words) and the status dot's pulse: skipped under reduce
@@ -40,48 +31,3 @@ bool reduceMotion();
 // Whether entrances and pulses play: neither the still switch nor reduce motion is on.
 bool entrancesPlay();
 } // namespace OnboardingMotion
-
-// Runs `step` every `interval` while `view` is visible: the first step comes one full
-// interval after the view shows, and none comes after it hides. Each showing starts the count
-// anew. It pays no attention to reduce motion. Owned by the view.
-class OnboardingLoopTicker : public QObject
-{
-    Q_OBJECT
-public:
-    OnboardingLoopTicker(QWidget* view, std::chrono::milliseconds interval, std::function<void()> step);
-
-    bool isRunning() const;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* m_view;
-    QTimer* m_timer;
-    std::function<void()> m_step;
-};
-
-// Draws its widget faded, lowered and shrunk about the top centre by how far the entrance has
-// come (0: invisible, `distance` lower and at `scale`; 1: as it is).
-class OnboardingRiseEffect : public QGraphicsEffect
-{
-    Q_OBJECT
-public:
-    OnboardingRiseEffect(double distance, double scale, QObject* parent = nullptr);
-    void setProgress(qreal progress);
-    QRectF boundingRectFor(const QRectF& rect) const override;
-
-protected:
-    void draw(QPainter* painter) override;
-
-private:
-    double m_distance;
-    double m_scale;
-    qreal m_progress = 0;
-};
-
-// Brings `widget` in once, the first time it shows: it fades in, rises by `distance` pixels and
-// grows from `scale` to full size about its top centre, over the entrance motion that starts
-// `delay` seconds after it shows. While entrances don't play it is shown as it is. The effect
-// that draws it is removed when the entrance ends.
-void onboardingRise(QWidget* widget, double delay, double distance, double scale);

@@ -1,39 +1,24 @@
 #include "Onboarding/OnboardingShortcutSheet.h"
 
 #include "Base/LatText.h"
-
-#include "Kit/LatAccessibility.h"
-
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatKeyCombos.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Core/Settings/LatSettings.h"
+#include "Kit/LatAccessibility.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingPanelText.h"
+#include "Onboarding/OnboardingSheetTextAccessible.h"
+#include "Onboarding/OnboardingShortcutLine.h"
+#include "Onboarding/OnboardingShortcutReference.h"
+#include "Onboarding/OnboardingSpokenText.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QBoxLayout>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QList>
+#include <QString>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <QWidget>
 #include <cmath>
-
-const QList<OnboardingShortcutReference::Row>& OnboardingShortcutReference::all()
-{
-    static const QList<Row> rows{
-        {QStringLiteral("Focus"), {QStringLiteral("←"), QStringLiteral("→")}},
-        {QStringLiteral("Move"), {QStringLiteral("⇧"), QStringLiteral("←"), QStringLiteral("→")}},
-        {QStringLiteral("Width"), {QStringLiteral("R")}},
-        {QStringLiteral("Fill"), {QStringLiteral("F")}},
-        {QStringLiteral("Centre"), {QStringLiteral("C")}},
-        {QStringLiteral("Float"), {QStringLiteral("T")}},
-        {QStringLiteral("Tabs"), {QStringLiteral("⇧"), QStringLiteral("T")}},
-        {QStringLiteral("Stack left / right"), {QStringLiteral("["), QStringLiteral("]")}},
-        {QStringLiteral("Pop out left / right"), {QStringLiteral("⇧"), QStringLiteral("["), QStringLiteral("]")}},
-        {QStringLiteral("Other display"), {QStringLiteral("N")}},
-        {QStringLiteral("Workspaces"), {QStringLiteral("1–9")}},
-    };
-    return rows;
-}
 
 namespace {
 
@@ -45,52 +30,14 @@ QString holdSpokenText(LatSettings::ModKey modKey)
     return QStringLiteral("Hold %1 then").arg(onboardingSpokenKeys(glyphs(modKey)));
 }
 
-// A one-line text in a fixed panel colour; `elides`: it may be given less than its width and
-// is then cut with "…".
-class PanelText : public QWidget
-{
-public:
-    PanelText(const QString& text, const QFont& font, const LatColor& color, qreal opacity, bool elides,
-              QWidget* parent = nullptr)
-        : QWidget(parent), m_text(text), m_color(color), m_opacity(opacity), m_elides(elides)
-    {
-        setFont(font);
-        setSizePolicy(elides ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QString shownText() const
-    {
-        return m_elides ? QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width() + 0.5) : m_text;
-    }
-
-    QSize sizeHint() const override
-    {
-        const QFontMetricsF fm(font());
-        return {int(std::ceil(fm.horizontalAdvance(m_text))), int(std::ceil(fm.height()))};
-    }
-    QSize minimumSizeHint() const override { return m_elides ? QSize(0, sizeHint().height()) : sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setFont(font());
-        QColor color = m_color;
-        color.setAlphaF(float(color.alphaF() * m_opacity));
-        p.setPen(color);
-        p.drawText(QRectF(rect()).adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   shownText());
-    }
-
-private:
-    QString m_text;
-    LatColor m_color;
-    qreal m_opacity;
-    bool m_elides;
-};
-
 QFont holdFont() { return LatTheme::mono(9.5, QFont::Medium); }
+
+void installAccessibleFactory()
+{
+    static const LatAccessibleRegistration registration{
+        {"OnboardingHoldLine", latAccessible<OnboardingSheetTextAccessible>},
+    };
+}
 
 } // namespace
 
@@ -148,70 +95,6 @@ private:
     }
 };
 
-namespace {
-
-// The sheet's lines and its first line each read as one text, without their caps.
-class SheetTextAccessible : public LatAccessibleLeaf
-{
-public:
-    explicit SheetTextAccessible(QWidget* widget) : LatAccessibleLeaf(widget, QAccessible::StaticText) {}
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.focusable = false;
-        return s;
-    }
-};
-
-void installAccessibleFactory()
-{
-    static const LatAccessibleRegistration registration{
-        {"OnboardingShortcutLine", latAccessible<SheetTextAccessible>},
-        {"OnboardingHoldLine", latAccessible<SheetTextAccessible>},
-    };
-}
-
-} // namespace
-
-// Line
-
-OnboardingShortcutLine::OnboardingShortcutLine(const OnboardingShortcutReference::Row& row, LatSettings::ModKey modKey,
-                                               QWidget* parent)
-    : QWidget(parent), m_row(row), m_modKey(modKey)
-{
-    installAccessibleFactory();
-    setFocusPolicy(Qt::NoFocus);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    m_label = new PanelText(row.label, labelFont(), LatTheme::panelInk, 0.82, true, this);
-    layout->addWidget(m_label, 0, Qt::AlignVCenter);
-    layout->addSpacerItem(new QSpacerItem(4, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
-    for (const QString& key : row.keys) {
-        auto* cap = new OnboardingKeycap(key, OnboardingShortcutSheet::keyCapSize, false, true, this);
-        m_caps << cap;
-        layout->addWidget(cap, 0, Qt::AlignVCenter);
-    }
-    setAccessibleName(spokenText(row, modKey));
-}
-
-QFont OnboardingShortcutLine::labelFont() { return LatTheme::sans(11, QFont::Normal); }
-
-void OnboardingShortcutLine::setModKey(LatSettings::ModKey modKey)
-{
-    m_modKey = modKey;
-    setAccessibleName(spokenText(m_row, modKey));
-}
-
-QString OnboardingShortcutLine::shownLabel() const { return static_cast<PanelText*>(m_label)->shownText(); }
-
-QString OnboardingShortcutLine::spokenText(const OnboardingShortcutReference::Row& row, LatSettings::ModKey modKey)
-{
-    return row.label + QStringLiteral(": ") + onboardingSpokenKeys(glyphs(modKey) + row.keys);
-}
-
-// Sheet
-
 OnboardingShortcutSheet::OnboardingShortcutSheet(LatSettings::ModKey modKey, QWidget* parent)
     : QWidget(parent), m_modKey(modKey)
 {
@@ -225,10 +108,10 @@ OnboardingShortcutSheet::OnboardingShortcutSheet(LatSettings::ModKey modKey, QWi
     m_holdLayout->setContentsMargins(0, 0, 0, 0);
     m_holdLayout->setSpacing(6);
     m_holdLayout->setSizeConstraint(QLayout::SetFixedSize);
-    m_holdLayout->addWidget(new PanelText(QStringLiteral("Hold"), holdFont(), LatTheme::panelMuted, 1, false), 0,
-                            Qt::AlignVCenter);
-    m_holdLayout->addWidget(new PanelText(QStringLiteral("then"), holdFont(), LatTheme::panelMuted, 1, false), 0,
-                            Qt::AlignVCenter);
+    m_holdLayout->addWidget(new OnboardingPanelText(QStringLiteral("Hold"), holdFont(), LatTheme::panelMuted, 1, false),
+                            0, Qt::AlignVCenter);
+    m_holdLayout->addWidget(new OnboardingPanelText(QStringLiteral("then"), holdFont(), LatTheme::panelMuted, 1, false),
+                            0, Qt::AlignVCenter);
     layout->addWidget(m_holdLine, 0, Qt::AlignLeft);
 
     auto* columns = new OnboardingSheetColumns(this);

@@ -2,7 +2,7 @@
 
 #include "Kit/LatAccessibility.h"
 
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingPanel.h"
 
 #include "Kit/LatShadow.h"
 #include "Kit/LatSurface.h"

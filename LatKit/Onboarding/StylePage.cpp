@@ -1,29 +1,34 @@
 #include "Onboarding/StylePage.h"
 
-#include "Core/Design/LatAppearance.h"
+#include "Core/Design/LatTheme.h"
+#include "Core/Settings/LatSettings.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatAccessibility.h"
 #include "Kit/LatHairline.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/HowItWorksDemos.h"
-#include "Onboarding/OnboardingControls.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/HowItWorksDemo.h"
+#include "Onboarding/OnboardingChipPicker.h"
+#include "Onboarding/OnboardingCornerClip.h"
+#include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
-#include "Onboarding/OnboardingPanels.h"
+#include "Onboarding/OnboardingPanelRule.h"
+#include "Onboarding/OnboardingRiseEffect.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
-#include "Onboarding/OnboardingText.h"
+#include "Onboarding/OnboardingSpokenText.h"
+#include "Onboarding/OnboardingSwitch.h"
 #include "Onboarding/StripIllustration.h"
+#include "Onboarding/StyleRowNote.h"
+#include "Onboarding/StyleWidthCard.h"
+#include "Onboarding/StyleWidthPicker.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
-#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QList>
 #include <QPainter>
+#include <QString>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
-#include <algorithm>
+#include <QWidget>
 #include <cmath>
 
 namespace {
@@ -37,51 +42,6 @@ template <typename Enumeration>
 int raw(Enumeration value)
 {
     return int(typename Enumeration::Value(value));
-}
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
-
-// A width card to a screen reader: one of three choices, checked and selected while selected.
-// The card isn't checkable itself, since the store decides what is selected.
-class WidthCardAccessible : public QAccessibleWidget
-{
-public:
-    explicit WidthCardAccessible(StyleWidthCard* card) : QAccessibleWidget(card, QAccessible::RadioButton) {}
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.checkable = true;
-        s.checked = card()->isSelected();
-        s.selectable = true;
-        s.selected = card()->isSelected();
-        return s;
-    }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction()) {
-            if (card()->isEnabled())
-                card()->click();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-
-private:
-    StyleWidthCard* card() const { return static_cast<StyleWidthCard*>(widget()); }
-};
-
-void installAccessibleFactory()
-{
-    static const LatAccessibleRegistration registration{
-        {"StyleWidthCard", latAccessible<WidthCardAccessible, StyleWidthCard>},
-        {"StyleWidthPicker", latAccessibleRole<QAccessible::Grouping>},
-    };
 }
 
 // The left column: its rows with hairlines between them (in the layout) and one more laid over
@@ -100,234 +60,6 @@ protected:
 };
 
 } // namespace
-
-// Width card
-
-StyleWidthCard::StyleWidthCard(const StyleWidthOption& option, QWidget* parent)
-    : LatHoverButton(parent), m_option(option)
-{
-    installAccessibleFactory();
-    setFont(labelFont());
-    // "Half width": the fraction in words.
-    setAccessibleName(onboardingSpokenText(option.label + QStringLiteral(" width")));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-QFont StyleWidthCard::labelFont() { return LatTheme::sans(12, QFont::Medium); }
-
-QRectF StyleWidthCard::barRect(const QRectF& glyph, double value)
-{
-    return {glyph.left() + 2, glyph.top() + 2, std::max(value * 22, 4.0), glyph.height() - 4};
-}
-
-QSize StyleWidthCard::sizeHint() const
-{
-    const qreal label = QFontMetricsF(labelFont()).horizontalAdvance(m_option.label);
-    // The content and a little room on each side, so the border never touches it.
-    return {int(std::ceil(glyphSize.width() + spacing + label)) + 2 * 8, cardHeight};
-}
-
-QSize StyleWidthCard::minimumSizeHint() const { return sizeHint(); }
-
-void StyleWidthCard::setSelected(bool selected)
-{
-    if (selected == m_selected)
-        return;
-    m_selected = selected;
-    QAccessible::State changed;
-    changed.checked = true;
-    changed.selected = true;
-    QAccessibleStateChangeEvent event(this, changed);
-    QAccessible::updateAccessibility(&event);
-}
-
-void StyleWidthCard::setEmphasis(qreal emphasis)
-{
-    if (emphasis == m_emphasis)
-        return;
-    m_emphasis = emphasis;
-    update();
-}
-
-bool StyleWidthCard::hitButton(const QPoint& pos) const
-{
-    return LatTheme::continuousRect(QRectF(rect()), cornerRadius).contains(QPointF(pos) + QPointF(0.5, 0.5));
-}
-
-void StyleWidthCard::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds(rect());
-    const QFontMetricsF metrics(font());
-    const qreal labelWidth = metrics.horizontalAdvance(m_option.label);
-    const qreal contentWidth = glyphSize.width() + spacing + labelWidth;
-    const qreal left = std::round((bounds.width() - contentWidth) / 2);
-
-    // The glyph: its frame, and the bar in the accent while selected.
-    const QRectF glyph(left, std::round((bounds.height() - glyphSize.height()) / 2), glyphSize.width(),
-                       glyphSize.height());
-    LatSurface::strokeBorder(p, glyph, 2.5, LatTheme::line, 1);
-    const QColor plainBar = withAlpha(LatTheme::ink, 0.22);
-    LatSurface::fill(p, barRect(glyph, m_option.value), 1.5, LatTheme::mix(plainBar, LatTheme::accent, m_emphasis));
-
-    p.setFont(font());
-    p.setPen(LatTheme::mix(LatTheme::muted, LatTheme::ink, m_emphasis));
-    const QRectF label(glyph.right() + spacing, 0, labelWidth + 1, bounds.height());
-    p.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, m_option.label);
-
-    LatSurface::strokeBorder(p, bounds, cornerRadius, LatTheme::lineSoft, 1);
-    if (showsFocusRing()) {
-        LatSurface::strokeBorder(p, bounds, cornerRadius, palette().color(QPalette::Active, QPalette::Highlight),
-                                 LatTheme::focusRingWidth);
-    }
-}
-
-// Width picker
-
-StyleWidthPicker::StyleWidthPicker(const QList<StyleWidthOption>& options, int selectedIndex, QWidget* parent)
-    : QWidget(parent), m_slide(new QVariantAnimation(this))
-{
-    installAccessibleFactory();
-    setAccessibleName(QStringLiteral("New windows"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    for (int i = 0; i < options.size(); ++i) {
-        auto* card = new StyleWidthCard(options[i], this);
-        layout->addWidget(card, 1);
-        connect(card, &QAbstractButton::clicked, this, [this, i] { choose(i); });
-        m_cards.append(card);
-    }
-    m_slide->setObjectName(QStringLiteral("slide"));
-    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setHighlight(v.toReal()); });
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
-    m_selected = std::clamp(selectedIndex, 0, int(m_cards.size()) - 1);
-    place(m_selected, false);
-}
-
-void StyleWidthPicker::setSelectedIndex(int index)
-{
-    if (index == m_selected || index < 0 || index >= m_cards.size())
-        return;
-    place(index, false);
-}
-
-void StyleWidthPicker::choose(int index)
-{
-    if (index != m_selected)
-        place(index, true);
-    emit widthChosen(m_cards[index]->option().value);
-}
-
-void StyleWidthPicker::place(int index, bool slide)
-{
-    m_selected = index;
-    for (int i = 0; i < m_cards.size(); ++i)
-        m_cards[i]->setSelected(i == index);
-    m_slide->stop();
-    if (slide && isVisible() && !OnboardingMotion::reduceMotion()) {
-        LatTheme::spring().applyTo(*m_slide, LatMotion::ReduceMotion::honour);
-        m_slide->setStartValue(m_highlight);
-        m_slide->setEndValue(qreal(index));
-        m_slide->start();
-    } else {
-        setHighlight(index);
-    }
-}
-
-void StyleWidthPicker::setHighlight(qreal position)
-{
-    m_highlight = position;
-    // A card has the selected look as far as the highlight covers it (the spring may swing a
-    // little past a card; that never counts twice).
-    for (int i = 0; i < m_cards.size(); ++i)
-        m_cards[i]->setEmphasis(std::clamp(1 - std::abs(position - i), 0.0, 1.0));
-    update();
-}
-
-bool StyleWidthPicker::isSliding() const { return m_slide->state() == QAbstractAnimation::Running; }
-
-QRectF StyleWidthPicker::highlightRect() const
-{
-    if (m_cards.isEmpty())
-        return {};
-    const int last = int(m_cards.size()) - 1;
-    const qreal position = std::clamp(m_highlight, qreal(0), qreal(last));
-    const int from = std::min(int(std::floor(position)), last);
-    const int to = std::min(from + 1, last);
-    const qreal t = position - from;
-    const QRectF a(m_cards[from]->geometry());
-    const QRectF b(m_cards[to]->geometry());
-    // Past either end the spring's swing carries the rectangle on by the same step.
-    const qreal overshoot = m_highlight - position;
-    const qreal step = last > 0 ? QRectF(m_cards[1]->geometry()).left() - QRectF(m_cards[0]->geometry()).left() : 0;
-    return QRectF(a.left() + (b.left() - a.left()) * t + overshoot * step, a.top(),
-                  a.width() + (b.width() - a.width()) * t, a.height());
-}
-
-void StyleWidthPicker::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    update();
-}
-
-void StyleWidthPicker::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (const StyleWidthCard* card : m_cards)
-        LatSurface::fill(p, QRectF(card->geometry()), StyleWidthCard::cornerRadius, LatTheme::fill);
-    const QRectF highlight = highlightRect();
-    if (!highlight.isEmpty()) {
-        LatSurface::fill(p, highlight, StyleWidthCard::cornerRadius, LatTheme::raised);
-        LatSurface::strokeBorder(p, highlight, StyleWidthCard::cornerRadius, withAlpha(LatTheme::ink, 0.5), 1);
-    }
-}
-
-// Row note
-
-StyleRowNote::StyleRowNote(const QString& text, const LatColor& color, QWidget* parent)
-    : QWidget(parent), m_text(text), m_color(color)
-{
-    setFont(noteFont());
-    setAccessibleName(onboardingSpokenText(text));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
-}
-
-QFont StyleRowNote::noteFont() { return LatTheme::sans(10, QFont::Medium); }
-
-void StyleRowNote::setNote(const QString& text, const LatColor& color)
-{
-    if (text == m_text && color == m_color)
-        return;
-    const bool resized = text != m_text;
-    m_text = text;
-    m_color = color;
-    setAccessibleName(onboardingSpokenText(text));
-    if (resized)
-        updateGeometry();
-    update();
-}
-
-QSize StyleRowNote::sizeHint() const
-{
-    const QFontMetricsF metrics(font());
-    return {int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(metrics.height()))};
-}
-
-void StyleRowNote::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setFont(font());
-    p.setPen(QColor(m_color));
-    p.drawText(QRectF(rect()), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width()));
-}
-
-// Page
 
 const QList<StyleWidthOption>& StylePage::widthOptions()
 {

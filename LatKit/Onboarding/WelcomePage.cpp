@@ -2,12 +2,20 @@
 
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
-#include "Onboarding/HowItWorksDemos.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/HowItWorksDemo.h"
+#include "Onboarding/OnboardingCornerClip.h"
+#include "Onboarding/OnboardingFade.h"
+#include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingLoopTicker.h"
+#include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingPages.h"
-#include "Onboarding/OnboardingPanels.h"
-#include "Onboarding/OnboardingText.h"
+#include "Onboarding/OnboardingPanel.h"
+#include "Onboarding/OnboardingPanelPatch.h"
+#include "Onboarding/OnboardingPanelRule.h"
+#include "Onboarding/OnboardingRiseEffect.h"
+#include "Onboarding/OnboardingStatusDot.h"
 
 #include <QEvent>
 #include <QGraphicsEffect>

@@ -5,7 +5,6 @@
 // and a status line counting the focused window. No controls of its own.
 
 #include "Core/Design/LatTheme.h"
-#include "Onboarding/OnboardingPanels.h"
 #include "Onboarding/StripIllustration.h"
 
 #include <QList>

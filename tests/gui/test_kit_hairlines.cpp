@@ -3,7 +3,7 @@
 
 #include "Core/App/LatSettingsNavigation.h"
 #include "Kit/LatHairline.h"
-#include "Onboarding/OnboardingPanels.h"
+#include "Onboarding/OnboardingPanelRule.h"
 #include "SettingsWindow/SettingsDivider.h"
 #include "SettingsWindow/SettingsSidebar.h"
 #include "SettingsWindow/SettingsWindow.h"

@@ -2,11 +2,19 @@
 // the bar, the user's pick, reduce motion, the tabs to keyboard and screen reader, and the page
 // in its frame.
 
-#include "Onboarding/HowItWorksDemos.h"
+#include "Onboarding/FocusDemo.h"
 #include "Onboarding/HowItWorksPage.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/HowItWorksTab.h"
+#include "Onboarding/HowItWorksTabColumn.h"
+#include "Onboarding/HowItWorksTabRule.h"
+#include "Onboarding/OnboardingBlurTitle.h"
+#include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingLoopTicker.h"
 #include "Onboarding/OnboardingMotion.h"
-#include "Onboarding/OnboardingText.h"
+#include "Onboarding/OpenWindowDemo.h"
+#include "Onboarding/SwipeDemo.h"
+#include "Onboarding/WorkspacesDemo.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "support/LatAccessibleEvents.h"
 #include "test_onboarding_frame_support.h"

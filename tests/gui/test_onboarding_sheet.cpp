@@ -1,5 +1,7 @@
 #include "Kit/LatSurface.h"
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingShortcutLine.h"
+#include "Onboarding/OnboardingShortcutReference.h"
 #include "Onboarding/OnboardingShortcutSheet.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"

@@ -1,9 +1,13 @@
 // The welcome page: the bouncing focus with its lit key and count, reduce motion, the strip
 // panel, and the page in its frame.
 
-#include "Onboarding/OnboardingDecorations.h"
+#include "Onboarding/OnboardingBlurTitle.h"
+#include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/OnboardingLoopTicker.h"
+#include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
-#include "Onboarding/OnboardingText.h"
+#include "Onboarding/OnboardingStatusDot.h"
 #include "Onboarding/WelcomePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "support/LatPixels.h"

@@ -3,7 +3,11 @@
 
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatPillButtonStyle.h"
+#include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingMotion.h"
+#include "Onboarding/OnboardingPageArea.h"
+#include "Onboarding/OnboardingSegment.h"
+#include "Onboarding/OnboardingView.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakePlatform.h"

@@ -7,6 +7,8 @@
 #include "Kit/LatFitScroll.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatWindowRouter.h"
+#include "Onboarding/OnboardingPageArea.h"
+#include "Onboarding/OnboardingSegment.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "SettingsWindow/AboutWindow.h"

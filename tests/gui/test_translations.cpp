@@ -11,6 +11,8 @@
 #include "Feedback/LatFeedbackWindow.h"
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuContent.h"
+#include "Onboarding/OnboardingPageArea.h"
+#include "Onboarding/OnboardingSegment.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeUpdateFramework.h"

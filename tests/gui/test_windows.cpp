@@ -1,6 +1,8 @@
 #include "Core/App/LatWindowId.h"
 #include "Feedback/LatFeedbackWindow.h"
 #include "Kit/LatWindowRouter.h"
+#include "Onboarding/OnboardingPageArea.h"
+#include "Onboarding/OnboardingSegment.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "SettingsWindow/AboutWindow.h"
 #include "SettingsWindow/SettingsWindow.h"

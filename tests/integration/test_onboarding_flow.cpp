@@ -2,6 +2,8 @@
 // leaving early from the practice page, and the next start of the app.
 #include "Core/App/LatOnboarding.h"
 #include "Core/Engine/EngineController.h"
+#include "Onboarding/OnboardingPageArea.h"
+#include "Onboarding/OnboardingSegment.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/linux/LinuxLoginItem.h"
 #include "support/LatEngineJournalTest.h"

@@ -1,6 +1,15 @@
 // The practice page against the real stand-in engine, run by the shared controller in this
 // process: showing the page turns tiling on, and leaving the page leaves it on.
 #include "Core/Engine/EngineController.h"
+#include "Onboarding/OnboardingBlurTitle.h"
+#include "Onboarding/OnboardingHeader.h"
+#include "Onboarding/OnboardingKeycap.h"
+#include "Onboarding/PracticeLine.h"
+#include "Onboarding/PracticeStateMark.h"
+#include "Onboarding/PracticeSwap.h"
+#include "Onboarding/ShortcutsChecklist.h"
+#include "Onboarding/ShortcutsChecklistRow.h"
+#include "Onboarding/ShortcutsHero.h"
 #include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeKeyMonitor.h"
 #include "Platform/fake/FakePlatform.h"
