@@ -4,6 +4,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Engine/LatConfigWriter.h"
+#include "Core/Services/LatSystemDefaultsReader.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeAccessibility.h"
