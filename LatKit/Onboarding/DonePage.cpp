@@ -8,6 +8,7 @@
 #include "Core/Services/LaunchAtLogin.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatLabel.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingControls.h"

@@ -1,6 +1,6 @@
 #include "Onboarding/HowItWorksDemos.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Onboarding/OnboardingDecorations.h"
 
 #include "Kit/LatSurface.h"

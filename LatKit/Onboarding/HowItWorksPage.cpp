@@ -2,7 +2,9 @@
 
 #include "Base/LatText.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRefocus.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSurface.h"

@@ -1,6 +1,9 @@
 #include "Onboarding/OnboardingControls.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleGroup.h"
+#include "Kit/LatAccessibleRadioItem.h"
+#include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatToggleAccessible.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"

@@ -6,6 +6,7 @@
 
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatHoverButton.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 
 #include <QList>

@@ -2,10 +2,10 @@
 
 #include "Base/LatText.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatKeyCombos.h"
 #include "Onboarding/OnboardingDecorations.h"
 
 #include <QAccessible>

@@ -1,6 +1,7 @@
 #include "Onboarding/OnboardingText.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"

@@ -1,6 +1,8 @@
 #include "Onboarding/SetupCheckPage.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
+#include "Kit/LatAccessibleRefocus.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatFocus.h"
 #include "Kit/LatSetupRows.h"
 

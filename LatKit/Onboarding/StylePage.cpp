@@ -2,7 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHairline.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"

@@ -4,7 +4,7 @@
 #include "Feedback/LatFeedbackWindow.h"
 #include "Kit/LatCheckBox.h"
 #include "Kit/LatDisclosureButton.h"
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakePlatform.h"

@@ -5,7 +5,7 @@
 
 #include "Kit/LatEyebrow.h"
 #include "Kit/LatLabel.h"
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/OnboardingDecorations.h"

@@ -3,7 +3,7 @@
 // and after each page change, described by the page's title, Tab follows what the eye sees,
 // "Skip" hands the focus to the next page, and the window reads as a window.
 
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/DonePage.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -2,7 +2,7 @@
 // and a fresh view at each opening.
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeAccessibility.h"

@@ -1,11 +1,11 @@
 // The About content on the settings page and in the About window, over the real updater on
 // the fake update framework, the fake workspace and the real window router.
-#include "Brand/LatLogo.h"
+#include "Brand/LatLogoMark.h"
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Services/LatUpdater.h"
 #include "Kit/LatHairline.h"
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatWindowRouter.h"
 #include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeUpdateFramework.h"
