@@ -14,8 +14,9 @@
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeHaptics.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/FakeSettingsLink.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>

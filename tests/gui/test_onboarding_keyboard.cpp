@@ -12,8 +12,8 @@
 #include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeKeyMonitor.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/LatAccessibleEvents.h"
 
 #include <QAccessible>

@@ -6,8 +6,8 @@
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingText.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>

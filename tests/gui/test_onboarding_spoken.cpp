@@ -8,8 +8,8 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeAccessibility.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 
 #include <QAccessible>
 #include <QRegularExpression>

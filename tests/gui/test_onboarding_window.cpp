@@ -6,8 +6,8 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeAccessibility.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

@@ -8,9 +8,10 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/PreferenceDomains.h"
 #include "Platform/fake/FakeAccessibility.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeProcessList.h"
 #include "Platform/fake/FakeRunningApplications.h"
+#include "Platform/fake/FakeSettingsLink.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/LatProcess.h"
 #include "support/LatTestEnv.h"
 
