@@ -3,6 +3,7 @@
 // user is given 200 processes of their own (idle `sleep` children make up the difference), as
 // on a busy desktop session.
 #include "Core/Services/LatSetupChecker.h"
+#include "Core/Services/LatSystemDefaultsReader.h"
 #include "Platform/RunningApplications.h"
 #include "bench_main.h"
 

@@ -2,7 +2,7 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,6 +1,8 @@
 #include "Kit/LatSegmentedPicker.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleGroup.h"
+#include "Kit/LatAccessibleRadioItem.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"

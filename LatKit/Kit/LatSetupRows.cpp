@@ -1,6 +1,7 @@
 #include "Kit/LatSetupRows.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
+#include "Kit/LatAccessibleRefocus.h"
 #include "Kit/LatFocus.h"
 
 #include <QAccessible>

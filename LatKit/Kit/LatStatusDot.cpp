@@ -1,6 +1,7 @@
 #include "Kit/LatStatusDot.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessiblePicture.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include "Core/Design/LatAppearance.h"
 #include "Platform/ReduceMotion.h"

@@ -1,7 +1,7 @@
 #include "Kit/LatStepper.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatSurface.h"
 
 #include <QAccessible>

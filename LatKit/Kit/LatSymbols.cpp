@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -344,41 +345,4 @@ void LatSymbols::paint(QPainter& painter, const QRectF& rect, const QString& nam
     const QPointF topLeft(std::round(rect.center().x() - size.width() / 2),
                           std::round(rect.center().y() - size.height() / 2));
     painter.drawPixmap(QRectF(topLeft, size), pm, QRectF(pm.rect()));
-}
-
-LatSymbolView::LatSymbolView(const QString& name, qreal pointSize, QFont::Weight weight, const LatColor& color,
-                             QWidget* parent)
-    : QWidget(parent), m_name(name), m_pointSize(pointSize), m_weight(weight), m_color(color)
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(&LatAppearance::shared(), &LatAppearance::changed, this, qOverload<>(&QWidget::update));
-}
-
-void LatSymbolView::setName(const QString& name)
-{
-    if (name == m_name)
-        return;
-    m_name = name;
-    update();
-}
-
-void LatSymbolView::setColor(const LatColor& color)
-{
-    if (color == m_color)
-        return;
-    m_color = color;
-    update();
-}
-
-QSize LatSymbolView::sizeHint() const
-{
-    const int side = int(std::ceil(LatSymbols::boxSide(m_pointSize)));
-    return {side, side};
-}
-
-void LatSymbolView::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    LatSymbols::paint(p, QRectF(rect()), m_name, m_pointSize, m_weight, m_color.resolve());
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Core/Design/LatTheme.h"
-
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+
+class QPainter;
 
 // The symbol images that the windows show beside rows, in buttons and in messages, named by
 // their system-symbol names ("gearshape", "arrow.up.right"). Each name maps to a Lucide icon
@@ -32,27 +32,4 @@ public:
     // Draws the symbol centred in `rect`; nothing for an unknown name.
     static void paint(QPainter& painter, const QRectF& rect, const QString& name, qreal pointSize, QFont::Weight weight,
                       const QColor& color);
-};
-
-// A symbol image as a widget, in a token colour that it resolves whenever it paints.
-class LatSymbolView : public QWidget
-{
-    Q_OBJECT
-public:
-    LatSymbolView(const QString& name, qreal pointSize, QFont::Weight weight, const LatColor& color,
-                  QWidget* parent = nullptr);
-
-    QString name() const { return m_name; }
-    void setName(const QString& name);
-    void setColor(const LatColor& color);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_name;
-    qreal m_pointSize;
-    QFont::Weight m_weight;
-    LatColor m_color;
 };

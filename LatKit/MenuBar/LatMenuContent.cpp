@@ -8,8 +8,9 @@
 #include "Kit/LatMenuTitle.h"
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuAccessibility.h"
+#include "MenuBar/LatMenuEngine.h"
+#include "MenuBar/LatMenuSetup.h"
 #include "MenuBar/LatMenuShortcuts.h"
-#include "MenuBar/LatMenuSources.h"
 #include "MenuBar/LatMenuStyle.h"
 
 #include <QAction>

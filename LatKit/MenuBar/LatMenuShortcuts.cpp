@@ -1,9 +1,9 @@
 #include "MenuBar/LatMenuShortcuts.h"
 
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatKeyCombos.h"
+#include "Kit/KeyCombo.h"
 #include "MenuBar/LatMenuAccessibility.h"
-#include "MenuBar/LatMenuSources.h"
+#include "MenuBar/LatMenuEngine.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,6 +5,7 @@
 #include "Core/Services/LaunchAtLogin.h"
 #include "Core/Settings/LatSettings.h"
 #include "Core/Settings/LatSettingsStore.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/DoneRecap.h"

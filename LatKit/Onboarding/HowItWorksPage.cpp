@@ -3,7 +3,7 @@
 #include "Base/LatText.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRefocus.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/FocusDemo.h"

@@ -1,7 +1,8 @@
 #include "Onboarding/HowItWorksTab.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHoverButton.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatSurface.h"

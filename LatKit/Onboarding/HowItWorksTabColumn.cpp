@@ -1,6 +1,6 @@
 #include "Onboarding/HowItWorksTabColumn.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHairline.h"
 
 #include <QAccessible>

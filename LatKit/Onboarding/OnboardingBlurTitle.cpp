@@ -2,7 +2,8 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatShadow.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingWordFlow.h"

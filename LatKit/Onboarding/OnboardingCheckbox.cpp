@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingCheckbox.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHoverButton.h"
 #include "Kit/LatSurface.h"
 #include "Kit/LatSymbols.h"

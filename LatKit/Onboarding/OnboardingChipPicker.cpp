@@ -2,7 +2,9 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleGroup.h"
+#include "Kit/LatAccessibleRadioItem.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Onboarding/OnboardingMotion.h"
 
 #include <QAccessible>

@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingMockAppRow.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingLogoMark.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -3,7 +3,7 @@
 #include "Core/App/LatOnboarding.h"
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHoverButton.h"
 #include "Onboarding/OnboardingFlow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleLeaf.h"
 
 #include <QAccessible>
 #include <QWidget>

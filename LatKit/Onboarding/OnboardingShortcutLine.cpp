@@ -3,7 +3,7 @@
 #include "Base/LatText.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettings.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingPanelText.h"
 #include "Onboarding/OnboardingSheetTextAccessible.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingSpokenText.h"
 
 #include "Base/LatText.h"
-#include "Kit/LatKeyCombos.h"
+#include "Kit/KeyCombo.h"
 
 #include <QString>
 #include <QStringList>

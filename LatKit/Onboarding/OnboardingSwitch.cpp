@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingSwitch.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHoverButton.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingToggleAccessible.h"

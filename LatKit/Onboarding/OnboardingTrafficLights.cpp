@@ -1,7 +1,8 @@
 #include "Onboarding/OnboardingTrafficLights.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessiblePicture.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "Onboarding/OnboardingWindowPanel.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingDecorationAccessible.h"
 #include "Onboarding/OnboardingPanelRule.h"

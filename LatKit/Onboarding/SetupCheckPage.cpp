@@ -2,7 +2,8 @@
 
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatSetupChecker.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
+#include "Kit/LatAccessibleRefocus.h"
 #include "Kit/LatFocus.h"
 #include "Kit/LatHairline.h"
 #include "Kit/LatLabel.h"
@@ -17,6 +18,7 @@
 #include "Onboarding/OnboardingStatusDot.h"
 #include "Onboarding/SetupCheckRow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QList>

@@ -3,13 +3,14 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Core/Services/LatSetupChecker.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatSetupRows.h"
 #include "Onboarding/OnboardingSmallPill.h"
 #include "Onboarding/OnboardingStatusDot.h"
 #include "Platform/SettingsLink.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>

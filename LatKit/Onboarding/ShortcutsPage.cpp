@@ -4,7 +4,8 @@
 #include "Core/Engine/EngineController.h"
 #include "Core/Settings/LatSettings.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
+#include "Kit/LatAccessibleRefocus.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingBlurTitle.h"
 #include "Onboarding/OnboardingHeader.h"
@@ -22,8 +23,10 @@
 #include "Platform/ReduceMotion.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QList>
 #include <QSet>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>

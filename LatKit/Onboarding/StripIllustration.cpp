@@ -1,6 +1,7 @@
 #include "Onboarding/StripIllustration.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include "Onboarding/OnboardingPanel.h"
 

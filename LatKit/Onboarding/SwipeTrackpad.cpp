@@ -1,7 +1,7 @@
 #include "Onboarding/SwipeTrackpad.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemo.h"
 #include "Onboarding/OnboardingMotion.h"

@@ -3,9 +3,10 @@
 #include "Core/App/LatApp.h"
 #include "Core/App/LatWindowId.h"
 #include "Core/Services/LatUpdater.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatAccessibleWindow.h"
 #include "Kit/LatFitScroll.h"
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatSurface.h"
 #include "SettingsWindow/LatAboutContent.h"
 

@@ -1,7 +1,8 @@
 #include "SettingsWindow/AddAppRuleMenu.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatMenuTitle.h"
 #include "Kit/LatSymbols.h"
 #include "Platform/RunningApplications.h"

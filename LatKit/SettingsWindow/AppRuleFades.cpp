@@ -1,7 +1,8 @@
 #include "SettingsWindow/AppRuleFades.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessiblePicture.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Platform/ReduceMotion.h"
 
 #include <QAccessibleWidget>

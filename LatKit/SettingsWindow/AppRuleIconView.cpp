@@ -1,7 +1,8 @@
 #include "SettingsWindow/AppRuleIconView.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessiblePicture.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "SettingsWindow/AppRuleRow.h"
 
 #include <QPainter>

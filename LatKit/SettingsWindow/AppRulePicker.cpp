@@ -1,8 +1,9 @@
 #include "SettingsWindow/AppRulePicker.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
 #include "Kit/LatAccessiblePopUpButton.h"
+#include "Kit/LatAccessibleRefocus.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatMenuTitle.h"
 #include "SettingsWindow/AppRuleRow.h"
 

@@ -1,9 +1,9 @@
 #include "SettingsWindow/AppRulesSettingsView.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
 #include "Kit/LatLabel.h"
-#include "Kit/LatSymbols.h"
+#include "Kit/LatSymbolView.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "Core/Engine/EngineController.h"
 #include "Core/Services/LatSetupChecker.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"

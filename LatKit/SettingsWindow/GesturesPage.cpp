@@ -1,10 +1,10 @@
 #include "SettingsWindow/GesturesPage.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"
-#include "Kit/LatSymbols.h"
+#include "Kit/LatSymbolView.h"
 #include "SettingsWindow/SettingsGroup.h"
 #include "SettingsWindow/SettingsPopUpButton.h"
 #include "SettingsWindow/SettingsRevealSlot.h"

@@ -1,6 +1,6 @@
 #include "SettingsWindow/HighlightColorPicker.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "SettingsWindow/LayoutModePicker.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "Base/LatText.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 #include "SettingsWindow/SettingsPageHeader.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "SettingsWindow/SettingsSaveNotice.h"
 #include "SettingsWindow/SettingsSwitch.h"
 

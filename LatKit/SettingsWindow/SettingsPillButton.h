@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "SettingsWindow/SettingsPillButtonStyle.h"
 
 #include <QString>

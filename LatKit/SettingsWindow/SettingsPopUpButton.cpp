@@ -1,9 +1,11 @@
 #include "SettingsWindow/SettingsPopUpButton.h"
 
 #include "Base/LatText.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/KeyCombo.h"
 #include "Kit/LatAccessiblePopUpButton.h"
-#include "Kit/LatKeyCombos.h"
+#include "Kit/LatAccessibleRefocus.h"
+#include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatComboKeycap.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

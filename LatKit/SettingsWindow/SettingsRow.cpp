@@ -1,7 +1,7 @@
 #include "SettingsWindow/SettingsRow.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatSymbols.h"
+#include "Kit/LatSymbolView.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

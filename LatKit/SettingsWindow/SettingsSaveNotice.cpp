@@ -2,7 +2,8 @@
 
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
+#include "Kit/LatAccessibleRegistration.h"
 
 SettingsSaveNotice::SettingsSaveNotice(QWidget* parent)
     : LatLabel(QString(), LatTheme::sans(12, QFont::Medium), LatTheme::danger, parent)

@@ -2,9 +2,10 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHoverButton.h"
 #include "Kit/LatSurface.h"
+#include "Kit/LatToggleAccessible.h"
 #include "SettingsWindow/SettingsRow.h"
 
 #include <QAccessible>

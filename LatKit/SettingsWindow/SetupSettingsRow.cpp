@@ -1,7 +1,7 @@
 #include "SettingsWindow/SetupSettingsRow.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatLabel.h"
 #include "Kit/LatSetupRows.h"
 #include "Kit/LatStatusDot.h"

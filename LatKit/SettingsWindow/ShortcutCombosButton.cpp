@@ -1,8 +1,8 @@
 #include "SettingsWindow/ShortcutCombosButton.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Kit/LatKeyCombos.h"
 #include "Kit/LatSurface.h"
+#include "Kit/ShortcutCombos.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

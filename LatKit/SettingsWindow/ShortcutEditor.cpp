@@ -3,8 +3,10 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatKeyNames.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatAccessibility.h"
-#include "Kit/LatKeyCombos.h"
+#include "Kit/KeyCombo.h"
+#include "Kit/LatAccessibleAnnouncement.h"
+#include "Kit/LatAccessibleRefocus.h"
+#include "Kit/LatComboKeycap.h"
 #include "SettingsWindow/SettingsPillButton.h"
 #include "SettingsWindow/SettingsPillButtonStyle.h"
 

@@ -1,8 +1,9 @@
 #include "SettingsWindow/ShortcutMessageLine.h"
 
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
-#include "Kit/LatSymbols.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatSymbolView.h"
 #include "SettingsWindow/ShortcutEditor.h"
 
 #include <QAccessible>

@@ -2,10 +2,11 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
-#include "Kit/LatKeyCombos.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatSurface.h"
-#include "Kit/LatSymbols.h"
+#include "Kit/LatSymbolView.h"
+#include "Kit/ShortcutCombos.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "SettingsWindow/ShortcutsSettingsView.h"
 
 #include "Core/Settings/LatSettingsStore.h"
-#include "Kit/LatKeyCombos.h"
+#include "Kit/KeyCombo.h"
 #include "Kit/LatPickerBinding.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "SettingsWindow/SettingsCrossFade.h"

@@ -1,7 +1,8 @@
 #include "SettingsWindow/StripPreview.h"
 
 #include "Core/Design/LatAppearance.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleLeaf.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatMockWindow.h"
 #include "Kit/LatStatusDot.h"
 #include "Kit/LatSurface.h"

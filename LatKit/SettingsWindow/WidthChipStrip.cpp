@@ -1,6 +1,6 @@
 #include "SettingsWindow/WidthChipStrip.h"
 
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "SettingsWindow/SettingsChip.h"
 #include "SettingsWindow/WidthLabel.h"
 

@@ -2,7 +2,8 @@
 
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessiblePicture.h"
+#include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatMockWindow.h"
 #include "Kit/LatSurface.h"
 #include "Platform/ReduceMotion.h"

@@ -1,5 +1,6 @@
 #include "Core/Design/LatAppearance.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeSystemAppearance.h"
+#include "Platform/fake/LatScopedFake.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,4 +1,5 @@
 #include "Brand/LatLogo.h"
+#include "Brand/LatLogoMark.h"
 #include "Brand/LatMenuBarIcon.h"
 #include "Core/Design/LatFonts.h"
 #include "test_kit_support.h"

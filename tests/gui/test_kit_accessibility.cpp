@@ -1,4 +1,7 @@
-#include "Kit/LatAccessibility.h"
+#include "Kit/LatAccessibleAnnouncement.h"
+#include "Kit/LatAccessibleRefocus.h"
+#include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatAccessibleWindow.h"
 #include "Kit/LatSegmentedPicker.h"
 #include "support/LatAccessibleEvents.h"
 

@@ -2,14 +2,17 @@
 // build/artifacts for a person to look at, each also checked for what a test can see of it:
 // nothing cut or overlapping.
 #include "Brand/LatLogo.h"
+#include "Brand/LatLogoMark.h"
 #include "Brand/LatMenuBarIcon.h"
 #include "Core/Design/LatFonts.h"
 #include "Kit/LatEyebrow.h"
 #include "Kit/LatHairline.h"
 #include "Kit/LatKeycap.h"
 #include "Kit/LatLabel.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
+#include "Kit/LatSymbolView.h"
 #include "Kit/LatSymbols.h"
 #include "Kit/LatTitle.h"
 #include "test_kit_support.h"

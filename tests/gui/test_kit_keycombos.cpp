@@ -1,7 +1,9 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatShortcuts.h"
-#include "Kit/LatKeyCombos.h"
+#include "Kit/KeyCombo.h"
+#include "Kit/LatComboKeycap.h"
 #include "Kit/LatSurface.h"
+#include "Kit/ShortcutCombos.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

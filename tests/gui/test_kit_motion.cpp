@@ -1,6 +1,6 @@
 #include "Platform/ReduceMotion.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "test_kit_support.h"
 

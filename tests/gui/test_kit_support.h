@@ -4,7 +4,8 @@
 // the pictures that a person looks at (build/artifacts).
 
 #include "Core/Design/LatAppearance.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeSystemAppearance.h"
+#include "Platform/fake/LatScopedFake.h"
 
 #include <QApplication>
 #include <QColor>

@@ -3,6 +3,7 @@
 #include "Kit/LatKeycap.h"
 #include "Kit/LatSurface.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/FakeSystemAppearance.h"
 #include "test_kit_support.h"
 
 #include <QPainter>

@@ -2,13 +2,13 @@
 #include "Kit/LatEyebrow.h"
 #include "Kit/LatHairline.h"
 #include "Kit/LatKeycap.h"
-#include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
 #include "Kit/LatTextPicture.h"
 #include "Kit/LatThinScrollBar.h"
 #include "Kit/LatTitle.h"
 #include "test_kit_support.h"
 
+#include "Kit/LatPillButton.h"
 #include "support/LatPixels.h"
 #include <QFontMetricsF>
 #include <QPainter>

@@ -7,9 +7,10 @@
 #include "Kit/LatWindowRouter.h"
 #include "MenuBar/LatMenuBar.h"
 #include "MenuBar/LatMenuContent.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeSystemAppearance.h"
 #include "Platform/fake/FakeSystemTray.h"
 #include "Platform/fake/FakeUpdateFramework.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/FakeMenuSources.h"
 #include "support/LatProcess.h"
 

@@ -5,7 +5,7 @@
 
 #include "Kit/LatEyebrow.h"
 #include "Kit/LatLabel.h"
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/OnboardingBlurTitle.h"
@@ -20,8 +20,9 @@
 #include "Onboarding/OnboardingWindowPanel.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeHaptics.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/FakeSettingsLink.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>

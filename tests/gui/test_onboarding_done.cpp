@@ -4,6 +4,7 @@
 
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatLabel.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/DonePage.h"

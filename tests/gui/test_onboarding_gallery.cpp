@@ -18,8 +18,8 @@
 #include "Onboarding/OnboardingTrafficLights.h"
 #include "Onboarding/OnboardingWindowPanel.h"
 #include "Onboarding/StripIllustration.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

@@ -3,7 +3,7 @@
 // and after each page change, described by the page's title, Tab follows what the eye sees,
 // "Skip" hands the focus to the next page, and the window reads as a window.
 
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Onboarding/AccessibilityPage.h"
 #include "Onboarding/DonePage.h"
 #include "Onboarding/DoneRecap.h"
@@ -32,8 +32,8 @@
 #include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeAccessibility.h"
 #include "Platform/fake/FakeKeyMonitor.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/LatAccessibleEvents.h"
 
 #include <QAccessible>

@@ -10,8 +10,8 @@
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingRiseEffect.h"
 #include "Onboarding/OnboardingWordFlow.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "test_kit_support.h"
 
 #include <QAccessible>

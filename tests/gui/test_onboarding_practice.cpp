@@ -19,8 +19,8 @@
 #include "Onboarding/ShortcutsHero.h"
 #include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeKeyMonitor.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/LatAccessibleEvents.h"
 #include "test_kit_support.h"
 

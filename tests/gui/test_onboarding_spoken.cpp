@@ -18,8 +18,8 @@
 #include "Onboarding/OnboardingSpokenText.h"
 #include "Onboarding/OnboardingView.h"
 #include "Platform/fake/FakeAccessibility.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 
 #include <QAccessible>
 #include <QRegularExpression>

@@ -2,6 +2,7 @@
 // and a fresh view at each opening.
 
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Onboarding/OnboardingFlow.h"
 #include "Onboarding/OnboardingMotion.h"
@@ -10,8 +11,8 @@
 #include "Onboarding/OnboardingView.h"
 #include "Onboarding/OnboardingWindow.h"
 #include "Platform/fake/FakeAccessibility.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeReduceMotion.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "test_kit_support.h"
 #include "test_layout_checks.h"
 

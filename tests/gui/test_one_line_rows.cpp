@@ -6,7 +6,7 @@
 #include "Core/App/LatWindowId.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatLabel.h"
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatWindowRouter.h"
 #include "Onboarding/OnboardingBlurTitle.h"
 #include "Onboarding/OnboardingChipPicker.h"

@@ -5,7 +5,7 @@
 #include "Feedback/LatFeedbackWindow.h"
 #include "Kit/LatDisclosureButton.h"
 #include "Kit/LatFitScroll.h"
-#include "Kit/LatPillButtonStyle.h"
+#include "Kit/LatPillButton.h"
 #include "Kit/LatWindowRouter.h"
 #include "Onboarding/OnboardingPageArea.h"
 #include "Onboarding/OnboardingSegment.h"

@@ -9,6 +9,7 @@
 #include "Kit/LatSegmentedPicker.h"
 #include "Kit/LatStatusDot.h"
 #include "Platform/fake/FakeLoginItem.h"
+#include "Platform/fake/FakeSettingsLink.h"
 #include "Platform/fake/FakeWorkspace.h"
 #include "Platform/linux/LinuxLoginItem.h"
 #include "SettingsWindow/GeneralSettingsView.h"

@@ -2,7 +2,7 @@
 #include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatSegmentedPicker.h"
-#include "Kit/LatSymbols.h"
+#include "Kit/LatSymbolView.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "SettingsWindow/EdgeRow.h"
 #include "SettingsWindow/HighlightColorPicker.h"

@@ -4,6 +4,7 @@
 #include "Core/App/LatPaths.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatStatusDot.h"
+#include "Platform/fake/FakeSettingsLink.h"
 #include "SettingsWindow/LatAboutContent.h"
 #include "SettingsWindow/SettingsDivider.h"
 #include "SettingsWindow/SettingsPillButton.h"

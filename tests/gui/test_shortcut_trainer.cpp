@@ -4,7 +4,7 @@
 #include "Core/Settings/LatKeyNames.h"
 #include "Onboarding/ShortcutTrainer.h"
 #include "Platform/fake/FakeKeyMonitor.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "Platform/linux/LinuxKeyMonitor.h"
 
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+#include "Kit/LatSymbolView.h"
 #include "Kit/LatSymbols.h"
 #include "test_kit_support.h"
 

@@ -12,7 +12,7 @@
 #include "Onboarding/ShortcutsHero.h"
 #include "Onboarding/ShortcutsPage.h"
 #include "Platform/fake/FakeKeyMonitor.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/LatEngineJournalTest.h"
 #include "support/LatEngineTestSupport.h"
 

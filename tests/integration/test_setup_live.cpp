@@ -2,6 +2,7 @@
 // the app's own engine processes are never offered, even under a window manager's name.
 #include "Core/Engine/EngineController.h"
 #include "Core/Services/LatSetupChecker.h"
+#include "Core/Services/LatSystemDefaultsReader.h"
 #include "Platform/linux/LinuxProcessList.h"
 #include "support/LatEngineTestSupport.h"
 #include "support/LatProcess.h"

@@ -2,7 +2,8 @@
 
 // Stand-ins for the engine and the set-up checker as the status item sees them: a test sets
 // their state directly and reads back what the menu asked of the engine.
-#include "MenuBar/LatMenuSources.h"
+#include "MenuBar/LatMenuEngine.h"
+#include "MenuBar/LatMenuSetup.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,7 +2,9 @@
 #include "Core/App/LatApp.h"
 #include "Core/App/LatOnboarding.h"
 #include "Core/App/LatWindowId.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/InfoList.h"
+#include "Platform/fake/FakeSettingsLink.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/LatTestEnv.h"
 
 #include <QFile>

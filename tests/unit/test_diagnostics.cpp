@@ -5,9 +5,10 @@
 #include "Core/Engine/LatConfigGenerator.h"
 #include "Core/Engine/LatConfigWriter.h"
 #include "Core/Settings/LatSettingsStore.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeInfoList.h"
 #include "Platform/fake/FakeScreens.h"
 #include "Platform/fake/FakeSystemFacts.h"
+#include "Platform/fake/LatScopedFake.h"
 
 #include <QLocale>
 #include <clocale>

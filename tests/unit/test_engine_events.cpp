@@ -1,8 +1,8 @@
 // Reading the engine's event stream and state query, and publishing what they change.
 #include "Core/Engine/EngineController.h"
 #include "Core/Engine/LatEngineLineBuffer.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeRunningApplications.h"
+#include "Platform/fake/LatScopedFake.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "Core/App/LatApp.h"
 #include "Core/App/LatPaths.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakeWorkspace.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/LatTestEnv.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Core/Settings/LatSystemHotkeys.h"
-#include "Platform/fake/FakePlatform.h"
 #include "Platform/fake/FakePreferenceDomains.h"
+#include "Platform/fake/LatScopedFake.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

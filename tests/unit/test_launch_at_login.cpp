@@ -1,6 +1,6 @@
 #include "Core/Services/LaunchAtLogin.h"
 #include "Platform/fake/FakeLoginItem.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "Platform/linux/LinuxLoginItem.h"
 #include "support/LatTestEnv.h"
 

@@ -2,7 +2,7 @@
 // over a /proc tree and applications folder of the test's own making: every way a process is
 // matched to a desktop entry, and every way it is not.
 #include "Core/Services/SetupEnvironment.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "Platform/linux/LinuxProcessList.h"
 #include "Platform/linux/LinuxRunningApplications.h"
 #include "support/LatEngineTestSupport.h"

@@ -1,5 +1,8 @@
 // The readers and rules of the set-up check: lenient value readings, the trackpad verdicts,
 // the display arrangement and the window-manager names.
+#include "Core/Services/LatDefaultsValue.h"
+#include "Core/Services/LatSetupRules.h"
+#include "Core/Services/LatTrackpadCheck.h"
 #include "test_setup_fixture.h"
 
 #include <QJsonArray>

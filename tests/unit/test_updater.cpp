@@ -1,8 +1,9 @@
 #include "Base/LatFileWriter.h"
 #include "Core/Services/LatUpdater.h"
 #include "Core/Services/LatUpdaterFeed.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeInfoList.h"
 #include "Platform/fake/FakeUpdateFramework.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "support/LatTestEnv.h"
 
 #include <QSettings>

@@ -1,7 +1,8 @@
 // The live update framework against a feed served on 127.0.0.1.
 #include "Core/Services/LatUpdater.h"
 #include "Core/Services/LatUpdaterFeed.h"
-#include "Platform/fake/FakePlatform.h"
+#include "Platform/fake/FakeInfoList.h"
+#include "Platform/fake/LatScopedFake.h"
 #include "Platform/linux/LinuxUpdateFramework.h"
 #include "support/LatFeedServer.h"
 #include "support/LatTestEnv.h"

@@ -2,6 +2,10 @@
 #include "Base/LatSharedInstance.h"
 
 #include "Core/App/LatOnboarding.h"
+#include "Core/Services/LatDefaultsValue.h"
+#include "Core/Services/LatSetupRules.h"
+#include "Core/Services/LatSystemDefaultsReader.h"
+#include "Core/Services/LatTrackpadCheck.h"
 #include "Core/Settings/LatSettingsStore.h"
 #include "Platform/Accessibility.h"
 

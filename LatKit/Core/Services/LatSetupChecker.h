@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Services/LatDefaults.h"
+#include "Core/Services/LatDefaultsReading.h"
 #include "Core/Services/SetupEnvironment.h"
 
 #include "Base/LatUserDefaults.h"

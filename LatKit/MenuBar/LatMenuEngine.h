@@ -7,8 +7,6 @@
 #include <memory>
 #include <optional>
 
-class LatSetupChecker;
-
 // The engine as the status item and its menu see it: its published state and workspace, and
 // the verbs the menu uses. The application's is the shared EngineController itself
 // (LatMenuEngine::of); menu tests put in one whose state they set directly, since the real
@@ -33,20 +31,4 @@ public:
 signals:
     void stateChanged();
     void currentWorkspaceChanged();
-};
-
-// What the status item and its menu read of the set-up checker: whether a required item is
-// missing. The application's is LatSetupChecker::shared() (LatMenuSetup::of).
-class LatMenuSetup : public QObject
-{
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-    virtual bool hasRequiredFailure() const = 0;
-
-    static std::unique_ptr<LatMenuSetup> of(LatSetupChecker& checker);
-
-signals:
-    void changed();
 };

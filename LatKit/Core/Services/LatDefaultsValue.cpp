@@ -1,18 +1,6 @@
-#include "Core/Services/LatDefaults.h"
-
-#include "Platform/PreferenceDomains.h"
+#include "Core/Services/LatDefaultsValue.h"
 
 #include <cmath>
-
-std::optional<QJsonValue> LatSystemDefaultsReader::value(const QString& key, const QString& domain) const
-{
-    return LatPreferenceDomainsService::shared().value(key, domain);
-}
-
-bool LatSystemDefaultsReader::domainExists(const QString& domain) const
-{
-    return LatPreferenceDomainsService::shared().domainExists(domain);
-}
 
 std::optional<bool> LatDefaultsValue::bool_(const std::optional<QJsonValue>& value)
 {

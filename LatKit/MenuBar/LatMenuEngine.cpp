@@ -1,6 +1,4 @@
-#include "MenuBar/LatMenuSources.h"
-
-#include "Core/Services/LatSetupChecker.h"
+#include "MenuBar/LatMenuEngine.h"
 
 namespace {
 
@@ -23,28 +21,9 @@ private:
     EngineController& m_engine;
 };
 
-class CheckerSetup final : public LatMenuSetup
-{
-public:
-    explicit CheckerSetup(LatSetupChecker& checker) : m_checker(checker)
-    {
-        connect(&checker, &LatSetupChecker::itemsChanged, this, &LatMenuSetup::changed);
-    }
-
-    bool hasRequiredFailure() const override { return m_checker.hasRequiredFailure(); }
-
-private:
-    LatSetupChecker& m_checker;
-};
-
 } // namespace
 
 std::unique_ptr<LatMenuEngine> LatMenuEngine::of(EngineController& engine)
 {
     return std::make_unique<ControllerEngine>(engine);
-}
-
-std::unique_ptr<LatMenuSetup> LatMenuSetup::of(LatSetupChecker& checker)
-{
-    return std::make_unique<CheckerSetup>(checker);
 }
