@@ -4,7 +4,7 @@
 <context>
     <name>AddAppRuleMenu</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/AddAppRuleMenu.cpp" line="+76"/>
+        <location filename="../LatKit/SettingsWindow/AddAppRuleMenu.cpp" line="+77"/>
         <location line="+62"/>
         <location line="+25"/>
         <source>Add App</source>
@@ -43,12 +43,12 @@
     </message>
     <message>
         <location line="+17"/>
-        <location line="+44"/>
+        <location line="+55"/>
         <source>Height for %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-43"/>
+        <location line="-54"/>
         <source>Height</source>
         <translation type="unfinished"></translation>
     </message>
@@ -58,7 +58,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+47"/>
         <source>Width for %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -99,7 +99,7 @@
 <context>
     <name>EngineStatusPill</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/EngineStatusPill.cpp" line="+77"/>
+        <location filename="../LatKit/SettingsWindow/EngineStatusPill.cpp" line="+78"/>
         <source>Running</source>
         <translation type="unfinished"></translation>
     </message>
@@ -306,7 +306,7 @@
 <context>
     <name>GesturesPage</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/SpacesConflictWarning.cpp" line="+32"/>
+        <location filename="../LatKit/SettingsWindow/SpacesConflictWarning.cpp" line="+33"/>
         <source>3 fingers conflicts with the macOS Spaces swipe</source>
         <translation type="unfinished"></translation>
     </message>
@@ -399,7 +399,7 @@
 <context>
     <name>LatAboutContent</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/LatAboutContent.cpp" line="+151"/>
+        <location filename="../LatKit/SettingsWindow/LatAboutContent.cpp" line="+153"/>
         <source>Version %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -422,7 +422,7 @@
 <context>
     <name>LatFeedbackView</name>
     <message>
-        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+102"/>
+        <location filename="../LatKit/Feedback/LatFeedbackWindow.cpp" line="+105"/>
         <source>Send feedback</source>
         <translation type="unfinished"></translation>
     </message>
@@ -480,7 +480,7 @@
 <context>
     <name>LatMenuContent</name>
     <message>
-        <location filename="../LatKit/MenuBar/LatMenuContent.cpp" line="+33"/>
+        <location filename="../LatKit/MenuBar/LatMenuContent.cpp" line="+34"/>
         <source>⚠ Setup needs attention…</source>
         <translation type="unfinished"></translation>
     </message>
@@ -821,12 +821,12 @@
 <context>
     <name>Lattimo</name>
     <message>
-        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+25"/>
+        <location filename="../LatKit/Onboarding/OnboardingWindow.cpp" line="+26"/>
         <source>Welcome to %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/SettingsWindow/AboutWindow.cpp" line="+23"/>
+        <location filename="../LatKit/SettingsWindow/AboutWindow.cpp" line="+24"/>
         <source>About %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1093,7 +1093,7 @@
 <context>
     <name>SettingsSaveNotice</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/SettingsSaveNotice.cpp" line="+18"/>
+        <location filename="../LatKit/SettingsWindow/SettingsSaveNotice.cpp" line="+19"/>
         <source>Couldn&apos;t save settings: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1101,12 +1101,12 @@
 <context>
     <name>ShortcutEditor</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/ShortcutRecorderBox.cpp" line="+41"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutRecorderBox.cpp" line="+42"/>
         <source>Press the new shortcut…</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../LatKit/SettingsWindow/ShortcutEditor.cpp" line="+26"/>
+        <location filename="../LatKit/SettingsWindow/ShortcutEditor.cpp" line="+28"/>
         <source>Turn Off</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1377,7 +1377,7 @@
 <context>
     <name>WorkspacesPage</name>
     <message>
-        <location filename="../LatKit/SettingsWindow/WorkspaceRowsIllustration.cpp" line="+62"/>
+        <location filename="../LatKit/SettingsWindow/WorkspaceRowsIllustration.cpp" line="+63"/>
         <source>Workspace 1 / </source>
         <translation type="unfinished"></translation>
     </message>

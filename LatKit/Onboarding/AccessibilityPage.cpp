@@ -5,6 +5,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatHairline.h"
 #include "Kit/LatLabel.h"
+#include "Kit/LatPaint.h"
 #include "Kit/LatPillButton.h"
 #include "Kit/LatPillButtonStyle.h"
 #include "Kit/LatSurface.h"
@@ -41,11 +42,6 @@
 
 namespace {
 
-void repaintOnAppearanceChange(QWidget* widget)
-{
-    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
-}
-
 // A reason's symbol on a 26 × 26 `chip` tile with continuous corners of radius 7.
 class ReasonTile : public QWidget
 {
@@ -56,7 +52,7 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new LatSymbolView(symbol, 11.5, QFont::Medium, LatTheme::ink, this), 0, Qt::AlignCenter);
-        repaintOnAppearanceChange(this);
+        latRepaintOnAppearanceChange(this);
     }
 
 protected:

@@ -4,6 +4,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessiblePicture.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatPaint.h"
 #include "Onboarding/OnboardingMotion.h"
 
 #include <QAccessible>
@@ -14,11 +15,6 @@
 #include <cmath>
 
 namespace {
-
-void repaintOnAppearanceChange(QWidget* widget)
-{
-    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
-}
 
 // A picture only: a screen reader passes it by, unless the page names it (a checkmark that
 // stands for a step done), and then it reads as checked or not.
@@ -103,7 +99,7 @@ OnboardingCheckmark::OnboardingCheckmark(bool isChecked, qreal size, const LatCo
         m_progress = value.toReal();
         update();
     });
-    repaintOnAppearanceChange(this);
+    latRepaintOnAppearanceChange(this);
 }
 
 void OnboardingCheckmark::setChecked(bool checked)

@@ -5,6 +5,7 @@
 #include "Kit/LatAccessibleGroup.h"
 #include "Kit/LatAccessibleRadioItem.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatPaint.h"
 #include "Onboarding/OnboardingMotion.h"
 
 #include <QAccessible>
@@ -20,14 +21,6 @@
 #include <cmath>
 
 namespace {
-
-void strokeCapsuleInside(QPainter& p, const QRectF& rect, const QColor& color, qreal width)
-{
-    const qreal inset = width / 2;
-    p.setPen(QPen(color, width));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(LatTheme::capsule(rect.adjusted(inset, inset, -inset, -inset)));
-}
 
 bool keyboardFocus(const QWidget* widget)
 {
@@ -229,7 +222,7 @@ void OnboardingChipPicker::paintEvent(QPaintEvent*)
     if (m_selected >= 0) {
         const QRectF highlight = highlightRect();
         p.fillPath(LatTheme::capsule(highlight), LatTheme::raised.resolve());
-        strokeCapsuleInside(p, highlight, LatTheme::line, 1);
+        latStrokeCapsuleInside(p, highlight, LatTheme::line, 1);
     }
 
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -244,7 +237,8 @@ void OnboardingChipPicker::paintEvent(QPaintEvent*)
 
     if (showsFocusRing()) {
         p.setOpacity(1);
-        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
+        latStrokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight),
+                               LatTheme::focusRingWidth);
     }
 }
 

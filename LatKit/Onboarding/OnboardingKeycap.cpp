@@ -5,6 +5,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatComboKeycap.h"
+#include "Kit/LatPaint.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingDecorationAccessible.h"
 #include "Onboarding/OnboardingSpokenText.h"
@@ -17,17 +18,6 @@
 #include <cmath>
 
 namespace {
-
-void repaintOnAppearanceChange(QWidget* widget)
-{
-    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
-}
-
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 void installAccessibleFactory()
 {
@@ -50,7 +40,7 @@ OnboardingKeycap::OnboardingKeycap(const QString& legend, qreal size, bool isLit
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFont(fontFor(legend, size));
-    repaintOnAppearanceChange(this);
+    latRepaintOnAppearanceChange(this);
 }
 
 void OnboardingKeycap::setLit(bool lit)
@@ -90,14 +80,14 @@ OnboardingKeycap::Colors OnboardingKeycap::colors(bool isLit, bool onPanel)
     const QColor white(255, 255, 255);
     if (onPanel) {
         const QColor ink = LatTheme::panelInk;
-        const QColor base = withOpacity(QColor(0, 0, 0), 0.5);
+        const QColor base = latWithOpacity(QColor(0, 0, 0), 0.5);
         if (isLit)
-            return {withOpacity(LatTheme::panelAccent, 0.3), LatTheme::panelAccent, base, ink};
-        return {withOpacity(white, 0.08), withOpacity(white, 0.12), base, ink};
+            return {latWithOpacity(LatTheme::panelAccent, 0.3), LatTheme::panelAccent, base, ink};
+        return {latWithOpacity(white, 0.08), latWithOpacity(white, 0.12), base, ink};
     }
     const QColor ink = LatTheme::ink;
     if (isLit)
-        return {withOpacity(LatTheme::accent, 0.16), withOpacity(LatTheme::accent, 0.6), LatTheme::line, ink};
+        return {latWithOpacity(LatTheme::accent, 0.16), latWithOpacity(LatTheme::accent, 0.6), LatTheme::line, ink};
     return {LatTheme::chip, LatTheme::line, LatTheme::line, ink};
 }
 

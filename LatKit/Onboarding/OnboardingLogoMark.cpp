@@ -4,23 +4,13 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessiblePicture.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatPaint.h"
 
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
 
 namespace {
-
-void repaintOnAppearanceChange(QWidget* widget)
-{
-    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
-}
-
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 void installAccessibleFactory()
 {
@@ -37,7 +27,7 @@ OnboardingLogoMark::OnboardingLogoMark(qreal height, const LatColor& color, QWid
     installAccessibleFactory();
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    repaintOnAppearanceChange(this);
+    latRepaintOnAppearanceChange(this);
 }
 
 QList<QPair<QRectF, qreal>> OnboardingLogoMark::bars(qreal height)
@@ -62,5 +52,5 @@ void OnboardingLogoMark::paintEvent(QPaintEvent*)
     const QPointF origin((width() - markWidth(m_height)) / 2, (height() - m_height) / 2);
     const QColor color = m_color;
     for (const auto& [bar, opacity] : bars(m_height))
-        p.fillPath(LatTheme::continuousRect(bar.translated(origin), 0.1 * m_height), withOpacity(color, opacity));
+        p.fillPath(LatTheme::continuousRect(bar.translated(origin), 0.1 * m_height), latWithOpacity(color, opacity));
 }

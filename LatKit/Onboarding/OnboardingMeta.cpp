@@ -3,6 +3,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatPaint.h"
 #include "Onboarding/OnboardingDecorationAccessible.h"
 
 #include <QAccessible>
@@ -14,17 +15,6 @@
 #include <cmath>
 
 namespace {
-
-void repaintOnAppearanceChange(QWidget* widget)
-{
-    QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
-}
-
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 // The notes row: one text, no children.
 class MetaAccessible : public OnboardingDecorationAccessible
@@ -55,7 +45,7 @@ OnboardingMeta::OnboardingMeta(const QStringList& items, QWidget* parent) : QWid
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFont(textFont());
-    repaintOnAppearanceChange(this);
+    latRepaintOnAppearanceChange(this);
 }
 
 QFont OnboardingMeta::textFont() { return LatTheme::sans(12.5, QFont::Normal); }
@@ -96,7 +86,7 @@ void OnboardingMeta::paintEvent(QPaintEvent*)
     p.setFont(font());
     const QColor muted = LatTheme::muted;
     for (const Piece& piece : pieces()) {
-        p.setPen(piece.separator ? withOpacity(muted, 0.6) : muted);
+        p.setPen(piece.separator ? latWithOpacity(muted, 0.6) : muted);
         p.drawText(piece.rect.adjusted(0, 0, 1, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, piece.text);
     }
 }

@@ -3,6 +3,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHoverButton.h"
+#include "Kit/LatPaint.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingToggleAccessible.h"
 
@@ -13,14 +14,6 @@
 #include <QWidget>
 
 namespace {
-
-void strokeCapsuleInside(QPainter& p, const QRectF& rect, const QColor& color, qreal width)
-{
-    const qreal inset = width / 2;
-    p.setPen(QPen(color, width));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(LatTheme::capsule(rect.adjusted(inset, inset, -inset, -inset)));
-}
 
 void installAccessibleFactory()
 {
@@ -114,6 +107,7 @@ void OnboardingSwitch::paintEvent(QPaintEvent*)
 
     if (showsFocusRing()) {
         p.setOpacity(1);
-        strokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight), LatTheme::focusRingWidth);
+        latStrokeCapsuleInside(p, track, palette().color(QPalette::Active, QPalette::Highlight),
+                               LatTheme::focusRingWidth);
     }
 }

@@ -3,18 +3,13 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessiblePicture.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatPaint.h"
 
 #include <QPainter>
 #include <QWidget>
 #include <cmath>
 
 namespace {
-
-QColor withOpacity(QColor color, qreal opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 void installAccessibleFactory()
 {
@@ -44,7 +39,7 @@ void OnboardingTrafficLights::setActive(bool active)
 QColor OnboardingTrafficLights::color(int index, bool isActive)
 {
     if (!isActive)
-        return withOpacity(QColor(255, 255, 255), 0.16);
+        return latWithOpacity(QColor(255, 255, 255), 0.16);
     return LatTheme::trafficLights[size_t(std::clamp(index, 0, 2))];
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibleRegistration.h"
 #include "Kit/LatHoverButton.h"
+#include "Kit/LatPaint.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingSpokenText.h"
 
@@ -17,12 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
 
 // A width card to a screen reader: one of three choices, checked and selected while selected.
 // The card isn't checkable itself, since the store decides what is selected.
@@ -129,7 +124,7 @@ void StyleWidthCard::paintEvent(QPaintEvent*)
     const QRectF glyph(left, std::round((bounds.height() - glyphSize.height()) / 2), glyphSize.width(),
                        glyphSize.height());
     LatSurface::strokeBorder(p, glyph, 2.5, LatTheme::line, 1);
-    const QColor plainBar = withAlpha(LatTheme::ink, 0.22);
+    const QColor plainBar = latWithOpacity(LatTheme::ink, 0.22);
     LatSurface::fill(p, barRect(glyph, m_option.value), 1.5, LatTheme::mix(plainBar, LatTheme::accent, m_emphasis));
 
     p.setFont(font());

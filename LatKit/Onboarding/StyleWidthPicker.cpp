@@ -3,6 +3,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatPaint.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/StyleWidthCard.h"
@@ -17,12 +18,6 @@
 #include <cmath>
 
 namespace {
-
-QColor withAlpha(QColor color, qreal alpha)
-{
-    color.setAlphaF(float(color.alphaF() * alpha));
-    return color;
-}
 
 void installAccessibleFactory()
 {
@@ -130,6 +125,6 @@ void StyleWidthPicker::paintEvent(QPaintEvent*)
     const QRectF highlight = highlightRect();
     if (!highlight.isEmpty()) {
         LatSurface::fill(p, highlight, StyleWidthCard::cornerRadius, LatTheme::raised);
-        LatSurface::strokeBorder(p, highlight, StyleWidthCard::cornerRadius, withAlpha(LatTheme::ink, 0.5), 1);
+        LatSurface::strokeBorder(p, highlight, StyleWidthCard::cornerRadius, latWithOpacity(LatTheme::ink, 0.5), 1);
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+
+class QPainter;
+class QRectF;
+class QWidget;
+
+// Small helpers that widgets drawing with the theme's tokens share.
+
+// Repaints `widget` whenever the appearance (light or dark) changes: tokens are read at paint
+// time, so a repaint is all a change needs.
+void latRepaintOnAppearanceChange(QWidget* widget);
+
+// `color` with its alpha multiplied by `opacity` (0 to 1).
+inline QColor latWithOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+// Strokes the outline of the capsule (fully rounded ends) that fills `rect`, all of the line
+// inside it, so a thicker line doesn't grow past the shape it rings.
+void latStrokeCapsuleInside(QPainter& painter, const QRectF& rect, const QColor& color, qreal width);
