@@ -8,6 +8,7 @@
 #include "Onboarding/OnboardingMeta.h"
 #include "Onboarding/OnboardingMotion.h"
 #include "Onboarding/OnboardingStatusDot.h"
+#include "Onboarding/OnboardingStripPanel.h"
 #include "Onboarding/WelcomePage.h"
 #include "Platform/fake/FakeReduceMotion.h"
 #include "support/LatPixels.h"
