@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <algorithm>
 
 class QPainter;
 class QRectF;
@@ -12,12 +13,16 @@ class QWidget;
 // time, so a repaint is all a change needs.
 void latRepaintOnAppearanceChange(QWidget* widget);
 
-// `color` with its alpha multiplied by `opacity` (0 to 1).
+// `color` with its alpha multiplied by `opacity`, taken within 0 to 1 (an easing that overshoots
+// gives a little more or less).
 inline QColor latWithOpacity(QColor color, qreal opacity)
 {
-    color.setAlphaF(float(color.alphaF() * opacity));
+    color.setAlphaF(float(color.alphaF() * std::clamp(opacity, 0.0, 1.0)));
     return color;
 }
+
+// White at `opacity` (0 to 1): the light marks drawn on the dark panels.
+inline QColor latWhite(qreal opacity) { return latWithOpacity(QColor(Qt::white), opacity); }
 
 // Strokes the outline of the capsule (fully rounded ends) that fills `rect`, all of the line
 // inside it, so a thicker line doesn't grow past the shape it rings.

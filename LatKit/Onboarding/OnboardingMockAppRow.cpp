@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatPaint.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingLogoMark.h"
 #include "Onboarding/OnboardingMotion.h"
@@ -18,13 +19,6 @@
 #include <cmath>
 
 namespace {
-
-QColor white(qreal opacity)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(opacity));
-    return c;
-}
 
 QColor mix(const QColor& from, const QColor& to, qreal t)
 {
@@ -128,11 +122,11 @@ QRectF OnboardingMockAppRow::knobRect() const
 
 QColor OnboardingMockAppRow::trackColor(qreal position) const
 {
-    const QColor on = m_highlighted ? OnboardingPanel::success.resolve() : white(0.35);
-    return mix(white(0.12), on, position);
+    const QColor on = m_highlighted ? OnboardingPanel::success.resolve() : latWhite(0.35);
+    return mix(latWhite(0.12), on, position);
 }
 
-QColor OnboardingMockAppRow::knobColor() const { return white(m_highlighted || m_on ? 1 : 0.6); }
+QColor OnboardingMockAppRow::knobColor() const { return latWhite(m_highlighted || m_on ? 1 : 0.6); }
 
 QSize OnboardingMockAppRow::sizeHint() const
 {
@@ -153,7 +147,7 @@ void OnboardingMockAppRow::paintEvent(QPaintEvent*)
     const QRectF icon = iconRect();
     if (m_highlighted) {
         LatSurface::fill(p, icon, 5, QColor(20, 20, 19));
-        LatSurface::strokeBorder(p, icon, 5, white(0.16));
+        LatSurface::strokeBorder(p, icon, 5, latWhite(0.16));
         const qreal markHeight = 10;
         const QPointF origin(icon.center().x() - OnboardingLogoMark::markWidth(markHeight) / 2,
                              icon.center().y() - markHeight / 2);
@@ -166,7 +160,7 @@ void OnboardingMockAppRow::paintEvent(QPaintEvent*)
             p.drawRoundedRect(bar.translated(origin), 0.1 * markHeight, 0.1 * markHeight);
         }
     } else {
-        LatSurface::fill(p, icon, 5, white(0.12));
+        LatSurface::fill(p, icon, 5, latWhite(0.12));
     }
 
     p.setFont(font());

@@ -3,6 +3,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettings.h"
 #include "Kit/LatHairline.h"
+#include "Kit/LatLayouts.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/PracticeLine.h"
 #include "Onboarding/ShortcutTrainer.h"
@@ -27,14 +28,6 @@ QList<QString> glyphsOf(LatSettings::ModKey modKey)
     return glyphs;
 }
 
-QHBoxLayout* hrow(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 } // namespace
 
 ShortcutsChecklist::ShortcutsChecklist(LatSettings::ModKey modKey, QWidget* parent)
@@ -47,11 +40,11 @@ ShortcutsChecklist::ShortcutsChecklist(LatSettings::ModKey modKey, QWidget* pare
 
     const QFont lineFont = LatTheme::mono(10, QFont::Medium);
     auto* hold = new QWidget(this);
-    auto* line = hrow(hold, 6);
+    auto* line = latRowLayout(hold, 6);
     line->setContentsMargins(0, 0, 0, 8);
     line->addWidget(new PracticeLine(QStringLiteral("Hold"), lineFont, LatTheme::muted, hold), 0, Qt::AlignVCenter);
     line->addWidget(m_holdCaps, 0, Qt::AlignVCenter);
-    hrow(m_holdCaps, 6);
+    latRowLayout(m_holdCaps, 6);
     auto* then = new PracticeLine(QStringLiteral("· then"), lineFont, LatTheme::muted, hold);
     then->setAccessibleName(QStringLiteral("then"));
     line->addWidget(then, 0, Qt::AlignVCenter);

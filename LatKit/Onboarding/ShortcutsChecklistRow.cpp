@@ -3,6 +3,7 @@
 #include "Core/Design/LatAppearance.h"
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatLayouts.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingKeycap.h"
 #include "Onboarding/OnboardingSpokenText.h"
@@ -23,14 +24,6 @@ namespace {
 void repaintOnAppearance(QWidget* widget)
 {
     QObject::connect(&LatAppearance::shared(), &LatAppearance::changed, widget, qOverload<>(&QWidget::update));
-}
-
-QHBoxLayout* hrow(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
 }
 
 // A checklist row speaks for its mark and texts; its caps speak as keys.
@@ -104,7 +97,7 @@ ShortcutsChecklistRow::ShortcutsChecklistRow(const TrainingShortcut& shortcut, Q
     setAccessibleName(shortcut.title());
     m_detail->setAccessibleName(onboardingSpokenText(m_detail->text()));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* layout = hrow(this, 12);
+    auto* layout = latRowLayout(this, 12);
     layout->setContentsMargins(8, 7, 8, 7);
     // The row keeps the mark's 22 × 22; the mark itself is laid over that place with room for
     // the disc's bounce (resizeEvent).
@@ -126,7 +119,7 @@ ShortcutsChecklistRow::ShortcutsChecklistRow(const TrainingShortcut& shortcut, Q
     layout->addSpacing(layout->spacing() + 6);
 
     auto* caps = new QWidget(this);
-    auto* capsLine = hrow(caps, 3);
+    auto* capsLine = latRowLayout(caps, 3);
     for (const QString& legend : shortcut.legends()) {
         auto* cap = new OnboardingKeycap(legend, capSize, false, false, caps);
         capsLine->addWidget(cap, 0, Qt::AlignVCenter);

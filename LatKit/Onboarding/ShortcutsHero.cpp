@@ -3,6 +3,7 @@
 #include "Core/Design/LatTheme.h"
 #include "Core/Settings/LatSettings.h"
 #include "Kit/LatHoverButton.h"
+#include "Kit/LatLayouts.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingCheckmark.h"
 #include "Onboarding/OnboardingKeycap.h"
@@ -23,14 +24,6 @@
 #include <optional>
 
 namespace {
-
-QHBoxLayout* hrow(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
 
 // "Skip": a plain text button, underlined, that dims while pressed. Tab reaches it; Space and
 // Return press it; with the keyboard's focus a ring runs round the word.
@@ -105,7 +98,7 @@ QWidget* ShortcutsHero::makeShortcutBlock()
     column->addWidget(m_capsSwap);
 
     auto* tryRow = new QWidget(block);
-    auto* line = hrow(tryRow, 10);
+    auto* line = latRowLayout(tryRow, 10);
     m_tryLine = new PracticeLine(QString(), LatTheme::mono(9.5, QFont::Medium), LatTheme::panelMuted, tryRow);
     auto* skip = new PracticeSkipButton(tryRow);
     m_skip = skip;
@@ -135,7 +128,7 @@ QWidget* ShortcutsHero::makeDoneBlock()
 QWidget* ShortcutsHero::makeCaps(const TrainingShortcut& shortcut, LatSettings::ModKey modKey, bool lit)
 {
     auto* caps = new QWidget;
-    auto* line = hrow(caps, 6);
+    auto* line = latRowLayout(caps, 6);
     line->addStretch(1);
     for (const QString& legend : shortcut.legends(modKey))
         line->addWidget(new OnboardingKeycap(legend, capSize, lit, true, caps), 0, Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include "Core/Settings/LatSettingsStore.h"
 #include "Kit/LatAccessibleAnnouncement.h"
 #include "Kit/LatAccessibleRefocus.h"
+#include "Kit/LatLayouts.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/OnboardingBlurTitle.h"
 #include "Onboarding/OnboardingHeader.h"
@@ -47,14 +48,6 @@ const TrainingShortcut& shortcutFor(Move move)
             return shortcut;
     }
     return TrainingShortcut::all().first();
-}
-
-QHBoxLayout* hrow(QWidget* owner, int spacing)
-{
-    auto* layout = new QHBoxLayout(owner);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
 }
 
 } // namespace
@@ -157,7 +150,7 @@ QWidget* ShortcutsPage::makePanel()
     // The dot's ring spreads past the dot: the line keeps room for it on every side.
     constexpr int ringRoom = 4;
     m_listening = new QWidget(stage);
-    auto* listening = hrow(m_listening, 6);
+    auto* listening = latRowLayout(m_listening, 6);
     listening->setContentsMargins(ringRoom, ringRoom, ringRoom, ringRoom);
     listening->addWidget(new OnboardingStatusDot(OnboardingPanel::success, true, 6, m_listening), 0, Qt::AlignVCenter);
     listening->addWidget(new PracticeLine(QStringLiteral("Listening"), LatTheme::mono(9.5, QFont::Medium),

@@ -2,6 +2,7 @@
 
 #include "Core/Design/LatTheme.h"
 #include "Kit/LatAccessibleRegistration.h"
+#include "Kit/LatPaint.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemo.h"
 #include "Onboarding/OnboardingMotion.h"
@@ -18,13 +19,6 @@ namespace {
 
 // The mock-panel colours are fixed: the same in both appearances.
 const QColor panelRaised = OnboardingPanel::raised.resolve(false);
-
-QColor white(qreal alpha)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
-    return c;
-}
 
 qreal lerp(qreal from, qreal to, qreal t) { return from + (to - from) * t; }
 
@@ -79,11 +73,11 @@ void SwipeTrackpad::paintEvent(QPaintEvent*)
         painter.translate(-centre);
         for (const QRectF& dot : dotRects()) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(white(0.7 * touch));
+            painter.setBrush(latWhite(0.7 * touch));
             painter.drawEllipse(dot);
             // The ring: a circle 4 larger on every side, stroked 4 wide inside its edge.
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(white(0.2 * touch), 4));
+            painter.setPen(QPen(latWhite(0.2 * touch), 4));
             painter.drawEllipse(dot.adjusted(-2, -2, 2, 2));
         }
         painter.restore();

@@ -1,6 +1,7 @@
 #include "Onboarding/WorkspacesDemo.h"
 
 #include "Core/Design/LatTheme.h"
+#include "Kit/LatPaint.h"
 #include "Kit/LatSurface.h"
 #include "Onboarding/HowItWorksDemo.h"
 #include "Onboarding/OnboardingLoopTicker.h"
@@ -23,13 +24,6 @@ namespace {
 const QColor panelAccent = LatTheme::panelAccent.resolve(false);
 
 const QColor badgeInk = QColor::fromRgb(0x141413);
-
-QColor white(qreal alpha)
-{
-    QColor c(Qt::white);
-    c.setAlphaF(float(std::clamp(alpha, 0.0, 1.0)));
-    return c;
-}
 
 qreal lerp(qreal from, qreal to, qreal t) { return from + (to - from) * t; }
 
@@ -57,7 +51,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF rect(0, 0, 22, 22);
         const qreal e = std::clamp(emphasis, 0.0, 1.0);
-        LatSurface::fill(painter, rect, 6, LatTheme::mix(white(0.08), panelAccent, e));
+        LatSurface::fill(painter, rect, 6, LatTheme::mix(latWhite(0.08), panelAccent, e));
         painter.setFont(font());
         painter.setPen(LatTheme::mix(LatTheme::panelMuted, badgeInk, e));
         painter.drawText(rect, Qt::AlignCenter, text());

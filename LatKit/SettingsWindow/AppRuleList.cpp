@@ -1,5 +1,6 @@
 #include "SettingsWindow/AppRuleList.h"
 
+#include "Kit/LatLayouts.h"
 #include "Platform/ReduceMotion.h"
 #include "SettingsWindow/AppRuleBlock.h"
 #include "SettingsWindow/AppRuleFades.h"
@@ -26,14 +27,6 @@ constexpr qsizetype rowsPerBlock = 16;
 // A block that single additions have grown to this size is cut anew with the rest of the list,
 // so that coming into view never builds more than a few dozen rows.
 constexpr qsizetype largestBlock = 4 * rowsPerBlock;
-
-QVBoxLayout* columnLayout(QWidget* widget)
-{
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 
 // What a row shows below its main line: nothing (float), the stacking line, or both lines.
 int rowKind(const AppRule& first)
@@ -422,7 +415,7 @@ void AppRuleList::buildBlock(AppRuleBlock* block)
     auto* widget = new QWidget(home);
     widget->hide();
     block->widget = widget;
-    QVBoxLayout* box = columnLayout(widget);
+    QVBoxLayout* box = latColumnLayout(widget, 0);
     for (qsizetype i = block->start; i < block->start + block->count; ++i) {
         AppRuleRow* row = m_rows[i];
         if (!row)

@@ -1,6 +1,7 @@
 #include "SettingsWindow/LayoutPage.h"
 
 #include "Core/Design/LatAppearance.h"
+#include "Kit/LatLayouts.h"
 #include "Kit/LatPickerBinding.h"
 #include "SettingsWindow/BleedingItem.h"
 #include "SettingsWindow/EdgeRow.h"
@@ -37,14 +38,6 @@ LatSegmentedPicker* segments(const QStringList& texts, const QString& name)
     auto* picker = new LatSegmentedPicker(texts);
     picker->setAccessibleName(name);
     return picker;
-}
-
-QVBoxLayout* stack(QWidget* widget, int spacing)
-{
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
 }
 
 } // namespace
@@ -130,7 +123,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     auto* layoutGroup = new SettingsGroup(tr("Layout"));
     m_modePicker = new LayoutModePicker(store.binding(&LatSettings::layoutMode, &LatSettings::setLayoutMode));
     auto* pickerBox = new QWidget;
-    stack(pickerBox, 0)->setContentsMargins(0, 12, 0, 12);
+    latColumnLayout(pickerBox, 0)->setContentsMargins(0, 12, 0, 12);
     pickerBox->layout()->addWidget(m_modePicker);
     layoutGroup->addWidget(pickerBox);
     addContent(layoutGroup);
@@ -144,7 +137,7 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
     auto widthBlock = [](SettingsRow* row, WidthChipStrip* chips) {
         auto* block = new QWidget;
         // The chips sit 6 closer to the row than the block's spacing of 10.
-        stack(block, 4);
+        latColumnLayout(block, 4);
         block->layout()->addWidget(row);
         block->layout()->addWidget(chips);
         return block;
@@ -218,10 +211,10 @@ LayoutPage::LayoutPage(QWidget* parent) : SettingsPage(SettingsSection::layout, 
 
     // The colour and width rows with their dividers run edge to edge, like the card's own.
     auto* details = new QWidget;
-    auto* detailsLayout = stack(details, 0);
+    auto* detailsLayout = latColumnLayout(details, 0);
     auto inset = [](QWidget* row) {
         auto* box = new QWidget;
-        stack(box, 0)->setContentsMargins(SettingsGroup::cardPadding, 0, SettingsGroup::cardPadding, 0);
+        latColumnLayout(box, 0)->setContentsMargins(SettingsGroup::cardPadding, 0, SettingsGroup::cardPadding, 0);
         box->layout()->addWidget(row);
         return box;
     };
